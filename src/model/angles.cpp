@@ -1,0 +1,301 @@
+#include "model/angles.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "model/survey_records.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+
+namespace marquill {
+
+namespace {
+
+using platform::FormatFixed;
+using platform::FormatGeneral;
+using platform::ParseNumber;
+
+constexpr const char* kInvalidAngleTitle = "Invalid Angle";
+constexpr const char* kNoValueText = "-99999";
+
+// Formatting works with up to this many decimals: beyond 15 significant digits a
+// double has nothing more to say.
+constexpr int kMaxDecimals = 15;
+
+enum class AnglePart { Degrees, Minutes, Seconds };
+
+double InvalidAngle(std::string_view shown, AnglePart part) {
+  std::string text = "Invalid Angle '" + std::string(shown);
+  switch (part) {
+    case AnglePart::Degrees:
+      text += "'. Degrees portion must be a number.";
+      break;
+    case AnglePart::Minutes:
+      text += "'. Minutes portion must be positive and not exceed 59.";
+      break;
+    case AnglePart::Seconds:
+      text += "'. Seconds portion must be positive and not exceed 59.9999999999999.";
+      break;
+  }
+  platform::MsgBox(text, platform::Buttons::OK, platform::Icon::Exclamation, kInvalidAngleTitle);
+  return NoValue;
+}
+
+std::vector<std::string_view> SplitAtBlanks(std::string_view text) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t blank = text.find(' ', start);
+    parts.push_back(text.substr(start, blank == std::string_view::npos ? text.npos : blank - start));
+    if (blank == std::string_view::npos) break;
+    start = blank + 1;
+  }
+  return parts;
+}
+
+// A whole-number part: the nearest whole number, halves to even.
+std::optional<double> WholeNumber(std::string_view part) {
+  std::optional<double> value = ParseNumber(part);
+  if (!value) return std::nullopt;
+  return platform::RoundHalfEven(*value);
+}
+
+int ClampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals); }
+
+// At least two digits before the point ("05.1200"); the point stays when there
+// are no decimals ("15.").
+std::string TwoDigitFixed(double value, int decimals) {
+  std::string text = FormatFixed(value, decimals);
+  const std::size_t point = text.find('.');
+  const std::size_t intDigits = point == std::string::npos ? text.size() : point;
+  if (intDigits < 2) text.insert(0, 2 - intDigits, '0');
+  if (decimals == 0) text += ".";
+  return text;
+}
+
+std::string TwoDigits(double whole) {
+  std::string text = FormatFixed(whole, 0);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
+  return text;
+}
+
+// Degrees (and minutes) of the angle after it has been rounded to `decimals` + 4
+// decimals of a degree, as the formatters start.
+struct RoundedDegrees {
+  bool negative;
+  double degrees;  // absolute value
+};
+
+RoundedDegrees RoundForFormatting(double radians, int decimals) {
+  const double degrees =
+      ParseNumber(Angles_FORMAT_DecimalDegrees(radians, decimals + 4, false)).value_or(0.0);
+  return {degrees < 0, std::fabs(degrees)};
+}
+
+}  // namespace
+
+double Angles_PARSE_DMS(std::string_view text) {
+  const std::vector<std::string_view> parts = SplitAtBlanks(text);
+
+  const std::optional<double> wholeDegrees = WholeNumber(parts[0]);
+  if (!wholeDegrees) return InvalidAngle(text, AnglePart::Degrees);
+  // The sign is read from the text, so that "-0 30 00" is negative.
+  const bool negative = !parts[0].empty() && parts[0].front() == '-';
+  const double degrees = std::fabs(*wholeDegrees);
+
+  double minutes = 0.0;
+  if (parts.size() > 1) {
+    const std::optional<double> value = WholeNumber(parts[1]);
+    if (!value) return InvalidAngle(text, AnglePart::Minutes);
+    minutes = *value;
+  }
+  if (minutes < 0 || minutes > 59) return InvalidAngle(text, AnglePart::Minutes);
+  double seconds = 0.0;
+  if (parts.size() > 2) {
+    const std::optional<double> value = ParseNumber(parts[2]);
+    if (!value) return InvalidAngle(text, AnglePart::Seconds);
+    seconds = *value;
+  }
+  if (seconds < 0 || seconds > kLargestSeconds) return InvalidAngle(text, AnglePart::Seconds);
+
+  // The decimal degrees go through their 15-digit text, as they always have.
+  const double decimalDegrees = (minutes / 60 + degrees) + seconds / 3600;
+  const double radians = Angles_PARSE_DecimalDegrees(FormatGeneral(decimalDegrees));
+  return negative ? -radians : radians;
+}
+
+double Angles_PARSE_DM(std::string_view text) {
+  const std::vector<std::string_view> parts = SplitAtBlanks(text);
+  if (!WholeNumber(parts[0])) return InvalidAngle(text, AnglePart::Degrees);
+
+  double minutes = 0.0;
+  if (parts.size() > 1) {
+    const std::optional<double> value = ParseNumber(parts[1]);
+    if (!value) return InvalidAngle(text, AnglePart::Minutes);
+    minutes = *value;
+  }
+  const double wholeMinutes = std::trunc(minutes);
+  const double seconds = (minutes - wholeMinutes) * 60;
+  if (wholeMinutes < 0 || wholeMinutes > 59) return InvalidAngle(text, AnglePart::Minutes);
+  if (seconds < 0 || seconds > kLargestSeconds) return InvalidAngle(text, AnglePart::Seconds);
+
+  return Angles_PARSE_DMS(std::string(parts[0]) + " " + FormatGeneral(wholeMinutes) + " " +
+                          FormatGeneral(seconds));
+}
+
+double Angles_PARSE_PackedDMS(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) {
+    if (!WholeNumber(text)) return InvalidAngle(text, AnglePart::Degrees);
+    return Angles_PARSE_DMS(std::string(text) + " 0 0");
+  }
+
+  // Nothing (or a lone sign) before the point means 0 degrees, keeping the sign.
+  std::string degreesText(text.substr(0, point));
+  if (degreesText.empty() || degreesText == "+" || degreesText == "-") degreesText += "0";
+  if (!WholeNumber(degreesText)) return InvalidAngle(text, AnglePart::Degrees);
+
+  const std::string_view after = text.substr(point + 1);
+  double minutes = 0.0;
+  if (!after.empty()) {
+    const std::optional<double> value = WholeNumber(after.substr(0, 2));
+    if (!value || after.substr(0, 2).find_first_not_of("0123456789") != std::string_view::npos)
+      return InvalidAngle(text, AnglePart::Minutes);
+    // One digit after the point counts as tens of minutes: 45.3 is 45 30.
+    minutes = after.size() == 1 ? *value * 10 : *value;
+  }
+  std::string secondsText = "0";
+  if (after.size() >= 4) {
+    secondsText = std::string(after.substr(2, 2)) + "." + std::string(after.substr(4));
+    if (!ParseNumber(secondsText) ||
+        after.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
+      return InvalidAngle(text, AnglePart::Seconds);
+  }
+  const double seconds = ParseNumber(secondsText).value_or(0.0);
+  if (minutes < 0 || minutes > 59) return InvalidAngle(text, AnglePart::Minutes);
+  if (seconds < 0 || seconds > kLargestSeconds) return InvalidAngle(text, AnglePart::Seconds);
+
+  return Angles_PARSE_DMS(degreesText + " " + FormatGeneral(minutes) + " " + secondsText);
+}
+
+double Angles_PARSE_DecimalDegrees(std::string_view text) {
+  const std::optional<double> degrees = ParseNumber(text);
+  if (!degrees) return NoValue;
+  return *degrees * kDegreesToRadians;
+}
+
+double Angles_PARSE_ByFormat(std::string_view text, std::string_view formatName) {
+  if (formatName == kAngleFormatDMS) return Angles_PARSE_DMS(text);
+  if (formatName == kAngleFormatPackedDMS) return Angles_PARSE_PackedDMS(text);
+  if (formatName == kAngleFormatDecimalDegrees) return Angles_PARSE_DecimalDegrees(text);
+  if (formatName == kAngleFormatDM) return Angles_PARSE_DM(text);
+  platform::MsgBox("Unknown Angular Format. Can not convert angle to radians.",
+                   platform::Buttons::OK, platform::Icon::Exclamation, "Invalid Angular Format");
+  return NoValue;
+}
+
+std::string Angles_FORMAT_DecimalDegrees(double radians, int decimals, bool withSymbols) {
+  if (radians == NoValue) return kNoValueText;
+  std::string text = FormatFixed(radians * kRadiansToDegrees, ClampDecimals(decimals));
+  if (withSymbols) text += kDegreeSign;
+  return text;
+}
+
+std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
+  if (radians == NoValue || !std::isfinite(radians)) return kNoValueText;
+  decimals = ClampDecimals(decimals);
+  const RoundedDegrees rounded = RoundForFormatting(radians, decimals);
+
+  double wholeDegrees = std::trunc(rounded.degrees);
+  const double minutes = (rounded.degrees - wholeDegrees) * 60;
+  double wholeMinutes = std::trunc(minutes);
+  double seconds = (minutes - wholeMinutes) * 60;
+
+  if (platform::RoundHalfAway(seconds, decimals) >= 60) {
+    seconds -= 60;
+    if (seconds < 0) seconds = 0;
+    wholeMinutes += 1;
+  }
+  if (wholeMinutes >= 60) {
+    wholeMinutes -= 60;
+    wholeDegrees += 1;
+  }
+
+  std::string text = rounded.negative ? "-" : "";
+  text += FormatFixed(wholeDegrees, 0);
+  if (withSymbols) text += kDegreeSign;
+  text += " " + TwoDigits(wholeMinutes);
+  if (withSymbols) text += "'";
+  text += " " + TwoDigitFixed(seconds, decimals);
+  if (withSymbols) text += "\"";
+
+  if (wholeMinutes < 0 || wholeMinutes > 59) {
+    InvalidAngle(text, AnglePart::Minutes);
+    return kNoValueText;
+  }
+  if (seconds < 0 || platform::RoundHalfAway(seconds, decimals) > kLargestSeconds) {
+    InvalidAngle(text, AnglePart::Seconds);
+    return kNoValueText;
+  }
+  return text;
+}
+
+std::string Angles_FORMAT_PackedDMS(double radians, int decimals) {
+  const std::string dms = Angles_FORMAT_DMS(radians, decimals, false);
+  if (dms == kNoValueText) return dms;
+  const std::vector<std::string_view> parts = SplitAtBlanks(dms);
+  std::string text(parts[0]);
+  text += ".";
+  text += parts[1];
+  for (const char c : parts[2]) {
+    if (c != '.') text.push_back(c);
+  }
+  return text;
+}
+
+std::string Angles_FORMAT_DM(double radians, int decimals, bool withSymbols) {
+  if (radians == NoValue || !std::isfinite(radians)) return kNoValueText;
+  decimals = ClampDecimals(decimals);
+  const RoundedDegrees rounded = RoundForFormatting(radians, decimals);
+
+  double wholeDegrees = std::trunc(rounded.degrees);
+  double minutes = (rounded.degrees - wholeDegrees) * 60;
+  if (platform::RoundHalfAway(minutes, decimals) >= 60) {
+    minutes -= 60;
+    if (minutes < 0) minutes = 0;
+    wholeDegrees += 1;
+  }
+
+  std::string text = rounded.negative ? "-" : "";
+  text += FormatFixed(wholeDegrees, 0);
+  if (withSymbols) text += kDegreeSign;
+  text += " " + TwoDigitFixed(minutes, decimals);
+  if (withSymbols) text += "'";
+  return text;
+}
+
+double Angles_CONVERT_Direction(double radians, std::string_view fromDirection,
+                                std::string_view toDirection) {
+  if (radians == NoValue) return NoValue;
+  double a = radians;
+  if (fromDirection == "-W") {
+    a = -a;
+    fromDirection = "W";
+  }
+  if (fromDirection == "N" || fromDirection == "S") {
+    if (toDirection == fromDirection) return a;
+    if (toDirection == "N" || toDirection == "S") return -a;
+    return NoValue;
+  }
+  if (fromDirection != "E" && fromDirection != "W") return NoValue;
+
+  // Longitudes are normalised once into the positive turn of their own convention.
+  if (a < 0) a += kFullTurn;
+  if (toDirection == fromDirection) return a;
+  if (toDirection == "E" || toDirection == "W") return kFullTurn - a;
+  if (toDirection == "-W") return fromDirection == "W" ? -a : a - kFullTurn;
+  return NoValue;
+}
+
+}  // namespace marquill

@@ -1,0 +1,87 @@
+#pragma once
+// The three records every reader, writer and conversion stage works on: a survey
+// point, a chain and a file header with its coordinate reference.
+
+#include <string>
+
+namespace marquill {
+
+// A missing number, in every numeric field and every angle and length operation.
+// Exact in both widths, tested by exact equality, written as "-99999".
+inline constexpr double NoValue = -99999.0;
+inline constexpr float NoValueSingle = -99999.0f;
+
+inline bool IsNoValue(double value) { return value == NoValue; }
+inline bool IsNoValue(float value) { return value == NoValueSingle; }
+
+struct SurveyPoint {
+  std::string Name;              // "PN:", at most 8 characters in tagged files
+  std::string Geometry = "P";    // "GM:"
+  std::string Class;             // "CL:"
+  std::string FeatureCode;       // "FE:"
+  std::string GroupNumber;       // group number token of SRV files, written as "GR:"
+  std::string DescriptionLines;  // whole "PD:" lines joined by CR LF
+  double Northing = NoValue;     // "YC:"/"YY:", in HorizontalUnits
+  double Easting = NoValue;      // "XC:"/"XX:"
+  double Elevation = NoValue;    // "ZC:"/"ZZ:", in VerticalUnits
+  float NorthingError = NoValueSingle;  // "SY:"
+  float EastingError = NoValueSingle;   // "SX:"
+  float HeightError = NoValueSingle;    // "SZ:"
+  double Latitude = NoValue;     // radians, positive towards LatitudeDirection
+  double Longitude = NoValue;    // radians, positive towards LongitudeDirection
+  double EllipsoidHeight = NoValue;  // "HE:"
+  double GeoidHeight = NoValue;      // "HG:"
+  std::string GeoidModel;
+  double ConvergenceAngle = NoValue;  // radians, "CA:"
+  double ScaleFactor = NoValue;       // "SF:"
+  bool IsGeographic = false;          // geographic coordinates and no plane ones
+  std::string ExtraLines;             // unrecognised record lines, whole, joined by CR LF
+  bool PendingOutput = true;          // still to be written on its own
+  bool HorizontalControl = false;     // set by "YC:"/"XC:", cleared by "YY:"/"XX:"
+  bool VerticalControl = false;       // set by "ZC:", cleared by "ZZ:"
+  std::string FileSource;
+  std::string HorizontalUnits;  // a LengthUnit name, or an AngleFormat name for geographic data
+  std::string VerticalUnits;    // a LengthUnit name
+  std::string LatitudeDirection = "N";   // "N" or "S"
+  std::string LongitudeDirection = "W";  // "E", "W" or "-W"
+  std::string ActivityCode;              // "AC:" of project files
+  std::string Group;                     // "GR:"
+};
+
+struct ChainRecord {
+  std::string ChainName;
+  std::string Class;
+  std::string Group;
+  std::string FeatureCode;
+  std::string DescriptionLines;  // whole "CD:" lines joined by CR LF
+  std::string FigureCode;        // "FG:"
+  std::string PointListLines;    // whole "PL:" lines joined by CR LF
+  std::string ChainNumberLines;  // whole "CH:" lines joined by CR LF
+  std::string ExtraLines;        // other lines of the chain block, joined by CR LF
+  bool Keep = false;             // True once a reader opens the chain
+  std::string FileSource;
+  std::string Attribute;
+};
+
+struct CoordinateReference {
+  std::string CoordinateSystem;  // "CS:"
+  std::string Zone;              // "ZN:"
+  std::string HorizontalDatum;   // "HD:"
+  std::string HorizontalUnits;   // a LengthUnit name, or an AngleFormat name
+  std::string VerticalDatum;     // "VD:"; "None" means no vertical datum
+  std::string VerticalUnits;     // a LengthUnit name
+};
+
+struct FileHeader {
+  std::string ProjectLine;  // the whole "PR:" line
+  std::string HeaderLines;  // the other kept header lines, whole, joined by CR LF
+  CoordinateReference Reference;
+};
+
+// Gives a point the state a reader starts a new point from: texts empty but the
+// geometry "P" and the directions "N" and "W", numbers NoValue, PendingOutput
+// True, the other flags False.  The activity code is kept: a project reader sets
+// it before the point's own records begin.
+void CoordConvert_INIT_Point(SurveyPoint& point);
+
+}  // namespace marquill

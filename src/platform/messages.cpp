@@ -1,0 +1,85 @@
+#include "platform/messages.h"
+
+#include <cstdio>
+
+namespace marquill::platform {
+
+namespace {
+
+ConsoleMessages& ConsoleInstance() {
+  static ConsoleMessages console;
+  return console;
+}
+
+MessageService* g_installed = nullptr;
+
+const char* AnswerName(Answer answer) {
+  switch (answer) {
+    case Answer::OK: return "OK";
+    case Answer::Cancel: return "Cancel";
+    case Answer::Abort: return "Abort";
+    case Answer::Retry: return "Retry";
+    case Answer::Ignore: return "Ignore";
+    case Answer::Yes: return "Yes";
+    case Answer::No: return "No";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<Answer> AnswersOf(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::OK: return {Answer::OK};
+    case Buttons::OKCancel: return {Answer::OK, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+  }
+  return {Answer::OK};
+}
+
+Answer DefaultAnswer(const MessageBoxRequest& request) {
+  const std::vector<Answer> answers = AnswersOf(request.buttons);
+  if (request.defaultButton >= 0 && request.defaultButton < static_cast<int>(answers.size())) {
+    return answers[static_cast<std::size_t>(request.defaultButton)];
+  }
+  return answers.front();
+}
+
+Answer ConsoleMessages::Show(const MessageBoxRequest& request) {
+  const Answer answer = DefaultAnswer(request);
+  std::fprintf(stderr, "[%s] %s", request.title.c_str(), request.text.c_str());
+  if (request.buttons != Buttons::OK) std::fprintf(stderr, " (answered %s)", AnswerName(answer));
+  std::fputc('\n', stderr);
+  return answer;
+}
+
+std::optional<std::string> ConsoleMessages::Input(const InputBoxRequest& request) {
+  std::fprintf(stderr, "[%s] %s (answered '%s')\n", request.title.c_str(),
+               request.prompt.c_str(), request.defaultText.c_str());
+  return request.defaultText;
+}
+
+MessageService& Messages() { return g_installed ? *g_installed : ConsoleInstance(); }
+
+MessageService* InstallMessages(MessageService* service) {
+  MessageService* previous = g_installed;
+  g_installed = service;
+  return previous;
+}
+
+Answer MsgBox(std::string_view text, Buttons buttons, Icon icon, std::string_view title,
+              int defaultButton) {
+  MessageBoxRequest request{std::string(text), std::string(title), buttons, icon, defaultButton};
+  return Messages().Show(request);
+}
+
+std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
+                                    std::string_view defaultText) {
+  InputBoxRequest request{std::string(prompt), std::string(title), std::string(defaultText)};
+  return Messages().Input(request);
+}
+
+}  // namespace marquill::platform

@@ -1,0 +1,215 @@
+#include "platform/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+
+namespace marquill::platform {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value as 15 significant decimal digits and the power of ten of the first:
+// value = 0.d1d2...d15 x 10^(exponent + 1) = d1.d2...d15 x 10^exponent.
+struct Decimal15 {
+  bool negative = false;
+  std::string digits;  // exactly 15 digits, first non-zero unless the value is 0
+  int exponent = 0;
+};
+
+Decimal15 ToDecimal15(double value) {
+  Decimal15 d;
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", value);  // correctly rounded by the C library
+  const char* p = buffer;
+  if (*p == '-') {
+    d.negative = true;
+    ++p;
+  }
+  for (; *p && *p != 'e'; ++p) {
+    if (IsDigit(*p)) d.digits.push_back(*p);
+  }
+  if (*p == 'e') d.exponent = std::atoi(p + 1);
+  if (d.digits.find_first_not_of('0') == std::string::npos) {
+    d.negative = false;
+    d.exponent = 0;
+  }
+  return d;
+}
+
+// Rough power of ten of a numeric text, enough to tell overflow from underflow.
+long DecimalExponent(std::string_view text) {
+  long position = 0;  // of the first significant digit, relative to the point
+  bool seenPoint = false;
+  bool found = false;
+  long integerDigits = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      seenPoint = true;
+    } else if (IsDigit(c)) {
+      if (!found && c != '0') {
+        found = true;
+        position = seenPoint ? position - 1 : 0;
+      } else if (!found && seenPoint) {
+        --position;
+      }
+      if (found && !seenPoint) ++integerDigits;
+    }
+  }
+  long exponent = 0;
+  if (i < text.size()) exponent = std::strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
+  return (integerDigits > 0 ? integerDigits - 1 : position) + exponent;
+}
+
+}  // namespace
+
+bool IsNumeric(std::string_view text) {
+  text = TrimBlanks(text);
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == text.size();
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  if (!IsNumeric(text)) return std::nullopt;
+  text = TrimBlanks(text);
+  if (text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    // Out of range is either too large for a double (refused) or too small
+    // (taken as zero).
+    if (ec == std::errc::result_out_of_range && DecimalExponent(text) < 0) return 0.0;
+    return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+std::string FormatFixed(double value, int decimals, bool leadingZero) {
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+  const Decimal15 d = ToDecimal15(value);
+
+  // Digits of the value laid out around the point: integer part, then fraction.
+  std::string intPart;
+  std::string fracPart;
+  if (d.exponent >= 0) {
+    const std::size_t intLen = static_cast<std::size_t>(d.exponent) + 1;
+    intPart = d.digits.substr(0, std::min(intLen, d.digits.size()));
+    if (intLen > d.digits.size()) intPart.append(intLen - d.digits.size(), '0');
+    if (intLen < d.digits.size()) fracPart = d.digits.substr(intLen);
+  } else {
+    intPart = "0";
+    fracPart.assign(static_cast<std::size_t>(-d.exponent - 1), '0');
+    fracPart += d.digits;
+  }
+
+  // Round half away from zero at `decimals`: only the next digit decides, since
+  // the 15 digits are the whole decimal value.
+  const bool roundUp = fracPart.size() > static_cast<std::size_t>(decimals) &&
+                       fracPart[static_cast<std::size_t>(decimals)] >= '5';
+  if (fracPart.size() > static_cast<std::size_t>(decimals)) fracPart.resize(static_cast<std::size_t>(decimals));
+  fracPart.append(static_cast<std::size_t>(decimals) - fracPart.size(), '0');
+  if (roundUp) {
+    std::string all = intPart + fracPart;
+    int i = static_cast<int>(all.size()) - 1;
+    while (i >= 0 && all[static_cast<std::size_t>(i)] == '9') all[static_cast<std::size_t>(i--)] = '0';
+    if (i >= 0) {
+      ++all[static_cast<std::size_t>(i)];
+    } else {
+      all.insert(all.begin(), '1');
+    }
+    intPart = all.substr(0, all.size() - fracPart.size());
+    fracPart = all.substr(all.size() - fracPart.size());
+  }
+  const std::size_t firstNonZero = intPart.find_first_not_of('0');
+  intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
+  const bool isZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
+
+  std::string text;
+  if (d.negative && !isZero) text.push_back('-');
+  if (intPart != "0" || leadingZero || decimals == 0) text += intPart;
+  if (decimals > 0) {
+    text.push_back('.');
+    text += fracPart;
+  }
+  return text;
+}
+
+double RoundHalfAway(double value, int decimals) {
+  return ParseNumber(FormatFixed(value, decimals)).value_or(value);
+}
+
+std::string FormatGeneral(double value) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+  const Decimal15 d = ToDecimal15(value);
+  std::string digits = d.digits;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (digits == "0") return "0";
+
+  const int e = d.exponent;
+  const int leadingZeros = e < 0 ? -e - 1 : 0;
+  const bool exponentForm =
+      e >= 15 || e < -4 || (e < 0 && leadingZeros + static_cast<int>(digits.size()) > 15);
+
+  std::string text = d.negative ? "-" : "";
+  if (exponentForm) {
+    text.push_back(digits[0]);
+    if (digits.size() > 1) {
+      text.push_back('.');
+      text.append(digits, 1);
+    }
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+    text += exponent;
+  } else if (e >= 0) {
+    const std::size_t intLen = static_cast<std::size_t>(e) + 1;
+    if (digits.size() <= intLen) {
+      text += digits;
+      text.append(intLen - digits.size(), '0');
+    } else {
+      text.append(digits, 0, intLen);
+      text.push_back('.');
+      text.append(digits, intLen);
+    }
+  } else {
+    text += "0.";
+    text.append(static_cast<std::size_t>(leadingZeros), '0');
+    text += digits;
+  }
+  return text;
+}
+
+std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
+
+}  // namespace marquill::platform

@@ -1,0 +1,45 @@
+#pragma once
+// Numbers as text.  Files always carry "." as the decimal separator, whatever the
+// user's locale, and rounding copies the original platform: a value is first taken
+// at 15 significant digits, and halves of the last kept digit go away from zero.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marquill::platform {
+
+// Optional sign, digits with at most one decimal point (at least one digit),
+// optional exponent, blanks before and after.  The empty text, "inf", "nan" and
+// hexadecimal forms are not numeric.
+bool IsNumeric(std::string_view text);
+
+// The value of a numeric text; nothing when the text is not numeric or its value
+// does not fit in a double.
+std::optional<double> ParseNumber(std::string_view text);
+
+// Whole-number conversion of the original platform: the nearest whole number,
+// halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
+double RoundHalfEven(double value);
+
+// `decimals` digits after the point, rounded half away from zero on the value's
+// 15-significant-digit decimal form (2.675 gives 2.68).  A zero before the point
+// unless `leadingZero` is false (".5000"); "-" only when the rounded value is not
+// zero; no digit grouping.
+std::string FormatFixed(double value, int decimals, bool leadingZero = true);
+
+// The value rounded the way FormatFixed writes it.
+double RoundHalfAway(double value, int decimals);
+
+// The platform's general text of a double: at most 15 significant digits, no
+// trailing zeros, no point for a whole value.  Exponent form ("3.35281066474748E-03",
+// "1.5E-05", "1E+15") when the decimal exponent is 15 or more, below -4, or when the
+// plain form would need more than 15 digits after the leading zeros of a value
+// below 1.
+std::string FormatGeneral(double value);
+
+// Whole number in plain digits, "-" for negatives.
+std::string FormatInteger(std::int64_t value);
+
+}  // namespace marquill::platform

@@ -1,0 +1,64 @@
+#include "platform/paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace marquill::platform {
+
+std::string ToSlashes(std::string_view path) {
+  std::string result(path);
+  for (char& c : result) {
+    if (c == '\\') c = '/';
+  }
+  return result;
+}
+
+std::string ProgramFolder() {
+  const char* home = std::getenv("MARQUILL_HOME");
+  std::string folder;
+  if (home != nullptr && *home != '\0') {
+    folder = ToSlashes(home);
+  } else {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    folder = ec ? CurrentFolder() : exe.parent_path().string();
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string ProgramPath(std::string_view relative) {
+  return relative.empty() ? ProgramFolder() : JoinPath(ProgramFolder(), relative);
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string left = ToSlashes(folder);
+  std::string right = ToSlashes(name);
+  if (left.empty()) return right;
+  if (right.empty()) return left;
+  while (left.size() > 1 && left.back() == '/') left.pop_back();
+  std::size_t skip = 0;
+  while (skip < right.size() && right[skip] == '/') ++skip;
+  if (left == "/") return left + right.substr(skip);
+  return left + "/" + right.substr(skip);
+}
+
+std::string FolderOfPath(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash == std::string_view::npos) return {};
+  if (slash == 0) return "/";
+  return ToSlashes(path.substr(0, slash));
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  std::string folder = std::filesystem::current_path(ec).string();
+  return ec ? std::string(".") : folder;
+}
+
+bool ChangeFolder(const std::string& folder) { return ::chdir(ToSlashes(folder).c_str()) == 0; }
+
+}  // namespace marquill::platform

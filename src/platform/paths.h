@@ -1,0 +1,31 @@
+#pragma once
+// Paths and the program folder.  Paths join with "/"; names that come from the
+// survey world may still say "\", and every function here takes either.
+
+#include <string>
+#include <string_view>
+
+namespace marquill::platform {
+
+// The folder the program reads its data from: the folder named by the environment
+// variable MARQUILL_HOME when it is set and not empty, else the folder of the
+// running executable.  No trailing "/".
+std::string ProgramFolder();
+
+// A path into the program folder; `relative` may use "\" or "/" ("NGS\VERTCON").
+std::string ProgramPath(std::string_view relative = {});
+
+// `folder` and `name` joined by exactly one "/"; "\" in either becomes "/".
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// "\" turned into "/".
+std::string ToSlashes(std::string_view path);
+
+// The folder part of a path (before its last "/" or "\"); empty when there is none.
+std::string FolderOfPath(std::string_view path);
+
+// The current folder of the process, and a change of it; false when it cannot.
+std::string CurrentFolder();
+bool ChangeFolder(const std::string& folder);
+
+}  // namespace marquill::platform

@@ -1,0 +1,22 @@
+#pragma once
+// Message and input boxes as Qt dialogs, for a program that has a display.
+
+#include "platform/messages.h"
+
+namespace marquill::platform::qt {
+
+class QtMessages : public MessageService {
+ public:
+  Answer Show(const MessageBoxRequest& request) override;
+  std::optional<std::string> Input(const InputBoxRequest& request) override;
+};
+
+// True when the program runs on a real display, where a box can be seen and
+// answered; false offscreen or without a display.
+bool HasDisplay();
+
+// Installs the Qt message service when there is a display, and keeps the console
+// one otherwise.  Needs a QApplication.
+void InstallQtPlatform();
+
+}  // namespace marquill::platform::qt

@@ -1,0 +1,62 @@
+#pragma once
+// Text files as the survey world has them: bytes of Windows-1252 text, read with
+// any line end (CR LF, LF or a lone CR), written with CR LF.  A file is written to
+// a temporary file in its own folder and renamed over the target only when every
+// byte is out, so a failed write never leaves a half-written file and never
+// destroys the one that was there.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marquill::platform {
+
+// The whole file as bytes; nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// The lines of a text, without their ends.  A final line end does not start
+// another line; a text without any line end is one line (none when empty).
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// The lines of a file; nothing when it cannot be opened or read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+
+bool FileExists(const std::string& path);    // a regular file
+bool FolderExists(const std::string& path);  // a directory
+// Removes a file; true when it is gone afterwards (also when it never existed).
+bool DeleteFile(const std::string& path);
+
+class TextFileWriter {
+ public:
+  explicit TextFileWriter(std::string targetPath);
+  ~TextFileWriter();  // a writer that was not committed leaves the target untouched
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  // Creates the temporary file beside the target; false when it cannot.
+  bool Open();
+  void Write(std::string_view bytes);
+  void WriteLine(std::string_view line);  // the line and CR LF
+  // Writes out, closes and renames over the target; false when any step failed,
+  // the temporary file then being removed.
+  bool Commit();
+
+  const std::string& TargetPath() const { return target_; }
+
+ private:
+  bool Flush();
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string buffer_;
+};
+
+// Writes the lines, each ended by CR LF, through a TextFileWriter.
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+// Writes the bytes as they are, through a TextFileWriter.
+bool WriteFileBytes(const std::string& path, std::string_view bytes);
+
+}  // namespace marquill::platform

@@ -1,0 +1,46 @@
+#include "model/distances.h"
+
+#include <gtest/gtest.h>
+
+#include "model/survey_records.h"
+
+namespace marquill {
+namespace {
+
+TEST(DistancesTest, ConvertsWithTheLibraryFactors) {
+  struct Case {
+    double value;
+    const char* from;
+    const char* to;
+    double result;
+  };
+  const Case cases[] = {
+      {100, "Meters", "F", 328.0833333333333},
+      {100, "F", "M", 30.480060960121918},
+      {100, "U.S. Survey Feet", "Meters", 30.480060960121918},
+      {100, "I", "M", 30.48},
+      {100, "M", "I", 100 * 3.280839895},
+      {100, "I", "F", 100 * 0.999998},
+      {100, "M", "Meters", 100},  // both name meters
+      {NoValue, "Meters", "F", NoValue},
+      {NoValue, "", "F", NoValue},
+      {NoValue, "F", "F", NoValue},
+      {12.5, "", "Meters", 12.5},              // unknown source: already in the target unit
+      {12.5, "DDD.MMSSssss", "F", 12.5},
+      {12.5, "Meters", "", NoValue},           // unknown target: cannot convert
+      {12.5, "Meters", "meters", NoValue},
+      {12.5, "m", "F", 12.5},                  // codes are case-sensitive too
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Distances_CONVERT_Units(c.value, c.from, c.to), c.result)
+        << c.value << " " << c.from << "->" << c.to;
+  }
+}
+
+TEST(DistancesTest, FootToFootAndBackIsNotTheIdentity) {
+  const double there = Distances_CONVERT_Units(1, "F", "I");
+  EXPECT_EQ(Distances_CONVERT_Units(there, "I", "F"), 0.9999999999960001);
+}
+
+}  // namespace
+}  // namespace marquill

@@ -1,0 +1,97 @@
+#include "platform/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace marquill::platform {
+namespace {
+
+TEST(NumbersTest, NumericTextIsSignDigitsOnePointAndExponentWithBlanksAround) {
+  struct Case {
+    const char* text;
+    bool numeric;
+  };
+  const Case cases[] = {
+      {"12", true},      {" -12.5 ", true}, {"+3", true},    {".5", true},   {"15.", true},
+      {"1.5E-05", true}, {"2e3", true},     {"1E+15", true}, {"", false},    {"   ", false},
+      {".", false},      {"-", false},      {"1.2.3", false}, {"12A", false}, {"1e", false},
+      {"inf", false},    {"nan", false},    {"0x1A", false}, {"1,5", false}, {"- 1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsNumeric(c.text), c.numeric) << "'" << c.text << "'";
+}
+
+TEST(NumbersTest, ParseNumberReadsNumericTextsOnly) {
+  EXPECT_EQ(ParseNumber(" -12.5 "), std::optional<double>(-12.5));
+  EXPECT_EQ(ParseNumber("+3"), std::optional<double>(3.0));
+  EXPECT_EQ(ParseNumber("1.5E-05"), std::optional<double>(1.5e-05));
+  EXPECT_EQ(ParseNumber("1e-400"), std::optional<double>(0.0));
+  EXPECT_EQ(ParseNumber("0.0000001e-320"), std::optional<double>(0.0));
+  EXPECT_FALSE(ParseNumber("200e306"));
+  EXPECT_FALSE(ParseNumber("1e400"));  // beyond a double
+  EXPECT_FALSE(ParseNumber("12A"));
+  EXPECT_FALSE(ParseNumber(""));
+}
+
+TEST(NumbersTest, WholeNumbersRoundHalvesToEven) {
+  const double cases[][2] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {-0.6, -1}, {7, 7}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c[0]), c[1]) << c[0];
+}
+
+TEST(NumbersTest, FixedFormatRoundsHalvesAwayFromZeroOnTheDecimalValue) {
+  struct Case {
+    double value;
+    int decimals;
+    bool leadingZero;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2.675, 2, true, "2.68"},  // binary 2.67499999... but decimal 2.675
+      {-2.675, 2, true, "-2.68"},
+      {0.125, 2, true, "0.13"},
+      {2.5, 0, true, "3"},
+      {-2.5, 0, true, "-3"},
+      {0.5, 4, false, ".5000"},
+      {-0.25, 4, false, "-.2500"},
+      {1000, 4, false, "1000.0000"},
+      {0.5, 6, true, "0.500000"},
+      {9.9999, 3, true, "10.000"},
+      {-0.0004, 3, true, "0.000"},  // no sign on a value that rounds to zero
+      {123456789012.345678, 2, true, "123456789012.35"},
+      {1e20, 1, true, "100000000000000000000.0"},
+      {1.5e-10, 12, true, "0.000000000150"},
+      {0.0, 2, true, "0.00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatFixed(c.value, c.decimals, c.leadingZero), c.text) << c.value;
+  }
+  EXPECT_EQ(RoundHalfAway(2.675, 2), 2.68);
+}
+
+TEST(NumbersTest, GeneralFormIsTheShortestFifteenDigitText) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.00335281066474748, "3.35281066474748E-03"},
+      {1.0 / 298.257223563, "3.35281066474748E-03"},
+      {0.000015, "1.5E-05"},
+      {0.00001, "1E-05"},
+      {0.0001, "0.0001"},
+      {0.001234, "0.001234"},
+      {45.5, "45.5"},
+      {-12, "-12"},
+      {6378137, "6378137"},
+      {0.1 + 0.2, "0.3"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E+15"},
+      {0.0, "0"},
+      {0.0818191910428158, "8.18191910428158E-02"},  // 16 places after the point
+      {0.123456789012345, "0.123456789012345"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
+}
+
+}  // namespace
+}  // namespace marquill::platform

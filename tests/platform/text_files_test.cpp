@@ -1,0 +1,88 @@
+#include "platform/text_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace marquill::platform {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+TEST(TextFilesTest, LinesEndWithCrLfLfOrLoneCr) {
+  struct Case {
+    std::string_view bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two ends
+      {"", {}},
+      {"\r\n", {""}},
+      {std::string_view("x\0y\xB0", 4), {std::string("x\0y\xB0", 4)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines);
+}
+
+TEST(TextFilesTest, WriterWritesCrLfAndReplacesTheTargetOnlyOnCommit) {
+  TempFolder folder;
+  const std::string path = folder.File("out.ctl");
+  WriteBytes(path, "old\r\n");
+
+  {
+    TextFileWriter writer(path);
+    ASSERT_TRUE(writer.Open());
+    writer.WriteLine("PN:1");
+    writer.WriteLine("XC:5");
+    // Not committed: the old file stays and no temporary file is left behind.
+  }
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  ASSERT_TRUE(WriteTextLines(path, {"PN:1", "XC:5"}));
+  EXPECT_EQ(ReadBytes(path), "PN:1\r\nXC:5\r\n");
+}
+
+TEST(TextFilesTest, WriterGivesAnOrdinaryFileModeNotAPrivateOne) {
+  TempFolder folder;
+  const std::string path = folder.File("new.txt");
+  ASSERT_TRUE(WriteFileBytes(path, "x"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & 0044, 0u) << "others cannot read a file the user made";
+}
+
+TEST(TextFilesTest, UnwritableTargetsFailWithoutTouchingAnything) {
+  TempFolder folder;
+  EXPECT_FALSE(WriteTextLines(folder.File("missing/out.txt"), {"x"}));
+  EXPECT_FALSE(WriteTextLines(folder.Path(), {"x"}));  // a folder is no file
+  EXPECT_FALSE(ReadTextLines(folder.File("nothing.txt")));
+  EXPECT_FALSE(ReadTextLines(folder.Path()));
+}
+
+TEST(TextFilesTest, ReadsBackWhatWasWrittenByteForByte) {
+  TempFolder folder;
+  const std::string path = folder.File("cp1252.txt");
+  const std::string line = "PD:Caf\xE9 \xB0 \x80";
+  ASSERT_TRUE(WriteTextLines(path, {line, ""}));
+  const auto lines = ReadTextLines(path);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, (std::vector<std::string>{line, ""}));
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_TRUE(DeleteFile(path));
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_TRUE(DeleteFile(path)) << "deleting what is gone succeeds";
+}
+
+}  // namespace
+}  // namespace marquill::platform

@@ -1,0 +1,61 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace marquill::test {
+
+std::string TestDataPath(std::string_view relative) {
+  return std::string(MARQUILL_TEST_DATA) + "/" + std::string(relative);
+}
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "marquill-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot create a temporary folder";
+  }
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempFolder::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ScopedProgramFolder::ScopedProgramFolder(const std::string& folder) {
+  if (const char* value = std::getenv("MARQUILL_HOME")) {
+    hadValue_ = true;
+    previous_ = value;
+  }
+  ::setenv("MARQUILL_HOME", folder.c_str(), 1);
+}
+
+ScopedProgramFolder::~ScopedProgramFolder() {
+  if (hadValue_) {
+    ::setenv("MARQUILL_HOME", previous_.c_str(), 1);
+  } else {
+    ::unsetenv("MARQUILL_HOME");
+  }
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << "cannot read " << path;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace marquill::test

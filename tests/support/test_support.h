@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the test programs.
+
+#include <string>
+#include <string_view>
+
+namespace marquill::test {
+
+// A file under tests/data.
+std::string TestDataPath(std::string_view relative);
+
+// A fresh folder under the system's temporary folder, removed with everything in
+// it when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+// Sets MARQUILL_HOME for the life of the object, so ProgramFolder() answers the
+// given folder.
+class ScopedProgramFolder {
+ public:
+  explicit ScopedProgramFolder(const std::string& folder);
+  ~ScopedProgramFolder();
+  ScopedProgramFolder(const ScopedProgramFolder&) = delete;
+  ScopedProgramFolder& operator=(const ScopedProgramFolder&) = delete;
+
+ private:
+  bool hadValue_ = false;
+  std::string previous_;
+};
+
+// Writes bytes to a file as they are (no line-end translation); fails the test when
+// it cannot.
+void WriteBytes(const std::string& path, std::string_view bytes);
+// The bytes of a file; fails the test when it cannot be read.
+std::string ReadBytes(const std::string& path);
+
+}  // namespace marquill::test
