@@ -13,6 +13,12 @@ std::string TestDataPath(std::string_view relative) {
   return std::string(MARQUILL_TEST_DATA) + "/" + std::string(relative);
 }
 
+std::string TestToolPath(std::string_view name) {
+  return std::string(MARQUILL_TEST_TOOLS_DIR) + "/" + std::string(name);
+}
+
+std::string BuiltProgramFolder() { return MARQUILL_PROGRAM_DIR; }
+
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "marquill-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {

@@ -9,6 +9,13 @@ namespace marquill::test {
 // A file under tests/data.
 std::string TestDataPath(std::string_view relative);
 
+// A stand-in program built from tests/tools/<name>.cpp.
+std::string TestToolPath(std::string_view name);
+
+// The build's program folder (the executable's folder, Veltrix/ with the
+// converters, and the shipped data).
+std::string BuiltProgramFolder();
+
 // A fresh folder under the system's temporary folder, removed with everything in
 // it when the object goes.
 class TempFolder {
