@@ -61,4 +61,15 @@ std::string CurrentFolder() {
 
 bool ChangeFolder(const std::string& folder) { return ::chdir(ToSlashes(folder).c_str()) == 0; }
 
+std::string GET_ShortPath(const std::string& path) {
+  if (path.empty()) return {};
+  const std::filesystem::path target(ToSlashes(path));
+  std::error_code ec;
+  if (!std::filesystem::exists(target, ec) || ec) return {};
+  // Made absolute but not normalised: "a/link/.." names what the kernel resolves,
+  // which a purely lexical clean-up could change.
+  const std::filesystem::path absolute = std::filesystem::absolute(target, ec);
+  return ec ? std::string() : absolute.string();
+}
+
 }  // namespace marquill::platform

@@ -28,4 +28,9 @@ std::string FolderOfPath(std::string_view path);
 std::string CurrentFolder();
 bool ChangeFolder(const std::string& folder);
 
+// The path a job file gives a converter for an existing file or folder: its
+// absolute path.  An empty text when nothing exists at the path.  This platform
+// has no 8.3 names, and nothing here cuts a long path.
+std::string GET_ShortPath(const std::string& path);
+
 }  // namespace marquill::platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/encoding.h"
 #include "platform/paths.h"
 #include "support/test_support.h"
@@ -24,6 +26,26 @@ TEST(PathsTest, ProgramFolderFollowsMarquillHome) {
   test::ScopedProgramFolder home("/srv/marquill/");
   EXPECT_EQ(ProgramFolder(), "/srv/marquill");
   EXPECT_EQ(ProgramPath("RKDFiles"), "/srv/marquill/RKDFiles");
+}
+
+TEST(PathsTest, ShortPathIsTheWholeAbsolutePathOfWhatExists) {
+  test::TempFolder temp;
+  const std::string base = std::filesystem::canonical(temp.Path()).string();
+  // Longer than the 254 characters an 8.3 form had room for, with blanks.
+  const std::string deep = base + "/" + std::string(120, 'd') + "/survey data " + std::string(120, 'e');
+  std::filesystem::create_directories(deep);
+  test::WriteBytes(deep + "/SITE FILE.CTL", "");
+
+  const std::string previous = CurrentFolder();
+  ASSERT_TRUE(ChangeFolder(deep));
+  EXPECT_EQ(GET_ShortPath("SITE FILE.CTL"), deep + "/SITE FILE.CTL") << "relative";
+  ChangeFolder(previous);
+  EXPECT_EQ(GET_ShortPath(deep + "/SITE FILE.CTL"), deep + "/SITE FILE.CTL");
+  EXPECT_GT(GET_ShortPath(deep + "/SITE FILE.CTL").size(), 254u);
+  EXPECT_EQ(GET_ShortPath(base + "\\" + std::string(120, 'd')), base + "/" + std::string(120, 'd'))
+      << "a folder, named with a backslash";
+  EXPECT_EQ(GET_ShortPath(deep + "/MISSING.CTL"), "");
+  EXPECT_EQ(GET_ShortPath(""), "");
 }
 
 TEST(EncodingTest, Windows1252AndUtf8RoundTrip) {

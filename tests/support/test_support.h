@@ -46,6 +46,29 @@ class ScopedProgramFolder {
   std::string previous_;
 };
 
+// Sets an environment variable (or, with nullptr, removes it) for the life of the
+// object, and puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string name_;
+  bool hadValue_ = false;
+  std::string previous_;
+};
+
+// Removes DISPLAY and WAYLAND_DISPLAY for the life of the object, so that no
+// program a test starts opens a window on the developer's screen.
+class ScopedNoDisplay {
+ private:
+  ScopedVariable display_{"DISPLAY", nullptr};
+  ScopedVariable wayland_{"WAYLAND_DISPLAY", nullptr};
+};
+
 // Writes bytes to a file as they are (no line-end translation); fails the test when
 // it cannot.
 void WriteBytes(const std::string& path, std::string_view bytes);

@@ -1,0 +1,262 @@
+#include "shell/converter_jobs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/text_files.h"
+
+namespace marquill {
+
+namespace {
+
+struct ConverterProgram {
+  const char* file;   // in the converter folder; found without ".EXE" too
+  const char* title;  // of its console window
+};
+
+constexpr ConverterProgram kConvert{"CONVERT.EXE", "CHANGE"};
+constexpr ConverterProgram kArc2Vtx{"ARC2VTX.EXE", "Converting PCPT Alignment"};
+constexpr ConverterProgram kVtx2Arc{"VTX2ARC.EXE", "Converting PI Alignment"};
+constexpr ConverterProgram kExtract{"EXTRACT.EXE", "Extracting Data"};
+constexpr ConverterProgram kLocal{"Local.EXE", "LOCAL"};
+constexpr ConverterProgram kPts2Gdm{"PTS2GDM.EXE", "KOVA Coordinates to Geodimeter Area"};
+constexpr ConverterProgram kChn2Gdm{"CHN2GDM.EXE", "KOVA Alignment to Geodimeter Alignment"};
+constexpr ConverterProgram kTruv{"TRUV.EXE", "Convert Leica Leveling File"};
+constexpr ConverterProgram kSort{"SORT.EXE", "Sort Points and Display Unused Point Numbers"};
+
+// The console window of every job: 640 x 125 pixels, black text on bright white.
+constexpr int kJobWindowWidth = 640;
+constexpr int kJobWindowHeight = 125;
+constexpr int kJobWindowColours = 240;
+
+void ReportFailure(const std::string& text) {
+  platform::MsgBox(text, platform::Buttons::OK, platform::Icon::Exclamation);
+}
+
+// A path made absolute against the current folder, before the job changes it.
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(platform::ToSlashes(path), ec);
+  return ec ? platform::ToSlashes(path) : absolute.string();
+}
+
+// Whether anything (a file, a folder, a link) is at the path.
+bool Occupied(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// Whether two paths name the same file, whether or not it exists.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  std::error_code ea;
+  std::error_code eb;
+  const std::filesystem::path left = std::filesystem::weakly_canonical(a, ea);
+  const std::filesystem::path right = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && left == right;
+}
+
+// The text less its last `count` characters; empty when it has no more.
+std::string DropLast(const std::string& text, std::size_t count) {
+  return text.size() > count ? text.substr(0, text.size() - count) : std::string();
+}
+
+// An integer the way a formatted print writes it: the sign position (a blank for
+// a positive number), the digits and a trailing blank (" 2 ").
+std::string PrintedInteger(int value) {
+  const std::string digits = platform::FormatInteger(static_cast<std::int64_t>(value));
+  return (value < 0 ? digits : " " + digits) + " ";
+}
+
+// Step 1 of a job: an empty output file when no ordinary file is there, so that
+// the output has a path the job can give.  `created` tells whether this call made
+// it.
+bool CREATE_EmptyOutput(const std::string& output, bool& created) {
+  created = false;
+  const std::string path = platform::ToSlashes(output);
+  if (platform::FileExists(path)) return true;
+  const int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    ReportFailure("The output file could not be created:\r\n" + output);
+    return false;
+  }
+  ::close(fd);
+  created = true;
+  return true;
+}
+
+bool WRITE_JobFile(const std::string& workFolder, const std::vector<std::string>& lines) {
+  const std::string jobFile = platform::JoinPath(workFolder, kJobFileName);
+  if (!platform::WriteTextLines(jobFile, lines)) {
+    ReportFailure("The job file could not be written:\r\n" + jobFile);
+    return false;
+  }
+  return true;
+}
+
+// Steps 4 to 7 once TRANS.JOB is written: enter the work folder, run the converter
+// and wait for it, delete the job file.  The work folder stays current.
+bool RUN_Job(const ConverterProgram& program, const std::string& converterFolder,
+             const std::string& workFolder, int x, int y) {
+  // Both named before the current folder changes, so that relative folders keep
+  // meaning what the caller meant.
+  const std::string jobFile = AbsolutePath(platform::JoinPath(workFolder, kJobFileName));
+  const std::string commandLine = AbsolutePath(platform::JoinPath(converterFolder, program.file));
+  if (workFolder.empty() || !platform::ChangeFolder(workFolder)) {
+    platform::DeleteFile(jobFile);
+    ReportFailure("The work folder could not be opened:\r\n" + workFolder);
+    return false;
+  }
+  // From here on nothing is reported: the converter speaks on its own console and
+  // the caller judges the files it leaves.
+  platform::RUN_ProgramAndWait(commandLine, platform::kShowNormal, program.title, x, y,
+                               kJobWindowWidth, kJobWindowHeight, kJobWindowColours);
+  platform::DeleteFile(jobFile);
+  return true;
+}
+
+// Steps 3 to 7: the job file, then the run.
+bool WRITE_AndRunJob(const ConverterProgram& program, const std::vector<std::string>& lines,
+                     const std::string& converterFolder, const std::string& workFolder, int x,
+                     int y) {
+  return WRITE_JobFile(workFolder, lines) && RUN_Job(program, converterFolder, workFolder, x, y);
+}
+
+// The standard job: input and output in their job form, then the extra lines.
+bool RUN_StandardJob(const ConverterProgram& program, const std::string& input,
+                     const std::string& output, const std::vector<std::string>& extraLines,
+                     const std::string& converterFolder, const std::string& workFolder, int x,
+                     int y) {
+  bool created = false;
+  if (!CREATE_EmptyOutput(output, created)) return false;
+  std::vector<std::string> lines{platform::GET_ShortPath(input), platform::GET_ShortPath(output)};
+  lines.insert(lines.end(), extraLines.begin(), extraLines.end());
+  if (!WRITE_AndRunJob(program, lines, converterFolder, workFolder, x, y)) {
+    if (created) platform::DeleteFile(platform::ToSlashes(output));
+    return false;
+  }
+  return true;
+}
+
+// The two local jobs: the output less its extension, then the mode's lines.
+bool RUN_LocalJob(const std::string& input, const std::string& output,
+                  const std::vector<std::string>& extraLines, const std::string& converterFolder,
+                  const std::string& workFolder, int x, int y) {
+  bool created = false;
+  if (!CREATE_EmptyOutput(output, created)) return false;
+  std::vector<std::string> lines{platform::GET_ShortPath(input),
+                                 DropLast(platform::GET_ShortPath(output), 4)};
+  lines.insert(lines.end(), extraLines.begin(), extraLines.end());
+  if (!WRITE_JobFile(workFolder, lines) || !Veltrix_RUN_Local(converterFolder, workFolder, x, y)) {
+    if (created) platform::DeleteFile(platform::ToSlashes(output));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Veltrix_RUN_Convert(const std::string& input, const std::string& output,
+                         const std::string& filterFile, const std::string& converterFolder,
+                         const std::string& workFolder, int x, int y) {
+  return RUN_StandardJob(kConvert, input, output, {DropLast(filterFile, 4)}, converterFolder,
+                         workFolder, x, y);
+}
+
+bool Veltrix_RUN_ARC2VTX(const std::string& input, const std::string& output,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y) {
+  return RUN_StandardJob(kArc2Vtx, input, output, {}, converterFolder, workFolder, x, y);
+}
+
+bool Veltrix_RUN_VTX2ARC(const std::string& input, const std::string& output,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y) {
+  return RUN_StandardJob(kVtx2Arc, input, output, {}, converterFolder, workFolder, x, y);
+}
+
+bool Veltrix_RUN_Extract(const std::string& input, const std::string& output,
+                         const std::string& filterFile, bool anyMatch,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y) {
+  return RUN_StandardJob(kExtract, input, output, {DropLast(filterFile, 4), anyMatch ? "Y" : "N"},
+                         converterFolder, workFolder, x, y);
+}
+
+bool Veltrix_RUN_GridToLocal(const std::string& input, const std::string& output,
+                             const std::string& converterFolder, const std::string& workFolder,
+                             int mode, const std::string& value, int x, int y) {
+  return RUN_LocalJob(input, output, {PrintedInteger(mode), value}, converterFolder, workFolder,
+                      x, y);
+}
+
+bool Veltrix_RUN_LocalToGrid(const std::string& input, const std::string& output,
+                             const std::string& datum, const std::string& zone,
+                             const std::string& combinedFactor, const std::string& converterFolder,
+                             const std::string& workFolder, int x, int y) {
+  return RUN_LocalJob(input, output, {datum, zone, combinedFactor}, converterFolder, workFolder, x,
+                      y);
+}
+
+bool Veltrix_RUN_Local(const std::string& converterFolder, const std::string& workFolder, int x,
+                       int y) {
+  return RUN_Job(kLocal, converterFolder, workFolder, x, y);
+}
+
+bool Veltrix_RUN_PTS2GDM(const std::string& input, const std::string& output,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y) {
+  return RUN_StandardJob(kPts2Gdm, input, output, {}, converterFolder, workFolder, x, y);
+}
+
+bool Veltrix_RUN_CHN2GDM(const std::string& input, const std::string& output,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y) {
+  return RUN_StandardJob(kChn2Gdm, input, output, {}, converterFolder, workFolder, x, y);
+}
+
+bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, double upperLimit,
+                      const std::string& converterFolder, const std::string& workFolder, int x,
+                      int y) {
+  // The converter leaves its result as the input's name with the extension "prj"
+  // (the input as given, not its job form).  Both paths are fixed before the work
+  // folder becomes current, and what is there before the run is the user's.
+  const std::string result =
+      input.size() >= 3 ? AbsolutePath(DropLast(input, 3) + "prj") : std::string();
+  const std::string source = AbsolutePath(input);
+  const std::string target = AbsolutePath(output);
+  const bool resultWasThere = result.empty() || Occupied(result);
+
+  const std::vector<std::string> lines{platform::GET_ShortPath(input),
+                                       platform::FormatGeneral(upperLimit)};
+  if (!WRITE_AndRunJob(kTruv, lines, converterFolder, workFolder, x, y)) return false;
+
+  if (resultWasThere || !platform::FileExists(result)) return true;
+  if (SameFile(result, source)) return true;
+  if (target.empty() || SameFile(result, target)) return true;  // already where it belongs
+  // The result is deleted only once its copy is complete, so it is never lost.
+  const std::optional<std::string> bytes = platform::ReadFileBytes(result);
+  if (bytes && platform::WriteFileBytes(target, *bytes)) platform::DeleteFile(result);
+  return true;
+}
+
+bool Veltrix_RUN_Sort(const std::string& input, const std::string& output,
+                      const std::string& converterFolder, const std::string& workFolder, int x,
+                      int y) {
+  return WRITE_AndRunJob(kSort, {platform::GET_ShortPath(input), output}, converterFolder,
+                         workFolder, x, y);
+}
+
+}  // namespace marquill

@@ -1,0 +1,89 @@
+#pragma once
+// Converter jobs: the translations that a console converter does.  A converter
+// takes no arguments; it reads TRANS.JOB from its current folder.  Each launcher
+// writes TRANS.JOB into the work folder, makes the work folder current (it stays
+// current afterwards), runs its converter in a console window and waits for it,
+// then deletes the job file.  The outcome is whatever files the converter leaves;
+// its exit code is not used.
+//
+// A launcher that cannot prepare the job (the output or TRANS.JOB cannot be
+// created, the work folder cannot be entered) says so, naming the file or folder,
+// does not start the converter and returns false.  Once the converter has been
+// started the launcher reports nothing and returns true.
+//
+// Callers pass the program folder's Veltrix folder as both the converter folder
+// and the work folder; x and y place the console window on the screen.
+
+#include <string>
+
+namespace marquill {
+
+// The job file's name in the work folder.
+inline constexpr const char* kJobFileName = "TRANS.JOB";
+
+// CONVERT.EXE: recodes through the filter file (a .TRN path; its last 4 characters
+// are dropped); leaves "Convert.out" with the codes that had no match.
+bool Veltrix_RUN_Convert(const std::string& input, const std::string& output,
+                         const std::string& filterFile, const std::string& converterFolder,
+                         const std::string& workFolder, int x, int y);
+
+// ARC2VTX: PC/PT alignment to PI alignment.
+bool Veltrix_RUN_ARC2VTX(const std::string& input, const std::string& output,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y);
+
+// VTX2ARC: PI alignment to PC/PT alignment.
+bool Veltrix_RUN_VTX2ARC(const std::string& input, const std::string& output,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y);
+
+// EXTRACT.EXE: extracts the records the filter file names; `anyMatch` goes to the
+// job as "Y" or "N".
+bool Veltrix_RUN_Extract(const std::string& input, const std::string& output,
+                         const std::string& filterFile, bool anyMatch,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y);
+
+// Local.EXE from grid to local coordinates: mode 1, 2 or 3 and its value (empty for
+// mode 1).  The job names the output without its extension.
+bool Veltrix_RUN_GridToLocal(const std::string& input, const std::string& output,
+                             const std::string& converterFolder, const std::string& workFolder,
+                             int mode, const std::string& value, int x, int y);
+
+// Local.EXE from local to grid coordinates in the given datum and zone with the
+// combined factor.  The job names the output without its extension.
+bool Veltrix_RUN_LocalToGrid(const std::string& input, const std::string& output,
+                             const std::string& datum, const std::string& zone,
+                             const std::string& combinedFactor, const std::string& converterFolder,
+                             const std::string& workFolder, int x, int y);
+
+// The run half of the two local launchers, once they have written TRANS.JOB.
+bool Veltrix_RUN_Local(const std::string& converterFolder, const std::string& workFolder, int x,
+                       int y);
+
+// PTS2GDM: control points to an instrument area file.
+bool Veltrix_RUN_PTS2GDM(const std::string& input, const std::string& output,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y);
+
+// CHN2GDM: alignment to an instrument alignment file.
+bool Veltrix_RUN_CHN2GDM(const std::string& input, const std::string& output,
+                         const std::string& converterFolder, const std::string& workFolder, int x,
+                         int y);
+
+// TRUV.EXE: converts a levelling file up to the given point number.  The converter
+// leaves its result beside the input, named as the input with the extension "prj";
+// that file becomes the output.  It is taken only when this job created it and it
+// is neither the input nor the output, so a file of the user's is never copied over
+// the output or deleted.
+bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, double upperLimit,
+                      const std::string& converterFolder, const std::string& workFolder, int x,
+                      int y);
+
+// SORT.EXE: sorts the points; leaves "PTNUM.INF" with the available point numbers.
+// The output path goes to the job as given, and is not created beforehand.
+bool Veltrix_RUN_Sort(const std::string& input, const std::string& output,
+                      const std::string& converterFolder, const std::string& workFolder, int x,
+                      int y);
+
+}  // namespace marquill

@@ -1,0 +1,287 @@
+#include "shell/converter_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/scripted_messages.h"
+#include "platform/text_files.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::JoinPath;
+
+std::string JobText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A program folder with blanks in its path, its Veltrix folder holding the
+// converter stand-in under the names the launchers look for (with and without
+// ".EXE", in several letter cases), and a data folder with blanks too.
+class ConverterJobsTest : public ::testing::Test {
+ protected:
+  ConverterJobsTest()
+      : base_(fs::canonical(temp_.Path()).string()),
+        program_(base_ + "/Program Files/Marquill"),
+        veltrix_(program_ + "/Veltrix"),
+        data_(base_ + "/survey data"),
+        home_(program_) {}
+
+  void SetUp() override {
+    previous_ = platform::CurrentFolder();
+    fs::create_directories(veltrix_);
+    fs::create_directories(data_);
+    for (const char* name : {"CONVERT.EXE", "ARC2VTX", "VTX2ARC", "extract", "LOCAL", "PTS2GDM",
+                             "CHN2GDM", "Truv", "sort.exe"}) {
+      Install(veltrix_, name);
+    }
+    // Were a command line split at its first blank, this would start instead.
+    Install(base_ + "/Program", "Program");
+  }
+  void TearDown() override { platform::ChangeFolder(previous_); }
+
+  static void Install(const std::string& folder, const std::string& name) {
+    fs::create_directories(folder);
+    fs::copy_file(test::TestToolPath("veltrix_standin"), JoinPath(folder, name),
+                  fs::copy_options::overwrite_existing);
+  }
+
+  std::string Data(const std::string& name) const { return data_ + "/" + name; }
+  std::string Work(const std::string& name) const { return veltrix_ + "/" + name; }
+  // What a file holds; "(none)" when it is not there.
+  static std::string Content(const std::string& path) {
+    return platform::FileExists(path) ? test::ReadBytes(path) : "(none)";
+  }
+  // The stand-in's runs, and forgets them.
+  std::string TakeLog() {
+    const std::string log = Content(Work("STANDIN.LOG"));
+    platform::DeleteFile(Work("STANDIN.LOG"));
+    return log;
+  }
+  std::string Ran(const std::string& name) const { return name + " 0 " + veltrix_ + "\n"; }
+  void ExpectWorkFolderCurrentAndNoJobFile() const {
+    EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), veltrix_));
+    EXPECT_FALSE(fs::exists(Work("TRANS.JOB")));
+  }
+
+  test::TempFolder temp_;
+  std::string base_;
+  std::string program_;
+  std::string veltrix_;
+  std::string data_;
+  test::ScopedProgramFolder home_;
+  test::ScopedNoDisplay noDisplay_;
+  platform::ScriptedMessages script_;
+  platform::ScopedMessages use_{script_};
+  std::string previous_;
+};
+
+TEST_F(ConverterJobsTest, EachLauncherWritesItsJobLinesAndRunsItsConverter) {
+  const std::string in = Data("SITE.CTL");
+  test::WriteBytes(in, "PN:1\r\n");
+  const std::string out = Data("NEW.FLA");   // missing: created empty first
+  const std::string local = Data("LOCAL.CTL");
+  const std::string filter = program_ + "/TRNFiles/CODES.TRN";
+  const std::string codes = program_ + "/TRNFiles/CODES";
+  const std::string v = veltrix_;
+
+  const std::string sorted = "../../../survey data/SORTED.PTS";  // from the work folder
+
+  struct Case {
+    const char* converter;           // the stand-in's name in the log
+    std::function<bool()> run;
+    std::vector<std::string> lines;  // of TRANS.JOB
+    std::string written;             // a file the stand-in writes...
+    std::string says;                // ...and what it holds
+    const char* leaves;              // a report file in the work folder
+  };
+  const auto wrote = [](const char* converter, const std::string& file) {
+    return std::string(converter) + " wrote " + file;
+  };
+  const Case cases[] = {
+      {"CONVERT", [&] { return Veltrix_RUN_Convert(in, out, filter, v, v, 10, 20); },
+       {in, out, codes}, out, wrote("CONVERT", out), "Convert.out"},
+      {"ARC2VTX", [&] { return Veltrix_RUN_ARC2VTX(in, out, v, v, 10, 20); }, {in, out}, out,
+       wrote("ARC2VTX", out), ""},
+      {"VTX2ARC", [&] { return Veltrix_RUN_VTX2ARC(in, out, v, v, 10, 20); }, {in, out}, out,
+       wrote("VTX2ARC", out), ""},
+      {"EXTRACT", [&] { return Veltrix_RUN_Extract(in, out, filter, true, v, v, 10, 20); },
+       {in, out, codes, "Y"}, out, wrote("EXTRACT", out), ""},
+      {"EXTRACT", [&] { return Veltrix_RUN_Extract(in, out, filter, false, v, v, 10, 20); },
+       {in, out, codes, "N"}, out, wrote("EXTRACT", out), ""},
+      {"LOCAL", [&] { return Veltrix_RUN_GridToLocal(in, local, v, v, 2, "0.99996", 10, 20); },
+       {in, Data("LOCAL"), " 2 ", "0.99996"}, local, "", "LATLONG.OUT"},
+      {"LOCAL", [&] { return Veltrix_RUN_GridToLocal(in, local, v, v, 1, "", 10, 20); },
+       {in, Data("LOCAL"), " 1 ", ""}, local, "", "LATLONG.OUT"},
+      {"LOCAL",
+       [&] { return Veltrix_RUN_LocalToGrid(in, local, "NAD83", "CA 3", "0.99995", v, v, 10, 20); },
+       {in, Data("LOCAL"), "NAD83", "CA 3", "0.99995"}, local, "", "LATLONG.OUT"},
+      {"PTS2GDM", [&] { return Veltrix_RUN_PTS2GDM(in, out, v, v, 10, 20); }, {in, out}, out,
+       wrote("PTS2GDM", out), ""},
+      {"CHN2GDM", [&] { return Veltrix_RUN_CHN2GDM(in, out, v, v, 10, 20); }, {in, out}, out,
+       wrote("CHN2GDM", out), ""},
+      // The output becomes the "prj" file the converter left beside the input.
+      {"TRUV", [&] { return Veltrix_RUN_TRUV(in, out, 500, v, v, 10, 20); }, {in, "500"}, out,
+       wrote("TRUV", Data("SITE.prj")), ""},
+      {"TRUV", [&] { return Veltrix_RUN_TRUV(in, out, 250.5, v, v, 10, 20); }, {in, "250.5"}, out,
+       wrote("TRUV", Data("SITE.prj")), ""},
+      // The output as given, relative here.
+      {"SORT", [&] { return Veltrix_RUN_Sort(in, sorted, v, v, 10, 20); }, {in, sorted},
+       Data("SORTED.PTS"), wrote("SORT", sorted), "PTNUM.INF"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(++n) + " " + c.converter);
+    ASSERT_TRUE(platform::ChangeFolder(base_));
+    EXPECT_TRUE(c.run());
+    EXPECT_EQ(TakeLog(), Ran(c.converter)) << "once, with no arguments, in the work folder";
+    EXPECT_EQ(Content(Work("STANDIN.JOB")), JobText(c.lines));
+    EXPECT_EQ(Content(c.written), c.says);
+    if (*c.leaves != '\0') {
+      EXPECT_TRUE(platform::FileExists(Work(c.leaves))) << c.leaves;
+    }
+    ExpectWorkFolderCurrentAndNoJobFile();
+    for (const std::string& file : {out, local, Data("SORTED.PTS"), Work("Convert.out"),
+                                    Work("LATLONG.OUT"), Work("PTNUM.INF"), Work("STANDIN.JOB")}) {
+      platform::DeleteFile(file);
+    }
+  }
+  EXPECT_FALSE(fs::exists(Data("SITE.prj"))) << "TRUV's result moved to the output";
+  EXPECT_TRUE(script_.Shown().empty());
+}
+
+TEST_F(ConverterJobsTest, OutputIsCreatedEmptyOnlyWhenMissingAndAMissingInputGivesAnEmptyLine) {
+  test::ScopedVariable quiet("MARQUILL_STANDIN_QUIET", "1");
+  const std::string in = Data("SITE.CTL");
+  test::WriteBytes(in, "PN:1\r\n");
+
+  EXPECT_TRUE(Veltrix_RUN_CHN2GDM(in, Data("NEW.FLA"), veltrix_, veltrix_, 0, 0));
+  EXPECT_EQ(Content(Data("NEW.FLA")), "") << "created empty before the run";
+  EXPECT_EQ(Content(Work("STANDIN.JOB")), JobText({in, Data("NEW.FLA")}));
+
+  test::WriteBytes(Data("OLD.FLA"), "kept");
+  EXPECT_TRUE(Veltrix_RUN_ARC2VTX(Data("MISSING.ALI"), Data("OLD.FLA"), veltrix_, veltrix_, 0, 0));
+  EXPECT_EQ(Content(Data("OLD.FLA")), "kept");
+  EXPECT_EQ(Content(Work("STANDIN.JOB")), JobText({"", Data("OLD.FLA")}));
+
+  EXPECT_TRUE(Veltrix_RUN_Sort(in, Data("SORTED.PTS"), veltrix_, veltrix_, 0, 0));
+  EXPECT_FALSE(fs::exists(Data("SORTED.PTS"))) << "a sort job does not create its output";
+  EXPECT_TRUE(Veltrix_RUN_TRUV(in, Data("LEVEL.OUT"), 0, veltrix_, veltrix_, 0, 0));
+  EXPECT_FALSE(fs::exists(Data("LEVEL.OUT"))) << "nor does a levelling job";
+  EXPECT_EQ(TakeLog(), Ran("CHN2GDM") + Ran("ARC2VTX") + Ran("SORT") + Ran("TRUV"));
+  ExpectWorkFolderCurrentAndNoJobFile();
+}
+
+TEST_F(ConverterJobsTest, WhatTheConverterDoesIsNotReported) {
+  const std::string in = Data("SITE.CTL");
+  test::WriteBytes(in, "PN:1\r\n");
+  {
+    test::ScopedVariable exitCode("MARQUILL_STANDIN_EXIT", "3");
+    EXPECT_TRUE(Veltrix_RUN_PTS2GDM(in, Data("AREA.ARE"), veltrix_, veltrix_, 0, 0));
+  }
+  fs::remove(Work("VTX2ARC"));  // a converter that is not installed
+  EXPECT_TRUE(Veltrix_RUN_VTX2ARC(in, Data("PCPT.ALI"), veltrix_, veltrix_, 0, 0));
+  EXPECT_EQ(TakeLog(), Ran("PTS2GDM"));
+  EXPECT_TRUE(script_.Shown().empty());
+  ExpectWorkFolderCurrentAndNoJobFile();
+}
+
+TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotStarted) {
+  const std::string in = Data("SITE.CTL");
+  test::WriteBytes(in, "PN:1\r\n");
+  const std::string noFolder = base_ + "/no such folder";
+  const std::string v = veltrix_;
+  struct Case {
+    std::function<bool()> run;
+    std::string message;
+    std::string notCreated;  // an output the failed job must not leave behind
+  };
+  const Case cases[] = {
+      {[&] { return Veltrix_RUN_CHN2GDM(in, noFolder + "/NEW.FLA", v, v, 0, 0); },
+       "The output file could not be created:\r\n" + noFolder + "/NEW.FLA", ""},
+      {[&] { return Veltrix_RUN_Convert(in, Data("NEW.PAC"), Data("CODES.TRN"), v, noFolder, 0, 0); },
+       "The job file could not be written:\r\n" + noFolder + "/TRANS.JOB", Data("NEW.PAC")},
+      {[&] { return Veltrix_RUN_GridToLocal(in, Data("LOCAL.CTL"), v, noFolder, 1, "", 0, 0); },
+       "The job file could not be written:\r\n" + noFolder + "/TRANS.JOB", Data("LOCAL.CTL")},
+      {[&] { return Veltrix_RUN_TRUV(in, Data("LEVEL.OUT"), 500, v, noFolder, 0, 0); },
+       "The job file could not be written:\r\n" + noFolder + "/TRANS.JOB", ""},
+      {[&] { return Veltrix_RUN_Local(v, noFolder, 0, 0); },
+       "The work folder could not be opened:\r\n" + noFolder, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ASSERT_TRUE(platform::ChangeFolder(base_));
+    script_.Clear();
+    EXPECT_FALSE(c.run());
+    ASSERT_EQ(script_.Shown().size(), 1u);
+    EXPECT_EQ(script_.Shown()[0].text, c.message);
+    EXPECT_EQ(script_.Shown()[0].icon, platform::Icon::Exclamation);
+    EXPECT_EQ(script_.Shown()[0].title, "KOVA Zezevarode");
+    if (!c.notCreated.empty()) {
+      EXPECT_FALSE(fs::exists(c.notCreated)) << "created for the job, removed again";
+    }
+    EXPECT_EQ(TakeLog(), "(none)") << "the converter did not start";
+    EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), base_));
+  }
+}
+
+// The levelling converter leaves its result as the input's name with "prj"; the
+// launcher moves it to the output only when this job made it and it is a file of
+// its own, so a file of the user's is never copied over the output or deleted.
+TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
+  struct Case {
+    const char* what;
+    const char* input;
+    const char* output;
+    bool quiet;                                          // the stand-in writes nothing
+    std::vector<std::pair<const char*, const char*>> before;  // data files and contents
+    std::vector<std::pair<const char*, const char*>> after;   // "(none)": gone
+  };
+  const Case cases[] = {
+      {"made by the job: moved to the output", "LEVEL.RAW", "LEVEL.OUT", false,
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "TRUV wrote @LEVEL.prj"}, {"LEVEL.prj", "(none)"}}},
+      {"missing: the output stays", "LEVEL.RAW", "LEVEL.OUT", true,
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "(none)"}}},
+      {"there before the job: the user's", "LEVEL.RAW", "LEVEL.OUT", false,
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "mine"}},
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
+      {"the input itself", "SURVEY.prj", "LEVEL.OUT", true,
+       {{"SURVEY.prj", "input"}, {"LEVEL.OUT", "old"}},
+       {{"SURVEY.prj", "input"}, {"LEVEL.OUT", "old"}}},
+      {"the output itself", "LEVEL.RAW", "LEVEL.prj", false, {{"LEVEL.RAW", "raw"}},
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    for (const auto& [name, content] : c.before) test::WriteBytes(Data(name), content);
+    test::ScopedVariable quiet("MARQUILL_STANDIN_QUIET", c.quiet ? "1" : nullptr);
+    ASSERT_TRUE(platform::ChangeFolder(base_));
+    EXPECT_TRUE(Veltrix_RUN_TRUV(Data(c.input), Data(c.output), 500, veltrix_, veltrix_, 0, 0));
+    EXPECT_EQ(TakeLog(), Ran("TRUV"));
+    for (const auto& [name, content] : c.after) {
+      std::string expected = content;
+      if (const std::size_t at = expected.find('@'); at != std::string::npos) {
+        expected.replace(at, 1, data_ + "/");
+      }
+      EXPECT_EQ(Content(Data(name)), expected) << name;
+    }
+    ExpectWorkFolderCurrentAndNoJobFile();
+  }
+  EXPECT_TRUE(script_.Shown().empty());
+}
+
+}  // namespace
+}  // namespace marquill

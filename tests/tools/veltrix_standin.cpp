@@ -1,0 +1,105 @@
+// A stand-in for the converters that job launchers start.  Tests copy it into a
+// converter folder under the name of the program it replaces (CONVERT, EXTRACT,
+// LOCAL, TRUV, SORT, CHN2GDM, ...; with or without ".EXE", any letter case).
+//
+// Every run
+// - appends "<NAME> <argument count> <current folder>" as one line to STANDIN.LOG
+//   in its current folder, so a test sees whether, where and how it ran;
+// - copies TRANS.JOB from its current folder, byte for byte, to STANDIN.JOB (or
+//   writes "NO TRANS.JOB" there);
+// - unless MARQUILL_STANDIN_QUIET is set, writes the files its program leaves:
+//     CONVERT  the output (job line 2) and "Convert.out"
+//     EXTRACT  the output
+//     LOCAL    "LATLONG.OUT"
+//     TRUV     job line 1 less its last 3 characters followed by "prj"
+//     SORT     the output and "PTNUM.INF"
+//     others   the output
+//   each file holding "<NAME> wrote <file>";
+// - ends with the exit code in MARQUILL_STANDIN_EXIT (0 when not set).
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string ProgramName(const char* argv0) {
+  std::string name = argv0;
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  name = UpperCase(name);
+  if (name.size() > 4 && name.substr(name.size() - 4) == ".EXE") name.resize(name.size() - 4);
+  return name;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(start));
+      break;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string name = ProgramName(argv[0]);
+  char folder[4096] = {};
+  if (::getcwd(folder, sizeof folder) == nullptr) folder[0] = '\0';
+  {
+    std::ofstream log("STANDIN.LOG", std::ios::binary | std::ios::app);
+    log << name << ' ' << (argc - 1) << ' ' << folder << '\n';
+  }
+
+  std::ifstream jobFile("TRANS.JOB", std::ios::binary);
+  const bool haveJob = jobFile.good();
+  const std::string job((std::istreambuf_iterator<char>(jobFile)), std::istreambuf_iterator<char>());
+  WriteFile("STANDIN.JOB", haveJob ? job : "NO TRANS.JOB");
+
+  if (haveJob && std::getenv("MARQUILL_STANDIN_QUIET") == nullptr) {
+    const std::vector<std::string> lines = SplitCrLf(job);
+    const std::string line1 = lines.size() > 0 ? lines[0] : std::string();
+    const std::string line2 = lines.size() > 1 ? lines[1] : std::string();
+    std::vector<std::string> files;
+    if (name == "LOCAL") {
+      files = {"LATLONG.OUT"};
+    } else if (name == "TRUV") {
+      if (line1.size() >= 3) files = {line1.substr(0, line1.size() - 3) + "prj"};
+    } else if (name == "CONVERT") {
+      files = {line2, "Convert.out"};
+    } else if (name == "SORT") {
+      files = {line2, "PTNUM.INF"};
+    } else {
+      files = {line2};
+    }
+    for (const std::string& file : files) {
+      if (!file.empty()) WriteFile(file, name + " wrote " + file);
+    }
+  }
+
+  const char* exitCode = std::getenv("MARQUILL_STANDIN_EXIT");
+  return exitCode != nullptr ? std::atoi(exitCode) : 0;
+}
