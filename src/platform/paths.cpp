@@ -59,7 +59,9 @@ std::string CurrentFolder() {
   return ec ? std::string(".") : folder;
 }
 
-bool ChangeFolder(const std::string& folder) { return ::chdir(ToSlashes(folder).c_str()) == 0; }
+bool ChangeFolder(const std::string& folder) {
+  return ::chdir(ToSlashes(folder).c_str()) == 0;
+}
 
 std::string GET_ShortPath(const std::string& path) {
   if (path.empty()) return {};

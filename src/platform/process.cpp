@@ -107,7 +107,8 @@ std::string FindOnPath(std::string_view name) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t colon = path.find(':', start);
-    const std::string_view folder = path.substr(start, colon == path.npos ? path.npos : colon - start);
+    const std::string_view folder =
+        path.substr(start, colon == path.npos ? path.npos : colon - start);
     const std::string candidate = JoinPath(folder.empty() ? "." : folder, name);
     if (IsRegularFile(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
     if (colon == path.npos) return {};
@@ -206,7 +207,8 @@ std::optional<int> RunInTerminal(const std::string& terminal, const std::string&
   ::posix_spawn_file_actions_adddup2(&actions, 0, 2);
   ProgramArguments arguments({program});
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments.Get(), environ);
+  const int spawned =
+      ::posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments.Get(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   const int result = (spawned == 0) ? WaitForExit(pid) : -1;
@@ -223,7 +225,8 @@ std::optional<int> RunInTerminal(const std::string& terminal, const std::string&
 std::string FIND_ProgramFile(const std::string& path) {
   const std::string given = ToSlashes(path);
   const std::size_t slash = given.rfind('/');
-  const std::string folder = (slash == std::string::npos) ? std::string() : given.substr(0, slash + 1);
+  const std::string folder =
+      (slash == std::string::npos) ? std::string() : given.substr(0, slash + 1);
   const std::string name = given.substr(slash == std::string::npos ? 0 : slash + 1);
   if (name.empty()) return given;
 

@@ -80,14 +80,15 @@ std::string PrintedInteger(int value) {
   return (value < 0 ? digits : " " + digits) + " ";
 }
 
-// Step 1 of a job: an empty output file when no ordinary file is there, so that
+// Before a job: an empty output file when no ordinary file is there, so that
 // the output has a path the job can give.  `created` tells whether this call made
 // it.
 bool CREATE_EmptyOutput(const std::string& output, bool& created) {
   created = false;
   const std::string path = platform::ToSlashes(output);
   if (platform::FileExists(path)) return true;
-  const int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd =
+      path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     ReportFailure("The output file could not be created:\r\n" + output);
     return false;
@@ -106,8 +107,8 @@ bool WRITE_JobFile(const std::string& workFolder, const std::vector<std::string>
   return true;
 }
 
-// Steps 4 to 7 once TRANS.JOB is written: enter the work folder, run the converter
-// and wait for it, delete the job file.  The work folder stays current.
+// Once TRANS.JOB is written: enter the work folder, run the converter and wait for
+// it, delete the job file.  The work folder stays current.
 bool RUN_Job(const ConverterProgram& program, const std::string& converterFolder,
              const std::string& workFolder, int x, int y) {
   // Both named before the current folder changes, so that relative folders keep
@@ -127,7 +128,7 @@ bool RUN_Job(const ConverterProgram& program, const std::string& converterFolder
   return true;
 }
 
-// Steps 3 to 7: the job file, then the run.
+// The job file, then the run.
 bool WRITE_AndRunJob(const ConverterProgram& program, const std::vector<std::string>& lines,
                      const std::string& converterFolder, const std::string& workFolder, int x,
                      int y) {
@@ -198,8 +199,8 @@ bool Veltrix_RUN_Extract(const std::string& input, const std::string& output,
 bool Veltrix_RUN_GridToLocal(const std::string& input, const std::string& output,
                              const std::string& converterFolder, const std::string& workFolder,
                              int mode, const std::string& value, int x, int y) {
-  return RUN_LocalJob(input, output, {PrintedInteger(mode), value}, converterFolder, workFolder,
-                      x, y);
+  return RUN_LocalJob(input, output, {PrintedInteger(mode), value}, converterFolder, workFolder, x,
+                      y);
 }
 
 bool Veltrix_RUN_LocalToGrid(const std::string& input, const std::string& output,

@@ -32,7 +32,8 @@ TEST(PathsTest, ShortPathIsTheWholeAbsolutePathOfWhatExists) {
   test::TempFolder temp;
   const std::string base = std::filesystem::canonical(temp.Path()).string();
   // Longer than the 254 characters an 8.3 form had room for, with blanks.
-  const std::string deep = base + "/" + std::string(120, 'd') + "/survey data " + std::string(120, 'e');
+  const std::string deep =
+      base + "/" + std::string(120, 'd') + "/survey data " + std::string(120, 'e');
   std::filesystem::create_directories(deep);
   test::WriteBytes(deep + "/SITE FILE.CTL", "");
 

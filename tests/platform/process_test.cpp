@@ -57,7 +57,8 @@ TEST_F(ProcessTest, ReturnsTheProgramsOwnExitCodeAfterItEnds) {
   const Case cases[] = {{kShowHidden, "3", 3}, {kShowNormal, "3", 3}, {kShowNormal, nullptr, 0}};
   for (const Case& c : cases) {
     test::ScopedVariable exitCode("MARQUILL_STANDIN_EXIT", c.exitCode);
-    EXPECT_EQ(RUN_ProgramAndWait(program, c.showWindow, "CHANGE", 10, 20, 640, 125, 240), c.expected)
+    EXPECT_EQ(RUN_ProgramAndWait(program, c.showWindow, "CHANGE", 10, 20, 640, 125, 240),
+              c.expected)
         << "show-window " << c.showWindow;
   }
   // Started with no arguments, in the caller's current folder, once per call.
@@ -95,10 +96,9 @@ TEST_F(ProcessTest, ProgramFilesAreFoundWithoutExeInAnyLetterCase) {
     const char* asked;
   };
   const Case cases[] = {
-      {"CONVERT.EXE", "CONVERT.EXE"},  // as given
-      {"CHN2GDM", "CHN2GDM.EXE"},      // a native build
-      {"Local", "Local.exe"},
-      {"local", "Local.EXE"},          // any letter case
+      {"CONVERT.EXE", "CONVERT.EXE"},                          // as given
+      {"CHN2GDM", "CHN2GDM.EXE"},                              // a native build
+      {"Local", "Local.exe"},         {"local", "Local.EXE"},  // any letter case
       {"sort.exe", "SORT.EXE"},
   };
   int n = 0;
@@ -129,9 +129,9 @@ TEST(TerminalWindowOptionsTest, PixelsBecomeCellsAndTheAttributeColours) {
             (std::vector<std::string>{"-T", "CHANGE", "-geometry", "80x10+10+20", "-fg", "#000000",
                                       "-bg", "#FFFFFF"}));
   // An empty title leaves the terminal's own; 7 = light grey on black.
-  EXPECT_EQ(TerminalWindowOptions({"", 0, 0, 640, 320, 7}),
-            (std::vector<std::string>{"-geometry", "80x26+0+0", "-fg", "#C0C0C0", "-bg",
-                                      "#000000"}));
+  EXPECT_EQ(
+      TerminalWindowOptions({"", 0, 0, 640, 320, 7}),
+      (std::vector<std::string>{"-geometry", "80x26+0+0", "-fg", "#C0C0C0", "-bg", "#000000"}));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ class ConverterJobsTest : public ::testing::Test {
 TEST_F(ConverterJobsTest, EachLauncherWritesItsJobLinesAndRunsItsConverter) {
   const std::string in = Data("SITE.CTL");
   test::WriteBytes(in, "PN:1\r\n");
-  const std::string out = Data("NEW.FLA");   // missing: created empty first
+  const std::string out = Data("NEW.FLA");  // missing: created empty first
   const std::string local = Data("LOCAL.CTL");
   const std::string filter = program_ + "/TRNFiles/CODES.TRN";
   const std::string codes = program_ + "/TRNFiles/CODES";
@@ -97,7 +97,7 @@ TEST_F(ConverterJobsTest, EachLauncherWritesItsJobLinesAndRunsItsConverter) {
   const std::string sorted = "../../../survey data/SORTED.PTS";  // from the work folder
 
   struct Case {
-    const char* converter;           // the stand-in's name in the log
+    const char* converter;  // the stand-in's name in the log
     std::function<bool()> run;
     std::vector<std::string> lines;  // of TRANS.JOB
     std::string written;             // a file the stand-in writes...
@@ -108,35 +108,86 @@ TEST_F(ConverterJobsTest, EachLauncherWritesItsJobLinesAndRunsItsConverter) {
     return std::string(converter) + " wrote " + file;
   };
   const Case cases[] = {
-      {"CONVERT", [&] { return Veltrix_RUN_Convert(in, out, filter, v, v, 10, 20); },
-       {in, out, codes}, out, wrote("CONVERT", out), "Convert.out"},
-      {"ARC2VTX", [&] { return Veltrix_RUN_ARC2VTX(in, out, v, v, 10, 20); }, {in, out}, out,
-       wrote("ARC2VTX", out), ""},
-      {"VTX2ARC", [&] { return Veltrix_RUN_VTX2ARC(in, out, v, v, 10, 20); }, {in, out}, out,
-       wrote("VTX2ARC", out), ""},
-      {"EXTRACT", [&] { return Veltrix_RUN_Extract(in, out, filter, true, v, v, 10, 20); },
-       {in, out, codes, "Y"}, out, wrote("EXTRACT", out), ""},
-      {"EXTRACT", [&] { return Veltrix_RUN_Extract(in, out, filter, false, v, v, 10, 20); },
-       {in, out, codes, "N"}, out, wrote("EXTRACT", out), ""},
-      {"LOCAL", [&] { return Veltrix_RUN_GridToLocal(in, local, v, v, 2, "0.99996", 10, 20); },
-       {in, Data("LOCAL"), " 2 ", "0.99996"}, local, "", "LATLONG.OUT"},
-      {"LOCAL", [&] { return Veltrix_RUN_GridToLocal(in, local, v, v, 1, "", 10, 20); },
-       {in, Data("LOCAL"), " 1 ", ""}, local, "", "LATLONG.OUT"},
+      {"CONVERT",
+       [&] { return Veltrix_RUN_Convert(in, out, filter, v, v, 10, 20); },
+       {in, out, codes},
+       out,
+       wrote("CONVERT", out),
+       "Convert.out"},
+      {"ARC2VTX",
+       [&] { return Veltrix_RUN_ARC2VTX(in, out, v, v, 10, 20); },
+       {in, out},
+       out,
+       wrote("ARC2VTX", out),
+       ""},
+      {"VTX2ARC",
+       [&] { return Veltrix_RUN_VTX2ARC(in, out, v, v, 10, 20); },
+       {in, out},
+       out,
+       wrote("VTX2ARC", out),
+       ""},
+      {"EXTRACT",
+       [&] { return Veltrix_RUN_Extract(in, out, filter, true, v, v, 10, 20); },
+       {in, out, codes, "Y"},
+       out,
+       wrote("EXTRACT", out),
+       ""},
+      {"EXTRACT",
+       [&] { return Veltrix_RUN_Extract(in, out, filter, false, v, v, 10, 20); },
+       {in, out, codes, "N"},
+       out,
+       wrote("EXTRACT", out),
+       ""},
+      {"LOCAL",
+       [&] { return Veltrix_RUN_GridToLocal(in, local, v, v, 2, "0.99996", 10, 20); },
+       {in, Data("LOCAL"), " 2 ", "0.99996"},
+       local,
+       "",
+       "LATLONG.OUT"},
+      {"LOCAL",
+       [&] { return Veltrix_RUN_GridToLocal(in, local, v, v, 1, "", 10, 20); },
+       {in, Data("LOCAL"), " 1 ", ""},
+       local,
+       "",
+       "LATLONG.OUT"},
       {"LOCAL",
        [&] { return Veltrix_RUN_LocalToGrid(in, local, "NAD83", "CA 3", "0.99995", v, v, 10, 20); },
-       {in, Data("LOCAL"), "NAD83", "CA 3", "0.99995"}, local, "", "LATLONG.OUT"},
-      {"PTS2GDM", [&] { return Veltrix_RUN_PTS2GDM(in, out, v, v, 10, 20); }, {in, out}, out,
-       wrote("PTS2GDM", out), ""},
-      {"CHN2GDM", [&] { return Veltrix_RUN_CHN2GDM(in, out, v, v, 10, 20); }, {in, out}, out,
-       wrote("CHN2GDM", out), ""},
+       {in, Data("LOCAL"), "NAD83", "CA 3", "0.99995"},
+       local,
+       "",
+       "LATLONG.OUT"},
+      {"PTS2GDM",
+       [&] { return Veltrix_RUN_PTS2GDM(in, out, v, v, 10, 20); },
+       {in, out},
+       out,
+       wrote("PTS2GDM", out),
+       ""},
+      {"CHN2GDM",
+       [&] { return Veltrix_RUN_CHN2GDM(in, out, v, v, 10, 20); },
+       {in, out},
+       out,
+       wrote("CHN2GDM", out),
+       ""},
       // The output becomes the "prj" file the converter left beside the input.
-      {"TRUV", [&] { return Veltrix_RUN_TRUV(in, out, 500, v, v, 10, 20); }, {in, "500"}, out,
-       wrote("TRUV", Data("SITE.prj")), ""},
-      {"TRUV", [&] { return Veltrix_RUN_TRUV(in, out, 250.5, v, v, 10, 20); }, {in, "250.5"}, out,
-       wrote("TRUV", Data("SITE.prj")), ""},
+      {"TRUV",
+       [&] { return Veltrix_RUN_TRUV(in, out, 500, v, v, 10, 20); },
+       {in, "500"},
+       out,
+       wrote("TRUV", Data("SITE.prj")),
+       ""},
+      {"TRUV",
+       [&] { return Veltrix_RUN_TRUV(in, out, 250.5, v, v, 10, 20); },
+       {in, "250.5"},
+       out,
+       wrote("TRUV", Data("SITE.prj")),
+       ""},
       // The output as given, relative here.
-      {"SORT", [&] { return Veltrix_RUN_Sort(in, sorted, v, v, 10, 20); }, {in, sorted},
-       Data("SORTED.PTS"), wrote("SORT", sorted), "PTNUM.INF"},
+      {"SORT",
+       [&] { return Veltrix_RUN_Sort(in, sorted, v, v, 10, 20); },
+       {in, sorted},
+       Data("SORTED.PTS"),
+       wrote("SORT", sorted),
+       "PTNUM.INF"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -208,7 +259,9 @@ TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotSt
   const Case cases[] = {
       {[&] { return Veltrix_RUN_CHN2GDM(in, noFolder + "/NEW.FLA", v, v, 0, 0); },
        "The output file could not be created:\r\n" + noFolder + "/NEW.FLA", ""},
-      {[&] { return Veltrix_RUN_Convert(in, Data("NEW.PAC"), Data("CODES.TRN"), v, noFolder, 0, 0); },
+      {[&] {
+         return Veltrix_RUN_Convert(in, Data("NEW.PAC"), Data("CODES.TRN"), v, noFolder, 0, 0);
+       },
        "The job file could not be written:\r\n" + noFolder + "/TRANS.JOB", Data("NEW.PAC")},
       {[&] { return Veltrix_RUN_GridToLocal(in, Data("LOCAL.CTL"), v, noFolder, 1, "", 0, 0); },
        "The job file could not be written:\r\n" + noFolder + "/TRANS.JOB", Data("LOCAL.CTL")},
@@ -242,24 +295,40 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
     const char* what;
     const char* input;
     const char* output;
-    bool quiet;                                          // the stand-in writes nothing
+    bool quiet;                                               // the stand-in writes nothing
     std::vector<std::pair<const char*, const char*>> before;  // data files and contents
     std::vector<std::pair<const char*, const char*>> after;   // "(none)": gone
   };
   const Case cases[] = {
-      {"made by the job: moved to the output", "LEVEL.RAW", "LEVEL.OUT", false,
+      {"made by the job: moved to the output",
+       "LEVEL.RAW",
+       "LEVEL.OUT",
+       false,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "TRUV wrote @LEVEL.prj"}, {"LEVEL.prj", "(none)"}}},
-      {"missing: the output stays", "LEVEL.RAW", "LEVEL.OUT", true,
+      {"missing: the output stays",
+       "LEVEL.RAW",
+       "LEVEL.OUT",
+       true,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "(none)"}}},
-      {"there before the job: the user's", "LEVEL.RAW", "LEVEL.OUT", false,
+      {"there before the job: the user's",
+       "LEVEL.RAW",
+       "LEVEL.OUT",
+       false,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "mine"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
-      {"the input itself", "SURVEY.prj", "LEVEL.OUT", true,
+      {"the input itself",
+       "SURVEY.prj",
+       "LEVEL.OUT",
+       true,
        {{"SURVEY.prj", "input"}, {"LEVEL.OUT", "old"}},
        {{"SURVEY.prj", "input"}, {"LEVEL.OUT", "old"}}},
-      {"the output itself", "LEVEL.RAW", "LEVEL.prj", false, {{"LEVEL.RAW", "raw"}},
+      {"the output itself",
+       "LEVEL.RAW",
+       "LEVEL.prj",
+       false,
+       {{"LEVEL.RAW", "raw"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
   };
   for (const Case& c : cases) {

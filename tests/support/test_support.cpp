@@ -17,7 +17,9 @@ std::string TestToolPath(std::string_view name) {
   return std::string(MARQUILL_TEST_TOOLS_DIR) + "/" + std::string(name);
 }
 
-std::string BuiltProgramFolder() { return MARQUILL_PROGRAM_DIR; }
+std::string BuiltProgramFolder() {
+  return MARQUILL_PROGRAM_DIR;
+}
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "marquill-test-XXXXXX").string();
@@ -32,7 +34,9 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempFolder::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+std::string TempFolder::File(std::string_view name) const {
+  return path_ + "/" + std::string(name);
+}
 
 ScopedProgramFolder::ScopedProgramFolder(const std::string& folder) {
   if (const char* value = std::getenv("MARQUILL_HOME")) {

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
 
   std::ifstream jobFile("TRANS.JOB", std::ios::binary);
   const bool haveJob = jobFile.good();
-  const std::string job((std::istreambuf_iterator<char>(jobFile)), std::istreambuf_iterator<char>());
+  const std::string job((std::istreambuf_iterator<char>(jobFile)),
+                        std::istreambuf_iterator<char>());
   WriteFile("STANDIN.JOB", haveJob ? job : "NO TRANS.JOB");
 
   if (haveJob && std::getenv("MARQUILL_STANDIN_QUIET") == nullptr) {
