@@ -36,17 +36,16 @@ ZoneParameterGroup Zones_GET_ParameterGroup(std::string_view projection) {
 const std::vector<const char*>& Zones_GET_ParameterKeys(ZoneParameterGroup group) {
   static const std::vector<const char*> none;
   static const std::vector<const char*> p1 = {
-      kZoneKeyCentralLatitude,           kZoneKeyCentralLongitude,
-      kZoneKeyFalseNorthing,             kZoneKeyFalseEasting,
-      kZoneKeyScaleFactor,               kZoneKeyPositiveLatitudeDirection,
+      kZoneKeyCentralLatitude, kZoneKeyCentralLongitude, kZoneKeyFalseNorthing,
+      kZoneKeyFalseEasting, kZoneKeyScaleFactor, kZoneKeyPositiveLatitudeDirection,
       kZoneKeyPositiveLongitudeDirection, kZoneKeyLinearUnits};
   static const std::vector<const char*> p2 = {
-      kZoneKeyCentralLatitude,   kZoneKeyCentralLongitude,          kZoneKeyFalseNorthing,
-      kZoneKeyFalseEasting,      kZoneKeyNorthernParallel,          kZoneKeySouthernParallel,
+      kZoneKeyCentralLatitude, kZoneKeyCentralLongitude, kZoneKeyFalseNorthing,
+      kZoneKeyFalseEasting, kZoneKeyNorthernParallel, kZoneKeySouthernParallel,
       kZoneKeyPositiveLatitudeDirection, kZoneKeyPositiveLongitudeDirection, kZoneKeyLinearUnits};
   static const std::vector<const char*> p3 = {
-      kZoneKeyCentralLatitude, kZoneKeyCentralLongitude,          kZoneKeyFalseNorthing,
-      kZoneKeyFalseEasting,    kZoneKeyScaleFactor,               kZoneKeyAzimuth,
+      kZoneKeyCentralLatitude, kZoneKeyCentralLongitude, kZoneKeyFalseNorthing,
+      kZoneKeyFalseEasting, kZoneKeyScaleFactor, kZoneKeyAzimuth,
       kZoneKeyPositiveLatitudeDirection, kZoneKeyPositiveLongitudeDirection, kZoneKeyLinearUnits};
   switch (group) {
     case ZoneParameterGroup::P1: return p1;

@@ -35,7 +35,8 @@ inline constexpr const char* kZoneKeyLinearUnits = "Linear Units";
 
 // The six projections, in the order the zone editor lists them.
 inline constexpr const char* kProjectionTransverseMercator = "Transverse Mercator";
-inline constexpr const char* kProjectionLambertOneParallel = "Lambert Conformal Conic - One Parallel";
+inline constexpr const char* kProjectionLambertOneParallel =
+    "Lambert Conformal Conic - One Parallel";
 inline constexpr const char* kProjectionLambertTwoParallels =
     "Lambert Conformal Conic - Two Parallels";
 inline constexpr const char* kProjectionObliqueMercatorHotine = "Oblique Mercator - Hotine";

@@ -87,7 +87,8 @@ std::string FIND_ZoneSection(std::string_view coordinateSystem, std::string_view
   const std::string wantedZone = platform::ToUpper1252(TrimSpaces(zone));
   std::string systemCode;
   std::string zoneCode;
-  for (const std::string& name : platform::ReadProfileSectionNames(platform::ProgramPath(kZonesIni))) {
+  const std::string path = platform::ProgramPath(kZonesIni);
+  for (const std::string& name : platform::ReadProfileSectionNames(path)) {
     const std::size_t tilde = name.find('~');
     if (tilde == std::string::npos) continue;
     const std::string_view whole = name;

@@ -61,7 +61,8 @@ TEST_F(DatumDbTest, ReadingTheTransformationsGoesOverTheDatumNames) {
   EXPECT_EQ(d2.ShowIn, 0);
   EXPECT_EQ(d2.ShowOut, 1);  // not a whole number
   EXPECT_TRUE(d2.Transformations.empty());
-  EXPECT_EQ(Datums_READ_Transformations("D1", {"D9", "D2"}), (Rows{{"D9", "stale"}, {"D2", "GEOCON"}}));
+  EXPECT_EQ(Datums_READ_Transformations("D1", {"D9", "D2"}),
+            (Rows{{"D9", "stale"}, {"D2", "GEOCON"}}));
   EXPECT_EQ(Datums_READ_Names(), (std::vector<std::string>{"D1", "D2"}));
 }
 

@@ -61,7 +61,8 @@ TEST_F(ProfilesTest, SectionNamesComeZeroTerminatedInFileOrder) {
   WriteBytes(path, "[NAD 83]\r\nType=Horizontal\r\n[NAVD 88]\r\n[NAD 27]\r\n");
   const std::string names = READ_IniSectionNames(path);
   EXPECT_EQ(names, std::string("NAD 83\0NAVD 88\0NAD 27\0", 22));
-  EXPECT_EQ(SPLIT_IniSectionNames(names), (std::vector<std::string>{"NAD 83", "NAVD 88", "NAD 27"}));
+  EXPECT_EQ(SPLIT_IniSectionNames(names),
+            (std::vector<std::string>{"NAD 83", "NAVD 88", "NAD 27"}));
   EXPECT_EQ(READ_IniSectionNames(File("none.ini")), "");
   EXPECT_TRUE(SPLIT_IniSectionNames("").empty());
 }

@@ -20,7 +20,8 @@ TEST(TagDictionaryTest, HoldsEachOfItsTagsOnce) {
   EXPECT_EQ(tags.front().Tag, "++:");
   EXPECT_EQ(tags.back().Description, "Z Coordinate - Computed");
   EXPECT_EQ(DESCRIBE_RecordTag("_E:"), "Superelevation Rate");
-  EXPECT_EQ(DESCRIBE_RecordTag("ZE:"), "Z Coordinate Standard Error Estiamte");  // as the family spells it
+  // As the family spells it.
+  EXPECT_EQ(DESCRIBE_RecordTag("ZE:"), "Z Coordinate Standard Error Estiamte");
   EXPECT_EQ(DESCRIBE_RecordTag("EF:"), "Elevation (Sea Level) Factor");
 }
 

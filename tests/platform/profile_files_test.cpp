@@ -35,7 +35,8 @@ constexpr std::string_view kHandWritten =
 TEST(ProfileFilesTest, ReadsNamesAndValuesAsTheProfileFunctionsDo) {
   TempFolder folder;
   const std::string path = folder.File("zones.ini");
-  WriteBytes(path, std::string(kHandWritten) + "\r\n[spc - state plane~0401 - zone 1]\r\nTwice=1\r\n");
+  WriteBytes(path,
+             std::string(kHandWritten) + "\r\n[spc - state plane~0401 - zone 1]\r\nTwice=1\r\n");
 
   EXPECT_EQ(ReadProfileSectionNames(path),
             (std::vector<std::string>{"SPC - State Plane~0401 - Zone 1", "UTM~10", "Datum \xC9",

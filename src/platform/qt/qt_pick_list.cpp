@@ -28,7 +28,9 @@ std::int32_t QtPickList::ItemData(int index) const {
 }
 
 void QtPickList::SetItemData(int index, std::int32_t itemNumber) {
-  if (Valid(index)) combo_->setItemData(index, QVariant(static_cast<qint32>(itemNumber)), Qt::UserRole);
+  if (Valid(index)) {
+    combo_->setItemData(index, QVariant(static_cast<qint32>(itemNumber)), Qt::UserRole);
+  }
 }
 
 void QtPickList::InsertItem(int index, std::string_view text) {
