@@ -43,6 +43,15 @@ Line Classify(std::string_view text) {
           TrimBlanks(trimmed.substr(equals + 1))};
 }
 
+// A value in matching quotes reads without them, as the profile functions read it.
+std::string_view Unquoted(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
 std::string SectionKey(std::string_view name) { return ToUpper1252(TrimBlanks(name)); }
 
 // The file's lines for a rewrite; `mark` is a UTF-8 mark that stood before them.
@@ -178,7 +187,7 @@ ProfileFile ProfileFile::Read(const std::string& path) {
       file.names_.emplace_back(line.name);
       file.entries_.emplace_back();
     } else if (line.kind == LineKind::Key && !file.entries_.empty()) {
-      file.entries_.back().push_back({std::string(line.name), std::string(line.value)});
+      file.entries_.back().push_back({std::string(line.name), std::string(Unquoted(line.value))});
     }
   }
   return file;

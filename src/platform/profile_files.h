@@ -8,7 +8,8 @@
 //   never read.
 // - Section and key names are matched without regard to case (Windows-1252
 //   letters) and without the blanks around them; values lose their surrounding
-//   blanks.  Where a name stands twice, the first one counts.
+//   blanks, and then a pair of quotes ("..." or '...') around them.  Where a name
+//   stands twice, the first one counts.
 // - A missing or unreadable file reads as a file without sections.
 // - A write replaces the value of an existing key in its line, or adds the key
 //   after the last line of its section, or adds the section at the end of the file.

@@ -26,6 +26,7 @@ constexpr std::string_view kHandWritten =
     "  [ UTM~10 ]  \r\n"
     "Show In=0\r\n"
     "Orphan\r\n"
+    "Full Name = \"Universal Transverse Mercator \" \r\n"
     "; end of UTM\r\n"
     "\r\n"
     "\r\n"
@@ -51,6 +52,7 @@ TEST(ProfileFilesTest, ReadsNamesAndValuesAsTheProfileFunctionsDo) {
       {"spc - STATE plane~0401 - zone 1", "SCALE FACTOR", "0.9999"},  // case does not count
       {" UTM~10 ", " show in ", "0"},                                  // nor surrounding blanks
       {"UTM~10", "Orphan", ""},                                        // a key without "="
+      {"UTM~10", "Full Name", "Universal Transverse Mercator "},      // quotes go
       {"UTM~10", "; end of UTM", std::nullopt},                        // comments are not keys
       {"datum \xE9", "type", "3D"},  // accented letters fold like the code page's
       {"SPC - State Plane~0401 - Zone 1", "Twice", std::nullopt},  // the first section counts
@@ -84,6 +86,7 @@ TEST(ProfileFilesTest, WriteChangesOneLineAndKeepsTheRestOfTheFile) {
        "  [ UTM~10 ]  \r\n"
        "Show In=0\r\n"
        "Orphan\r\n"
+       "Full Name = \"Universal Transverse Mercator \" \r\n"
        "; end of UTM\r\n"
        "\r\n"
        "\r\n"
@@ -98,6 +101,7 @@ TEST(ProfileFilesTest, WriteChangesOneLineAndKeepsTheRestOfTheFile) {
        "  [ UTM~10 ]  \r\n"
        "Show In=0\r\n"
        "Orphan\r\n"
+       "Full Name = \"Universal Transverse Mercator \" \r\n"
        "; end of UTM\r\n"
        "Show Out=1\r\n"
        "\r\n"
@@ -113,6 +117,7 @@ TEST(ProfileFilesTest, WriteChangesOneLineAndKeepsTheRestOfTheFile) {
        "  [ UTM~10 ]  \r\n"
        "Show In=0\r\n"
        "Orphan=x\r\n"
+       "Full Name = \"Universal Transverse Mercator \" \r\n"
        "; end of UTM\r\n"
        "\r\n"
        "\r\n"
