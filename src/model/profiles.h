@@ -31,7 +31,7 @@ std::int32_t WRITE_IniValue(const std::string& file, std::string_view section,
 // limit on how many names come back.
 std::string READ_IniSectionNames(const std::string& file);
 
-// The names of READ_IniSectionNames as a list (the empty piece after the last
+// The names of READ_IniSectionNames as a list (the empty text after the last
 // zero character is not a name).
 std::vector<std::string> SPLIT_IniSectionNames(std::string_view names);
 
