@@ -7,10 +7,13 @@
 #include <numbers>
 #include <vector>
 
+#include "geodesy/projections/alaska_nad27.h"
+#include "geodesy/projections/lcc_nad27.h"
 #include "geodesy/projections/lcc_one_parallel.h"
 #include "geodesy/projections/lcc_two_parallels.h"
 #include "geodesy/projections/omerc_hotine.h"
 #include "geodesy/projections/tmerc.h"
+#include "geodesy/projections/tmerc_nad27.h"
 
 namespace {
 
@@ -99,6 +102,34 @@ void BM_Hotine_ToGeographic(benchmark::State& s) {
   RunToGeographic(s, NAD83OMercator_CONVERT_ToGrid, NAD83OMercator_CONVERT_ToGeographic, Points(57, 133.6667));
 }
 
+// NAD 27 families: Clarke 1866, grid in U.S. survey feet.
+constexpr double kClarkeA = 6378206.4;
+const double kClarkeE = std::sqrt(kClarkeA * kClarkeA - 6356583.8 * 6356583.8) / kClarkeA;
+void InitTM27() { NAD27TMercator_INIT_Constants(kClarkeA, kClarkeE, 40 * kRad, 100 * kRad, 0, 500000, 0.9999); }
+void InitLambert27() {
+  NAD27Lambert_INIT_Constants(41 * kRad, 39 * kRad, 38 * kRad, 100 * kRad, 0, 2000000, kClarkeA, kClarkeE);
+}
+// The Alaska operations take the zone with every point.
+void AlaskaToGrid(double lat, double lon, double& n, double& e, double& c, double& k) {
+  NAD27AK2to9_CONVERT_ToGrid(lat, lon, 500000, 54 * kRad, 100 * kRad, n, e, c, k);
+}
+void AlaskaToGeographic(double n, double e, double& lat, double& lon, double& c, double& k) {
+  NAD27AK2to9_CONVERT_ToGeographic(n, e, 500000, 54 * kRad, 100 * kRad, lat, lon, c, k);
+}
+
+void BM_TMercator27_ToGrid(benchmark::State& s) { InitTM27(); RunToGrid(s, NAD27TMercator_CONVERT_ToGrid, Points(40, 100)); }
+void BM_TMercator27_ToGeographic(benchmark::State& s) {
+  InitTM27();
+  RunToGeographic(s, NAD27TMercator_CONVERT_ToGrid, NAD27TMercator_CONVERT_ToGeographic, Points(40, 100));
+}
+void BM_Alaska27_ToGrid(benchmark::State& s) { RunToGrid(s, AlaskaToGrid, Points(58, 100)); }
+void BM_Alaska27_ToGeographic(benchmark::State& s) { RunToGeographic(s, AlaskaToGrid, AlaskaToGeographic, Points(58, 100)); }
+void BM_Lambert27_ToGrid(benchmark::State& s) { InitLambert27(); RunToGrid(s, NAD27Lambert_CONVERT_ToGrid, Points(40, 100)); }
+void BM_Lambert27_ToGeographic(benchmark::State& s) {
+  InitLambert27();
+  RunToGeographic(s, NAD27Lambert_CONVERT_ToGrid, NAD27Lambert_CONVERT_ToGeographic, Points(40, 100));
+}
+
 BENCHMARK(BM_TMercator_ToGrid);
 BENCHMARK(BM_TMercator_ToGeographic);
 BENCHMARK(BM_Lambert_ToGrid);
@@ -107,5 +138,11 @@ BENCHMARK(BM_LambertNI_ToGrid);
 BENCHMARK(BM_LambertNI_ToGeographic);
 BENCHMARK(BM_Hotine_ToGrid);
 BENCHMARK(BM_Hotine_ToGeographic);
+BENCHMARK(BM_TMercator27_ToGrid);
+BENCHMARK(BM_TMercator27_ToGeographic);
+BENCHMARK(BM_Alaska27_ToGrid);
+BENCHMARK(BM_Alaska27_ToGeographic);
+BENCHMARK(BM_Lambert27_ToGrid);
+BENCHMARK(BM_Lambert27_ToGeographic);
 
 }  // namespace

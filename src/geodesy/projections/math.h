@@ -20,6 +20,11 @@ double Math_ArcCosh(double x);
 
 namespace projection {
 
+// Angle units of the NAD 27 equations, to the digits their tables were made with.
+inline constexpr double kArcSecondsPerRadian = 206264.80624709657;
+inline constexpr double kRadiansPerArcSecond = 4.848136811095355e-06;
+inline constexpr double kDegreesPerRadian = 57.29577951308238;
+
 // The four results of one conversion.  A family computes into this and hands it to
 // Deliver, which writes NoValue into all four outputs when any result is not a
 // finite number: a point outside the domain of a formula (a pole where a family
