@@ -34,9 +34,9 @@ constexpr const char* kSemiminorNotPositive =
 constexpr const char* kSemimajorNotComputable =
     "The Ellipsoid Semimajor Axis can not be computed.  Check the other ellipsoid parameters.";
 
-// Runs the pair's two formulas; writes both results only when both succeed.
+// Writes the pair's two results, the first already tested, only when the second
+// succeeded too.
 bool Derive(double first, double& firstOut, double second, double& secondOut) {
-  if (first == kFailed) return false;
   if (second == kFailed) return false;
   firstOut = first;
   secondOut = second;

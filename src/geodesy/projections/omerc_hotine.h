@@ -1,7 +1,8 @@
 #pragma once
-// Hotine oblique Mercator on the aposphere (Snyder, Map Projections: A Working
-// Manual, USGS PP 1395, the "alternate B" form with the centre, the azimuth of the
-// central line and the scale factor on it).  u and v are measured from the natural
+// Hotine oblique Mercator on the aposphere, as the State Plane Coordinate System of
+// 1983 defines Alaska zone 1 (NOAA Manual NOS NGS 5; Snyder, Map Projections: A
+// Working Manual, USGS PP 1395): a centre, the azimuth of the central line there
+// and the scale factor on it.  u and v are measured from the natural
 // origin, where the central line crosses the aposphere's equator, then rotated by
 // the azimuth and shifted by the false northing and easting.
 //
