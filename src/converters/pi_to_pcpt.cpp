@@ -90,7 +90,7 @@ class PIToPCPT {
     int group = 0;
     bool endOfFile = false;
     while (!endOfFile) {
-      ++group;
+      lastGroup_ = ++group;
       std::string station(25, ' ');
       std::string code = "  ";
       double radius = 0.0;
@@ -164,10 +164,9 @@ class PIToPCPT {
       vertex_ = PendingVertex{p, radius, group, station, line};
       return;
     }
-    ahead_ = p;
     const PlanePoint pi = vertex_.Position;
     const double a1 = Direction(pi, behind_);
-    const double a2 = Direction(pi, ahead_);
+    const double a2 = Direction(pi, p);
     double d = vertex_.Radius < 0.0 ? a2 - a1 : a1 - a2;
     if (d < 0.0) d += 2.0 * kPi;
     if (d > kPi) d = 2.0 * kPi - d;
@@ -234,11 +233,12 @@ class PIToPCPT {
         wroteAny = true;
       }
     }
-    // Otherwise the alignment ends at the vertex ahead of the last curve.
-    if (!wroteAny && HasPosition(ahead_)) {
+    // The vertex ahead of the last curve ends the alignment when nothing follows
+    // it, and always when it is the end point of the file.
+    if (HasPosition(vertex_.Position) && (!wroteAny || vertex_.Group == lastGroup_)) {
       out_.Write("AC:OS");
-      Converter_WRITE_TagValue(out_, "YC:", ahead_.Y);
-      Converter_WRITE_TagValue(out_, "XC:", ahead_.X);
+      Converter_WRITE_TagValue(out_, "YC:", vertex_.Position.Y);
+      Converter_WRITE_TagValue(out_, "XC:", vertex_.Position.X);
     }
   }
 
@@ -253,7 +253,7 @@ class PIToPCPT {
 
   PlanePoint behind_{kNotTaken, kNotTaken};  // start point, then the vertex behind the pending one
   PendingVertex vertex_;
-  PlanePoint ahead_{kNotTaken, kNotTaken};  // the point ahead of the last curve
+  int lastGroup_ = 0;
 
   std::vector<CurveRecord> curves_;
   std::vector<PlainPoint> plains_;
