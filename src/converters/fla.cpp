@@ -48,10 +48,14 @@ class FlaPass {
 
   void Process(const Group& group) {
     const bool hasStation = !IsBlank(group.Station);
+    stationRead_ = false;
     if (hasStation) {
       saved_ = running_;
       double value = 0.0;
-      if (Converter_READ_Number(RemovePlusSigns(group.Station), value)) running_ = value + offset_;
+      if (Converter_READ_Number(RemovePlusSigns(group.Station), value)) {
+        running_ = value + offset_;
+        stationRead_ = true;
+      }
     }
     if (group.Code == "PC") {
       ProcessPC(group, hasStation);
@@ -74,10 +78,13 @@ class FlaPass {
     if (noteProblems_) console_.Say(text);
   }
 
-  void NoteLeftOut(const Group& group) {
+  void LeaveOut(const Group& group) {
     if (group.HasContent) {
       Note(" POINT GROUP AT " + LineOfFile(group.Line, alignmentName_) + " HAS NO COORDINATES - LEFT OUT");
     }
+    // A station given without a position (a station equation, say) applies
+    // where the alignment has got to: at the last point written.
+    if (stationRead_ && lastWritten_) lastWritten_->Station = running_;
   }
 
   // Station of a point measured straight from the last point written, or the
@@ -98,7 +105,7 @@ class FlaPass {
     lastCode_ = CurveCode::PC;
     radius_ = group.Radius;
     if (!HasPosition(group.Position)) {
-      NoteLeftOut(group);
+      LeaveOut(group);
     } else {
       if (!hasStation) {
         running_ = HasPosition(previous_) ? running_ + Distance(previous_, pc_) : StationFromLastWritten(pc_);
@@ -113,7 +120,7 @@ class FlaPass {
     lastCode_ = CurveCode::PT;
     const PlanePoint p = group.Position;
     if (!HasPosition(p)) {
-      NoteLeftOut(group);
+      LeaveOut(group);
       return;
     }
     if (HasPosition(pc_)) {
@@ -143,7 +150,7 @@ class FlaPass {
     }
     const PlanePoint p = group.Position;
     if (!(p.X >= kPlainPointLeast && p.Y >= kPlainPointLeast)) {
-      NoteLeftOut(group);
+      LeaveOut(group);
       return;
     }
     if (hasStation) {
@@ -185,6 +192,7 @@ class FlaPass {
   double radius_ = 0.0;
   CurveCode lastCode_ = CurveCode::None;
   std::optional<WrittenPoint> lastWritten_;
+  bool stationRead_ = false;  // the current group's station converted
 };
 
 }  // namespace
