@@ -198,8 +198,7 @@ bool Converter_READ_Number(std::string_view text, double& target) {
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (end != number.data() + number.size()) return false;
   if (error == std::errc::result_out_of_range) {
-    // Too small for a double reads as zero, as a Fortran read does; too large
-    // does not convert.
+    // Too small for a double reads as zero; too large does not convert.
     const long magnitude = static_cast<long>(digitsBeforePoint) - leadingZeros + exponent;
     if (!seenSignificant || magnitude < 0) {
       value = number.front() == '-' ? -0.0 : 0.0;

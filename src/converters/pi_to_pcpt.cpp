@@ -53,7 +53,7 @@ class PIToPCPT {
 
   bool Run() {
     out_.Write("AC:PR");
-    if (!SkipHeader()) return false;
+    if (!CopyHeader()) return false;
     ReadGroups();
     WriteAlignment();
     return true;
@@ -65,7 +65,7 @@ class PIToPCPT {
   }
 
   // Copies the header and stops at the record that starts the first group.
-  bool SkipHeader() {
+  bool CopyHeader() {
     while (next_ < records_.size()) {
       const std::string record = FixedRecord(records_[next_++], kRecordWidth);
       const std::string_view r(record);
