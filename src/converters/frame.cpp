@@ -1,0 +1,453 @@
+#include "converters/frame.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+namespace marquill {
+
+namespace {
+
+// Field width of a written number, and the decimals in it.
+constexpr std::size_t kValueField = 20;
+constexpr int kValueDecimals = 4;
+
+bool IsItemEnd(char c) { return c == ' ' || c == ',' || c == '/'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first item of a free-form text, or nothing when the text is blank or its
+// first item is empty (a comma or a slash first).
+std::optional<std::string_view> FirstItem(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::size_t end = start;
+  while (end < text.size() && !IsItemEnd(text[end])) ++end;
+  if (end == start) return std::nullopt;
+  return text.substr(start, end - start);
+}
+
+std::optional<std::string_view> FileBytes(const std::string& path, std::string& buffer) {
+  if (IsBlank(path)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::array<char, 1 << 16> chunk{};
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    buffer.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return std::string_view(buffer);
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.emplace_back(bytes.substr(start, i - start));
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  return lines;
+}
+
+std::string WithoutTrailingBlanks(std::string_view text) {
+  return std::string(UpToLastNonBlank(text));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Job file
+
+std::optional<ConverterJob> Converter_READ_JobFile(const std::string& path) {
+  std::optional<std::vector<std::string>> lines = Converter_READ_Records(path);
+  if (!lines || lines->size() < 2) return std::nullopt;
+  return ConverterJob{WithoutTrailingBlanks((*lines)[0]), WithoutTrailingBlanks((*lines)[1])};
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+std::optional<std::vector<std::string>> Converter_READ_Records(const std::string& path) {
+  std::string buffer;
+  std::optional<std::string_view> bytes = FileBytes(path, buffer);
+  if (!bytes) return std::nullopt;
+  return SplitLines(*bytes);
+}
+
+std::string FixedRecord(std::string_view line, std::size_t width) {
+  std::string record(line.substr(0, width));
+  record.resize(width, ' ');
+  return record;
+}
+
+std::string Columns(std::string_view record, std::size_t first, std::size_t last) {
+  const std::size_t width = last - first + 1;
+  return FixedRecord(first - 1 < record.size() ? record.substr(first - 1) : std::string_view(), width);
+}
+
+std::size_t LastNonBlank(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+bool IsBlank(std::string_view text) { return LastNonBlank(text) == 0; }
+
+std::string_view UpToLastNonBlank(std::string_view text) { return text.substr(0, LastNonBlank(text)); }
+
+std::string RemovePlusSigns(std::string_view station) {
+  std::string text;
+  text.reserve(station.size());
+  for (char c : station) {
+    if (c != '+') text.push_back(c);
+  }
+  text.resize(station.size(), ' ');
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+bool Converter_READ_Number(std::string_view text, double& target) {
+  const std::optional<std::string_view> item = FirstItem(text);
+  if (!item) return false;
+
+  // Check the whole item first, so nothing is stored from a partial number, and
+  // gather the form std::from_chars reads: no "+" sign, "e" for the exponent.
+  std::string number;
+  std::size_t i = 0;
+  const std::string_view s = *item;
+  if (s[i] == '+' || s[i] == '-') {
+    if (s[i] == '-') number.push_back('-');
+    ++i;
+  }
+  int mantissaDigits = 0;
+  int digitsBeforePoint = 0;
+  int leadingZeros = 0;  // zeros before the first significant digit
+  bool seenPoint = false;
+  bool seenSignificant = false;
+  for (; i < s.size() && (IsDigit(s[i]) || (s[i] == '.' && !seenPoint)); ++i) {
+    if (s[i] == '.') {
+      seenPoint = true;
+    } else {
+      ++mantissaDigits;
+      if (!seenPoint) ++digitsBeforePoint;
+      if (s[i] != '0') seenSignificant = true;
+      if (!seenSignificant) ++leadingZeros;
+    }
+    number.push_back(s[i]);
+  }
+  if (mantissaDigits == 0) return false;
+  long exponent = 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    number.push_back('e');
+    ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      negative = s[i] == '-';
+      if (negative) number.push_back('-');
+      ++i;
+    }
+    const std::size_t firstExponentDigit = i;
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+      number.push_back(s[i]);
+      if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+    }
+    if (i == firstExponentDigit) return false;
+    if (negative) exponent = -exponent;
+  }
+  if (i != s.size()) return false;
+
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (end != number.data() + number.size()) return false;
+  if (error == std::errc::result_out_of_range) {
+    // Too small for a double reads as zero; too large does not convert.
+    const long magnitude = static_cast<long>(digitsBeforePoint) - leadingZeros + exponent;
+    if (!seenSignificant || magnitude < 0) {
+      value = number.front() == '-' ? -0.0 : 0.0;
+    } else {
+      return false;
+    }
+  } else if (error != std::errc()) {
+    return false;
+  }
+  target = value;
+  return true;
+}
+
+bool Converter_READ_WholeNumber(std::string_view text, int& target) {
+  const std::optional<std::string_view> item = FirstItem(text);
+  if (!item) return false;
+  std::string_view s = *item;
+  std::string number;
+  if (s.front() == '+' || s.front() == '-') {
+    if (s.front() == '-') number.push_back('-');
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (!IsDigit(c)) return false;
+  }
+  number += s;
+  int value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size()) return false;
+  target = value;
+  return true;
+}
+
+std::string Converter_FORMAT_Value(double value) {
+  const std::string overflow(kValueField, '*');
+  if (!std::isfinite(value)) return overflow;
+
+  // The value at 15 significant digits: "d.dddddddddddddde+XX".
+  std::array<char, 40> buffer{};
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific, 14);
+  const std::string_view scientific(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+  const std::size_t e = scientific.find('e');
+  std::string digits = std::string(scientific.substr(0, 1)) + std::string(scientific.substr(2, e - 2));
+  int exponent = 0;
+  std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1),
+                  scientific.data() + scientific.size(), exponent);
+
+  // Lay the digits out around the point.
+  std::string intPart;
+  std::string fracPart;
+  if (exponent >= 0) {
+    const std::size_t intLength = static_cast<std::size_t>(exponent) + 1;
+    if (intLength >= digits.size()) {
+      intPart = digits + std::string(intLength - digits.size(), '0');
+    } else {
+      intPart = digits.substr(0, intLength);
+      fracPart = digits.substr(intLength);
+    }
+  } else {
+    intPart = "0";
+    fracPart = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+
+  // Round half away from zero at the fourth decimal.
+  const std::size_t decimals = kValueDecimals;
+  const bool roundUp = fracPart.size() > decimals && fracPart[decimals] >= '5';
+  fracPart.resize(decimals, '0');
+  std::string all = intPart + fracPart;
+  if (roundUp) {
+    std::size_t i = all.size();
+    while (i > 0 && all[i - 1] == '9') all[--i] = '0';
+    if (i > 0) {
+      ++all[i - 1];
+    } else {
+      all.insert(all.begin(), '1');
+    }
+  }
+  intPart = all.substr(0, all.size() - decimals);
+  fracPart = all.substr(all.size() - decimals);
+  const std::size_t firstNonZero = intPart.find_first_not_of('0');
+  intPart = firstNonZero == std::string::npos ? "" : intPart.substr(firstNonZero);
+  const bool isZero = intPart.empty() && fracPart.find_first_not_of('0') == std::string::npos;
+
+  std::string text = (value < 0 && !isZero) ? "-" : "";
+  text += intPart;
+  text += '.';
+  text += fracPart;
+  return text.size() > kValueField ? overflow : text;
+}
+
+// ---------------------------------------------------------------------------
+// Output records
+
+void Converter_WRITE_TagValue(RecordWriter& out, std::string_view tag, double value) {
+  std::string record(tag);
+  record += Converter_FORMAT_Value(value);
+  out.Write(record);
+}
+
+void Converter_WRITE_Station(RecordWriter& out, std::string_view station) {
+  if (IsBlank(station)) return;
+  std::string record = "ST:";
+  record += UpToLastNonBlank(station);
+  out.Write(record);
+}
+
+ConverterOutputFile::~ConverterOutputFile() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+  }
+}
+
+bool ConverterOutputFile::Open(const std::string& path) {
+  if (fd_ >= 0 || IsBlank(path)) return false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  target_ = path;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string pattern = folder + "/.converter-XXXXXX";
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) return false;
+  temp_ = pattern;
+  // mkstemp makes the file private; give it the mode of the file it replaces, or
+  // the one a newly created file would have.
+  struct stat st {};
+  mode_t mode;
+  if (::stat(target_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd_, mode);
+  return true;
+}
+
+bool ConverterOutputFile::Commit(const std::vector<std::string>& records) {
+  if (fd_ < 0) return false;
+  if (records.empty()) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+    fd_ = -1;
+    return true;
+  }
+  std::string bytes;
+  for (const std::string& record : records) {
+    bytes += record;
+    bytes += "\r\n";
+  }
+  bool ok = WriteAll(fd_, bytes) && ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) ::unlink(temp_.c_str());
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Console
+
+void StandardConsole::Say(std::string_view line) { std::cout << line << '\n' << std::flush; }
+
+void StandardConsole::WaitForEnter() {
+  std::string line;
+  std::getline(std::cin, line);
+}
+
+// ---------------------------------------------------------------------------
+// Files and geometry
+
+std::string FileNameOfPath(std::string_view path) {
+  const std::string_view text = UpToLastNonBlank(path);
+  // Separators are looked for from the next-to-last character down to the second.
+  for (std::size_t i = text.size() >= 2 ? text.size() - 2 : 0; i >= 1; --i) {
+    const char c = text[i];
+    if (c == '/' || c == '\\' || c == ':') return std::string(text.substr(i + 1));
+  }
+  return std::string(text);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+double Distance(PlanePoint a, PlanePoint b) { return std::hypot(b.X - a.X, b.Y - a.Y); }
+
+double Direction(PlanePoint from, PlanePoint to) { return std::atan2(to.X - from.X, to.Y - from.Y); }
+
+std::string LineOfFile(std::size_t line, const std::string& fileName) {
+  return "LINE " + std::to_string(line) + " OF " + fileName;
+}
+
+// ---------------------------------------------------------------------------
+// Points of the alignment conversions
+
+void InsertInGroupOrder(std::vector<PlainPoint>& points, PlainPoint point) {
+  auto at = points.end();
+  while (at != points.begin() && std::prev(at)->Group > point.Group) --at;
+  points.insert(at, std::move(point));
+}
+
+void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point, std::vector<CarriedRecord>& carried,
+                           const std::vector<std::string_view>& marks) {
+  out.Write("AC:OS");
+  for (std::string_view mark : marks) out.Write(mark);
+  Converter_WRITE_TagValue(out, "YC:", point.Position.Y);
+  Converter_WRITE_TagValue(out, "XC:", point.Position.X);
+  Converter_WRITE_Station(out, point.Station);
+  for (CarriedRecord& record : carried) {
+    if (record.Used || record.Group != point.Group) continue;
+    record.Used = true;
+    // Shorter records are a tag alone or blank: nothing to carry.
+    if (LastNonBlank(record.Record) >= 4) out.Write(UpToLastNonBlank(record.Record));
+  }
+  point.Written = true;
+}
+
+// ---------------------------------------------------------------------------
+// A whole run of VTX2ARC or ARC2VTX
+
+int Converter_RUN_AlignmentJob(ConverterConsole& console, const AlignmentJobTexts& texts,
+                               const AlignmentConversion& convert) {
+  constexpr const char* kInvalidFileName = " INVALID FILE NAME - TRY AGAIN";
+  const auto end = [&](const char* message, int status) {
+    if (message != nullptr) console.Say(message);
+    console.Say(texts.Stop);
+    return status;
+  };
+
+  const std::optional<ConverterJob> job = Converter_READ_JobFile();
+  if (!job) return end(kJobFileIncomplete, kConverterFailed);
+  const std::optional<std::vector<std::string>> records = Converter_READ_Records(job->InputPath);
+  if (!records) return end(texts.InputNotFound, kConverterFailed);
+  if (SameFile(job->InputPath, job->OutputPath)) return end(kInvalidFileName, kConverterFailed);
+  ConverterOutputFile output;
+  if (!output.Open(job->OutputPath)) return end(kInvalidFileName, kConverterFailed);
+
+  RecordWriter out;
+  const bool converted = convert(*records, FileNameOfPath(job->InputPath), out, console);
+  if (!converted) console.Say(texts.NoInformation);
+  if (!output.Commit(out.Lines)) return end(kInvalidFileName, kConverterFailed);
+  return converted ? end(texts.Success, kConverterSucceeded) : end(nullptr, kConverterFailed);
+}
+
+}  // namespace marquill
