@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/memory.h"
+
 namespace marquill::platform {
 
 namespace {
@@ -44,7 +46,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     return std::nullopt;
   }
   std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    PreferLargePages(bytes.data(), bytes.capacity());
+  }
   char chunk[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
