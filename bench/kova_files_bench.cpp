@@ -1,6 +1,7 @@
 // Whole-file translations wait on the KOVA readers and writers.  A project file of
 // 200,000 points and 2,000 chains is written and read back; the byte rate is the
-// file's size over the time of one write or one read.
+// file's size over the wall-clock time of one write or one read (the write
+// includes flushing the file to disk, as the user waits for it).
 //
 // Two kinds of point: a field survey point (name, plane coordinates, description,
 // feature code, geometry) and a point after a reprojection, which also carries
@@ -110,11 +111,15 @@ void BM_WriteProjectFile(benchmark::State& state) {
     if (!KOVAFiles_WRITE_ProjectFile(file.Path())) state.SkipWithError("write failed");
   }
   state.SetBytesProcessed(state.iterations() * file.Size());
-  state.counters["points"] = kPoints;
-  state.counters["chains"] = kChains;
+  state.counters["file_MB"] = static_cast<double>(file.Size()) / 1e6;
   ResetTranslationBuffer();
 }
-BENCHMARK(BM_WriteProjectFile)->ArgName("results")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteProjectFile)
+    ->ArgName("results")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadProjectFile(benchmark::State& state) {
   SilentMessages silent;
@@ -132,7 +137,12 @@ void BM_ReadProjectFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * file.Size());
   ResetTranslationBuffer();
 }
-BENCHMARK(BM_ReadProjectFile)->ArgName("results")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadProjectFile)
+    ->ArgName("results")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marquill
