@@ -83,6 +83,7 @@ TEST_F(KovaReadTest, ControlFileFillsHeaderAndEveryPointRecord) {
   EXPECT_EQ(p.HeightError, 0.021f);
   EXPECT_EQ(p.DescriptionLines, "PD:IRON PIN FOUND\r\nPD:IN MONUMENT WELL");
   EXPECT_EQ(p.FeatureCode, "CP");
+  EXPECT_EQ(p.Geometry, "L");
   EXPECT_EQ(p.Group, "CTRL");
   EXPECT_EQ(p.Class, "PRIMARY");
   EXPECT_EQ(p.ExtraLines, "IH:5.120\r\npd:lower-case tag is kept whole");
@@ -149,9 +150,18 @@ TEST_F(KovaReadTest, ProjectFileKeepsActivityCodesAndBothKindsOfCoordinates) {
   EXPECT_TRUE(InputPoints[2].VerticalControl);
   EXPECT_EQ(InputPoints[2].Group, "AFTER LIST") << "after the chain list a record is the last point's";
 
+  EXPECT_EQ(InputPoints[0].ExtraLines, "MM:an unknown record");
+  EXPECT_NEAR(InputPoints[0].Longitude, -75.5 * kDeg, 1e-14) << "a packed angle keeps its sign";
+
   ASSERT_EQ(InputChains.size(), 1u);
-  EXPECT_EQ(InputChains[0].Group, "G9");
-  EXPECT_EQ(InputChains[0].PointListLines, "PL:300,301,302");
+  const ChainRecord& chain = InputChains[0];
+  EXPECT_EQ(chain.Group, "G9");
+  EXPECT_EQ(chain.Class, "FENCE");
+  EXPECT_EQ(chain.FeatureCode, "FN");
+  EXPECT_EQ(chain.DescriptionLines, "CD:NORTH FENCE");
+  EXPECT_EQ(chain.FigureCode, "2");
+  EXPECT_EQ(chain.ChainNumberLines, "CH:7");
+  EXPECT_EQ(chain.PointListLines.size(), 102u) << "one long line, as read";
 }
 
 TEST_F(KovaReadTest, FileWithoutPointRecordsGivesOneEmptyPoint) {
