@@ -33,15 +33,18 @@ class SilentMessages : public platform::MessageService {
   platform::Answer Show(const platform::MessageBoxRequest& request) override {
     return platform::DefaultAnswer(request);
   }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override { return std::nullopt; }
+  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
+    return std::nullopt;
+  }
 };
 
 void FillOutputSide(bool withResults) {
   ResetTranslationBuffer();
   OutputHeader.ProjectLine = "PR:BENCH";
   OutputHeader.HeaderLines = "OB:SURVEYOR\r\nWE:CLEAR";
-  OutputHeader.Reference = {"SPCS - State Plane", "0401 - California 1", "NAD 83",
-                            "U.S. Survey Feet", "NAVD 88", "U.S. Survey Feet"};
+  OutputHeader.Reference = {
+      "SPCS - State Plane", "0401 - California 1", "NAD 83", "U.S. Survey Feet", "NAVD 88",
+      "U.S. Survey Feet"};
   OutputPoints.resize(kPoints);
   for (int i = 0; i < kPoints; ++i) {
     SurveyPoint& p = OutputPoints[static_cast<std::size_t>(i)];

@@ -37,7 +37,8 @@ struct ConversionSettingsRecord {
   bool ComputeConvergence = false;
   bool ComputeLatLong = false;  // the pipeline sets it whenever the output is geographic
   bool ComputeGeoidHeights = false;
-  std::string GeoidModel;  // "GEOID12A", "GEOID09", "GEOID03", "GEOID99", "EGM96", or from a job file
+  // "GEOID12A", "GEOID09", "GEOID03", "GEOID99", "EGM96", or a job file's model.
+  std::string GeoidModel;
   // The single-point report under construction.
   std::string ReportText;
 };
@@ -46,6 +47,8 @@ struct ConversionSettingsRecord {
 inline ConversionSettingsRecord ConversionSettings;
 
 // Everything back to its start-up state; for tests.
-inline void ResetConversionSettings() { ConversionSettings = ConversionSettingsRecord{}; }
+inline void ResetConversionSettings() {
+  ConversionSettings = ConversionSettingsRecord{};
+}
 
 }  // namespace marquill

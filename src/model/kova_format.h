@@ -14,7 +14,8 @@ namespace marquill {
 
 // The type labels under which the translations offer the five file types.
 inline constexpr const char* kKovaControlFilesLabel = "KOVA Control Files (*.CTL)";
-inline constexpr const char* kKovaPointsAndChainsFilesLabel = "KOVA Points and Chains Files (*.PAC)";
+inline constexpr const char* kKovaPointsAndChainsFilesLabel =
+    "KOVA Points and Chains Files (*.PAC)";
 inline constexpr const char* kKovaProjectFilesLabel = "KOVA Project Files (*.PRJ)";
 inline constexpr const char* kKovaEditedProjectFilesLabel = "KOVA Edited Project Files (*.EDI)";
 inline constexpr const char* kKovaCalculatedFilesLabel = "KOVA Calculated Files (*.CAL)";

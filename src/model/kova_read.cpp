@@ -54,6 +54,7 @@ KovaReaderWords WordsOf(KovaFileKind kind) {
 }
 
 // The records a reader tells apart, by their two letters before the colon.
+// clang-format off
 enum class Tag {
   Other,
   PR, AC, PN,
@@ -112,6 +113,7 @@ Tag TagOf(std::string_view line) {
     default: return Tag::Other;
   }
 }
+// clang-format on
 
 std::string_view TrimEndBlanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -156,8 +158,8 @@ class KovaReader {
     }
     const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
     if (!bytes) {
-      platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK, Icon::Exclamation,
-                       words_.title);
+      platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK,
+                       Icon::Exclamation, words_.title);
       return false;
     }
     // Room for every point at once: a point record is large, and growing the list
@@ -362,10 +364,17 @@ class KovaReader {
     CoordinateReference& reference = header_.Reference;
     if (!value.empty()) {
       switch (value.front()) {
-        case 'M': reference.HorizontalUnits = kUnitMeters; break;
-        case 'F': reference.HorizontalUnits = kUnitUSSurveyFeet; break;
-        case 'I': reference.HorizontalUnits = kUnitInternationalFeet; break;
-        default: break;
+        case 'M':
+          reference.HorizontalUnits = kUnitMeters;
+          break;
+        case 'F':
+          reference.HorizontalUnits = kUnitUSSurveyFeet;
+          break;
+        case 'I':
+          reference.HorizontalUnits = kUnitInternationalFeet;
+          break;
+        default:
+          break;
       }
     }
     reference.VerticalUnits = reference.HorizontalUnits;
@@ -380,13 +389,13 @@ class KovaReader {
         return true;
       case Tag::YC:
       case Tag::YY:
-        if (!ReadDouble(value, point_.Northing, "Northing Coordinate must be numeric.")) return false;
+        if (!ReadDouble(value, point_.Northing, "Northing Coordinate must be numeric."))
+          return false;
         point_.HorizontalControl = known;
         return true;
       default: {
         // The project reader titles this one message differently from its others.
-        const char* title =
-            known && kind_ == KovaFileKind::Project ? "Invalid File" : words_.title;
+        const char* title = known && kind_ == KovaFileKind::Project ? "Invalid File" : words_.title;
         if (!ReadDouble(value, point_.Elevation, "Elevation Coordinate must be numeric.", title))
           return false;
         point_.VerticalControl = known;

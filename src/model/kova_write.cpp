@@ -126,8 +126,8 @@ class KovaWriter {
   }
 
   bool CannotWrite() {
-    platform::MsgBox("The file '" + path_ + "' can not be written.", Buttons::OK,
-                     Icon::Exclamation, "File Not Written");
+    platform::MsgBox("The file '" + path_ + "' can not be written.", Buttons::OK, Icon::Exclamation,
+                     "File Not Written");
     return false;
   }
 
@@ -201,16 +201,23 @@ class KovaWriter {
 
   void WritePoint(const SurveyPoint& point) {
     switch (kind_) {
-      case KovaFileKind::Control: Record("AC:", "OS"); break;
-      case KovaFileKind::PointsAndChains: Record("AC:", "PD"); break;
-      case KovaFileKind::Project: Record("AC:", point.ActivityCode); break;
+      case KovaFileKind::Control:
+        Record("AC:", "OS");
+        break;
+      case KovaFileKind::PointsAndChains:
+        Record("AC:", "PD");
+        break;
+      case KovaFileKind::Project:
+        Record("AC:", point.ActivityCode);
+        break;
     }
     Record("PN:", point.Name);
     WriteCoordinates(point);
 
     if (flags_.latLong) {
       WriteAngle("LT:", Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N"), 5);
-      WriteAngle("LG:", Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W"), 5);
+      WriteAngle("LG:", Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W"),
+                 5);
     }
     OptionalLength("HE:", point.EllipsoidHeight, point.VerticalUnits, 3);
     KeptLines(point.DescriptionLines);

@@ -21,7 +21,9 @@ using ReadFn = bool (*)(const std::string&);
 
 constexpr double kDeg = kDegreesToRadians;
 
-std::string Fixture(const char* name) { return test::TestDataPath(std::string("model/kova/") + name); }
+std::string Fixture(const char* name) {
+  return test::TestDataPath(std::string("model/kova/") + name);
+}
 
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
@@ -148,7 +150,8 @@ TEST_F(KovaReadTest, ProjectFileKeepsActivityCodesAndBothKindsOfCoordinates) {
   EXPECT_TRUE(InputPoints[0].HorizontalControl);
   EXPECT_FALSE(InputPoints[0].VerticalControl) << "YC:, XC: and ZZ: on one point";
   EXPECT_TRUE(InputPoints[2].VerticalControl);
-  EXPECT_EQ(InputPoints[2].Group, "AFTER LIST") << "after the chain list a record is the last point's";
+  EXPECT_EQ(InputPoints[2].Group, "AFTER LIST")
+      << "after the chain list a record is the last point's";
 
   EXPECT_EQ(InputPoints[0].ExtraLines, "MM:an unknown record");
   EXPECT_NEAR(InputPoints[0].Longitude, -75.5 * kDeg, 1e-14) << "a packed angle keeps its sign";
@@ -221,13 +224,15 @@ TEST_F(KovaReadTest, ChainListsEndWhereTheFileSays) {
     std::string lastPointGroup;
   };
   const Case cases[] = {
-      {"two chains", {"AC:OS", "PN:1", "BG:", "AC:CH", "PL:1,2", "AC:CH", "PL:2,3", "EG:"}, 2,
-       "PL:2,3", ""},
+      {"two chains",
+       {"AC:OS", "PN:1", "BG:", "AC:CH", "PL:1,2", "AC:CH", "PL:2,3", "EG:"},
+       2,
+       "PL:2,3",
+       ""},
       {"no end record", {"AC:OS", "BG:", "AC:CH", "PL:1,2", "AC:CH", "PL:4,5"}, 2, "PL:4,5", ""},
       {"empty list", {"AC:OS", "BG:", "EG:"}, 0, "", ""},
       {"AC:CHAIN opens a chain", {"AC:OS", "AC:CHAIN", "PL:7"}, 1, "PL:7", ""},
-      {"group inside and after",
-       {"AC:OS", "BG:", "AC:CH", "GR:IN", "EG:", "GR:OUT"}, 1, "", "OUT"},
+      {"group inside and after", {"AC:OS", "BG:", "AC:CH", "GR:IN", "EG:", "GR:OUT"}, 1, "", "OUT"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(FileOf(CrLf(c.lines)))) << c.name;
@@ -241,8 +246,8 @@ TEST_F(KovaReadTest, ChainListsEndWhereTheFileSays) {
 }
 
 TEST_F(KovaReadTest, ChainRecordsOutsideAChainStayWhereTheyStand) {
-  const std::string path = FileOf(CrLf({"AC:PROJECT", "FG:HEADER FIGURE", "AC:PD", "PN:1",
-                                        "PL:1,2", "BG:", "AC:CH", "PL:1", "EG:", "CH:9"}));
+  const std::string path = FileOf(CrLf({"AC:PROJECT", "FG:HEADER FIGURE", "AC:PD", "PN:1", "PL:1,2",
+                                        "BG:", "AC:CH", "PL:1", "EG:", "CH:9"}));
   ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(path));
   EXPECT_EQ(InputHeader.HeaderLines, "FG:HEADER FIGURE") << "AC:PROJECT opens the header";
   ASSERT_EQ(InputPoints.size(), 1u);
@@ -270,7 +275,8 @@ TEST_F(KovaReadTest, EachPointCarriesTheUnitsInForceWhenItIsStored) {
   EXPECT_EQ(InputPoints[0].HorizontalUnits, "Meters") << "the lines before the first AC:";
   EXPECT_EQ(InputPoints[1].HorizontalUnits, "Meters");
   EXPECT_EQ(InputPoints[2].HorizontalUnits, "U.S. Survey Feet") << "stored after UL:F";
-  EXPECT_EQ(InputPoints[3].VerticalUnits, "U.S. Survey Feet") << "lower case and unknown change nothing";
+  EXPECT_EQ(InputPoints[3].VerticalUnits, "U.S. Survey Feet")
+      << "lower case and unknown change nothing";
   EXPECT_EQ(InputHeader.Reference.HorizontalUnits, "U.S. Survey Feet");
 }
 
@@ -314,60 +320,112 @@ TEST_F(KovaReadTest, BadFilesAreRefusedWithTheirMessageAndStoreNothing) {
   const char* pacTitle = "Invalid KOVA Points and Chains File";
   const char* prjTitle = "Invalid KOVA File";
   const Case cases[] = {
-      {KOVAFiles_READ_ControlFile, {"AC:PR", "", "AC:OS"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:PR", "", "AC:OS"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nAn KOVA Control File can not contain blank lines."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "PN:1", "   "}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "PN:1", "   "},
+       ctlTitle,
        ctl + "Error on line 3.\r\nAn KOVA Control File can not contain blank lines."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "YC:1", "ZZ:5"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "YC:1", "ZZ:5"},
+       ctlTitle,
        ctl + "Error on line 3.\r\nAn KOVA Control File can not contain computed coordinates."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "PN:123456789"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "PN:123456789"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nPoint Name can not exceeed 8 characters."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "XC:12,5"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "XC:12,5"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nEasting Coordinate must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "YC:"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "YC:"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nNorthing Coordinate must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "ZC:1e400"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "ZC:1e400"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nElevation Coordinate must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "SX:1e39"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "SX:1e39"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nEasting Error Estimate must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "SY:x"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "SY:x"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nNorthing Error Estimate must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "SZ:1O"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "SZ:1O"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nElevation Error Estimate must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "LT:N45.30"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "LT:N45.30"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nLatitude must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "LG:"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "LG:"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nLongitude must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "HE:?"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "HE:?"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nEllipsoid Height must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "HG:1.2.3"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "HG:1.2.3"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nGeoid Height must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "CA:-"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "CA:-"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nConvergance Angle must be numeric."},
-      {KOVAFiles_READ_ControlFile, {"AC:OS", "SF:one"}, ctlTitle,
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "SF:one"},
+       ctlTitle,
        ctl + "Error on line 2.\r\nScale Factor must be numeric."},
 
-      {KOVAFiles_READ_PointsAndChainsFile, {"AC:PD", "YY:1", ""}, pacTitle,
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PD", "YY:1", ""},
+       pacTitle,
        pacLine + "Error on line 3.\r\nAn KOVA Points and Chains File can not contain blank lines."},
-      {KOVAFiles_READ_PointsAndChainsFile, {"AC:PD", "XC:1"}, pacTitle,
-       pacLine +
-           "Error on line 2.\r\nAn KOVA Points and Chains File can not contain control coordinates."},
-      {KOVAFiles_READ_PointsAndChainsFile, {"AC:PD", "PN:ABCDEFGHI"}, pacTitle,
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PD", "XC:1"},
+       pacTitle,
+       pacLine + "Error on line 2.\r\nAn KOVA Points and Chains File can not contain control "
+                 "coordinates."},
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PD", "PN:ABCDEFGHI"},
+       pacTitle,
        pacField + "Error on Line: 2\r\nPoint Name can not exceeed 8 characters."},
-      {KOVAFiles_READ_PointsAndChainsFile, {"AC:PD", "ZZ:high"}, pacTitle,
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PD", "ZZ:high"},
+       pacTitle,
        pacField + "Error on Line: 2\r\nElevation Coordinate must be numeric."},
-      {KOVAFiles_READ_PointsAndChainsFile, {"AC:PD", "BG:", "AC:CH", "SF:x"}, pacTitle,
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PD", "BG:", "AC:CH", "SF:x"},
+       pacTitle,
        pacField + "Error on Line: 4\r\nScale Factor must be numeric."},
 
-      {KOVAFiles_READ_ProjectFile, {"AC:PR", " "}, prjTitle,
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:PR", " "},
+       prjTitle,
        prjLine + "Error on line 2.\r\nAn KOVA File can not contain blank lines."},
-      {KOVAFiles_READ_ProjectFile, {"AC:OS", "ZC:high"}, "Invalid File",
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:OS", "ZC:high"},
+       "Invalid File",
        prjField + "Error on Line: 2\r\nElevation Coordinate must be numeric."},
-      {KOVAFiles_READ_ProjectFile, {"AC:OS", "ZZ:high"}, prjTitle,
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:OS", "ZZ:high"},
+       prjTitle,
        prjField + "Error on Line: 2\r\nElevation Coordinate must be numeric."},
-      {KOVAFiles_READ_ProjectFile, {"AC:OS", "YY:1", "XC:east"}, prjTitle,
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:OS", "YY:1", "XC:east"},
+       prjTitle,
        prjField + "Error on Line: 3\r\nEasting Coordinate must be numeric."},
-      {KOVAFiles_READ_ProjectFile, {"AC:OS", "CA:1,5"}, prjTitle,
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:OS", "CA:1,5"},
+       prjTitle,
        prjField + "Error on Line: 2\r\nConvergance Angle must be numeric."},
   };
   for (const Case& c : cases) {

@@ -29,7 +29,9 @@ constexpr const char* kVersionLine = "VR:KOVA Zezevarode 1.0.0";
 constexpr const char* kDateLine = "DT:03/07/2024";
 constexpr const char* kCloseLine = "CP:03/07/2024 9:05:01";
 
-std::string Fixture(const std::string& name) { return test::TestDataPath("model/kova/" + name); }
+std::string Fixture(const std::string& name) {
+  return test::TestDataPath("model/kova/" + name);
+}
 
 class KovaWriteTest : public testing::Test {
  protected:
@@ -120,8 +122,8 @@ TEST_F(KovaWriteTest, EveryTypeIsWrittenAsEveryTypeWithTheExpectedText) {
 }
 
 TEST_F(KovaWriteTest, WritingAWrittenFileAgainKeepsItsOldDatedRecordsAsHeaderLines) {
-  OutputHeader.Reference = {"WISCRS - Wisconsin County", "Dane - Dane County", "NAD 83",
-                            "Meters", "", "Meters"};
+  OutputHeader.Reference = {
+      "WISCRS - Wisconsin County", "Dane - Dane County", "NAD 83", "Meters", "", "Meters"};
   OutputPoints.resize(1);
   const std::string first = folder.File("FIRST.PAC");
   ASSERT_TRUE(KOVAFiles_WRITE_PointsAndChainsFile(first));
@@ -130,10 +132,9 @@ TEST_F(KovaWriteTest, WritingAWrittenFileAgainKeepsItsOldDatedRecordsAsHeaderLin
   clock.Set({2025, 12, 31, 23, 59, 58});
   const std::vector<std::string> lines = WrittenLines(KOVAFiles_WRITE_PointsAndChainsFile);
   const std::vector<std::string> header(lines.begin(), lines.begin() + 12);
-  EXPECT_EQ(header, (std::vector<std::string>{
-                        "AC:PR", "CO:Dane County", kVersionLine, kDateLine, "CS:WISCRS",
-                        "ZN:Dane", "HD:NAD 83", "UL:M", kVersionLine, "DT:12/31/2025",
-                        "AC:PD", "PN:"}));
+  EXPECT_EQ(header, (std::vector<std::string>{"AC:PR", "CO:Dane County", kVersionLine, kDateLine,
+                                              "CS:WISCRS", "ZN:Dane", "HD:NAD 83", "UL:M",
+                                              kVersionLine, "DT:12/31/2025", "AC:PD", "PN:"}));
 }
 
 TEST_F(KovaWriteTest, CountyIsWrittenOnlyForWisconsinCountySystems) {
@@ -143,7 +144,9 @@ TEST_F(KovaWriteTest, CountyIsWrittenOnlyForWisconsinCountySystems) {
     std::vector<std::string> records;
   };
   const Case cases[] = {
-      {"WISCRS - Wisconsin County", "Dane - Dane County", {"CS:WISCRS", "ZN:Dane", "CO:Dane County"}},
+      {"WISCRS - Wisconsin County",
+       "Dane - Dane County",
+       {"CS:WISCRS", "ZN:Dane", "CO:Dane County"}},
       {"WCCS", "Iron-Iron County ", {"CS:WCCS", "ZN:Iron", "CO:Iron County"}},
       {"WCCS", "Iron", {"CS:WCCS", "ZN:Iron"}},
       {"WCCS", "Iron - ", {"CS:WCCS", "ZN:Iron"}},
@@ -164,9 +167,9 @@ TEST_F(KovaWriteTest, LengthsAreConvertedToTheUnitOfTheFile) {
   struct Case {
     const char* fileUnits;
     const char* unitRecord;
-    const char* northing;   // of 1000 m
-    const char* height;     // ellipsoid height of 12.5 m, three decimals
-    const char* error;      // 0.5 m
+    const char* northing;  // of 1000 m
+    const char* height;    // ellipsoid height of 12.5 m, three decimals
+    const char* error;     // 0.5 m
   };
   const Case cases[] = {
       {"Meters", "UL:M", "YC:1000.0000", "HE:12.500", "SY:0.5000"},
@@ -194,8 +197,8 @@ TEST_F(KovaWriteTest, LengthsAreConvertedToTheUnitOfTheFile) {
   p.Easting = -100;
   p.Elevation = 1;
   const std::vector<std::string> block = FirstPointBlock(KOVAFiles_WRITE_ControlFile);
-  EXPECT_EQ(block, (std::vector<std::string>{"AC:OS", "PN:1", "YC:30.4801", "XC:-30.4801",
-                                             "ZC:0.3048"}));
+  EXPECT_EQ(block,
+            (std::vector<std::string>{"AC:OS", "PN:1", "YC:30.4801", "XC:-30.4801", "ZC:0.3048"}));
 }
 
 TEST_F(KovaWriteTest, GeographicUnitsTakeTheVerticalUnitAndNoticeAnotherAngleFormat) {
@@ -233,9 +236,8 @@ TEST_F(KovaWriteTest, GeographicUnitsTakeTheVerticalUnitAndNoticeAnotherAngleFor
                 "format.");
       EXPECT_EQ(script.Shown()[0].icon, Icon::Information);
     }
-    const bool hasUnit =
-        std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.starts_with("UL:"); }) !=
-        lines.end();
+    const bool hasUnit = std::find_if(lines.begin(), lines.end(),
+                                      [](auto& l) { return l.starts_with("UL:"); }) != lines.end();
     EXPECT_EQ(hasUnit, c.unitRecord != nullptr) << c.horizontal;
     if (c.unitRecord) {
       EXPECT_NE(std::find(lines.begin(), lines.end(), c.unitRecord), lines.end());
@@ -255,9 +257,16 @@ TEST_F(KovaWriteTest, GeographicPointsHaveNoPlaneCoordinates) {
   const Case cases[] = {
       {KOVAFiles_WRITE_ControlFile, false, false, NoValue, {}},
       {KOVAFiles_WRITE_ControlFile, false, false, 5, {"ZC:5.0000"}},
-      {KOVAFiles_WRITE_PointsAndChainsFile, true, true, NoValue,
+      {KOVAFiles_WRITE_PointsAndChainsFile,
+       true,
+       true,
+       NoValue,
        {"YY:-99999", "XX:-99999", "ZZ:-99999"}},
-      {KOVAFiles_WRITE_PointsAndChainsFile, false, false, 5, {"YY:-99999", "XX:-99999", "ZZ:5.0000"}},
+      {KOVAFiles_WRITE_PointsAndChainsFile,
+       false,
+       false,
+       5,
+       {"YY:-99999", "XX:-99999", "ZZ:5.0000"}},
       {KOVAFiles_WRITE_ProjectFile, true, true, NoValue, {"YC:-99999", "XC:-99999", "ZC:-99999"}},
       {KOVAFiles_WRITE_ProjectFile, false, true, 5, {"YY:-99999", "XX:-99999", "ZC:5.0000"}},
       {KOVAFiles_WRITE_ProjectFile, true, false, 5, {"YC:-99999", "XC:-99999", "ZZ:5.0000"}},
@@ -308,8 +317,8 @@ TEST_F(KovaWriteTest, RecordsOfAPointComeInTheirOrderAndConventions) {
 
   const std::vector<std::string> tail = {"HE:-1.235", "PD:ONE", "PD:TWO", "FE:FC"};
   const std::vector<std::string> rest = {"HG:30.001", "SF:0.99991235", "CA:1.02030"};
-  const std::vector<std::string> errors = {"CL:CL1", "XY:1", "ZY:2", "SY:0.0010", "SX:0.0020",
-                                           "SZ:0.0030"};
+  const std::vector<std::string> errors = {"CL:CL1",    "XY:1",      "ZY:2",
+                                           "SY:0.0010", "SX:0.0020", "SZ:0.0030"};
   auto join = [](std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> all;
     for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -317,14 +326,26 @@ TEST_F(KovaWriteTest, RecordsOfAPointComeInTheirOrderAndConventions) {
   };
   const std::vector<std::string> latLong = {"LT:10.300000000", "LG:80.150000000"};
   EXPECT_EQ(FirstPointBlock(KOVAFiles_WRITE_ControlFile),
-            join({{"AC:OS", "PN:P1", "YC:10.0000", "XC:20.0000", "ZC:0.5000"}, latLong, tail, rest,
+            join({{"AC:OS", "PN:P1", "YC:10.0000", "XC:20.0000", "ZC:0.5000"},
+                  latLong,
+                  tail,
+                  rest,
                   errors}));
   EXPECT_EQ(FirstPointBlock(KOVAFiles_WRITE_PointsAndChainsFile),
-            join({{"AC:PD", "PN:P1", "YY:10.0000", "XX:20.0000", "ZZ:0.5000"}, latLong, tail,
-                  {"GM:L"}, rest, {"GR:17"}, errors}));
+            join({{"AC:PD", "PN:P1", "YY:10.0000", "XX:20.0000", "ZZ:0.5000"},
+                  latLong,
+                  tail,
+                  {"GM:L"},
+                  rest,
+                  {"GR:17"},
+                  errors}));
   EXPECT_EQ(FirstPointBlock(KOVAFiles_WRITE_ProjectFile),
-            join({{"AC:SS", "PN:P1", "YC:10.0000", "XC:20.0000", "ZZ:0.5000"}, latLong, tail,
-                  {"GM:L"}, rest, errors}));
+            join({{"AC:SS", "PN:P1", "YC:10.0000", "XC:20.0000", "ZZ:0.5000"},
+                  latLong,
+                  tail,
+                  {"GM:L"},
+                  rest,
+                  errors}));
 
   p.Group = "G";
   const std::vector<std::string> block = FirstPointBlock(KOVAFiles_WRITE_PointsAndChainsFile);
@@ -389,9 +410,19 @@ TEST_F(KovaWriteTest, ChainListFollowsThePointsWhenThereAreChains) {
   chain.Group = "G";
   chain.Class = "C";
   OutputChains = {chain, ChainRecord{}};
-  const std::vector<std::string> chains = {"BG:BEGIN CHAIN LIST", "AC:CH", "FE:EP", "CD:EDGE",
-                                           "FG:F", "PL:1,2", "CH:4", "XY:x", "GR:G", "CL:C",
-                                           "AC:CH", "EG:END CHAIN LIST", kCloseLine};
+  const std::vector<std::string> chains = {"BG:BEGIN CHAIN LIST",
+                                           "AC:CH",
+                                           "FE:EP",
+                                           "CD:EDGE",
+                                           "FG:F",
+                                           "PL:1,2",
+                                           "CH:4",
+                                           "XY:x",
+                                           "GR:G",
+                                           "CL:C",
+                                           "AC:CH",
+                                           "EG:END CHAIN LIST",
+                                           kCloseLine};
   for (WriteFn write : {KOVAFiles_WRITE_PointsAndChainsFile, KOVAFiles_WRITE_ProjectFile}) {
     const std::vector<std::string> lines = WrittenLines(write);
     ASSERT_GT(lines.size(), chains.size());
@@ -457,20 +488,20 @@ TEST(KovaWrapPointListTest, LongListsBreakAfterACommaWithinEightyCharacters) {
   };
   const Case cases[] = {
       {"80 characters stay whole", eighty, eighty},
-      {"81 characters break after the last comma within 80", eighty + "2",
-       eighty + "\r\nPL:2"},
+      {"81 characters break after the last comma within 80", eighty + "2", eighty + "\r\nPL:2"},
       {"the break trims blanks", "PL:1, " + std::string(70, '2') + " , 3333333333",
        "PL:1, " + std::string(70, '2') + " ,\r\nPL:3333333333"},
       {"no comma within 80: one line", "PL:" + std::string(90, '9') + ",1",
        "PL:" + std::string(90, '9') + ",1"},
       {"no comma left after a break", "PL:1," + std::string(90, '9'),
        "PL:1,\r\nPL:" + std::string(90, '9')},
-      {"a break at a line end leaves no empty line",
-       "PL:" + std::string(75, '5') + ",\r\nPL:6,7", "PL:" + std::string(75, '5') + ",\r\nPL:6,7"},
+      {"a break at a line end leaves no empty line", "PL:" + std::string(75, '5') + ",\r\nPL:6,7",
+       "PL:" + std::string(75, '5') + ",\r\nPL:6,7"},
       {"a break at a line end with more to come",
-       "PL:" + std::string(75, '5') + ",\r\nPL:" + std::string(40, '6') + "," + std::string(40, '7'),
-       "PL:" + std::string(75, '5') + ",\r\nPL:" + std::string(40, '6') + ",\r\nPL:" +
-           std::string(40, '7')},
+       "PL:" + std::string(75, '5') + ",\r\nPL:" + std::string(40, '6') + "," +
+           std::string(40, '7'),
+       "PL:" + std::string(75, '5') + ",\r\nPL:" + std::string(40, '6') +
+           ",\r\nPL:" + std::string(40, '7')},
   };
   for (const Case& c : cases) EXPECT_EQ(KOVAFiles_WRAP_PointList(c.in), c.out) << c.name;
 
