@@ -1,6 +1,7 @@
 #include "model/angles.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -42,12 +43,22 @@ double InvalidAngle(std::string_view shown, AnglePart part) {
   return NoValue;
 }
 
-std::vector<std::string_view> SplitAtBlanks(std::string_view text) {
-  std::vector<std::string_view> parts;
+// The first three blank-separated parts of a text (further parts are never read)
+// and how many parts there are, counting up to three.
+struct BlankParts {
+  std::string_view part[3];
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t i) const { return part[i]; }
+};
+
+BlankParts SplitAtBlanks(std::string_view text) {
+  BlankParts parts;
   std::size_t start = 0;
-  for (;;) {
+  while (parts.count < 3) {
     const std::size_t blank = text.find(' ', start);
-    parts.push_back(text.substr(start, blank == std::string_view::npos ? text.npos : blank - start));
+    parts.part[parts.count++] =
+        text.substr(start, blank == std::string_view::npos ? text.npos : blank - start);
     if (blank == std::string_view::npos) break;
     start = blank + 1;
   }
@@ -63,10 +74,16 @@ std::optional<double> WholeNumber(std::string_view part) {
 
 int ClampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals); }
 
+// A whole number as FormatFixed writes it with no decimals, without the detour
+// through decimal digits while it fits in 15 of them.
+std::string WholeText(double whole) {
+  if (std::fabs(whole) < 1e15) return platform::FormatInteger(static_cast<std::int64_t>(whole));
+  return FormatFixed(whole, 0);
+}
+
 // At least two digits before the point ("05.1200"); the point stays when there
 // are no decimals ("15.").
-std::string TwoDigitFixed(double value, int decimals) {
-  std::string text = FormatFixed(value, decimals);
+std::string TwoDigitFixed(std::string text, int decimals) {
   const std::size_t point = text.find('.');
   const std::size_t intDigits = point == std::string::npos ? text.size() : point;
   if (intDigits < 2) text.insert(0, 2 - intDigits, '0');
@@ -75,7 +92,7 @@ std::string TwoDigitFixed(double value, int decimals) {
 }
 
 std::string TwoDigits(double whole) {
-  std::string text = FormatFixed(whole, 0);
+  std::string text = WholeText(whole);
   if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
   return text;
 }
@@ -93,10 +110,18 @@ RoundedDegrees RoundForFormatting(double radians, int decimals) {
   return {degrees < 0, std::fabs(degrees)};
 }
 
+// Checked degrees (without sign), minutes and seconds as radians.
+double DmsToRadians(bool negative, double degrees, double minutes, double seconds) {
+  // The decimal degrees go through their 15-digit text, as they always have.
+  const double decimalDegrees = (minutes / 60 + degrees) + seconds / 3600;
+  const double radians = Angles_PARSE_DecimalDegrees(FormatGeneral(decimalDegrees));
+  return negative ? -radians : radians;
+}
+
 }  // namespace
 
 double Angles_PARSE_DMS(std::string_view text) {
-  const std::vector<std::string_view> parts = SplitAtBlanks(text);
+  const BlankParts parts = SplitAtBlanks(text);
 
   const std::optional<double> wholeDegrees = WholeNumber(parts[0]);
   if (!wholeDegrees) return InvalidAngle(text, AnglePart::Degrees);
@@ -119,14 +144,11 @@ double Angles_PARSE_DMS(std::string_view text) {
   }
   if (seconds < 0 || seconds > kLargestSeconds) return InvalidAngle(text, AnglePart::Seconds);
 
-  // The decimal degrees go through their 15-digit text, as they always have.
-  const double decimalDegrees = (minutes / 60 + degrees) + seconds / 3600;
-  const double radians = Angles_PARSE_DecimalDegrees(FormatGeneral(decimalDegrees));
-  return negative ? -radians : radians;
+  return DmsToRadians(negative, degrees, minutes, seconds);
 }
 
 double Angles_PARSE_DM(std::string_view text) {
-  const std::vector<std::string_view> parts = SplitAtBlanks(text);
+  const BlankParts parts = SplitAtBlanks(text);
   if (!WholeNumber(parts[0])) return InvalidAngle(text, AnglePart::Degrees);
 
   double minutes = 0.0;
@@ -176,7 +198,12 @@ double Angles_PARSE_PackedDMS(std::string_view text) {
   if (minutes < 0 || minutes > 59) return InvalidAngle(text, AnglePart::Minutes);
   if (seconds < 0 || seconds > kLargestSeconds) return InvalidAngle(text, AnglePart::Seconds);
 
-  return Angles_PARSE_DMS(degreesText + " " + FormatGeneral(minutes) + " " + secondsText);
+  // Degrees with a blank in them fall apart in the DMS parser, which then tells
+  // the user; any other text gives what the DMS parser would give for its parts.
+  if (degreesText.find(' ') != std::string::npos)
+    return Angles_PARSE_DMS(degreesText + " " + FormatGeneral(minutes) + " " + secondsText);
+  const bool negative = degreesText.front() == '-';
+  return DmsToRadians(negative, std::fabs(*WholeNumber(degreesText)), minutes, seconds);
 }
 
 double Angles_PARSE_DecimalDegrees(std::string_view text) {
@@ -212,10 +239,16 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
   double wholeMinutes = std::trunc(minutes);
   double seconds = (minutes - wholeMinutes) * 60;
 
-  if (platform::RoundHalfAway(seconds, decimals) >= 60) {
+  // The seconds as written, and their value as written, which the carry and the
+  // check go by.
+  std::string secondsText = FormatFixed(seconds, decimals);
+  double secondsWritten = ParseNumber(secondsText).value_or(seconds);
+  if (secondsWritten >= 60) {
     seconds -= 60;
     if (seconds < 0) seconds = 0;
     wholeMinutes += 1;
+    secondsText = FormatFixed(seconds, decimals);
+    secondsWritten = ParseNumber(secondsText).value_or(seconds);
   }
   if (wholeMinutes >= 60) {
     wholeMinutes -= 60;
@@ -223,18 +256,18 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
   }
 
   std::string text = rounded.negative ? "-" : "";
-  text += FormatFixed(wholeDegrees, 0);
+  text += WholeText(wholeDegrees);
   if (withSymbols) text += kDegreeSign;
   text += " " + TwoDigits(wholeMinutes);
   if (withSymbols) text += "'";
-  text += " " + TwoDigitFixed(seconds, decimals);
+  text += " " + TwoDigitFixed(std::move(secondsText), decimals);
   if (withSymbols) text += "\"";
 
   if (wholeMinutes < 0 || wholeMinutes > 59) {
     InvalidAngle(text, AnglePart::Minutes);
     return kNoValueText;
   }
-  if (seconds < 0 || platform::RoundHalfAway(seconds, decimals) > kLargestSeconds) {
+  if (seconds < 0 || secondsWritten > kLargestSeconds) {
     InvalidAngle(text, AnglePart::Seconds);
     return kNoValueText;
   }
@@ -244,7 +277,7 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
 std::string Angles_FORMAT_PackedDMS(double radians, int decimals) {
   const std::string dms = Angles_FORMAT_DMS(radians, decimals, false);
   if (dms == kNoValueText) return dms;
-  const std::vector<std::string_view> parts = SplitAtBlanks(dms);
+  const BlankParts parts = SplitAtBlanks(dms);
   std::string text(parts[0]);
   text += ".";
   text += parts[1];
@@ -270,7 +303,7 @@ std::string Angles_FORMAT_DM(double radians, int decimals, bool withSymbols) {
   std::string text = rounded.negative ? "-" : "";
   text += FormatFixed(wholeDegrees, 0);
   if (withSymbols) text += kDegreeSign;
-  text += " " + TwoDigitFixed(minutes, decimals);
+  text += " " + TwoDigitFixed(FormatFixed(minutes, decimals), decimals);
   if (withSymbols) text += "'";
   return text;
 }

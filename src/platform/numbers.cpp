@@ -21,7 +21,7 @@ std::string_view TrimBlanks(std::string_view text) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value as 15 significant decimal digits and the power of ten of the first:
-// value = 0.d1d2...d15 x 10^(exponent + 1) = d1.d2...d15 x 10^exponent.
+// value = d1.d2...d15 x 10^exponent.
 struct Decimal15 {
   bool negative = false;
   std::string digits;  // exactly 15 digits, first non-zero unless the value is 0
@@ -30,17 +30,28 @@ struct Decimal15 {
 
 Decimal15 ToDecimal15(double value) {
   Decimal15 d;
+  // "[-]d.dddddddddddddde[+-]xx", correctly rounded as printf's "%.14e" gives it,
+  // and many times faster: every number a survey file carries passes through here.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);  // correctly rounded by the C library
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
   const char* p = buffer;
   if (*p == '-') {
     d.negative = true;
     ++p;
   }
-  for (; *p && *p != 'e'; ++p) {
+  d.digits.reserve(15);
+  for (; p < result.ptr && *p != 'e'; ++p) {
     if (IsDigit(*p)) d.digits.push_back(*p);
   }
-  if (*p == 'e') d.exponent = std::atoi(p + 1);
+  if (p < result.ptr) {
+    ++p;  // the 'e'
+    const bool negativeExponent = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    int exponent = 0;
+    for (; p < result.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+    d.exponent = negativeExponent ? -exponent : exponent;
+  }
   if (d.digits.find_first_not_of('0') == std::string::npos) {
     d.negative = false;
     d.exponent = 0;
@@ -120,48 +131,41 @@ std::string FormatFixed(double value, int decimals, bool leadingZero) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
   const Decimal15 d = ToDecimal15(value);
 
-  // Digits of the value laid out around the point: integer part, then fraction.
-  std::string intPart;
-  std::string fracPart;
-  if (d.exponent >= 0) {
-    const std::size_t intLen = static_cast<std::size_t>(d.exponent) + 1;
-    intPart = d.digits.substr(0, std::min(intLen, d.digits.size()));
-    if (intLen > d.digits.size()) intPart.append(intLen - d.digits.size(), '0');
-    if (intLen < d.digits.size()) fracPart = d.digits.substr(intLen);
-  } else {
-    intPart = "0";
-    fracPart.assign(static_cast<std::size_t>(-d.exponent - 1), '0');
-    fracPart += d.digits;
-  }
+  // The digit of the decimal value at a power of ten; beyond the 15 digits the
+  // decimal value has only zeros.
+  const auto digitAt = [&d](int power) {
+    const int index = d.exponent - power;
+    return index >= 0 && index < 15 ? d.digits[static_cast<std::size_t>(index)] : '0';
+  };
 
+  // Integer and fraction digits side by side, one extra place in front for a carry.
+  const int intLen = d.exponent >= 0 ? d.exponent + 1 : 1;
+  std::string all(static_cast<std::size_t>(1 + intLen + decimals), '0');
+  for (int i = 0; i < intLen + decimals; ++i) {
+    all[static_cast<std::size_t>(1 + i)] = digitAt(intLen - 1 - i);
+  }
   // Round half away from zero at `decimals`: only the next digit decides, since
   // the 15 digits are the whole decimal value.
-  const bool roundUp = fracPart.size() > static_cast<std::size_t>(decimals) &&
-                       fracPart[static_cast<std::size_t>(decimals)] >= '5';
-  if (fracPart.size() > static_cast<std::size_t>(decimals)) fracPart.resize(static_cast<std::size_t>(decimals));
-  fracPart.append(static_cast<std::size_t>(decimals) - fracPart.size(), '0');
-  if (roundUp) {
-    std::string all = intPart + fracPart;
-    int i = static_cast<int>(all.size()) - 1;
-    while (i >= 0 && all[static_cast<std::size_t>(i)] == '9') all[static_cast<std::size_t>(i--)] = '0';
-    if (i >= 0) {
-      ++all[static_cast<std::size_t>(i)];
-    } else {
-      all.insert(all.begin(), '1');
-    }
-    intPart = all.substr(0, all.size() - fracPart.size());
-    fracPart = all.substr(all.size() - fracPart.size());
+  if (digitAt(-decimals - 1) >= '5') {
+    std::size_t i = all.size() - 1;
+    while (all[i] == '9') all[i--] = '0';
+    ++all[i];
   }
-  const std::size_t firstNonZero = intPart.find_first_not_of('0');
-  intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
-  const bool isZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
+
+  const std::size_t pointAt = all.size() - static_cast<std::size_t>(decimals);
+  std::size_t first = all.find_first_not_of('0');
+  const bool isZero = first == std::string::npos;
+  // At least one integer digit: "0" before the point.
+  if (first == std::string::npos || first >= pointAt) first = pointAt - 1;
 
   std::string text;
+  text.reserve(all.size() + 2);
   if (d.negative && !isZero) text.push_back('-');
-  if (intPart != "0" || leadingZero || decimals == 0) text += intPart;
+  const bool bareZero = first == pointAt - 1 && all[first] == '0';
+  if (!bareZero || leadingZero || decimals == 0) text.append(all, first, pointAt - first);
   if (decimals > 0) {
     text.push_back('.');
-    text += fracPart;
+    text.append(all, pointAt, std::string::npos);
   }
   return text;
 }

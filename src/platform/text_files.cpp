@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/memory.h"
+
 namespace marquill::platform {
 
 namespace {
@@ -44,7 +46,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     return std::nullopt;
   }
   std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    PreferLargePages(bytes.data(), bytes.capacity());
+  }
   char chunk[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -60,18 +65,24 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+bool LineCursor::Next(std::string_view& line) {
+  const std::size_t size = bytes_.size();
+  const std::size_t start = position_;
+  if (start >= size) return false;
+  std::size_t i = start;
+  while (i < size && bytes_[i] != '\r' && bytes_[i] != '\n') ++i;
+  line = bytes_.substr(start, i - start);
+  // CR LF is one line end; a lone CR or LF is one too.
+  if (i < size && bytes_[i] == '\r' && i + 1 < size && bytes_[i + 1] == '\n') ++i;
+  position_ = i + 1;
+  return true;
+}
+
 std::vector<std::string> SplitLines(std::string_view bytes) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  const std::size_t size = bytes.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < size) lines.emplace_back(bytes.substr(start));
+  LineCursor cursor(bytes);
+  std::string_view line;
+  while (cursor.Next(line)) lines.emplace_back(line);
   return lines;
 }
 

@@ -19,6 +19,19 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // another line; a text without any line end is one line (none when empty).
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// The lines of a text one by one, as SplitLines gives them, without copying them:
+// for files too large to hold twice.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
+  // The next line, a view into the text; false when none is left.
+  bool Next(std::string_view& line);
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
+
 // The lines of a file; nothing when it cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 

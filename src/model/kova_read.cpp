@@ -1,0 +1,485 @@
+// Readers of the KOVA tagged-record files.  The three file types share one reader;
+// they differ in the coordinate records they accept, in the chain list (which a
+// control file does not have), in activity codes (kept by project files only) and
+// in the wording of their messages.
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/angles.h"
+#include "model/distances.h"
+#include "model/kova_format.h"
+#include "model/survey_records.h"
+#include "model/translation_buffer.h"
+#include "platform/memory.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/text_files.h"
+
+namespace marquill {
+
+namespace {
+
+using platform::Buttons;
+using platform::Icon;
+
+enum class KovaFileKind { Control, PointsAndChains, Project };
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// How each file type names itself in its messages.
+struct KovaReaderWords {
+  const char* title;        // also the first words of the text
+  const char* blankDetail;  // the sentence for a blank line
+};
+
+KovaReaderWords WordsOf(KovaFileKind kind) {
+  switch (kind) {
+    case KovaFileKind::Control:
+      return {"Invalid KOVA Control File", "An KOVA Control File can not contain blank lines."};
+    case KovaFileKind::PointsAndChains:
+      return {"Invalid KOVA Points and Chains File",
+              "An KOVA Points and Chains File can not contain blank lines."};
+    case KovaFileKind::Project:
+      break;
+  }
+  // Project, edited project and calculated files alike.
+  return {"Invalid KOVA File", "An KOVA File can not contain blank lines."};
+}
+
+// The records a reader tells apart, by their two letters before the colon.
+// clang-format off
+enum class Tag {
+  Other,
+  PR, AC, PN,
+  LT, LG, CA,
+  SX, SY, SZ,
+  HE, HG, SF,
+  PD, GM, FE, GR, CL,
+  CS, ZN, HD, VD, UL,
+  XC, YC, ZC, XX, YY, ZZ,
+  BG, EG, CP, CD, FG, PL, CH,
+};
+
+constexpr int Key(char first, char second) {
+  return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
+}
+
+Tag TagOf(std::string_view line) {
+  // Tags compare exactly, case included; a line shorter than a tag has none.
+  if (line.size() < 3 || line[2] != ':') return Tag::Other;
+  switch (Key(line[0], line[1])) {
+    case Key('P', 'R'): return Tag::PR;
+    case Key('A', 'C'): return Tag::AC;
+    case Key('P', 'N'): return Tag::PN;
+    case Key('L', 'T'): return Tag::LT;
+    case Key('L', 'G'): return Tag::LG;
+    case Key('C', 'A'): return Tag::CA;
+    case Key('S', 'X'): return Tag::SX;
+    case Key('S', 'Y'): return Tag::SY;
+    case Key('S', 'Z'): return Tag::SZ;
+    case Key('H', 'E'): return Tag::HE;
+    case Key('H', 'G'): return Tag::HG;
+    case Key('S', 'F'): return Tag::SF;
+    case Key('P', 'D'): return Tag::PD;
+    case Key('G', 'M'): return Tag::GM;
+    case Key('F', 'E'): return Tag::FE;
+    case Key('G', 'R'): return Tag::GR;
+    case Key('C', 'L'): return Tag::CL;
+    case Key('C', 'S'): return Tag::CS;
+    case Key('Z', 'N'): return Tag::ZN;
+    case Key('H', 'D'): return Tag::HD;
+    case Key('V', 'D'): return Tag::VD;
+    case Key('U', 'L'): return Tag::UL;
+    case Key('X', 'C'): return Tag::XC;
+    case Key('Y', 'C'): return Tag::YC;
+    case Key('Z', 'C'): return Tag::ZC;
+    case Key('X', 'X'): return Tag::XX;
+    case Key('Y', 'Y'): return Tag::YY;
+    case Key('Z', 'Z'): return Tag::ZZ;
+    case Key('B', 'G'): return Tag::BG;
+    case Key('E', 'G'): return Tag::EG;
+    case Key('C', 'P'): return Tag::CP;
+    case Key('C', 'D'): return Tag::CD;
+    case Key('F', 'G'): return Tag::FG;
+    case Key('P', 'L'): return Tag::PL;
+    case Key('C', 'H'): return Tag::CH;
+    default: return Tag::Other;
+  }
+}
+// clang-format on
+
+std::string_view TrimEndBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return TrimEndBlanks(text);
+}
+
+// Kept lines are joined by CR LF; the first goes in without one.
+void AppendLine(std::string& lines, std::string_view line) {
+  if (!lines.empty()) lines += kCrLf;
+  lines += line;
+}
+
+// The lines that begin with "AC:", an upper bound of the points they open.  Only
+// line starts count, so a value full of "AC:" cannot make the reader claim more
+// room than the file holds records.
+std::size_t CountBlockOpeners(std::string_view bytes) {
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find("AC:"); at != std::string_view::npos;
+       at = bytes.find("AC:", at + 3)) {
+    if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') ++count;
+  }
+  return count;
+}
+
+class KovaReader {
+ public:
+  KovaReader(KovaFileKind kind, const std::string& path)
+      : kind_(kind), words_(WordsOf(kind)), path_(path) {
+    CoordConvert_INIT_Point(point_);
+  }
+
+  bool Read() {
+    if (!platform::FileExists(path_)) {
+      platform::MsgBox("The file '" + path_ + "' can not be found.", Buttons::OK, Icon::Exclamation,
+                       "File Not Found");
+      return false;
+    }
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
+    if (!bytes) {
+      platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK,
+                       Icon::Exclamation, words_.title);
+      return false;
+    }
+    // Room for every point at once: a point record is large, and growing the list
+    // record by record would move all of them again and again.
+    points_.reserve(CountBlockOpeners(*bytes) + 1);
+    platform::PreferLargePages(points_.data(), points_.capacity() * sizeof(SurveyPoint));
+    platform::LineCursor lines(*bytes);
+    std::string_view raw;
+    while (lines.Next(raw)) {
+      ++lineNumber_;
+      const std::string_view line = TrimEndBlanks(raw);
+      if (line.empty()) return LineError(words_.blankDetail);
+      if (!HandleRecord(line)) return false;
+    }
+
+    // The last point is stored at the end of the file, also after a chain list.
+    StorePoint();
+    if (chainMode_) StoreChain();
+
+    InputHeader = std::move(header_);
+    InputPoints = std::move(points_);
+    if (kind_ != KovaFileKind::Control) InputChains = std::move(chains_);
+    return true;
+  }
+
+ private:
+  bool HandleRecord(std::string_view line) {
+    const Tag tag = TagOf(line);
+    const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
+    const bool hasChains = kind_ != KovaFileKind::Control;
+
+    switch (tag) {
+      case Tag::PR:
+        header_.ProjectLine = line;
+        return true;
+      case Tag::AC:
+        OpenBlock(value);
+        return true;
+      case Tag::PN:
+        if (value.size() > 8) return FieldError("Point Name can not exceeed 8 characters.");
+        point_.Name = value;
+        return true;
+
+      case Tag::LT:
+        return ReadAngle(value, point_.Latitude, "Latitude must be numeric.");
+      case Tag::LG:
+        return ReadAngle(value, point_.Longitude, "Longitude must be numeric.");
+      case Tag::CA:
+        return ReadAngle(value, point_.ConvergenceAngle, "Convergance Angle must be numeric.");
+      case Tag::SX:
+        return ReadSingle(value, point_.EastingError, "Easting Error Estimate must be numeric.");
+      case Tag::SY:
+        return ReadSingle(value, point_.NorthingError, "Northing Error Estimate must be numeric.");
+      case Tag::SZ:
+        return ReadSingle(value, point_.HeightError, "Elevation Error Estimate must be numeric.");
+      case Tag::HE:
+        return ReadDouble(value, point_.EllipsoidHeight, "Ellipsoid Height must be numeric.");
+      case Tag::HG:
+        return ReadDouble(value, point_.GeoidHeight, "Geoid Height must be numeric.");
+      case Tag::SF:
+        return ReadDouble(value, point_.ScaleFactor, "Scale Factor must be numeric.");
+
+      case Tag::PD:
+        AppendLine(point_.DescriptionLines, line);
+        return true;
+      case Tag::GM:
+        point_.Geometry = value;
+        return true;
+      case Tag::FE:
+        (chainMode_ ? chain_.FeatureCode : point_.FeatureCode) = value;
+        return true;
+      case Tag::GR:
+        (chainMode_ ? chain_.Group : point_.Group) = value;
+        return true;
+      case Tag::CL:
+        (chainMode_ ? chain_.Class : point_.Class) = value;
+        return true;
+
+      case Tag::CS:
+        header_.Reference.CoordinateSystem = value;
+        return true;
+      case Tag::ZN:
+        header_.Reference.Zone = value;
+        return true;
+      case Tag::HD:
+        header_.Reference.HorizontalDatum = value;
+        return true;
+      case Tag::VD:
+        header_.Reference.VerticalDatum = value;
+        return true;
+      case Tag::UL:
+        ReadUnits(value);
+        return true;
+
+      case Tag::XC:
+      case Tag::YC:
+      case Tag::ZC:
+        if (kind_ == KovaFileKind::PointsAndChains)
+          return LineError("An KOVA Points and Chains File can not contain control coordinates.");
+        return ReadCoordinate(tag, value, true);
+      case Tag::XX:
+      case Tag::YY:
+      case Tag::ZZ:
+        if (kind_ == KovaFileKind::Control)
+          return LineError("An KOVA Control File can not contain computed coordinates.");
+        return ReadCoordinate(tag, value, false);
+
+      case Tag::BG:
+      case Tag::CP:
+        // The writers make these afresh from the chains they write.
+        if (!hasChains) KeepLine(line);
+        return true;
+      case Tag::EG:
+        if (!hasChains) {
+          KeepLine(line);
+        } else if (chainMode_) {
+          StoreChain();
+          chainMode_ = false;
+        }
+        return true;
+      case Tag::CD:
+      case Tag::FG:
+      case Tag::PL:
+      case Tag::CH:
+        // Outside a chain block there is no chain to take them, so they stay with
+        // the header or the point being read, as every record a reader does not
+        // place does.
+        if (!hasChains || !chainMode_) {
+          KeepLine(line);
+        } else if (tag == Tag::CD) {
+          AppendLine(chain_.DescriptionLines, line);
+        } else if (tag == Tag::FG) {
+          chain_.FigureCode = value;
+        } else if (tag == Tag::PL) {
+          AppendLine(chain_.PointListLines, line);
+        } else {
+          AppendLine(chain_.ChainNumberLines, line);
+        }
+        return true;
+
+      case Tag::Other:
+        KeepLine(line);
+        return true;
+    }
+    return true;
+  }
+
+  // "AC:" opens the header block, a chain or a point; only the first two
+  // characters of its value count.
+  void OpenBlock(std::string_view value) {
+    if (value.starts_with("PR")) {
+      headerMode_ = true;
+      return;
+    }
+    if (kind_ != KovaFileKind::Control && value.starts_with("CH")) {
+      if (chainMode_) StoreChain();
+      // Every chain starts empty: a chain without a group or class of its own must
+      // not take those of the chain before it.
+      chain_ = ChainRecord{};
+      chain_.Keep = true;
+      chainMode_ = true;
+      headerMode_ = false;
+      return;
+    }
+    if (!headerMode_) {
+      StorePoint();
+      CoordConvert_INIT_Point(point_);
+    } else if (kind_ != KovaFileKind::Control) {
+      // A control file lets the records of its header block name its first point;
+      // the other types start every point afresh.
+      CoordConvert_INIT_Point(point_);
+    }
+    headerMode_ = false;
+    if (kind_ == KovaFileKind::Project) point_.ActivityCode = value;
+  }
+
+  // A point carries the units in force when it is stored.
+  void StorePoint() {
+    point_.HorizontalUnits = header_.Reference.HorizontalUnits;
+    point_.VerticalUnits = header_.Reference.VerticalUnits;
+    points_.push_back(std::move(point_));
+    point_.ActivityCode.clear();
+  }
+
+  // The next chain starts from an empty record, so the chain can move.
+  void StoreChain() { chains_.push_back(std::move(chain_)); }
+
+  // Records no reader places are kept whole where they stand.
+  void KeepLine(std::string_view line) {
+    if (headerMode_) {
+      AppendLine(header_.HeaderLines, line);
+    } else if (chainMode_) {
+      AppendLine(chain_.ExtraLines, line);
+    } else {
+      AppendLine(point_.ExtraLines, line);
+    }
+  }
+
+  // One unit serves horizontal and vertical lengths; a value the reader does not
+  // know leaves the horizontal unit as it was.
+  void ReadUnits(std::string_view value) {
+    CoordinateReference& reference = header_.Reference;
+    if (!value.empty()) {
+      switch (value.front()) {
+        case 'M':
+          reference.HorizontalUnits = kUnitMeters;
+          break;
+        case 'F':
+          reference.HorizontalUnits = kUnitUSSurveyFeet;
+          break;
+        case 'I':
+          reference.HorizontalUnits = kUnitInternationalFeet;
+          break;
+        default:
+          break;
+      }
+    }
+    reference.VerticalUnits = reference.HorizontalUnits;
+  }
+
+  bool ReadCoordinate(Tag tag, std::string_view value, bool known) {
+    switch (tag) {
+      case Tag::XC:
+      case Tag::XX:
+        if (!ReadDouble(value, point_.Easting, "Easting Coordinate must be numeric.")) return false;
+        point_.HorizontalControl = known;
+        return true;
+      case Tag::YC:
+      case Tag::YY:
+        if (!ReadDouble(value, point_.Northing, "Northing Coordinate must be numeric."))
+          return false;
+        point_.HorizontalControl = known;
+        return true;
+      default: {
+        // The project reader titles this one message differently from its others.
+        const char* title = known && kind_ == KovaFileKind::Project ? "Invalid File" : words_.title;
+        if (!ReadDouble(value, point_.Elevation, "Elevation Coordinate must be numeric.", title))
+          return false;
+        point_.VerticalControl = known;
+        return true;
+      }
+    }
+  }
+
+  bool ReadDouble(std::string_view value, double& field, const char* detail,
+                  const char* title = nullptr) {
+    const std::optional<double> number = platform::ParseNumber(value);
+    if (!number) return FieldError(detail, title);
+    field = *number;
+    return true;
+  }
+
+  // Error estimates are single precision; a value beyond its range is refused like
+  // any other value the field cannot hold.
+  bool ReadSingle(std::string_view value, float& field, const char* detail) {
+    const std::optional<double> number = platform::ParseNumber(value);
+    if (!number || std::fabs(*number) > FLT_MAX) return FieldError(detail);
+    field = static_cast<float>(*number);
+    return true;
+  }
+
+  // Angles are packed "DDD.MMSSssss".  The angle parser reports a value it cannot
+  // take apart itself and gives NoValue; reading goes on.  Blanks around the value,
+  // which the numeric test allows, are not part of the angle.
+  bool ReadAngle(std::string_view value, double& field, const char* detail) {
+    if (!platform::ParseNumber(value)) return FieldError(detail);
+    field = Angles_PARSE_PackedDMS(TrimBlanks(value));
+    return true;
+  }
+
+  // "Invalid KOVA Control File '<path>'." / "Error on line 12." / detail
+  bool LineError(std::string_view detail) {
+    std::string text = std::string(words_.title) + " '" + path_ + "'.";
+    text += kCrLf;
+    text += "Error on line " + platform::FormatInteger(lineNumber_) + ".";
+    text += kCrLf;
+    text += detail;
+    platform::MsgBox(text, Buttons::OK, Icon::Exclamation, words_.title);
+    return false;
+  }
+
+  // A value the record cannot take.  The control reader words these as its other
+  // errors; the other two as "Invalid KOVA File: '<path>'" / "Error on Line: 12".
+  bool FieldError(std::string_view detail, const char* title = nullptr) {
+    if (kind_ == KovaFileKind::Control) return LineError(detail);
+    std::string text = std::string(words_.title) + ": '" + path_ + "'";
+    text += kCrLf;
+    text += "Error on Line: " + platform::FormatInteger(lineNumber_);
+    text += kCrLf;
+    text += detail;
+    platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title ? title : words_.title);
+    return false;
+  }
+
+  const KovaFileKind kind_;
+  const KovaReaderWords words_;
+  const std::string& path_;
+
+  FileHeader header_;
+  SurveyPoint point_;
+  std::vector<SurveyPoint> points_;
+  ChainRecord chain_;
+  std::vector<ChainRecord> chains_;
+  bool headerMode_ = false;
+  bool chainMode_ = false;
+  std::int64_t lineNumber_ = 0;
+};
+
+}  // namespace
+
+bool KOVAFiles_READ_ControlFile(const std::string& path) {
+  return KovaReader(KovaFileKind::Control, path).Read();
+}
+
+bool KOVAFiles_READ_PointsAndChainsFile(const std::string& path) {
+  return KovaReader(KovaFileKind::PointsAndChains, path).Read();
+}
+
+bool KOVAFiles_READ_ProjectFile(const std::string& path) {
+  return KovaReader(KovaFileKind::Project, path).Read();
+}
+
+}  // namespace marquill

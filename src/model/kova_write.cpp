@@ -1,0 +1,356 @@
+// Writers of the KOVA tagged-record files.  Control, points-and-chains and project
+// files share one layout: a header block, one block per point and, but for
+// control files, a chain list.  All lengths go out in the one unit of the file,
+// angles in the packed "DDD.MMSSssss" form, latitudes positive north and
+// longitudes positive west.
+
+#include <string>
+#include <string_view>
+
+#include "geodesy/conversion_settings.h"
+#include "model/angles.h"
+#include "model/distances.h"
+#include "model/kova_format.h"
+#include "model/survey_records.h"
+#include "model/translation_buffer.h"
+#include "platform/app_info.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/text_files.h"
+
+namespace marquill {
+
+namespace {
+
+using platform::Buttons;
+using platform::Icon;
+
+enum class KovaFileKind { Control, PointsAndChains, Project };
+
+constexpr std::string_view kCrLf = "\r\n";
+// The longest line a point list may take.
+constexpr std::size_t kPointListWidth = 80;
+// An absent plane coordinate of a geographic point.
+constexpr std::string_view kNoValueText = "-99999";
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Coordinate system and zone names are "code - description"; files carry the code.
+std::string_view CodeOf(std::string_view name) {
+  const std::size_t dash = name.find('-');
+  return dash == std::string_view::npos ? name : TrimBlanks(name.substr(0, dash));
+}
+
+bool IsLengthUnit(std::string_view unit) {
+  return unit == kUnitMeters || unit == kUnitUSSurveyFeet || unit == kUnitInternationalFeet ||
+         unit == kUnitCodeMeters || unit == kUnitCodeUSSurveyFeet ||
+         unit == kUnitCodeInternationalFeet;
+}
+
+std::string ZeroPadded(int value, std::size_t width) {
+  std::string text = platform::FormatInteger(value);
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+// "mm/dd/yyyy", whatever the user's date settings: the file is read elsewhere.
+std::string FileDate(const platform::DateTime& when) {
+  return ZeroPadded(when.month, 2) + "/" + ZeroPadded(when.day, 2) + "/" + ZeroPadded(when.year, 4);
+}
+
+// "mm/dd/yyyy h:mm:ss", hours 0 to 23.
+std::string FileDateTime(const platform::DateTime& when) {
+  return FileDate(when) + " " + platform::FormatInteger(when.hour) + ":" +
+         ZeroPadded(when.minute, 2) + ":" + ZeroPadded(when.second, 2);
+}
+
+// Which records that carry conversion results go out.
+struct OutputFlags {
+  bool latLong = true;
+  bool scaleFactor = true;
+  bool convergence = true;
+};
+
+class KovaWriter {
+ public:
+  KovaWriter(KovaFileKind kind, const std::string& path)
+      : kind_(kind), path_(path), file_(path), reference_(OutputHeader.Reference) {}
+
+  bool Write() {
+    ChooseOutputFlags();
+    ChooseFileUnit();
+    if (!file_.Open()) return CannotWrite();
+    const platform::DateTime now = platform::CurrentClock().Now();
+
+    WriteHeader(now);
+    for (const SurveyPoint& point : OutputPoints) WritePoint(point);
+    if (kind_ != KovaFileKind::Control && !OutputChains.empty()) WriteChainList(now);
+
+    if (!file_.Commit()) return CannotWrite();
+    return true;
+  }
+
+ private:
+  // After a reprojection the conversion settings say which results to write;
+  // otherwise every result a point holds goes out.
+  void ChooseOutputFlags() {
+    if (ReprojectionFlag) {
+      flags_.latLong = ConversionSettings.ComputeLatLong;
+      flags_.scaleFactor = ConversionSettings.ComputeScaleFactor;
+      flags_.convergence = ConversionSettings.ComputeConvergence;
+    }
+    if (kind_ == KovaFileKind::Project &&
+        reference_.CoordinateSystem == kGeographicCoordinateSystem) {
+      flags_.latLong = true;
+    }
+  }
+
+  // Geographic data name an angle format as their horizontal unit; their lengths
+  // are then heights, in the vertical unit.
+  void ChooseFileUnit() {
+    const std::string& horizontal = reference_.HorizontalUnits;
+    const bool angular = horizontal.starts_with("DDD");
+    fileUnit_ = angular ? reference_.VerticalUnits : horizontal;
+    convertLengths_ = IsLengthUnit(fileUnit_);
+    if (angular && horizontal != kAngleFormatPackedDMS && ReprojectionFlag) {
+      platform::MsgBox(
+          "KOVA File Format specifies Latitudes and Longitudes be written in the "
+          "'DDD.MMSSssss' format.  Latitudes and Longitudes will be converted to this format.",
+          Buttons::OK, Icon::Information, "Angle Format");
+    }
+  }
+
+  bool CannotWrite() {
+    platform::MsgBox("The file '" + path_ + "' can not be written.", Buttons::OK, Icon::Exclamation,
+                     "File Not Written");
+    return false;
+  }
+
+  void Record(std::string_view tag, std::string_view value) {
+    file_.Write(tag);
+    file_.Write(value);
+    file_.Write(kCrLf);
+  }
+
+  // Lines kept whole by a reader, CR LF-joined.
+  void KeptLines(std::string_view lines) {
+    if (lines.empty()) return;
+    file_.Write(lines);
+    file_.Write(kCrLf);
+  }
+
+  void TextRecord(std::string_view tag, std::string_view value) {
+    if (!value.empty()) Record(tag, value);
+  }
+
+  // A length in the file's unit.  Without a length unit for the file there is
+  // nothing to convert to, and the value goes out as it is held.
+  double InFileUnit(double value, const std::string& units) const {
+    return convertLengths_ ? Distances_CONVERT_Units(value, units, fileUnit_) : value;
+  }
+
+  void LengthRecord(std::string_view tag, double value, const std::string& units, int decimals) {
+    Record(tag, platform::FormatFixed(InFileUnit(value, units), decimals));
+  }
+
+  void OptionalLength(std::string_view tag, double value, const std::string& units, int decimals) {
+    if (!IsNoValue(value)) LengthRecord(tag, value, units, decimals);
+  }
+
+  void OptionalLength(std::string_view tag, float value, const std::string& units) {
+    if (!IsNoValue(value)) LengthRecord(tag, static_cast<double>(value), units, 4);
+  }
+
+  std::string UnitRecordValue() const {
+    if (fileUnit_ == kUnitMeters) return kUnitCodeMeters;
+    if (fileUnit_ == kUnitUSSurveyFeet) return kUnitCodeUSSurveyFeet;
+    if (fileUnit_ == kUnitInternationalFeet) return kUnitCodeInternationalFeet;
+    return fileUnit_;
+  }
+
+  void WriteHeader(const platform::DateTime& now) {
+    TextRecord("", OutputHeader.ProjectLine);
+    Record("AC:", "PR");
+    KeptLines(OutputHeader.HeaderLines);
+
+    std::string_view system;
+    if (!reference_.CoordinateSystem.empty()) {
+      system = CodeOf(reference_.CoordinateSystem);
+      Record("CS:", system);
+    }
+    const std::string& zone = reference_.Zone;
+    if (!zone.empty()) {
+      Record("ZN:", CodeOf(zone));
+      // Wisconsin's county systems name the county after the zone code.
+      const std::size_t dash = zone.find('-');
+      if (dash != std::string::npos && (system == "WISCRS" || system == "WCCS")) {
+        TextRecord("CO:", TrimBlanks(std::string_view(zone).substr(dash + 1)));
+      }
+    }
+    TextRecord("HD:", reference_.HorizontalDatum);
+    if (reference_.VerticalDatum != "None") TextRecord("VD:", reference_.VerticalDatum);
+    if (!fileUnit_.empty()) Record("UL:", UnitRecordValue());
+    Record("VR:", platform::AppTitleWithVersion());
+    Record("DT:", FileDate(now));
+  }
+
+  void WritePoint(const SurveyPoint& point) {
+    switch (kind_) {
+      case KovaFileKind::Control:
+        Record("AC:", "OS");
+        break;
+      case KovaFileKind::PointsAndChains:
+        Record("AC:", "PD");
+        break;
+      case KovaFileKind::Project:
+        Record("AC:", point.ActivityCode);
+        break;
+    }
+    Record("PN:", point.Name);
+    WriteCoordinates(point);
+
+    if (flags_.latLong) {
+      WriteAngle("LT:", Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N"), 5);
+      WriteAngle("LG:", Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W"),
+                 5);
+    }
+    OptionalLength("HE:", point.EllipsoidHeight, point.VerticalUnits, 3);
+    KeptLines(point.DescriptionLines);
+    TextRecord("FE:", point.FeatureCode);
+    if (kind_ != KovaFileKind::Control) TextRecord("GM:", point.Geometry);
+    OptionalLength("HG:", point.GeoidHeight, point.VerticalUnits, 3);
+    if (flags_.scaleFactor && !IsNoValue(point.ScaleFactor))
+      Record("SF:", platform::FormatFixed(point.ScaleFactor, 8));
+    if (flags_.convergence) WriteAngle("CA:", point.ConvergenceAngle, 1);
+    TextRecord("GR:", point.Group);
+    // SRV files give a point a group number; here it is the group.
+    if (kind_ == KovaFileKind::PointsAndChains && point.Group.empty())
+      TextRecord("GR:", point.GroupNumber);
+    TextRecord("CL:", point.Class);
+    KeptLines(point.ExtraLines);
+    OptionalLength("SY:", point.NorthingError, point.HorizontalUnits);
+    OptionalLength("SX:", point.EastingError, point.HorizontalUnits);
+    OptionalLength("SZ:", point.HeightError, point.VerticalUnits);
+  }
+
+  // Plane coordinates always go out, -99999 for an absent one.  A geographic point
+  // has none to give: it gets the fixed absent records, and its elevation.
+  void WriteCoordinates(const SurveyPoint& point) {
+    std::string_view northTag = "YY:";
+    std::string_view eastTag = "XX:";
+    std::string_view heightTag = "ZZ:";
+    if (kind_ == KovaFileKind::Control ||
+        (kind_ == KovaFileKind::Project && point.HorizontalControl)) {
+      northTag = "YC:";
+      eastTag = "XC:";
+    }
+    if (kind_ == KovaFileKind::Control ||
+        (kind_ == KovaFileKind::Project && point.VerticalControl)) {
+      heightTag = "ZC:";
+    }
+
+    if (!point.IsGeographic) {
+      LengthRecord(northTag, point.Northing, point.HorizontalUnits, 4);
+      LengthRecord(eastTag, point.Easting, point.HorizontalUnits, 4);
+      LengthRecord(heightTag, point.Elevation, point.VerticalUnits, 4);
+    } else if (kind_ == KovaFileKind::Control) {
+      OptionalLength(heightTag, point.Elevation, point.VerticalUnits, 4);
+    } else {
+      Record(northTag, kNoValueText);
+      Record(eastTag, kNoValueText);
+      if (IsNoValue(point.Elevation)) {
+        Record(heightTag, kNoValueText);
+      } else {
+        LengthRecord(heightTag, point.Elevation, point.VerticalUnits, 4);
+      }
+    }
+  }
+
+  // An angle that is absent, or whose direction letters do not convert, has no
+  // record: "-99999" would read back as an angle of -99999 degrees.
+  void WriteAngle(std::string_view tag, double radians, int decimals) {
+    if (!IsNoValue(radians)) Record(tag, Angles_FORMAT_PackedDMS(radians, decimals));
+  }
+
+  void WriteChainList(const platform::DateTime& now) {
+    Record("BG:", "BEGIN CHAIN LIST");
+    for (const ChainRecord& chain : OutputChains) {
+      Record("AC:", "CH");
+      TextRecord("FE:", chain.FeatureCode);
+      KeptLines(chain.DescriptionLines);
+      TextRecord("FG:", chain.FigureCode);
+      if (!chain.PointListLines.empty()) KeptLines(KOVAFiles_WRAP_PointList(chain.PointListLines));
+      KeptLines(chain.ChainNumberLines);
+      KeptLines(chain.ExtraLines);
+      TextRecord("GR:", chain.Group);
+      TextRecord("CL:", chain.Class);
+    }
+    Record("EG:", "END CHAIN LIST");
+    Record("CP:", FileDateTime(now));
+  }
+
+  const KovaFileKind kind_;
+  const std::string& path_;
+  platform::TextFileWriter file_;
+  const CoordinateReference& reference_;
+  OutputFlags flags_;
+  std::string fileUnit_;
+  bool convertLengths_ = false;
+};
+
+}  // namespace
+
+bool KOVAFiles_WRITE_ControlFile(const std::string& path) {
+  return KovaWriter(KovaFileKind::Control, path).Write();
+}
+
+bool KOVAFiles_WRITE_PointsAndChainsFile(const std::string& path) {
+  return KovaWriter(KovaFileKind::PointsAndChains, path).Write();
+}
+
+bool KOVAFiles_WRITE_ProjectFile(const std::string& path) {
+  return KovaWriter(KovaFileKind::Project, path).Write();
+}
+
+std::string KOVAFiles_WRAP_PointList(std::string_view pointListLines) {
+  if (pointListLines.size() <= kPointListWidth) return std::string(pointListLines);
+
+  // The rest still to lay out is `rest`, after the tag a new line gets once the
+  // first break is made; it stays a view into the text, so a list of any length
+  // is laid out in one pass.
+  constexpr std::string_view kTag = "PL:";
+  std::string result;
+  std::string_view rest = pointListLines;
+  bool tagged = false;
+  while ((tagged ? kTag.size() : 0) + rest.size() > kPointListWidth) {
+    const std::size_t window = kPointListWidth - (tagged ? kTag.size() : 0);
+    const std::size_t comma = rest.substr(0, window).rfind(',');
+    // No comma to break at: the rest stays whole on its last line.
+    if (comma == std::string_view::npos) break;
+    if (tagged) {
+      result += kCrLf;
+      result += kTag;
+      result += rest.substr(0, comma + 1);
+    } else {
+      result += TrimBlanks(rest.substr(0, comma + 1));
+    }
+    rest = TrimBlanks(rest.substr(comma + 1));
+    // A break at the end of a line: the next line goes on in the new line, which
+    // has its own tag.  Kept, its tag would stand alone as an empty "PL:" record,
+    // and every later write would add another.
+    while (rest.starts_with("\r\nPL:")) rest = TrimBlanks(rest.substr(5));
+    tagged = true;
+  }
+  if (!tagged) return std::string(pointListLines);
+  result += kCrLf;
+  result += kTag;
+  result += rest;
+  return result;
+}
+
+}  // namespace marquill

@@ -1,0 +1,525 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "geodesy/conversion_settings.h"
+#include "model/angles.h"
+#include "model/kova_format.h"
+#include "model/translation_buffer.h"
+#include "platform/clock.h"
+#include "platform/scripted_messages.h"
+#include "platform/text_files.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+using platform::Buttons;
+using platform::Icon;
+using platform::ScopedMessages;
+using platform::ScriptedMessages;
+using ReadFn = bool (*)(const std::string&);
+using WriteFn = bool (*)(const std::string&);
+
+constexpr double kDeg = kDegreesToRadians;
+constexpr const char* kVersionLine = "VR:KOVA Zezevarode 1.0.0";
+constexpr const char* kDateLine = "DT:03/07/2024";
+constexpr const char* kCloseLine = "CP:03/07/2024 9:05:01";
+
+std::string Fixture(const std::string& name) {
+  return test::TestDataPath("model/kova/" + name);
+}
+
+class KovaWriteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+  }
+  void TearDown() override {
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+  }
+
+  // The lines of a file the writer wrote; every line must end in CR LF.
+  std::vector<std::string> WrittenLines(WriteFn write, const char* name = "OUT.TXT") {
+    const std::string path = folder.File(name);
+    EXPECT_TRUE(write(path));
+    const std::string bytes = test::ReadBytes(path);
+    EXPECT_TRUE(bytes.empty() || bytes.ends_with("\r\n"));
+    std::vector<std::string> lines = platform::SplitLines(bytes);
+    return lines;
+  }
+
+  // The lines of the first point block: from its opener up to the next opener.
+  std::vector<std::string> FirstPointBlock(WriteFn write) {
+    const std::vector<std::string> lines = WrittenLines(write);
+    std::vector<std::string> block;
+    bool inBlock = false;
+    for (const std::string& line : lines) {
+      if (line.starts_with("AC:") && line != "AC:PR") {
+        if (inBlock) break;
+        inBlock = true;
+      }
+      if (inBlock) block.push_back(line);
+    }
+    return block;
+  }
+
+  // One point in meters with plane coordinates, in a file of the given units.
+  SurveyPoint& OnePlanePoint(const std::string& fileUnits) {
+    OutputHeader.Reference.HorizontalUnits = fileUnits;
+    OutputHeader.Reference.VerticalUnits = fileUnits;
+    OutputPoints.assign(1, SurveyPoint{});
+    SurveyPoint& p = OutputPoints[0];
+    p.Name = "1";
+    p.HorizontalUnits = p.VerticalUnits = "Meters";
+    return p;
+  }
+
+  ScriptedMessages script;
+  ScopedMessages use{script};
+  platform::FixedClock clock{{2024, 3, 7, 9, 5, 1}};
+  platform::ScopedClock useClock{clock};
+  test::TempFolder folder;
+};
+
+TEST_F(KovaWriteTest, EveryTypeIsWrittenAsEveryTypeWithTheExpectedText) {
+  struct Type {
+    const char* fixture;
+    ReadFn read;
+    WriteFn write;
+    const char* extension;
+  };
+  const Type types[] = {
+      {"control.CTL", KOVAFiles_READ_ControlFile, KOVAFiles_WRITE_ControlFile, "CTL"},
+      {"points_and_chains.PAC", KOVAFiles_READ_PointsAndChainsFile,
+       KOVAFiles_WRITE_PointsAndChainsFile, "PAC"},
+      {"project.PRJ", KOVAFiles_READ_ProjectFile, KOVAFiles_WRITE_ProjectFile, "PRJ"},
+  };
+  for (const Type& from : types) {
+    for (const Type& to : types) {
+      const std::string stem = std::filesystem::path(from.fixture).stem().string();
+      const std::string expected = Fixture("written/" + stem + "." + to.extension);
+      SCOPED_TRACE(expected);
+      ResetTranslationBuffer();
+      ASSERT_TRUE(from.read(Fixture(from.fixture)));
+      CopyInputToOutput();
+      const std::string out = folder.File(stem + "." + to.extension);
+      ASSERT_TRUE(to.write(out));
+      EXPECT_EQ(test::ReadBytes(out), test::ReadBytes(expected));
+
+      // What was written reads back as its own type.
+      ClearInputSide();
+      EXPECT_TRUE(to.read(out));
+      EXPECT_EQ(InputPoints.size(), OutputPoints.size());
+    }
+  }
+  EXPECT_TRUE(script.Shown().empty());
+}
+
+TEST_F(KovaWriteTest, WritingAWrittenFileAgainKeepsItsOldDatedRecordsAsHeaderLines) {
+  OutputHeader.Reference = {
+      "WISCRS - Wisconsin County", "Dane - Dane County", "NAD 83", "Meters", "", "Meters"};
+  OutputPoints.resize(1);
+  const std::string first = folder.File("FIRST.PAC");
+  ASSERT_TRUE(KOVAFiles_WRITE_PointsAndChainsFile(first));
+  ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(first));
+  CopyInputToOutput();
+  clock.Set({2025, 12, 31, 23, 59, 58});
+  const std::vector<std::string> lines = WrittenLines(KOVAFiles_WRITE_PointsAndChainsFile);
+  const std::vector<std::string> header(lines.begin(), lines.begin() + 12);
+  EXPECT_EQ(header, (std::vector<std::string>{"AC:PR", "CO:Dane County", kVersionLine, kDateLine,
+                                              "CS:WISCRS", "ZN:Dane", "HD:NAD 83", "UL:M",
+                                              kVersionLine, "DT:12/31/2025", "AC:PD", "PN:"}));
+}
+
+TEST_F(KovaWriteTest, CountyIsWrittenOnlyForWisconsinCountySystems) {
+  struct Case {
+    const char* system;
+    const char* zone;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"WISCRS - Wisconsin County",
+       "Dane - Dane County",
+       {"CS:WISCRS", "ZN:Dane", "CO:Dane County"}},
+      {"WCCS", "Iron-Iron County ", {"CS:WCCS", "ZN:Iron", "CO:Iron County"}},
+      {"WCCS", "Iron", {"CS:WCCS", "ZN:Iron"}},
+      {"WCCS", "Iron - ", {"CS:WCCS", "ZN:Iron"}},
+      {"SPCS - State Plane", "0401 - California 1", {"CS:SPCS", "ZN:0401"}},
+      {"", "0401 - California 1", {"ZN:0401"}},
+      {"GCS - Geographic Coordinates", "", {"CS:GCS"}},
+  };
+  for (const Case& c : cases) {
+    OutputHeader.Reference.CoordinateSystem = c.system;
+    OutputHeader.Reference.Zone = c.zone;
+    const std::vector<std::string> lines = WrittenLines(KOVAFiles_WRITE_ControlFile);
+    // Between "AC:PR" and the version line.
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 2), c.records) << c.system;
+  }
+}
+
+TEST_F(KovaWriteTest, LengthsAreConvertedToTheUnitOfTheFile) {
+  struct Case {
+    const char* fileUnits;
+    const char* unitRecord;
+    const char* northing;  // of 1000 m
+    const char* height;    // ellipsoid height of 12.5 m, three decimals
+    const char* error;     // 0.5 m
+  };
+  const Case cases[] = {
+      {"Meters", "UL:M", "YC:1000.0000", "HE:12.500", "SY:0.5000"},
+      {"U.S. Survey Feet", "UL:F", "YC:3280.8333", "HE:41.010", "SY:1.6404"},
+      {"International Feet", "UL:I", "YC:3280.8399", "HE:41.010", "SY:1.6404"},
+  };
+  for (const Case& c : cases) {
+    SurveyPoint& p = OnePlanePoint(c.fileUnits);
+    p.Northing = 1000;
+    p.Easting = 0;
+    p.Elevation = -3;
+    p.EllipsoidHeight = 12.5;
+    p.NorthingError = 0.5f;
+    const std::vector<std::string> lines = WrittenLines(KOVAFiles_WRITE_ControlFile);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.unitRecord), lines.end()) << c.fileUnits;
+    for (const char* record : {c.northing, c.height, c.error}) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), record), lines.end())
+          << c.fileUnits << ": " << record;
+    }
+  }
+  // Feet to meters, by value.
+  SurveyPoint& p = OnePlanePoint("Meters");
+  p.HorizontalUnits = p.VerticalUnits = "U.S. Survey Feet";
+  p.Northing = 100;
+  p.Easting = -100;
+  p.Elevation = 1;
+  const std::vector<std::string> block = FirstPointBlock(KOVAFiles_WRITE_ControlFile);
+  EXPECT_EQ(block,
+            (std::vector<std::string>{"AC:OS", "PN:1", "YC:30.4801", "XC:-30.4801", "ZC:0.3048"}));
+}
+
+TEST_F(KovaWriteTest, GeographicUnitsTakeTheVerticalUnitAndNoticeAnotherAngleFormat) {
+  struct Case {
+    const char* horizontal;
+    const char* vertical;
+    bool reprojection;
+    bool notice;
+    const char* unitRecord;  // nullptr: none
+    const char* elevation;   // of 10 m
+  };
+  const Case cases[] = {
+      {"DDD.dddddd", "U.S. Survey Feet", true, true, "UL:F", "ZC:32.8083"},
+      {"DDD MM SS.ssss", "Meters", false, false, "UL:M", "ZC:10.0000"},
+      {"DDD.MMSSssss", "", true, false, nullptr, "ZC:10.0000"},
+      {"Meters", "Meters", true, false, "UL:M", "ZC:10.0000"},
+  };
+  for (const Case& c : cases) {
+    script.Clear();
+    ReprojectionFlag = c.reprojection;
+    OutputHeader.Reference.HorizontalUnits = c.horizontal;
+    OutputHeader.Reference.VerticalUnits = c.vertical;
+    OutputPoints.assign(1, SurveyPoint{});
+    OutputPoints[0].IsGeographic = true;
+    OutputPoints[0].Elevation = 10;
+    OutputPoints[0].VerticalUnits = "Meters";
+    const std::vector<std::string> lines = WrittenLines(KOVAFiles_WRITE_ControlFile);
+
+    ASSERT_EQ(script.Shown().size(), c.notice ? 1u : 0u) << c.horizontal;
+    if (c.notice) {
+      EXPECT_EQ(script.Shown()[0].title, "Angle Format");
+      EXPECT_EQ(script.Shown()[0].text,
+                "KOVA File Format specifies Latitudes and Longitudes be written in the "
+                "'DDD.MMSSssss' format.  Latitudes and Longitudes will be converted to this "
+                "format.");
+      EXPECT_EQ(script.Shown()[0].icon, Icon::Information);
+    }
+    const bool hasUnit = std::find_if(lines.begin(), lines.end(),
+                                      [](auto& l) { return l.starts_with("UL:"); }) != lines.end();
+    EXPECT_EQ(hasUnit, c.unitRecord != nullptr) << c.horizontal;
+    if (c.unitRecord) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.unitRecord), lines.end());
+    }
+    EXPECT_EQ(lines.back(), c.elevation) << c.horizontal;
+  }
+}
+
+TEST_F(KovaWriteTest, GeographicPointsHaveNoPlaneCoordinates) {
+  struct Case {
+    WriteFn write;
+    bool horizontalControl;
+    bool verticalControl;
+    double elevation;
+    std::vector<std::string> coordinates;
+  };
+  const Case cases[] = {
+      {KOVAFiles_WRITE_ControlFile, false, false, NoValue, {}},
+      {KOVAFiles_WRITE_ControlFile, false, false, 5, {"ZC:5.0000"}},
+      {KOVAFiles_WRITE_PointsAndChainsFile,
+       true,
+       true,
+       NoValue,
+       {"YY:-99999", "XX:-99999", "ZZ:-99999"}},
+      {KOVAFiles_WRITE_PointsAndChainsFile,
+       false,
+       false,
+       5,
+       {"YY:-99999", "XX:-99999", "ZZ:5.0000"}},
+      {KOVAFiles_WRITE_ProjectFile, true, true, NoValue, {"YC:-99999", "XC:-99999", "ZC:-99999"}},
+      {KOVAFiles_WRITE_ProjectFile, false, true, 5, {"YY:-99999", "XX:-99999", "ZC:5.0000"}},
+      {KOVAFiles_WRITE_ProjectFile, true, false, 5, {"YC:-99999", "XC:-99999", "ZZ:5.0000"}},
+  };
+  for (const Case& c : cases) {
+    OutputPoints.assign(1, SurveyPoint{});
+    SurveyPoint& p = OutputPoints[0];
+    p.Name = "G";
+    p.Geometry = "";
+    p.IsGeographic = true;
+    p.HorizontalControl = c.horizontalControl;
+    p.VerticalControl = c.verticalControl;
+    p.Elevation = c.elevation;
+    p.Northing = 1;  // not written: the point is geographic
+    const std::vector<std::string> block = FirstPointBlock(c.write);
+    ASSERT_GE(block.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(block.begin() + 2, block.end()), c.coordinates);
+  }
+}
+
+TEST_F(KovaWriteTest, RecordsOfAPointComeInTheirOrderAndConventions) {
+  OutputPoints.assign(1, SurveyPoint{});
+  SurveyPoint& p = OutputPoints[0];
+  p.Name = "P1";
+  p.ActivityCode = "SS";
+  p.Northing = 10;
+  p.Easting = 20;
+  p.Elevation = 0.5;
+  p.HorizontalControl = true;
+  p.Latitude = -(10 + 30 / 60.0) * kDeg;  // 10 30 north, held south positive
+  p.LatitudeDirection = "S";
+  p.Longitude = -(80 + 15 / 60.0) * kDeg;  // 80 15 west, held west negative
+  p.LongitudeDirection = "-W";
+  p.EllipsoidHeight = -1.2345;
+  p.DescriptionLines = "PD:ONE\r\nPD:TWO";
+  p.FeatureCode = "FC";
+  p.Geometry = "L";
+  p.GeoidHeight = 30.0005;
+  p.ScaleFactor = 0.999912345678;
+  p.ConvergenceAngle = (1 + 2 / 60.0 + 3.04 / 3600) * kDeg;
+  p.Group = "";
+  p.GroupNumber = "17";
+  p.Class = "CL1";
+  p.ExtraLines = "XY:1\r\nZY:2";
+  p.NorthingError = 0.001f;
+  p.EastingError = 0.002f;
+  p.HeightError = 0.003f;
+
+  const std::vector<std::string> tail = {"HE:-1.235", "PD:ONE", "PD:TWO", "FE:FC"};
+  const std::vector<std::string> rest = {"HG:30.001", "SF:0.99991235", "CA:1.02030"};
+  const std::vector<std::string> errors = {"CL:CL1",    "XY:1",      "ZY:2",
+                                           "SY:0.0010", "SX:0.0020", "SZ:0.0030"};
+  auto join = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const std::vector<std::string> latLong = {"LT:10.300000000", "LG:80.150000000"};
+  EXPECT_EQ(FirstPointBlock(KOVAFiles_WRITE_ControlFile),
+            join({{"AC:OS", "PN:P1", "YC:10.0000", "XC:20.0000", "ZC:0.5000"},
+                  latLong,
+                  tail,
+                  rest,
+                  errors}));
+  EXPECT_EQ(FirstPointBlock(KOVAFiles_WRITE_PointsAndChainsFile),
+            join({{"AC:PD", "PN:P1", "YY:10.0000", "XX:20.0000", "ZZ:0.5000"},
+                  latLong,
+                  tail,
+                  {"GM:L"},
+                  rest,
+                  {"GR:17"},
+                  errors}));
+  EXPECT_EQ(FirstPointBlock(KOVAFiles_WRITE_ProjectFile),
+            join({{"AC:SS", "PN:P1", "YC:10.0000", "XC:20.0000", "ZZ:0.5000"},
+                  latLong,
+                  tail,
+                  {"GM:L"},
+                  rest,
+                  errors}));
+
+  p.Group = "G";
+  const std::vector<std::string> block = FirstPointBlock(KOVAFiles_WRITE_PointsAndChainsFile);
+  EXPECT_EQ(std::count_if(block.begin(), block.end(), [](auto& l) { return l.starts_with("GR:"); }),
+            1)
+      << "the group number stands in only for a missing group";
+  EXPECT_NE(std::find(block.begin(), block.end(), "GR:G"), block.end());
+
+  p.LatitudeDirection = "s";  // no such direction: no latitude rather than a wrong one
+  const std::vector<std::string> bad = FirstPointBlock(KOVAFiles_WRITE_ControlFile);
+  EXPECT_EQ(bad[5], "LG:80.150000000");
+}
+
+TEST_F(KovaWriteTest, ConversionResultsFollowTheSettingsAfterAReprojection) {
+  struct Case {
+    bool reprojection;
+    bool latLong, scaleFactor, convergence;
+    const char* system;
+    WriteFn write;
+    bool expectLatLong, expectScaleFactor, expectConvergence;
+  };
+  const Case cases[] = {
+      {false, false, false, false, "SPCS", KOVAFiles_WRITE_ControlFile, true, true, true},
+      {true, false, false, false, "SPCS", KOVAFiles_WRITE_ControlFile, false, false, false},
+      {true, true, false, true, "SPCS", KOVAFiles_WRITE_PointsAndChainsFile, true, false, true},
+      {true, false, true, false, kGeographicCoordinateSystem, KOVAFiles_WRITE_ProjectFile, true,
+       true, false},
+      {true, false, true, false, kGeographicCoordinateSystem, KOVAFiles_WRITE_ControlFile, false,
+       true, false},
+  };
+  for (const Case& c : cases) {
+    ReprojectionFlag = c.reprojection;
+    ConversionSettings.ComputeLatLong = c.latLong;
+    ConversionSettings.ComputeScaleFactor = c.scaleFactor;
+    ConversionSettings.ComputeConvergence = c.convergence;
+    OutputHeader.Reference.CoordinateSystem = c.system;
+    OutputPoints.assign(1, SurveyPoint{});
+    OutputPoints[0].Latitude = 0.5;
+    OutputPoints[0].Longitude = 1.5;
+    OutputPoints[0].ScaleFactor = 1;
+    OutputPoints[0].ConvergenceAngle = 0.01;
+    const std::vector<std::string> block = FirstPointBlock(c.write);
+    auto has = [&block](const char* tag) {
+      return std::any_of(block.begin(), block.end(), [tag](auto& l) { return l.starts_with(tag); });
+    };
+    EXPECT_EQ(has("LT:"), c.expectLatLong);
+    EXPECT_EQ(has("LG:"), c.expectLatLong);
+    EXPECT_EQ(has("SF:"), c.expectScaleFactor);
+    EXPECT_EQ(has("CA:"), c.expectConvergence);
+  }
+}
+
+TEST_F(KovaWriteTest, ChainListFollowsThePointsWhenThereAreChains) {
+  OutputPoints.resize(2);
+  ChainRecord chain;
+  chain.FeatureCode = "EP";
+  chain.DescriptionLines = "CD:EDGE";
+  chain.FigureCode = "F";
+  chain.PointListLines = "PL:1,2";
+  chain.ChainNumberLines = "CH:4";
+  chain.ExtraLines = "XY:x";
+  chain.Group = "G";
+  chain.Class = "C";
+  OutputChains = {chain, ChainRecord{}};
+  const std::vector<std::string> chains = {"BG:BEGIN CHAIN LIST",
+                                           "AC:CH",
+                                           "FE:EP",
+                                           "CD:EDGE",
+                                           "FG:F",
+                                           "PL:1,2",
+                                           "CH:4",
+                                           "XY:x",
+                                           "GR:G",
+                                           "CL:C",
+                                           "AC:CH",
+                                           "EG:END CHAIN LIST",
+                                           kCloseLine};
+  for (WriteFn write : {KOVAFiles_WRITE_PointsAndChainsFile, KOVAFiles_WRITE_ProjectFile}) {
+    const std::vector<std::string> lines = WrittenLines(write);
+    ASSERT_GT(lines.size(), chains.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(chains.size()), lines.end()),
+              chains);
+  }
+  const std::vector<std::string> control = WrittenLines(KOVAFiles_WRITE_ControlFile);
+  EXPECT_EQ(control.back(), "ZC:-99999.0000") << "control files have no chain list";
+
+  OutputChains.clear();
+  const std::vector<std::string> none = WrittenLines(KOVAFiles_WRITE_PointsAndChainsFile);
+  EXPECT_EQ(none.back(), "GM:P") << "no chains, no list";
+}
+
+TEST_F(KovaWriteTest, AFileWithoutPointsHasItsHeaderAndChains) {
+  OutputChains.resize(1);
+  OutputChains[0].PointListLines = "PL:A,B";
+  EXPECT_EQ(WrittenLines(KOVAFiles_WRITE_ProjectFile, "EMPTY.EDI"),
+            (std::vector<std::string>{"AC:PR", kVersionLine, kDateLine, "BG:BEGIN CHAIN LIST",
+                                      "AC:CH", "PL:A,B", "EG:END CHAIN LIST", kCloseLine}));
+  EXPECT_EQ(WrittenLines(KOVAFiles_WRITE_ControlFile),
+            (std::vector<std::string>{"AC:PR", kVersionLine, kDateLine}));
+}
+
+TEST_F(KovaWriteTest, AFileThatCannotBeWrittenIsReportedAndLeftAlone) {
+  OutputPoints.resize(1);
+  const std::string missingFolder = folder.File("NO SUCH FOLDER/OUT.CTL");
+  const std::string existing = folder.File("KEEP.PAC");
+  test::WriteBytes(existing, "old\r\n");
+  std::filesystem::create_directory(folder.File("A FOLDER.PRJ"));
+  const struct {
+    WriteFn write;
+    std::string path;
+  } cases[] = {
+      {KOVAFiles_WRITE_ControlFile, missingFolder},
+      {KOVAFiles_WRITE_PointsAndChainsFile, existing + "/NOT A FOLDER.PAC"},
+      {KOVAFiles_WRITE_ProjectFile, folder.File("A FOLDER.PRJ")},
+  };
+  for (const auto& c : cases) {
+    script.Clear();
+    EXPECT_FALSE(c.write(c.path)) << c.path;
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].title, "File Not Written");
+    EXPECT_EQ(script.Shown()[0].text, "The file '" + c.path + "' can not be written.");
+    EXPECT_EQ(script.Shown()[0].buttons, Buttons::OK);
+    EXPECT_EQ(script.Shown()[0].icon, Icon::Exclamation);
+  }
+  EXPECT_FALSE(std::filesystem::exists(missingFolder));
+  EXPECT_EQ(test::ReadBytes(existing), "old\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("A FOLDER.PRJ")));
+  // Nothing half-written is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+TEST(KovaWrapPointListTest, LongListsBreakAfterACommaWithinEightyCharacters) {
+  const std::string eighty = "PL:" + std::string(76, '1') + ",";  // 80 characters
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"80 characters stay whole", eighty, eighty},
+      {"81 characters break after the last comma within 80", eighty + "2", eighty + "\r\nPL:2"},
+      {"the break trims blanks", "PL:1, " + std::string(70, '2') + " , 3333333333",
+       "PL:1, " + std::string(70, '2') + " ,\r\nPL:3333333333"},
+      {"no comma within 80: one line", "PL:" + std::string(90, '9') + ",1",
+       "PL:" + std::string(90, '9') + ",1"},
+      {"no comma left after a break", "PL:1," + std::string(90, '9'),
+       "PL:1,\r\nPL:" + std::string(90, '9')},
+      {"a break at a line end leaves no empty line", "PL:" + std::string(75, '5') + ",\r\nPL:6,7",
+       "PL:" + std::string(75, '5') + ",\r\nPL:6,7"},
+      {"a break at a line end with more to come",
+       "PL:" + std::string(75, '5') + ",\r\nPL:" + std::string(40, '6') + "," +
+           std::string(40, '7'),
+       "PL:" + std::string(75, '5') + ",\r\nPL:" + std::string(40, '6') +
+           ",\r\nPL:" + std::string(40, '7')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KOVAFiles_WRAP_PointList(c.in), c.out) << c.name;
+
+  // A long list: every line at most 80 characters, every name kept in order.
+  std::string list = "PL:";
+  for (int i = 0; i < 200; ++i) list += (i ? "," : "") + std::to_string(1000 + i);
+  const std::vector<std::string> lines = platform::SplitLines(KOVAFiles_WRAP_PointList(list));
+  std::string names;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 80u);
+    ASSERT_TRUE(lines[i].starts_with("PL:"));
+    if (i + 1 < lines.size()) {
+      EXPECT_TRUE(lines[i].ends_with(","));
+    }
+    names += lines[i].substr(3);
+  }
+  EXPECT_EQ("PL:" + names, list);
+}
+
+}  // namespace
+}  // namespace marquill
