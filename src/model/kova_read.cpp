@@ -191,6 +191,14 @@ class KovaReader {
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
     const bool hasChains = kind_ != KovaFileKind::Control;
 
+    // A points-and-chains or project file starts every point afresh at its "AC:",
+    // so a point record in the header block has no point to go to.  It stays with
+    // the header, whole, like any record the reader does not place.
+    if (headerMode_ && hasChains && IsHeaderBlockPointRecord(tag)) {
+      KeepLine(line);
+      return true;
+    }
+
     switch (tag) {
       case Tag::PR:
         header_.ProjectLine = line;
@@ -307,6 +315,26 @@ class KovaReader {
     return true;
   }
 
+  // Point records that a points-and-chains or project file keeps with its header
+  // when they stand in the header block.  Records that are errors in the file type
+  // stay errors, and in a chain the chain's own records go to the chain.
+  bool IsHeaderBlockPointRecord(Tag tag) const {
+    switch (tag) {
+      case Tag::PN: case Tag::LT: case Tag::LG: case Tag::CA:
+      case Tag::SX: case Tag::SY: case Tag::SZ:
+      case Tag::HE: case Tag::HG: case Tag::SF:
+      case Tag::PD: case Tag::GM:
+      case Tag::XX: case Tag::YY: case Tag::ZZ:
+        return true;
+      case Tag::XC: case Tag::YC: case Tag::ZC:
+        return kind_ != KovaFileKind::PointsAndChains;
+      case Tag::FE: case Tag::GR: case Tag::CL:
+        return !chainMode_;
+      default:
+        return false;
+    }
+  }
+
   // "AC:" opens the header block, a chain or a point; only the first two
   // characters of its value count.
   void OpenBlock(std::string_view value) {
@@ -325,7 +353,9 @@ class KovaReader {
       return;
     }
     if (!headerMode_) {
-      StorePoint();
+      // Before the first block there is a point only when records stood there: a
+      // file that begins with a point's own "AC:" gains no empty point.
+      if (pointOpened_ || point_ != SurveyPoint{}) StorePoint();
       CoordConvert_INIT_Point(point_);
     } else if (kind_ != KovaFileKind::Control) {
       // A control file lets the records of its header block name its first point;
@@ -333,6 +363,7 @@ class KovaReader {
       CoordConvert_INIT_Point(point_);
     }
     headerMode_ = false;
+    pointOpened_ = true;
     if (kind_ == KovaFileKind::Project) point_.ActivityCode = value;
   }
 
@@ -465,6 +496,7 @@ class KovaReader {
   std::vector<ChainRecord> chains_;
   bool headerMode_ = false;
   bool chainMode_ = false;
+  bool pointOpened_ = false;  // an "AC:" has opened the point under construction
   std::int64_t lineNumber_ = 0;
 };
 

@@ -46,6 +46,8 @@ struct SurveyPoint {
   std::string LongitudeDirection = "W";  // "E", "W" or "-W"
   std::string ActivityCode;              // "AC:" of project files
   std::string Group;                     // "GR:"
+
+  bool operator==(const SurveyPoint&) const = default;
 };
 
 struct ChainRecord {
@@ -61,6 +63,8 @@ struct ChainRecord {
   bool Keep = false;             // True once a reader opens the chain
   std::string FileSource;
   std::string Attribute;
+
+  bool operator==(const ChainRecord&) const = default;
 };
 
 struct CoordinateReference {
@@ -70,12 +74,16 @@ struct CoordinateReference {
   std::string HorizontalUnits;   // a LengthUnit name, or an AngleFormat name
   std::string VerticalDatum;     // "VD:"; "None" means no vertical datum
   std::string VerticalUnits;     // a LengthUnit name
+
+  bool operator==(const CoordinateReference&) const = default;
 };
 
 struct FileHeader {
   std::string ProjectLine;  // the whole "PR:" line
   std::string HeaderLines;  // the other kept header lines, whole, joined by CR LF
   CoordinateReference Reference;
+
+  bool operator==(const FileHeader&) const = default;
 };
 
 // Gives a point the state a reader starts a new point from: texts empty but the

@@ -191,12 +191,24 @@ TEST_F(KovaReadTest, FileWithoutPointRecordsGivesOneEmptyPoint) {
 }
 
 TEST_F(KovaReadTest, LinesBeforeTheFirstBlockAreAPointOfTheirOwn) {
-  ASSERT_TRUE(KOVAFiles_READ_ProjectFile(FileOf(CrLf({"AC:OS", "PN:1", "AC:PD", "PN:2"}))));
+  ASSERT_TRUE(KOVAFiles_READ_ProjectFile(FileOf(CrLf({"PN:0", "AC:OS", "PN:1", "AC:PD", "PN:2"}))));
   ASSERT_EQ(InputPoints.size(), 3u);
-  EXPECT_EQ(InputPoints[0].Name, "");
+  EXPECT_EQ(InputPoints[0].Name, "0");
   EXPECT_EQ(InputPoints[0].ActivityCode, "");
   EXPECT_EQ(InputPoints[1].ActivityCode, "OS");
   EXPECT_EQ(InputPoints[2].ActivityCode, "PD");
+}
+
+TEST_F(KovaReadTest, AFileThatBeginsWithAPointGainsNoEmptyPoint) {
+  for (ReadFn read : {KOVAFiles_READ_ControlFile, KOVAFiles_READ_PointsAndChainsFile,
+                      KOVAFiles_READ_ProjectFile}) {
+    ClearInputSide();
+    ASSERT_TRUE(read(FileOf(CrLf({"AC:OS", "PN:1", "AC:OS", "AC:OS", "PN:3"}))));
+    ASSERT_EQ(InputPoints.size(), 3u) << "an empty block of the file is still a point";
+    EXPECT_EQ(InputPoints[0].Name, "1");
+    EXPECT_EQ(InputPoints[1].Name, "");
+    EXPECT_EQ(InputPoints[2].Name, "3");
+  }
 }
 
 TEST_F(KovaReadTest, PointRecordsOfTheHeaderBlockNameTheFirstPointOfAControlFileOnly) {
@@ -207,12 +219,21 @@ TEST_F(KovaReadTest, PointRecordsOfTheHeaderBlockNameTheFirstPointOfAControlFile
   EXPECT_EQ(InputPoints[0].Name, "FIRST");
   EXPECT_EQ(InputPoints[0].FeatureCode, "HDR");
 
-  const std::string project =
-      FileOf(CrLf({"AC:PR", "PN:FIRST", "AC:OS", "YC:1", "AC:OS", "PN:SECOND"}));
+  // The other types start every point afresh; the header keeps such records whole
+  // instead of losing them.
+  const std::string project = FileOf(CrLf(
+      {"AC:PR", "PN:FIRST", "PD:JOB NOTE", "XX:5", "FE:HDR", "AC:OS", "YC:1", "AC:OS", "PN:SECOND"}));
   ASSERT_TRUE(KOVAFiles_READ_ProjectFile(project));
   ASSERT_EQ(InputPoints.size(), 2u);
-  EXPECT_EQ(InputPoints[0].Name, "") << "the project reader starts every point afresh";
+  EXPECT_EQ(InputPoints[0].Name, "");
   EXPECT_EQ(InputPoints[0].Northing, 1.0);
+  EXPECT_EQ(InputPoints[0].FeatureCode, "");
+  EXPECT_EQ(InputHeader.HeaderLines, "PN:FIRST\r\nPD:JOB NOTE\r\nXX:5\r\nFE:HDR");
+
+  const std::string chains =
+      FileOf(CrLf({"AC:PR", "PN:FIRST", "XC:5", "AC:OS", "YY:1"}));
+  EXPECT_FALSE(KOVAFiles_READ_PointsAndChainsFile(chains))
+      << "control coordinates stay an error of a points-and-chains file";
 }
 
 TEST_F(KovaReadTest, ChainListsEndWhereTheFileSays) {
@@ -271,11 +292,10 @@ TEST_F(KovaReadTest, EachPointCarriesTheUnitsInForceWhenItIsStored) {
   const std::string path = FileOf(
       CrLf({"UL:M", "AC:OS", "PN:1", "AC:OS", "PN:2", "UL:F", "AC:OS", "PN:3", "UL:i", "UL:X"}));
   ASSERT_TRUE(KOVAFiles_READ_ControlFile(path));
-  ASSERT_EQ(InputPoints.size(), 4u);
-  EXPECT_EQ(InputPoints[0].HorizontalUnits, "Meters") << "the lines before the first AC:";
-  EXPECT_EQ(InputPoints[1].HorizontalUnits, "Meters");
-  EXPECT_EQ(InputPoints[2].HorizontalUnits, "U.S. Survey Feet") << "stored after UL:F";
-  EXPECT_EQ(InputPoints[3].VerticalUnits, "U.S. Survey Feet")
+  ASSERT_EQ(InputPoints.size(), 3u) << "a unit record before the first AC: makes no point";
+  EXPECT_EQ(InputPoints[0].HorizontalUnits, "Meters");
+  EXPECT_EQ(InputPoints[1].HorizontalUnits, "U.S. Survey Feet") << "stored after UL:F";
+  EXPECT_EQ(InputPoints[2].VerticalUnits, "U.S. Survey Feet")
       << "lower case and unknown change nothing";
   EXPECT_EQ(InputHeader.Reference.HorizontalUnits, "U.S. Survey Feet");
 }
