@@ -291,10 +291,11 @@ def state_plane(system, year, zones):
                 projection = LCC1
                 extra = dict(scale=scale_text(p.get("k_0", "1")))
             else:
-                projection = LCC2 if year == 1983 or zone in MICHIGAN_LAMBERT_1927 else LCC27
+                michigan = year == 1927 and zone in MICHIGAN_LAMBERT_1927
+                projection = LCC2 if year == 1983 or michigan else LCC27
                 northern, southern = (first, second) if first.value() > second.value() else (second, first)
                 extra = dict(northern=northern, southern=southern)
-            if zone in MICHIGAN_LAMBERT_1927:
+            if year == 1927 and zone in MICHIGAN_LAMBERT_1927:
                 ellipsoid = CLARKE_1866_MICHIGAN
         else:
             raise ValueError("zone %d: projection %s" % (zone, kind))
