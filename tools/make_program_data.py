@@ -284,6 +284,7 @@ def state_plane(system, year, zones):
             latitude = Angle.parse_proj(p["lat_0"])
             longitude = Angle.parse_proj(p["lon_0"])
             first, second = Angle.parse_proj(p["lat_1"]), Angle.parse_proj(p["lat_2"])
+            michigan = year == 1927 and zone in MICHIGAN_LAMBERT_1927
             if first.value() == second.value():
                 # One standard parallel at the origin, scale 1 there.
                 if first.value() != latitude.value():
@@ -291,11 +292,10 @@ def state_plane(system, year, zones):
                 projection = LCC1
                 extra = dict(scale=scale_text(p.get("k_0", "1")))
             else:
-                michigan = year == 1927 and zone in MICHIGAN_LAMBERT_1927
                 projection = LCC2 if year == 1983 or michigan else LCC27
                 northern, southern = (first, second) if first.value() > second.value() else (second, first)
                 extra = dict(northern=northern, southern=southern)
-            if year == 1927 and zone in MICHIGAN_LAMBERT_1927:
+            if michigan:
                 ellipsoid = CLARKE_1866_MICHIGAN
         else:
             raise ValueError("zone %d: projection %s" % (zone, kind))
