@@ -65,8 +65,12 @@ class ShippedDatabaseTest : public ::testing::Test {
   platform::ScopedMessages use_{script_};
 };
 
-bool IsNumber(const std::string& text) { return platform::ParseNumber(text).has_value(); }
-double Number(const std::string& text) { return platform::ParseNumber(text).value_or(NoValue); }
+bool IsNumber(const std::string& text) {
+  return platform::ParseNumber(text).has_value();
+}
+double Number(const std::string& text) {
+  return platform::ParseNumber(text).value_or(NoValue);
+}
 
 // The number the zone part of a section begins with ("5002 - Alaska 2" gives 5002).
 int ZoneNumber(const std::string& section) {
@@ -92,7 +96,8 @@ TEST_F(ShippedDatabaseTest, ZonesCoverEveryStatePlaneAndUtmZone) {
   }
   // 1983: every zone of NGS's definitions; 1927: every zone but Guam (a polyconic
   // zone, which no projection family computes); UTM zones 1 to 60 north.
-  const std::map<std::string, int> expected{{kSpc83, 123}, {kSpc27, 133}, {kUtm83, 60}, {kUtm27, 60}};
+  const std::map<std::string, int> expected{
+      {kSpc83, 123}, {kSpc27, 133}, {kUtm83, 60}, {kUtm27, 60}};
   EXPECT_EQ(zonesPerSystem, expected);
 
   // The conversion finds a zone by its codes.
@@ -122,7 +127,8 @@ TEST_F(ShippedDatabaseTest, EveryZoneHoldsACompleteDefinitionOfItsFamily) {
   const auto zones = platform::ProfileFile::Read(Zones_GET_FilePath());
   const auto datums = platform::ProfileFile::Read(Datums_GET_FilePath());
   const auto ellipsoids = platform::ProfileFile::Read(Ellipsoids_GET_FilePath());
-  const std::vector<std::string> projections(std::begin(kZoneProjections), std::end(kZoneProjections));
+  const std::vector<std::string> projections(std::begin(kZoneProjections),
+                                             std::end(kZoneProjections));
   const auto has = [](const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
   };
@@ -161,7 +167,8 @@ TEST_F(ShippedDatabaseTest, EveryZoneHoldsACompleteDefinitionOfItsFamily) {
       const std::string text = value(key);
       ASSERT_FALSE(text.empty()) << key;
       const std::string name = key;
-      if (name == kZoneKeyFalseNorthing || name == kZoneKeyFalseEasting || name == kZoneKeyScaleFactor) {
+      if (name == kZoneKeyFalseNorthing || name == kZoneKeyFalseEasting ||
+          name == kZoneKeyScaleFactor) {
         EXPECT_TRUE(IsNumber(text)) << key << "=" << text;
       } else if (name == kZoneKeyPositiveLatitudeDirection) {
         EXPECT_TRUE(text == "N" || text == "S") << text;
@@ -199,7 +206,8 @@ TEST_F(ShippedDatabaseTest, EveryZoneHoldsACompleteDefinitionOfItsFamily) {
       } else if (number == 5300) {
         EXPECT_EQ(projection, kProjectionLambertOneParallel);
       } else {
-        EXPECT_TRUE(projection == kProjectionTransverseMercatorNad27 || projection == kProjectionLambertNad27);
+        EXPECT_TRUE(projection == kProjectionTransverseMercatorNad27 ||
+                    projection == kProjectionLambertNad27);
       }
       EXPECT_EQ(ellipsoid, michiganLambert ? "Clarke 1866 Michigan" : "");
       // The Alaska equations are chosen by the zone number, 5002 to 5009.
@@ -226,7 +234,9 @@ bool IsDatumKey(const std::string& key) {
   return false;
 }
 
-const std::vector<std::string>& Methods(const std::string& type) { return TransformationMethodList(type); }
+const std::vector<std::string>& Methods(const std::string& type) {
+  return TransformationMethodList(type);
+}
 
 bool InGroup(const std::string& type, const std::string& method) {
   const auto& names = Methods(type);
@@ -302,7 +312,8 @@ TEST_F(ShippedDatabaseTest, DatumsStoreMethodsOfTheListAndReachEveryOne) {
 
 TEST_F(ShippedDatabaseTest, EllipsoidsHoldFourConsistentParameters) {
   const auto names = Ellipsoids_READ_Names();
-  EXPECT_EQ(names, (std::vector<std::string>{"Clarke 1866", "GRS 80", "WGS 84", "Clarke 1866 Michigan"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Clarke 1866", "GRS 80", "WGS 84", "Clarke 1866 Michigan"}));
   std::map<std::string, EllipsoidRecord> records;
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -346,7 +357,8 @@ struct Database {
 };
 
 // A value as READ_IniValue gives it with an empty default.
-std::string Read(const platform::ProfileFile& file, std::string_view section, std::string_view key) {
+std::string Read(const platform::ProfileFile& file, std::string_view section,
+                 std::string_view key) {
   return file.Value(section, key).value_or("");
 }
 
@@ -358,7 +370,8 @@ GridPoint ProjectWithZone(const Database& db, const std::string& section, double
   const auto key = [&](const char* name) { return Read(db.zones, section, name); };
   const std::string projection = key(kZoneKeyProjection);
   std::string ellipsoid = key(kZoneKeyComputationalEllipsoid);
-  if (ellipsoid.empty()) ellipsoid = Read(db.datums, key(kZoneKeyHorizontalDatum), kDatumKeyEllipsoid);
+  if (ellipsoid.empty())
+    ellipsoid = Read(db.datums, key(kZoneKeyHorizontalDatum), kDatumKeyEllipsoid);
   const double a = Number(Read(db.ellipsoids, ellipsoid, kEllipsoidKeySemimajorAxis));
   const double e = Number(Read(db.ellipsoids, ellipsoid, kEllipsoidKeyEccentricity));
 
@@ -368,8 +381,8 @@ GridPoint ProjectWithZone(const Database& db, const std::string& section, double
     return Angles_CONVERT_Direction(Angles_PARSE_PackedDMS(key(name)), latitudeDirection, "N");
   };
   const double phi0 = latitude(kZoneKeyCentralLatitude);
-  const double lambda0 =
-      Angles_CONVERT_Direction(Angles_PARSE_PackedDMS(key(kZoneKeyCentralLongitude)), longitudeDirection, "W");
+  const double lambda0 = Angles_CONVERT_Direction(
+      Angles_PARSE_PackedDMS(key(kZoneKeyCentralLongitude)), longitudeDirection, "W");
   const bool nad27 =
       projection == kProjectionTransverseMercatorNad27 || projection == kProjectionLambertNad27;
   const char* working = nad27 ? kUsFeet : kMeters;
@@ -389,10 +402,12 @@ GridPoint ProjectWithZone(const Database& db, const std::string& section, double
     LambertNI_CONVERT_ToGrid(lat, lon, n, x, c, k);
   } else if (projection == kProjectionLambertTwoParallels) {
     EXPECT_TRUE(NAD83Lambert_INIT_Constants(latitude(kZoneKeyNorthernParallel),
-                                            latitude(kZoneKeySouthernParallel), phi0, lambda0, FN, FE, a, e));
+                                            latitude(kZoneKeySouthernParallel), phi0, lambda0, FN,
+                                            FE, a, e));
     NAD83Lambert_CONVERT_ToGrid(lat, lon, n, x, c, k);
   } else if (projection == kProjectionObliqueMercatorHotine) {
-    NAD83OMercator_INIT_Constants(a, e, phi0, lambda0, FN, FE, k0, Angles_PARSE_PackedDMS(key(kZoneKeyAzimuth)));
+    NAD83OMercator_INIT_Constants(a, e, phi0, lambda0, FN, FE, k0,
+                                  Angles_PARSE_PackedDMS(key(kZoneKeyAzimuth)));
     NAD83OMercator_CONVERT_ToGrid(lat, lon, n, x, c, k);
   } else if (projection == kProjectionTransverseMercatorNad27) {
     const int number = ZoneNumber(section);
@@ -404,12 +419,14 @@ GridPoint ProjectWithZone(const Database& db, const std::string& section, double
     }
   } else if (projection == kProjectionLambertNad27) {
     EXPECT_TRUE(NAD27Lambert_INIT_Constants(latitude(kZoneKeyNorthernParallel),
-                                            latitude(kZoneKeySouthernParallel), phi0, lambda0, FN, FE, a, e));
+                                            latitude(kZoneKeySouthernParallel), phi0, lambda0, FN,
+                                            FE, a, e));
     NAD27Lambert_CONVERT_ToGrid(lat, lon, n, x, c, k);
   } else {
     return {};
   }
-  return {Distances_CONVERT_Units(n, working, kUsFeet), Distances_CONVERT_Units(x, working, kUsFeet)};
+  return {Distances_CONVERT_Units(n, working, kUsFeet),
+          Distances_CONVERT_Units(x, working, kUsFeet)};
 }
 
 // FIND_ZoneSection over the file as read once (the lookup itself is tested above).
@@ -417,7 +434,8 @@ std::string FindSection(const Database& db, const std::string& system, const std
   for (const std::string& section : db.zones.SectionNames()) {
     std::string sectionSystem, sectionZone;
     if (!Zones_SPLIT_SectionName(section, sectionSystem, sectionZone)) continue;
-    if (sectionSystem.rfind(system + " - ", 0) == 0 && sectionZone.rfind(zone + " - ", 0) == 0) return section;
+    if (sectionSystem.rfind(system + " - ", 0) == 0 && sectionZone.rfind(zone + " - ", 0) == 0)
+      return section;
   }
   return "";
 }
@@ -454,8 +472,8 @@ class Largest {
   }
   void Print(const char* against) const {
     for (const auto& [family, difference] : largest_) {
-      std::printf("[ measured ] %s against %s: largest difference %.4f ft\n", family.c_str(), against,
-                  difference);
+      std::printf("[ measured ] %s against %s: largest difference %.4f ft\n", family.c_str(),
+                  against, difference);
     }
   }
 
@@ -490,8 +508,10 @@ TEST_F(ShippedDatabaseTest, StatePlaneZonesProjectNgsPoints) {
     ASSERT_NE(section, "");
     const std::string projection = Read(db.zones, section, kZoneKeyProjection);
     if (projection == kProjectionTransverseMercatorNad27 && ZoneNumber(section) < 5002) {
-      const double lambda0 = Angles_PARSE_PackedDMS(Read(db.zones, section, kZoneKeyCentralLongitude));
-      if (std::fabs(-point.Field(2) - lambda0 / kRadiansPerDegree) > kNad27TmNearMeridianDeg) continue;
+      const double lambda0 =
+          Angles_PARSE_PackedDMS(Read(db.zones, section, kZoneKeyCentralLongitude));
+      if (std::fabs(-point.Field(2) - lambda0 / kRadiansPerDegree) > kNad27TmNearMeridianDeg)
+        continue;
     }
     const GridPoint grid = ProjectWithZone(db, section, point.Field(3), point.Field(2));
     const double dE = std::fabs(grid.eastingFeet - point.Field(4));
@@ -546,8 +566,10 @@ TEST_F(ShippedDatabaseTest, UtmZonesProjectProjPoints) {
     const std::string section = FindSection(db, point.fields[0], point.fields[1]);
     ASSERT_NE(section, "");
     const GridPoint grid = ProjectWithZone(db, section, point.Field(3), point.Field(2));
-    const double dE = std::fabs(grid.eastingFeet - Distances_CONVERT_Units(point.Field(4), kMeters, kUsFeet));
-    const double dN = std::fabs(grid.northingFeet - Distances_CONVERT_Units(point.Field(5), kMeters, kUsFeet));
+    const double dE =
+        std::fabs(grid.eastingFeet - Distances_CONVERT_Units(point.Field(4), kMeters, kUsFeet));
+    const double dN =
+        std::fabs(grid.northingFeet - Distances_CONVERT_Units(point.Field(5), kMeters, kUsFeet));
     EXPECT_LT(dE, kToleranceFeet);
     EXPECT_LT(dN, kToleranceFeet);
     largest.Add(point.fields[0] + " Transverse Mercator", std::max(dE, dN));

@@ -1,13 +1,14 @@
 // The transformation method list: three groups of fixed names whose every
 // character the conversion engine matches.
 
+#include "csdb/transformation_methods.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "csdb/datum_db.h"
-#include "csdb/transformation_methods.h"
 
 namespace marquill {
 namespace {
@@ -20,7 +21,8 @@ TEST(TransformationMethodsTest, GroupsHoldTheirNamesInListOrder) {
     const char* last;
   };
   const Group groups[] = {
-      {kDatumTypeHorizontal, 100, "NADCON NAD 27 to NAD 83", "NADCON Wyoming HPGN to NAD 83 (1986)"},
+      {kDatumTypeHorizontal, 100, "NADCON NAD 27 to NAD 83",
+       "NADCON Wyoming HPGN to NAD 83 (1986)"},
       {kDatumTypeVertical, 10, "VERTCON NGVD 29 to NAVD 88", "GEOID09 NAVD 88 to NAD 83"},
       {kDatumType3D, 15, "GEOID99 NAD 83 to NAVD 88",
        "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
@@ -53,7 +55,8 @@ TEST(TransformationMethodsTest, NamesAreMatchedCharacterForCharacter) {
   EXPECT_TRUE(IS_TransformationMethod("GEOCON11 Beta NAD 83 (2011) to NAD 83 (2007) - CONUS"));
   EXPECT_TRUE(IS_TransformationMethod("VERTCON NAVD 88 to NGVD 29"));
   EXPECT_FALSE(IS_TransformationMethod("nadcon NAD 27 to NAD 83"));
-  EXPECT_FALSE(IS_TransformationMethod("NADCON NAD 83 (1986) to California HPGN (Above 37 Latitude)"));
+  EXPECT_FALSE(
+      IS_TransformationMethod("NADCON NAD 83 (1986) to California HPGN (Above 37 Latitude)"));
   EXPECT_FALSE(IS_TransformationMethod("NADCON NAD 27 to NAD 83 "));
   EXPECT_FALSE(IS_TransformationMethod(""));
 }

@@ -27,44 +27,48 @@ const std::set<std::string> kProgramValues{
     "PTS2GDM.EXE", "CHN2GDM.EXE", "TRUV.EXE",    "SORT.EXE",    "SinglePoint",
     "MultiPoint",  "ConvertFile", "Replace"};
 // The converters that come with the program, and the outside ones that do not.
-const std::set<std::string> kOwnConverters{"CHN2GDM.EXE", "VTX2ARC.EXE", "ARC2VTX.EXE", "PTS2GDM.EXE"};
-const std::set<std::string> kOutsideConverters{"CONVERT.EXE", "EXTRACT.EXE", "Local.EXE", "TRUV.EXE",
-                                               "SORT.EXE"};
+const std::set<std::string> kOwnConverters{"CHN2GDM.EXE", "VTX2ARC.EXE", "ARC2VTX.EXE",
+                                           "PTS2GDM.EXE"};
+const std::set<std::string> kOutsideConverters{"CONVERT.EXE", "EXTRACT.EXE", "Local.EXE",
+                                               "TRUV.EXE", "SORT.EXE"};
 
 // The input types the file conversion and the reprojection read.
-const std::set<std::string> kReaderLabels{
-    "NGS Data Sheets (*.TXT)",
-    "NGS Data Sheets (*.HTM)",
-    "NGS Data Sheets (*.DAT)",
-    "KOVA Control Files (*.CTL)",
-    "KOVA Points and Chains Files (*.PAC)",
-    "KOVA Project Files (*.PRJ)",
-    "KOVA Edited Project Files (*.EDI)",
-    "KOVA Calculated Files (*.CAL)",
-    "Zudazodoz Summary Index Files (*.WSI)",
-    "CAiCE SRV Files (*.SRV)",
-    "User-Defined ASCII Files (*.*)"};
+const std::set<std::string> kReaderLabels{"NGS Data Sheets (*.TXT)",
+                                          "NGS Data Sheets (*.HTM)",
+                                          "NGS Data Sheets (*.DAT)",
+                                          "KOVA Control Files (*.CTL)",
+                                          "KOVA Points and Chains Files (*.PAC)",
+                                          "KOVA Project Files (*.PRJ)",
+                                          "KOVA Edited Project Files (*.EDI)",
+                                          "KOVA Calculated Files (*.CAL)",
+                                          "Zudazodoz Summary Index Files (*.WSI)",
+                                          "CAiCE SRV Files (*.SRV)",
+                                          "User-Defined ASCII Files (*.*)"};
 // The output types each of them writes.
-const std::set<std::string> kConvertFileWriterLabels{
-    "KOVA Control Files (*.CTL)",          "KOVA Points and Chains Files (*.PAC)",
-    "Zudazodoz Summary Index Files (*.WSI)", "CAiCE SRV Files (*.SRV)",
-    "User-Defined ASCII Files (*.*)",       "OGC/Google KML Version 2.2 (*.KML)"};
+const std::set<std::string> kConvertFileWriterLabels{"KOVA Control Files (*.CTL)",
+                                                     "KOVA Points and Chains Files (*.PAC)",
+                                                     "Zudazodoz Summary Index Files (*.WSI)",
+                                                     "CAiCE SRV Files (*.SRV)",
+                                                     "User-Defined ASCII Files (*.*)",
+                                                     "OGC/Google KML Version 2.2 (*.KML)"};
 const std::set<std::string> kMultiPointWriterLabels{
-    "KOVA Control Files (*.CTL)",          "KOVA Points and Chains Files (*.PAC)",
-    "KOVA Project Files (*.PRJ)",          "KOVA Edited Project Files (*.EDI)",
-    "KOVA Calculated Files (*.CAL)",       "Zudazodoz Summary Index Files (*.WSI)",
-    "CAiCE SRV Files (*.SRV)",             "User-Defined ASCII Files (*.*)"};
+    "KOVA Control Files (*.CTL)",    "KOVA Points and Chains Files (*.PAC)",
+    "KOVA Project Files (*.PRJ)",    "KOVA Edited Project Files (*.EDI)",
+    "KOVA Calculated Files (*.CAL)", "Zudazodoz Summary Index Files (*.WSI)",
+    "CAiCE SRV Files (*.SRV)",       "User-Defined ASCII Files (*.*)"};
 
 const std::vector<std::string> kKovaLabels{
-    "KOVA Control Files (*.CTL)", "KOVA Points and Chains Files (*.PAC)", "KOVA Project Files (*.PRJ)",
-    "KOVA Edited Project Files (*.EDI)", "KOVA Calculated Files (*.CAL)"};
+    "KOVA Control Files (*.CTL)", "KOVA Points and Chains Files (*.PAC)",
+    "KOVA Project Files (*.PRJ)", "KOVA Edited Project Files (*.EDI)",
+    "KOVA Calculated Files (*.CAL)"};
 
 // A type label ends in its pattern: "(", "*.", a three-character extension, ")".
 bool EndsInPattern(const std::string& label) {
   if (label.size() < 8) return false;
   const std::string tail = label.substr(label.size() - 8);
   return tail[0] == ' ' && tail.compare(1, 3, "(*.") == 0 && tail[7] == ')' &&
-         std::all_of(tail.begin() + 4, tail.begin() + 7, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+         std::all_of(tail.begin() + 4, tail.begin() + 7,
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 struct LaunchFile {
@@ -81,19 +85,22 @@ std::vector<LaunchFile> ReadLaunchFiles() {
     const std::string bytes = test::ReadBytes(path);
     // Lines end in CR LF, the last one too; nothing but plain text.
     EXPECT_TRUE(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0) << path;
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\r'))
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+              std::count(bytes.begin(), bytes.end(), '\r'))
         << path;
     files.push_back({entry.path().filename().string(), platform::SplitLines(bytes)});
   }
-  std::sort(files.begin(), files.end(), [](const auto& x, const auto& y) { return x.name < y.name; });
+  std::sort(files.begin(), files.end(),
+            [](const auto& x, const auto& y) { return x.name < y.name; });
   return files;
 }
 
 TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut) {
   const auto files = ReadLaunchFiles();
   ASSERT_FALSE(files.empty());
-  std::set<std::tuple<std::string, std::string, std::string>> translations;  // input, output, action
-  std::set<std::tuple<std::string, std::string, std::string>> kovaPairs;     // program, input, output
+  std::set<std::tuple<std::string, std::string, std::string>>
+      translations;                                                       // input, output, action
+  std::set<std::tuple<std::string, std::string, std::string>> kovaPairs;  // program, input, output
   std::set<std::string> converters;
   for (const LaunchFile& file : files) {
     SCOPED_TRACE(file.name);
@@ -116,7 +123,8 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
 
     if (program == "ConvertFile" || program == "MultiPoint") {
       EXPECT_TRUE(kReaderLabels.count(input)) << input;
-      const auto& writers = program == "ConvertFile" ? kConvertFileWriterLabels : kMultiPointWriterLabels;
+      const auto& writers =
+          program == "ConvertFile" ? kConvertFileWriterLabels : kMultiPointWriterLabels;
       EXPECT_TRUE(writers.count(output)) << output;
       kovaPairs.insert({program, input, output});
     } else {
@@ -142,9 +150,10 @@ TEST(ShippedProgramFolderTest, ConverterAndToolFoldersAreLaidOut) {
     EXPECT_TRUE(platform::FileExists(platform::JoinPath(home, file))) << file;
   }
   // Each folder tells the user, in a README, what goes into it.
-  for (const char* folder : {"TRNFiles", "Veltrix", "NGS/VERTCON", "NGS/GEOID", "NGS/GEOCON", "NGS/GEOCON11",
-                             "NGS/HTDP", "NGS/NADCON", "NGA/EGM96"}) {
-    EXPECT_TRUE(platform::FileExists(platform::JoinPath(home, std::string(folder) + "/README.txt"))) << folder;
+  for (const char* folder : {"TRNFiles", "Veltrix", "NGS/VERTCON", "NGS/GEOID", "NGS/GEOCON",
+                             "NGS/GEOCON11", "NGS/HTDP", "NGS/NADCON", "NGA/EGM96"}) {
+    EXPECT_TRUE(platform::FileExists(platform::JoinPath(home, std::string(folder) + "/README.txt")))
+        << folder;
   }
   for (const char* converter : {"CHN2GDM", "VTX2ARC", "ARC2VTX", "PTS2GDM"}) {
     EXPECT_TRUE(platform::FileExists(platform::JoinPath(home, std::string("Veltrix/") + converter)))
