@@ -1,0 +1,115 @@
+#include "shell/find_replace.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text_case.h"
+
+namespace marquill {
+
+namespace {
+
+// Letters (ASCII and the Windows-1252 accented ones), digits and "_".
+bool IsWordCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((byte >= '0' && byte <= '9') || byte == '_') return true;
+  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return true;
+  switch (byte) {
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+    case 0xAA: case 0xB5: case 0xBA:
+      return true;
+    default:
+      return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
+  }
+}
+
+bool SameText(std::string_view a, std::string_view b, bool matchCase) {
+  return matchCase ? a == b : platform::EqualsIgnoreCase1252(a, b);
+}
+
+// Whether an occurrence of `text` with `before` and `after` around it (0 for the
+// start or the end of the text) stands as a whole word: no word character
+// continues the word characters at its edges.
+bool IsWholeWord(std::string_view text, char before, char after) {
+  if (IsWordCharacter(text.front()) && before != 0 && IsWordCharacter(before)) return false;
+  if (IsWordCharacter(text.back()) && after != 0 && IsWordCharacter(after)) return false;
+  return true;
+}
+
+// The first occurrence at or after `from`.  `before` stands for the character
+// before `from` when the text there is not the text searched (after a
+// replacement); nothing means it is.
+std::optional<std::size_t> Search(std::string_view haystack, std::string_view text,
+                                  std::size_t from, bool matchCase, bool wholeWord,
+                                  std::optional<char> before = std::nullopt) {
+  if (text.empty() || from > haystack.size()) return std::nullopt;
+  for (std::size_t at = from; at + text.size() <= haystack.size(); ++at) {
+    if (!SameText(haystack.substr(at, text.size()), text, matchCase)) continue;
+    if (wholeWord) {
+      char previous = at > 0 ? haystack[at - 1] : 0;
+      if (at == from && before) previous = *before;
+      const std::size_t end = at + text.size();
+      const char next = end < haystack.size() ? haystack[end] : 0;
+      if (!IsWholeWord(text, previous, next)) continue;
+    }
+    return at;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool FindReplace_FIND_Next(platform::RichTextBox& target, std::string_view text, bool matchCase,
+                           bool wholeWord) {
+  const std::size_t start = static_cast<std::size_t>(target.SelStart() + target.SelLength());
+  const std::optional<std::size_t> found =
+      Search(target.Text(), text, start, matchCase, wholeWord);
+  if (!found) return false;
+  target.SetSel(static_cast<int>(*found), static_cast<int>(text.size()));
+  target.SetFocus();
+  return true;
+}
+
+bool FindReplace_REPLACE_Next(platform::RichTextBox& target, std::string_view replacement,
+                              std::string_view text, bool matchCase, bool wholeWord) {
+  if (text.empty()) return false;
+  if (target.SelLength() > 0 && SameText(target.SelText(), text, matchCase)) {
+    target.ReplaceSel(replacement);
+  }
+  return FindReplace_FIND_Next(target, text, matchCase, wholeWord);
+}
+
+int FindReplace_REPLACE_All(platform::RichTextBox& target, std::string_view replacement,
+                            std::string_view text, bool matchCase, bool wholeWord) {
+  const int caret = target.SelStart();
+  const std::string original = target.Text();
+  // Each search goes on after the text inserted for the occurrence before it, so
+  // it meets the original text only; the one character of the changed text it
+  // looks at is the one before its start, for a whole word.
+  std::vector<std::size_t> found;
+  std::size_t from = 0;
+  std::optional<char> before;
+  while (const std::optional<std::size_t> at =
+             Search(original, text, from, matchCase, wholeWord, before)) {
+    // The character before the occurrence in the changed text ('\0' at its start).
+    char previous;
+    if (*at > from) {
+      previous = original[*at - 1];
+    } else {
+      previous = before ? *before : (*at > 0 ? original[*at - 1] : '\0');
+    }
+    found.push_back(*at);
+    from = *at + text.size();
+    before = replacement.empty() ? previous : replacement.back();
+  }
+  // From the last to the first, so that the positions still to come stay valid.
+  for (auto at = found.rbegin(); at != found.rend(); ++at) {
+    target.SetSel(static_cast<int>(*at), static_cast<int>(text.size()));
+    target.ReplaceSel(replacement);
+  }
+  target.SetSel(caret, 0);
+  return static_cast<int>(found.size());
+}
+
+}  // namespace marquill
