@@ -52,16 +52,17 @@ void WrapPointList(std::string& current, std::size_t listStart, std::vector<std:
   }
 }
 
-// Reads the records of one record-layout line from `from` on: each ":" gives a
+// Reads the records of one record-layout line: each ":" gives a
 // record of the (at most) two characters before it, whose value runs to the next
 // two blanks or to the end of the line.
-void ReadLineRecords(const std::string& line, std::size_t from,
-                     std::vector<TaggedRecord>& records) {
-  std::size_t position = from;
+void ReadLineRecords(const std::string& line, std::vector<TaggedRecord>& records) {
+  std::size_t position = 0;
   for (;;) {
     const std::size_t colon = line.find(':', position);
     if (colon == std::string::npos) return;
-    const std::size_t tagStart = colon >= 2 ? colon - 2 : 0;
+    // A tag shorter than two characters does not take the blank before it.
+    std::size_t tagStart = colon >= 2 ? colon - 2 : 0;
+    while (tagStart < colon && line[tagStart] == ' ') ++tagStart;
     TaggedRecord record{line.substr(tagStart, colon - tagStart), {}};
     const std::size_t gap = line.find(kRecordGap, colon + 1);
     if (gap == std::string::npos) {
@@ -187,7 +188,7 @@ std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
   while (i < recordLines.size()) {
     const std::string& line = recordLines[i++];
     const std::size_t before = records.size();
-    ReadLineRecords(line, 0, records);
+    ReadLineRecords(line, records);
     if (records.size() == before || records.back().Tag != "PL" || line.empty() ||
         line.back() != ',') {
       continue;
@@ -206,7 +207,7 @@ std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
       }
     }
     CutPointList(std::move(list), records);
-    ReadLineRecords(rest, 0, records);
+    ReadLineRecords(rest, records);
   }
   std::vector<std::string> lines;
   lines.reserve(records.size());
