@@ -26,6 +26,39 @@ void MemoryRichTextBox::ReplaceSel(std::string_view text) {
   length_ = 0;
 }
 
+void MemoryRichTextBox::ReplaceRanges(const std::vector<int>& starts, int length,
+                                      std::string_view text) {
+  const int shift = static_cast<int>(text.size()) - length;
+  // Where a position of the old text stands in the new one: moved by the ranges
+  // before it, and after the new text of a range that holds it or that it
+  // touches.
+  auto moved = [&](int position) {
+    int result = position;
+    for (const int start : starts) {
+      if (position < start) break;
+      if (position <= start + length) {
+        result += start - position + static_cast<int>(text.size());
+        break;
+      }
+      result += shift;
+    }
+    return result;
+  };
+  std::string changed;
+  changed.reserve(text_.size() + starts.size() * text.size());
+  std::size_t from = 0;
+  for (const int start : starts) {
+    changed.append(text_, from, static_cast<std::size_t>(start) - from);
+    changed.append(text);
+    from = static_cast<std::size_t>(start + length);
+  }
+  changed.append(text_, std::min(from, text_.size()));
+  const int end = moved(start_ + length_);
+  start_ = moved(start_);
+  length_ = end - start_;
+  text_ = std::move(changed);
+}
+
 int MemoryRichTextBox::LineFromChar(int position) const {
   const auto end = text_.begin() + std::clamp(position, 0, TextLength());
   return static_cast<int>(std::count(text_.begin(), end, '\n'));

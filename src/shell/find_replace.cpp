@@ -87,7 +87,7 @@ int FindReplace_REPLACE_All(platform::RichTextBox& target, std::string_view repl
   // Each search goes on after the text inserted for the occurrence before it, so
   // it meets the original text only; the one character of the changed text it
   // looks at is the one before its start, for a whole word.
-  std::vector<std::size_t> found;
+  std::vector<int> found;
   std::size_t from = 0;
   std::optional<char> before;
   while (const std::optional<std::size_t> at =
@@ -99,15 +99,11 @@ int FindReplace_REPLACE_All(platform::RichTextBox& target, std::string_view repl
     } else {
       previous = before ? *before : (*at > 0 ? original[*at - 1] : '\0');
     }
-    found.push_back(*at);
+    found.push_back(static_cast<int>(*at));
     from = *at + text.size();
     before = replacement.empty() ? previous : replacement.back();
   }
-  // From the last to the first, so that the positions still to come stay valid.
-  for (auto at = found.rbegin(); at != found.rend(); ++at) {
-    target.SetSel(static_cast<int>(*at), static_cast<int>(text.size()));
-    target.ReplaceSel(replacement);
-  }
+  target.ReplaceRanges(found, static_cast<int>(text.size()), replacement);
   target.SetSel(caret, 0);
   return static_cast<int>(found.size());
 }

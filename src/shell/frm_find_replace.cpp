@@ -3,7 +3,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/form_design.h"
 #include "shell/find_replace.h"
 
 namespace marquill {
@@ -38,6 +38,7 @@ QPushButton* Button(const char* caption, QWidget* parent) {
 
 frmFindReplace::frmFindReplace(platform::RichTextBox& target, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), target_(target) {
+  setFont(platform::qt::DesignFont());
   setWindowTitle("Find/Replace");
   lblFRFind = new QLabel("Find What:", this);
   txtFRFind = new QLineEdit(this);

@@ -6,7 +6,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/form_design.h"
 #include "shell/catalogue.h"
 #include "shell/frm_find_replace.h"
 #include "shell/print.h"
@@ -44,11 +44,9 @@ QAction* MenuItem(QMenu* menu, const char* caption) {
 
 frmTextEditor::frmTextEditor(QWidget* owner)
     : QMainWindow(owner), rtbTextEditor(new QTextEdit(this)), box_(rtbTextEditor) {
+  setFont(platform::qt::DesignFont());
   setWindowTitle(kViewerCaption);
-
-  QFont font("MS Sans Serif");
-  font.setPointSizeF(8.25);
-  rtbTextEditor->setFont(font);
+  rtbTextEditor->setFont(platform::qt::DesignFont());
   rtbTextEditor->setAcceptRichText(false);
   rtbTextEditor->setContextMenuPolicy(Qt::CustomContextMenu);
   setCentralWidget(rtbTextEditor);
@@ -125,6 +123,12 @@ frmTextEditor::frmTextEditor(QWidget* owner)
   resize(platform::qt::TwipsSize(kClientWidth, kClientHeight) +
          QSize(0, menuBar()->sizeHint().height()));
   Form_Load();
+}
+
+frmTextEditor::~frmTextEditor() {
+  // The box's signals must not reach this window's handlers once its members
+  // are gone, while Qt deletes the box.
+  disconnect(rtbTextEditor, nullptr, this, nullptr);
 }
 
 frmTextEditor* frmTextEditor::Create(QWidget* owner) {

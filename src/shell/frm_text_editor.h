@@ -24,6 +24,7 @@ class frmTextEditor : public QMainWindow {
 
  public:
   explicit frmTextEditor(QWidget* owner = nullptr);
+  ~frmTextEditor() override;
 
   // A new window owned by `owner` (none for a window of its own), shown modeless
   // and deleted when it closes.

@@ -43,6 +43,10 @@ TEST(QtRichTextBoxTest, AgreesWithTheMemoryBox) {
       {"clamp", [](RichTextBox& b) { b.SetSel(-5, 1000); }},
       {"past the end", [](RichTextBox& b) { b.SetSel(1000, 3); }},
       {"insert at the caret", [](RichTextBox& b) { b.ReplaceSel("\nEG:END"); }},
+      {"select for ranges", [](RichTextBox& b) { b.SetSel(1, 6); }},
+      {"replace ranges", [](RichTextBox& b) { b.ReplaceRanges({0, 3, 7}, 2, "xyz"); }},
+      {"select again", [](RichTextBox& b) { b.SetSel(4, 2); }},
+      {"shrink ranges", [](RichTextBox& b) { b.ReplaceRanges({0, 8}, 3, ""); }},
   };
   for (const Step& step : steps) {
     step.apply(qtBox);

@@ -31,6 +31,16 @@ struct Placement {
   QRect pixels;
 };
 
+// At the design's place and height; as wide as designed, or wider for a caption
+// that needs more room in the platform's font.
+void ExpectPlaced(const Placement& p) {
+  const QRect actual = p.control->geometry();
+  EXPECT_EQ(actual.topLeft(), p.pixels.topLeft()) << p.name;
+  EXPECT_EQ(actual.height(), p.pixels.height()) << p.name;
+  EXPECT_GE(actual.width(), p.pixels.width()) << p.name;
+  EXPECT_GE(actual.width(), p.control->sizeHint().width()) << p.name << ": caption cut";
+}
+
 TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
   BoxWindow window;
   frmFindReplace* dialog = FindReplace_SHOW_Find(window.box, window.window.get());
@@ -49,7 +59,13 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
       {"cmdFRReplace", dialog->cmdFRReplace, {288, 88, 73, 25}},
       {"cmdFRReplaceAll", dialog->cmdFRReplaceAll, {288, 120, 73, 25}},
   };
-  for (const Placement& p : fixed) EXPECT_EQ(p.control->geometry(), p.pixels) << p.name;
+  for (const Placement& p : fixed) {
+    if (p.control->inherits("QLabel")) {
+      ExpectPlaced(p);
+    } else {
+      EXPECT_EQ(p.control->geometry(), p.pixels) << p.name;
+    }
+  }
   EXPECT_EQ(dialog->lblFRFind->text(), "Find What:");
   EXPECT_EQ(dialog->lblFRReplace->text(), "Replace With:");
   EXPECT_EQ(dialog->cmdFRFind->text(), "&Find Next");
@@ -63,8 +79,8 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
   // Find: 2160 twips high with its frame, the replace controls hidden.
   EXPECT_EQ(dialog->windowTitle(), "Find");
   EXPECT_EQ(dialog->size(), QSize(370, 119));
-  EXPECT_EQ(dialog->chkFRMatchWord->geometry(), QRect(8, 64, 137, 17));
-  EXPECT_EQ(dialog->chkFRMatchCase->geometry(), QRect(8, 88, 81, 17));
+  ExpectPlaced({"chkFRMatchWord", dialog->chkFRMatchWord, {8, 64, 137, 17}});
+  ExpectPlaced({"chkFRMatchCase", dialog->chkFRMatchCase, {8, 88, 81, 17}});
   EXPECT_EQ(dialog->cmdFRShowReplace->geometry(), QRect(288, 80, 73, 25));
   EXPECT_TRUE(dialog->cmdFRShowReplace->isVisible());
   for (QWidget* hidden : {static_cast<QWidget*>(dialog->lblFRReplace),
@@ -80,8 +96,8 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
   dialog->cmdFRShowReplace->click();
   EXPECT_EQ(dialog->windowTitle(), "Replace");
   EXPECT_EQ(dialog->size(), QSize(370, 159));
-  EXPECT_EQ(dialog->chkFRMatchWord->geometry(), QRect(8, 104, 137, 17));
-  EXPECT_EQ(dialog->chkFRMatchCase->geometry(), QRect(8, 128, 81, 17));
+  ExpectPlaced({"chkFRMatchWord", dialog->chkFRMatchWord, {8, 104, 137, 17}});
+  ExpectPlaced({"chkFRMatchCase", dialog->chkFRMatchCase, {8, 128, 81, 17}});
   EXPECT_FALSE(dialog->cmdFRShowReplace->isVisible());
   EXPECT_TRUE(dialog->txtFRReplace->isVisible());
   EXPECT_TRUE(dialog->cmdFRReplaceAll->isVisible());

@@ -74,6 +74,23 @@ void QtRichTextBox::ReplaceSel(std::string_view text) {
   edit_->setTextCursor(cursor);
 }
 
+void QtRichTextBox::ReplaceRanges(const std::vector<int>& starts, int length,
+                                  std::string_view text) {
+  if (!edit_ || starts.empty()) return;
+  const QString replacement = ToQString(text);
+  // A cursor of the document's own, so that the widget's cursor and the view
+  // stay; one edit block, laid out once and undone in one step.  From the last
+  // range to the first, so that the positions still to come stay valid.
+  QTextCursor cursor(edit_->document());
+  cursor.beginEditBlock();
+  for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+    cursor.setPosition(*start);
+    cursor.setPosition(*start + length, QTextCursor::KeepAnchor);
+    cursor.insertText(replacement);
+  }
+  cursor.endEditBlock();
+}
+
 int QtRichTextBox::LineFromChar(int position) const {
   if (!edit_) return 0;
   const QTextBlock block =
