@@ -23,8 +23,13 @@ const std::vector<std::string>& ListLines() {
     std::vector<std::string> list = {"PR:Benchmark", "AC:PR", "CS:SPC", "ZN:0401", "UL:F"};
     for (int i = 0; i < kPoints; ++i) {
       const std::string n = std::to_string(1000 + i);
-      const std::string point[] = {"AC:PD", "PN:" + n, "YY:2045123.4567", "XX:6012345.6789",
-                                   "ZZ:152.3400", "PD:IRON PIN FOUND", "FE:IP"};
+      const std::string point[] = {"AC:PD",
+                                   "PN:" + n,
+                                   "YY:2045123.4567",
+                                   "XX:6012345.6789",
+                                   "ZZ:152.3400",
+                                   "PD:IRON PIN FOUND",
+                                   "FE:IP"};
       list.insert(list.end(), std::begin(point), std::end(point));
     }
     list.push_back("BG:BEGIN CHAIN LIST");

@@ -13,7 +13,9 @@ MemoryClipboard& MemoryInstance() {
 
 }  // namespace
 
-ClipboardService& Clipboard() { return g_installed ? *g_installed : MemoryInstance(); }
+ClipboardService& Clipboard() {
+  return g_installed ? *g_installed : MemoryInstance();
+}
 
 ClipboardService* InstallClipboard(ClipboardService* service) {
   ClipboardService* previous = g_installed;

@@ -29,7 +29,9 @@ std::string ScriptedFileDialogs::Show(FileDialogKind kind, const FileDialog& dia
   return answer;
 }
 
-FileDialogService& FileDialogs() { return g_installed ? *g_installed : ConsoleInstance(); }
+FileDialogService& FileDialogs() {
+  return g_installed ? *g_installed : ConsoleInstance();
+}
 
 FileDialogService* InstallFileDialogs(FileDialogService* service) {
   FileDialogService* previous = g_installed;

@@ -25,7 +25,9 @@ PrintResult ScriptedPrinting::Print(const PrintJob& job) {
   return result;
 }
 
-PrintService& Printing() { return g_installed ? *g_installed : NoPrinterInstance(); }
+PrintService& Printing() {
+  return g_installed ? *g_installed : NoPrinterInstance();
+}
 
 PrintService* InstallPrinting(PrintService* service) {
   PrintService* previous = g_installed;

@@ -44,8 +44,7 @@ class RichTextBox {
   // by `length` at least) with the text, in one edit, without showing it.  The
   // selection's ends move with the text around them; an end within a range, or
   // at its edge, goes after the range's new text.
-  virtual void ReplaceRanges(const std::vector<int>& starts, int length,
-                             std::string_view text) = 0;
+  virtual void ReplaceRanges(const std::vector<int>& starts, int length, std::string_view text) = 0;
 
   // The 0-based line of a position, and the first position of a line (-1 for a
   // line beyond the text).
@@ -80,8 +79,7 @@ class MemoryRichTextBox : public RichTextBox {
   void SetSel(int start, int length) override;
   std::string SelText() const override;
   void ReplaceSel(std::string_view text) override;
-  void ReplaceRanges(const std::vector<int>& starts, int length,
-                     std::string_view text) override;
+  void ReplaceRanges(const std::vector<int>& starts, int length, std::string_view text) override;
   int LineFromChar(int position) const override;
   int LineIndex(int line) const override;
   bool Locked() const override { return locked_; }

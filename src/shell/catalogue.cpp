@@ -23,9 +23,9 @@ constexpr std::string_view kLaunchExtension = ".rkd";
 constexpr std::string_view kUserDefinedAscii = "User-Defined ASCII Files (*.*)";
 constexpr std::string_view kFilterFileFilter = "Translation/Filter Files (*.TRN)|*.trn";
 // Ask before replacing, no read-only check box, the path must exist.
-constexpr std::uint32_t kCatalogueDialogFlags =
-    platform::kDialogOverwritePrompt | platform::kDialogHideReadOnly |
-    platform::kDialogPathMustExist;
+constexpr std::uint32_t kCatalogueDialogFlags = platform::kDialogOverwritePrompt |
+                                                platform::kDialogHideReadOnly |
+                                                platform::kDialogPathMustExist;
 
 bool HoldsSeparator(std::string_view path) {
   return path.find_first_of("\\/") != std::string_view::npos;
@@ -33,7 +33,9 @@ bool HoldsSeparator(std::string_view path) {
 
 // A name beginning with "." is hidden on this platform, as a file with the hidden
 // attribute was on the original one.
-bool IsHidden(std::string_view name) { return !name.empty() && name.front() == '.'; }
+bool IsHidden(std::string_view name) {
+  return !name.empty() && name.front() == '.';
+}
 
 bool IsLaunchFileName(std::string_view name) {
   return name.size() > kLaunchExtension.size() && !IsHidden(name) &&
@@ -110,9 +112,15 @@ void ResetCatalogue() {
   StartupDefaults = StartupDefaultValues{};
 }
 
-std::string LaunchFileFolder() { return platform::ProgramPath("RKDFiles"); }
-std::string FilterFileFolder() { return platform::ProgramPath("TRNFiles"); }
-std::string LastTranslationFile() { return platform::ProgramPath("Marquill.cfg"); }
+std::string LaunchFileFolder() {
+  return platform::ProgramPath("RKDFiles");
+}
+std::string FilterFileFolder() {
+  return platform::ProgramPath("TRNFiles");
+}
+std::string LastTranslationFile() {
+  return platform::ProgramPath("Marquill.cfg");
+}
 
 bool Translate_LOAD_Catalogue() {
   bool readOne = false;

@@ -10,18 +10,17 @@ namespace marquill {
 
 namespace {
 
-// Letters (ASCII and the Windows-1252 accented ones), digits and "_".
+// Letters (ASCII and those of Windows-1252), digits and "_".
 bool IsWordCharacter(char c) {
+  // The Windows-1252 letters below 0xC0: S, OE and Z with caron or ligature, their
+  // small forms, Y with diaeresis, the ordinal indicators and the micro sign.
+  static constexpr std::string_view kLettersBelowC0 = "\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA";
   const auto byte = static_cast<unsigned char>(c);
   if ((byte >= '0' && byte <= '9') || byte == '_') return true;
   if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return true;
-  switch (byte) {
-    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
-      return true;
-    default:
-      return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
-  }
+  // From 0xC0 on every character is a letter but the multiplication and division signs.
+  if (byte >= 0xC0) return byte != 0xD7 && byte != 0xF7;
+  return kLettersBelowC0.find(c) != std::string_view::npos;
 }
 
 bool SameText(std::string_view a, std::string_view b, bool matchCase) {
@@ -63,8 +62,7 @@ std::optional<std::size_t> Search(std::string_view haystack, std::string_view te
 bool FindReplace_FIND_Next(platform::RichTextBox& target, std::string_view text, bool matchCase,
                            bool wholeWord) {
   const std::size_t start = static_cast<std::size_t>(target.SelStart() + target.SelLength());
-  const std::optional<std::size_t> found =
-      Search(target.Text(), text, start, matchCase, wholeWord);
+  const std::optional<std::size_t> found = Search(target.Text(), text, start, matchCase, wholeWord);
   if (!found) return false;
   target.SetSel(static_cast<int>(*found), static_cast<int>(text.size()));
   target.SetFocus();

@@ -2,8 +2,8 @@
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "platform/qt/qt_text.h"
 #include "platform/qt/form_design.h"
+#include "platform/qt/qt_text.h"
 #include "shell/find_replace.h"
 
 namespace marquill {
@@ -23,8 +23,7 @@ constexpr int kFindHeight = 2160;
 constexpr int kFrameHeight = kReplaceHeight - kReplaceClientHeight;
 
 void ReportNotFound() {
-  platform::MsgBox("Search String Not Found.", platform::Buttons::OK,
-                   platform::Icon::Information);
+  platform::MsgBox("Search String Not Found.", platform::Buttons::OK, platform::Icon::Information);
 }
 
 QPushButton* Button(const char* caption, QWidget* parent) {
@@ -65,8 +64,9 @@ frmFindReplace::frmFindReplace(platform::RichTextBox& target, QWidget* owner)
   PlaceTwips(chkFRMatchCase, 120, 1920, 1215, 255);
   setFixedSize(platform::qt::TwipsSize(kClientWidth, kReplaceClientHeight));
 
-  QWidget* order[] = {txtFRFind, txtFRReplace, cmdFRFind, cmdFRCancel, cmdFRShowReplace,
-                      cmdFRReplace, cmdFRReplaceAll, chkFRMatchWord, chkFRMatchCase};
+  QWidget* order[] = {txtFRFind,       txtFRReplace,     cmdFRFind,
+                      cmdFRCancel,     cmdFRShowReplace, cmdFRReplace,
+                      cmdFRReplaceAll, chkFRMatchWord,   chkFRMatchCase};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(cmdFRFind, &QPushButton::clicked, this, [this] { cmdFRFind_Click(); });
@@ -98,11 +98,17 @@ void frmFindReplace::Layout(bool replace) {
   txtFRFind->setFocus();
 }
 
-void frmFindReplace::ShowFind() { Layout(false); }
+void frmFindReplace::ShowFind() {
+  Layout(false);
+}
 
-void frmFindReplace::ShowReplace() { Layout(true); }
+void frmFindReplace::ShowReplace() {
+  Layout(true);
+}
 
-void frmFindReplace::HideShowReplace() { cmdFRShowReplace->setEnabled(false); }
+void frmFindReplace::HideShowReplace() {
+  cmdFRShowReplace->setEnabled(false);
+}
 
 void frmFindReplace::cmdFRFind_Click() {
   if (TargetType != 1 ||
@@ -124,19 +130,22 @@ void frmFindReplace::cmdFRReplace_Click() {
 void frmFindReplace::cmdFRReplaceAll_Click() {
   const std::string find = FromQString(txtFRFind->text());
   const std::string replacement = FromQString(txtFRReplace->text());
-  const int count = TargetType == 1
-                        ? FindReplace_REPLACE_All(target_, replacement, find,
-                                                  chkFRMatchCase->isChecked(),
-                                                  chkFRMatchWord->isChecked())
-                        : 0;
-  platform::MsgBox("Replaced '" + find + "' with '" + replacement + "' " + platform::FormatInteger(count) +
-                       " time(s).",
+  const int count = TargetType == 1 ? FindReplace_REPLACE_All(target_, replacement, find,
+                                                              chkFRMatchCase->isChecked(),
+                                                              chkFRMatchWord->isChecked())
+                                    : 0;
+  platform::MsgBox("Replaced '" + find + "' with '" + replacement + "' " +
+                       platform::FormatInteger(count) + " time(s).",
                    platform::Buttons::OK, platform::Icon::Information);
 }
 
-void frmFindReplace::cmdFRShowReplace_Click() { ShowReplace(); }
+void frmFindReplace::cmdFRShowReplace_Click() {
+  ShowReplace();
+}
 
-void frmFindReplace::cmdFRCancel_Click() { close(); }
+void frmFindReplace::cmdFRCancel_Click() {
+  close();
+}
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "platform/qt/qt_text.h"
 #include "platform/qt/form_design.h"
+#include "platform/qt/qt_text.h"
 #include "shell/catalogue.h"
 #include "shell/frm_find_replace.h"
 #include "shell/print.h"
@@ -29,12 +29,10 @@ constexpr int kClientHeight = 4110;
 constexpr int kWrapWidth = 81 * 120;
 // One inch on every side of the printed page.
 constexpr int kPrintMargin = 1440;
-constexpr std::uint32_t kOpenFlags = platform::kDialogFileMustExist |
-                                     platform::kDialogPathMustExist |
-                                     platform::kDialogHideReadOnly;
+constexpr std::uint32_t kOpenFlags =
+    platform::kDialogFileMustExist | platform::kDialogPathMustExist | platform::kDialogHideReadOnly;
 constexpr std::uint32_t kSaveFlags = platform::kDialogOverwritePrompt |
-                                     platform::kDialogHideReadOnly |
-                                     platform::kDialogPathMustExist;
+                                     platform::kDialogHideReadOnly | platform::kDialogPathMustExist;
 
 QAction* MenuItem(QMenu* menu, const char* caption) {
   return menu->addAction(QString::fromUtf8(caption));
@@ -115,8 +113,7 @@ frmTextEditor::frmTextEditor(QWidget* owner)
   connect(rtbTextEditor, &QTextEdit::textChanged, this, [this] { rtbTextEditor_Change(); });
   connect(rtbTextEditor, &QTextEdit::cursorPositionChanged, this,
           [this] { rtbTextEditor_SelChange(); });
-  connect(rtbTextEditor, &QTextEdit::selectionChanged, this,
-          [this] { rtbTextEditor_SelChange(); });
+  connect(rtbTextEditor, &QTextEdit::selectionChanged, this, [this] { rtbTextEditor_SelChange(); });
   connect(rtbTextEditor, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& position) { rtbTextEditor_MouseDown(position); });
 
@@ -142,7 +139,9 @@ QLabel* frmTextEditor::sbrTextEditorPanel(std::string_view key) const {
   return sbrTextEditor->findChild<QLabel*>(ToQString(key), Qt::FindDirectChildrenOnly);
 }
 
-void frmTextEditor::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+void frmTextEditor::SetCaption(const std::string& caption) {
+  setWindowTitle(ToQString(caption));
+}
 
 void frmTextEditor::Form_Load() {
   DocumentPath.clear();
@@ -199,8 +198,13 @@ bool frmTextEditor::SAVE_FileAs() {
       cdlTextEditor.Filter == kFilterFileFilter ? FilterFileFolder() : std::string();
   const std::string path = platform::ShowSave(cdlTextEditor);
   if (path.empty()) return false;
+  // The document takes the new name only once it is written there.
+  const std::string previous = DocumentPath;
   DocumentPath = path;
-  if (!SAVE_File()) return false;
+  if (!SAVE_File()) {
+    DocumentPath = previous;
+    return false;
+  }
   // The box now shows that file, as if it had been loaded from it.
   box_.SetFileName(path);
   return true;
@@ -210,13 +214,18 @@ bool frmTextEditor::CHECK_SaveChanges() {
   if (!IsDirty) return true;
   switch (platform::MsgBox("Changes have been made.  Would you like to save them?",
                            platform::Buttons::YesNoCancel)) {
-    case platform::Answer::Yes: return SAVE_File();
-    case platform::Answer::No: return true;
-    default: return false;
+    case platform::Answer::Yes:
+      return SAVE_File();
+    case platform::Answer::No:
+      return true;
+    default:
+      return false;
   }
 }
 
-void frmTextEditor::Form_Unload(bool& cancel) { cancel = !CHECK_SaveChanges(); }
+void frmTextEditor::Form_Unload(bool& cancel) {
+  cancel = !CHECK_SaveChanges();
+}
 
 void frmTextEditor::closeEvent(QCloseEvent* event) {
   bool cancel = false;
@@ -270,14 +279,18 @@ void frmTextEditor::mnuFilePrint_Click() {
   PRINT_RichTextBox(box_, kPrintMargin, kPrintMargin, kPrintMargin, kPrintMargin);
 }
 
-void frmTextEditor::mnuFileExit_Click() { close(); }
+void frmTextEditor::mnuFileExit_Click() {
+  close();
+}
 
 void frmTextEditor::mnuEditCut_Click() {
   TextEditor_CUT_Selection(box_);
   IsDirty = true;
 }
 
-void frmTextEditor::mnuEditCopy_Click() { TextEditor_COPY_Selection(box_); }
+void frmTextEditor::mnuEditCopy_Click() {
+  TextEditor_COPY_Selection(box_);
+}
 
 void frmTextEditor::mnuEditPaste_Click() {
   TextEditor_PASTE_Clipboard(box_);
@@ -289,14 +302,18 @@ void frmTextEditor::mnuEditClear_Click() {
   IsDirty = true;
 }
 
-void frmTextEditor::mnuEditSelectAll_Click() { TextEditor_SELECT_All(box_); }
+void frmTextEditor::mnuEditSelectAll_Click() {
+  TextEditor_SELECT_All(box_);
+}
 
 void frmTextEditor::mnuEditFind_Click() {
   frmFindReplace* dialog = FindReplace_SHOW_Find(box_, this);
   if (IsReadOnly) dialog->HideShowReplace();
 }
 
-void frmTextEditor::mnuEditReplace_Click() { FindReplace_SHOW_Replace(box_, this); }
+void frmTextEditor::mnuEditReplace_Click() {
+  FindReplace_SHOW_Replace(box_, this);
+}
 
 void frmTextEditor::mnuViewList_Click() {
   // A menu item ticks and unticks itself when chosen; the layout shown decides.
@@ -321,9 +338,13 @@ void frmTextEditor::mnuViewRecord_Click() {
   mnuViewRecord->setChecked(recordLayout_);
 }
 
-void frmTextEditor::rtbTextEditor_Change() { IsDirty = true; }
+void frmTextEditor::rtbTextEditor_Change() {
+  IsDirty = true;
+}
 
-void frmTextEditor::rtbTextEditor_SelChange() { SHOW_LineColumn(); }
+void frmTextEditor::rtbTextEditor_SelChange() {
+  SHOW_LineColumn();
+}
 
 void frmTextEditor::rtbTextEditor_MouseDown(const QPoint& position) {
   mnuEdit->popup(rtbTextEditor->viewport()->mapToGlobal(position));

@@ -5,8 +5,7 @@
 
 namespace marquill {
 
-bool PRINT_RichTextBox(const platform::RichTextBox& box, int left, int top, int right,
-                       int bottom) {
+bool PRINT_RichTextBox(const platform::RichTextBox& box, int left, int top, int right, int bottom) {
   const platform::TextFont font = box.Font();
   platform::PrintJob job;
   job.Text = box.Text();

@@ -88,7 +88,9 @@ bool TextEditor_SAVE_File(const std::string& path, const platform::RichTextBox& 
   return false;
 }
 
-void TextEditor_SELECT_All(platform::RichTextBox& box) { box.SetSel(0, box.TextLength()); }
+void TextEditor_SELECT_All(platform::RichTextBox& box) {
+  box.SetSel(0, box.TextLength());
+}
 
 void TextEditor_PASTE_Clipboard(platform::RichTextBox& box) {
   box.ReplaceSel(TextEditor_TO_BoxText(platform::Clipboard().GetText()));
@@ -103,7 +105,9 @@ void TextEditor_COPY_Selection(platform::RichTextBox& box) {
   platform::Clipboard().SetText(box.SelText());
 }
 
-void TextEditor_CLEAR_Selection(platform::RichTextBox& box) { box.ReplaceSel({}); }
+void TextEditor_CLEAR_Selection(platform::RichTextBox& box) {
+  box.ReplaceSel({});
+}
 
 int TextEditor_GET_CaretLine(const platform::RichTextBox& box) {
   return box.LineFromChar(box.SelStart()) + 1;

@@ -40,7 +40,8 @@ TEST(QtPrintingTest, PrintsTheTextOnAsManyPagesAsItNeeds) {
   const std::string text = PdfText(pdf);
   EXPECT_NE(text.find("AC:OS PN:1\n"), std::string::npos) << text.substr(0, 200);
   EXPECT_NE(text.find("AC:OS PN:150"), std::string::npos);
-  EXPECT_NE(text.find("PD:Caf\xC3\xA9 \xE2\x82\xAC"), std::string::npos) << "in UTF-8 from pdftotext";
+  EXPECT_NE(text.find("PD:Caf\xC3\xA9 \xE2\x82\xAC"), std::string::npos)
+      << "in UTF-8 from pdftotext";
   // 151 lines of 8.25 point text within one-inch margins take more than one page
   // of 9 inches; the pages follow in order.
   const std::size_t pageBreak = text.find('\f');

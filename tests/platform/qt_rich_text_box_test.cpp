@@ -44,9 +44,15 @@ TEST(QtRichTextBoxTest, AgreesWithTheMemoryBox) {
       {"past the end", [](RichTextBox& b) { b.SetSel(1000, 3); }},
       {"insert at the caret", [](RichTextBox& b) { b.ReplaceSel("\nEG:END"); }},
       {"select for ranges", [](RichTextBox& b) { b.SetSel(1, 6); }},
-      {"replace ranges", [](RichTextBox& b) { b.ReplaceRanges({0, 3, 7}, 2, "xyz"); }},
+      {"replace ranges",
+       [](RichTextBox& b) {
+         b.ReplaceRanges({0, 3, 7}, 2, "xyz");
+       }},
       {"select again", [](RichTextBox& b) { b.SetSel(4, 2); }},
-      {"shrink ranges", [](RichTextBox& b) { b.ReplaceRanges({0, 8}, 3, ""); }},
+      {"shrink ranges",
+       [](RichTextBox& b) {
+         b.ReplaceRanges({0, 8}, 3, "");
+       }},
   };
   for (const Step& step : steps) {
     step.apply(qtBox);

@@ -103,7 +103,8 @@ TEST_F(CatalogueTest, QueriesAnswerRawListsAndTheLaterFileDecides) {
   Launch("B.rkd",
          "ProgB\r\nTranslate\r\nKOVA Control Files (*.CTL)\r\nKOVA Project Files (*.PRJ)\r\n"
          "Early.TRN\r\n");
-  Launch("a.rkd", "ProgA\r\nTranslate\r\nKOVA Control Files (*.CTL) \r\nkova project files (*.prj)\r\n");
+  Launch("a.rkd",
+         "ProgA\r\nTranslate\r\nKOVA Control Files (*.CTL) \r\nkova project files (*.prj)\r\n");
   ASSERT_TRUE(Translate_LOAD_Catalogue());
 
   const std::string ctl = "KOVA Control Files (*.CTL)";
@@ -111,8 +112,7 @@ TEST_F(CatalogueTest, QueriesAnswerRawListsAndTheLaterFileDecides) {
   EXPECT_EQ(Translate_QUERY_Catalogue("Input", "", "", ""),
             "KOVA Control Files (*.CTL) |" + ctl + "|" + ctl + "|" + ctl + "|");
   EXPECT_EQ(Translate_QUERY_Catalogue("Output", ctl, "", ""), prj + "|" + prj + "|" + prj + "|");
-  EXPECT_EQ(Translate_QUERY_Catalogue("Output", ctl + " ", "", ""),
-            "kova project files (*.prj)|")
+  EXPECT_EQ(Translate_QUERY_Catalogue("Output", ctl + " ", "", ""), "kova project files (*.prj)|")
       << "a trailing blank makes another label";
   EXPECT_EQ(Translate_QUERY_Catalogue("Action", ctl, prj, ""), "Translate|Translate|Sort|");
   EXPECT_EQ(Translate_QUERY_Catalogue("Action", ctl, "KOVA PROJECT FILES (*.PRJ)", ""), "");
@@ -181,7 +181,7 @@ TEST_F(CatalogueTest, ProposesDefaultFileNamesThatExist) {
   fs::create_directories(data);
   test::WriteBytes(data + "job.CTL", "AC:OS\r\n");
   test::WriteBytes(data + ".PRJ", "AC:PR\r\n");  // hidden: a name that is all extension
-  fs::create_directories(data + "job.PAC");        // a folder, not a file
+  fs::create_directories(data + "job.PAC");      // a folder, not a file
   Translate_SET_StartupDefaults(true, data, data, Trn(""), "job");
 
   struct Case {
@@ -227,14 +227,14 @@ TEST_F(CatalogueTest, SetsUpTheFileDialogs) {
     const char* extension;
   };
   const Case cases[] = {
-      {"Input", "KOVA Control Files (*.CTL)", FileDialogKind::Open, "Select the Input File:",
-       "KOVA Control Files (*.CTL)|*.CTL", "/in/", ""},
-      {"Output", "User-Defined ASCII Files (*.*)", FileDialogKind::Save, "Output to File:",
-       "User-Defined ASCII Files (*.*)|*.*", "/out/", "txt"},
-      {"Output", "KOVA Project Files (*.PRJ)", FileDialogKind::Save, "Output to File:",
-       "KOVA Project Files (*.PRJ)|*.PRJ", "/out/", ""},
-      {"Input", "User-Defined ASCII Files (*.*)", FileDialogKind::Open, "Select the Input File:",
-       "User-Defined ASCII Files (*.*)|*.*", "/in/", ""},
+      {"Input", "KOVA Control Files (*.CTL)", FileDialogKind::Open,
+       "Select the Input File:", "KOVA Control Files (*.CTL)|*.CTL", "/in/", ""},
+      {"Output", "User-Defined ASCII Files (*.*)", FileDialogKind::Save,
+       "Output to File:", "User-Defined ASCII Files (*.*)|*.*", "/out/", "txt"},
+      {"Output", "KOVA Project Files (*.PRJ)", FileDialogKind::Save,
+       "Output to File:", "KOVA Project Files (*.PRJ)|*.PRJ", "/out/", ""},
+      {"Input", "User-Defined ASCII Files (*.*)", FileDialogKind::Open,
+       "Select the Input File:", "User-Defined ASCII Files (*.*)|*.*", "/in/", ""},
       {"ConfigFile", "ignored", FileDialogKind::Open, "Select a Configuration File:",
        "Translation/Filter Files (*.TRN)|*.trn", "/prog/TRNFiles", ""},
   };

@@ -41,15 +41,15 @@ TEST(FindReplaceTest, CaseAndWholeWordOptions) {
       {"Iron Pin IRON", "IRON", false, false, 0},
       {"Iron Pin IRON", "IRON", true, false, 9},
       {"Caf\xC9 caf\xE9", "caf\xE9", true, false, 5},
-      {"Caf\xC9 caf\xE9", "caf\xE9", false, false, 0},   // Windows-1252 letters fold too
+      {"Caf\xC9 caf\xE9", "caf\xE9", false, false, 0},  // Windows-1252 letters fold too
       {"PN:1000 PN:100", "100", false, true, 11},
       {"PN:1000 PN:100", "100", false, false, 3},
       {"X100 _100 100_ 100", "100", false, true, 15},
-      {"pin\xE9 pin", "pin", false, true, 5},               // an accented letter continues a word
+      {"pin\xE9 pin", "pin", false, true, 5},  // an accented letter continues a word
       {"PN:100,101", "100", false, true, 3},
-      {"AC:OS", ":OS", false, true, 2},                      // edges that are no letters
+      {"AC:OS", ":OS", false, true, 2},  // edges that are no letters
       {"Pin", "pin", true, true, -1},
-      {"Pin", "", false, false, -1},                         // an empty text finds nothing
+      {"Pin", "", false, false, -1},  // an empty text finds nothing
   };
   for (const Case& c : cases) {
     MemoryRichTextBox box(c.text);
@@ -99,7 +99,7 @@ TEST(FindReplaceTest, ReplaceAllCountsAndPutsTheCaretBack) {
       {"A x A x A", "Q", "B", false, false, "A x A x A", 0},
       {"a x A", "A", "B", false, false, "B x B", 2},
       {"a x A", "A", "B", true, false, "a x B", 1},
-      {"aaa", "a", "aa", false, false, "aaaaaa", 3},           // ends: the search goes on after
+      {"aaa", "a", "aa", false, false, "aaaaaa", 3},  // ends: the search goes on after
       {"PN:100 PN:1000", "100", "200", false, true, "PN:200 PN:1000", 1},
       {"aa a", "a", "", false, true, "aa ", 1},
       // Removing a word joins what stood around it: "b" then follows "x" directly.
@@ -107,7 +107,7 @@ TEST(FindReplaceTest, ReplaceAllCountsAndPutsTheCaretBack) {
       {"xab", "a", "", false, true, "xab", 0},
       // After a replacement the search sees the inserted text before it.
       {"a,a", "a", "b", false, true, "b,b", 2},
-      {"A x", "", "B", false, false, "A x", 0},                // an empty text replaces nothing
+      {"A x", "", "B", false, false, "A x", 0},  // an empty text replaces nothing
   };
   for (const Case& c : cases) {
     MemoryRichTextBox box(c.text);

@@ -83,10 +83,10 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
   ExpectPlaced({"chkFRMatchCase", dialog->chkFRMatchCase, {8, 88, 81, 17}});
   EXPECT_EQ(dialog->cmdFRShowReplace->geometry(), QRect(288, 80, 73, 25));
   EXPECT_TRUE(dialog->cmdFRShowReplace->isVisible());
-  for (QWidget* hidden : {static_cast<QWidget*>(dialog->lblFRReplace),
-                          static_cast<QWidget*>(dialog->txtFRReplace),
-                          static_cast<QWidget*>(dialog->cmdFRReplace),
-                          static_cast<QWidget*>(dialog->cmdFRReplaceAll)}) {
+  for (QWidget* hidden :
+       {static_cast<QWidget*>(dialog->lblFRReplace), static_cast<QWidget*>(dialog->txtFRReplace),
+        static_cast<QWidget*>(dialog->cmdFRReplace),
+        static_cast<QWidget*>(dialog->cmdFRReplaceAll)}) {
     EXPECT_FALSE(hidden->isVisible());
   }
   EXPECT_TRUE(dialog->cmdFRFind->isDefault());

@@ -95,11 +95,13 @@ TEST_F(FrmTextEditorTest, DesignOfTheWindow) {
   EXPECT_EQ(window->mnuEdit->title(), "&Edit");
   EXPECT_EQ(window->mnuView->title(), "&View");
   QStringList file;
-  for (QAction* item : window->mnuFile->actions()) file << (item->isSeparator() ? "-" : item->text());
+  for (QAction* item : window->mnuFile->actions())
+    file << (item->isSeparator() ? "-" : item->text());
   EXPECT_EQ(file, QStringList({"&New", "&Open", "&Close", "-", "&Save", "Save &As", "-", "&Print",
                                "-", "E&xit"}));
   QStringList edit;
-  for (QAction* item : window->mnuEdit->actions()) edit << (item->isSeparator() ? "-" : item->text());
+  for (QAction* item : window->mnuEdit->actions())
+    edit << (item->isSeparator() ? "-" : item->text());
   EXPECT_EQ(edit, QStringList({"Cu&t", "&Copy", "&Paste", "-", "Cle&ar", "&Select All", "-",
                                "&Find", "&Replace"}));
   EXPECT_TRUE(window->mnuViewList->isChecked());
@@ -280,8 +282,17 @@ TEST_F(FrmTextEditorTest, FileMenuNewOpenSaveAsAndClose) {
   dialogs_.QueueAnswer(File("vanished.pac"));
   messages_.QueueAnswer(Answer::No);
   window->mnuFileOpen->trigger();
-  EXPECT_EQ(messages_.Shown().back().text, "The file '" + File("vanished.pac") + "' doesn't exist.");
+  EXPECT_EQ(messages_.Shown().back().text,
+            "The file '" + File("vanished.pac") + "' doesn't exist.");
   EXPECT_EQ(window->DocumentPath, File("copy.pac"));
+
+  // A Save As that cannot write keeps the document's name and its changes.
+  dialogs_.QueueAnswer(File("no folder/copy.pac"));
+  window->mnuFileSaveAs->trigger();
+  EXPECT_EQ(messages_.Shown().back().text,
+            "Can not write the file '" + File("no folder/copy.pac") + "'.");
+  EXPECT_EQ(window->DocumentPath, File("copy.pac"));
+  EXPECT_TRUE(window->IsDirty);
 
   messages_.QueueAnswer(Answer::No);
   window->mnuFileClose->trigger();

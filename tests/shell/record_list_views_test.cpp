@@ -18,7 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-Lines Fixture() { return *platform::ReadTextLines(test::TestDataPath("shell/route9.pac")); }
+Lines Fixture() {
+  return *platform::ReadTextLines(test::TestDataPath("shell/route9.pac"));
+}
 
 // "a,b,c" of the numbers first..last, each written with two digits.
 std::string Names(int first, int last) {
@@ -75,9 +77,7 @@ TEST(RecordListViewsTest, RecordLayoutRules) {
       {"a point list wraps at its last comma at or before character 79",
        {"AC:CH", "PL:" + Names(10, 49)},
        {"", "AC:CH  PL:" + Names(10, 32) + ",", "       PL:" + Names(33, 49)}},
-      {"short point lists stay apart",
-       {"AC:CH", "PL:1,2", "PL:3"},
-       {"", "AC:CH  PL:1,2  PL:3"}},
+      {"short point lists stay apart", {"AC:CH", "PL:1,2", "PL:3"}, {"", "AC:CH  PL:1,2  PL:3"}},
       // A comma of another record is no place to wrap a point list: the text
       // after it would be read back as points.
       {"a comma before the point list",
@@ -108,9 +108,7 @@ TEST(RecordListViewsTest, ListLayoutRejoinsAndRecutsPointLists) {
       {"a list of 78 characters without a comma stays whole",
        {"AC:CH  PL:" + std::string(78, '7')},
        {"AC:CH", "PL:" + std::string(78, '7')}},
-      {"a list that ends the text with a comma",
-       {"AC:CH  PL:1,2,"},
-       {"AC:CH", "PL:1,2,"}},
+      {"a list that ends the text with a comma", {"AC:CH  PL:1,2,"}, {"AC:CH", "PL:1,2,"}},
       {"tags shorter than two characters", {":x  A:y"}, {":x", "A:y"}},
   };
   for (const Case& c : cases) {

@@ -103,14 +103,11 @@ TEST(TextEditorTest, CaretLineAndColumn) {
     int column;
   };
   const Case cases[] = {
-      {"", 0, 1, 1},
-      {"PN:1\nPN:2", 0, 1, 1},
-      {"PN:1\nPN:2", 4, 1, 5},      // before the line end
-      {"PN:1\nPN:2", 5, 2, 1},      // start of the second line
-      {"PN:1\nPN:2", 9, 2, 5},
-      {"\nPN:2", 1, 2, 1},          // the text begins with an empty line
-      {"\nPN:2", 3, 2, 3},
-      {"a\n\n\nb", 5, 4, 2},
+      {"", 0, 1, 1},           {"PN:1\nPN:2", 0, 1, 1},
+      {"PN:1\nPN:2", 4, 1, 5},                       // before the line end
+      {"PN:1\nPN:2", 5, 2, 1},                       // start of the second line
+      {"PN:1\nPN:2", 9, 2, 5}, {"\nPN:2", 1, 2, 1},  // the text begins with an empty line
+      {"\nPN:2", 3, 2, 3},     {"a\n\n\nb", 5, 4, 2},
   };
   for (const Case& c : cases) {
     MemoryRichTextBox box(c.text);

@@ -17,8 +17,7 @@ inline constexpr int kTwipsPerPixel = 15;
 
 // Nearest whole pixel (halves away from zero).
 constexpr int TwipsToPixels(int twips) {
-  return twips >= 0 ? (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel)
-                    : -TwipsToPixels(-twips);
+  return twips >= 0 ? (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel) : -TwipsToPixels(-twips);
 }
 
 inline QSize TwipsSize(int width, int height) {

@@ -32,8 +32,7 @@ std::string QtFileDialogs::Show(FileDialogKind kind, const FileDialog& dialog) {
   if (kind == FileDialogKind::Save) {
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
-    box.setOption(QFileDialog::DontConfirmOverwrite,
-                  (dialog.Flags & kDialogOverwritePrompt) == 0);
+    box.setOption(QFileDialog::DontConfirmOverwrite, (dialog.Flags & kDialogOverwritePrompt) == 0);
     if (!dialog.DefaultExtension.empty()) {
       box.setDefaultSuffix(ToQString(dialog.DefaultExtension));
     }

@@ -17,7 +17,9 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-PrintResult Failed(const char* text) { return {PrintOutcome::Failed, text}; }
+PrintResult Failed(const char* text) {
+  return {PrintOutcome::Failed, text};
+}
 
 }  // namespace
 

@@ -44,7 +44,9 @@ int QtRichTextBox::TextLength() const {
   return edit_ ? edit_->document()->characterCount() - 1 : 0;
 }
 
-int QtRichTextBox::SelStart() const { return edit_ ? edit_->textCursor().selectionStart() : 0; }
+int QtRichTextBox::SelStart() const {
+  return edit_ ? edit_->textCursor().selectionStart() : 0;
+}
 
 int QtRichTextBox::SelLength() const {
   if (!edit_) return 0;
@@ -93,8 +95,7 @@ void QtRichTextBox::ReplaceRanges(const std::vector<int>& starts, int length,
 
 int QtRichTextBox::LineFromChar(int position) const {
   if (!edit_) return 0;
-  const QTextBlock block =
-      edit_->document()->findBlock(std::clamp(position, 0, TextLength()));
+  const QTextBlock block = edit_->document()->findBlock(std::clamp(position, 0, TextLength()));
   return block.isValid() ? block.blockNumber() : 0;
 }
 
@@ -104,7 +105,9 @@ int QtRichTextBox::LineIndex(int line) const {
   return block.isValid() ? block.position() : -1;
 }
 
-bool QtRichTextBox::Locked() const { return edit_ && edit_->isReadOnly(); }
+bool QtRichTextBox::Locked() const {
+  return edit_ && edit_->isReadOnly();
+}
 
 void QtRichTextBox::SetLocked(bool locked) {
   if (!edit_) return;

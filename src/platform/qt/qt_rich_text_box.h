@@ -21,8 +21,7 @@ class QtRichTextBox : public RichTextBox {
   void SetSel(int start, int length) override;
   std::string SelText() const override;
   void ReplaceSel(std::string_view text) override;
-  void ReplaceRanges(const std::vector<int>& starts, int length,
-                     std::string_view text) override;
+  void ReplaceRanges(const std::vector<int>& starts, int length, std::string_view text) override;
   int LineFromChar(int position) const override;
   int LineIndex(int line) const override;
   bool Locked() const override;
