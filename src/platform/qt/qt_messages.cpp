@@ -5,6 +5,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_file_dialogs.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_text.h"
 
 namespace marquill::platform::qt {
@@ -74,7 +77,14 @@ bool HasDisplay() {
 
 void InstallQtPlatform() {
   static QtMessages messages;
-  if (HasDisplay()) InstallMessages(&messages);
+  static QtFileDialogs fileDialogs;
+  static QtClipboard clipboard;
+  static QtPrinting printing;
+  if (!HasDisplay()) return;
+  InstallMessages(&messages);
+  InstallFileDialogs(&fileDialogs);
+  InstallClipboard(&clipboard);
+  InstallPrinting(&printing);
 }
 
 }  // namespace marquill::platform::qt

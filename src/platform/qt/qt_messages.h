@@ -15,8 +15,9 @@ class QtMessages : public MessageService {
 // answered; false offscreen or without a display.
 bool HasDisplay();
 
-// Installs the Qt message service when there is a display, and keeps the console
-// one otherwise.  Needs a QApplication.
+// Installs the Qt services of the platform layer (message boxes, file dialogs,
+// clipboard, printer) when there is a display, and keeps the console ones
+// otherwise.  Needs a QApplication.
 void InstallQtPlatform();
 
 }  // namespace marquill::platform::qt

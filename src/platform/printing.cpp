@@ -1,0 +1,38 @@
+#include "platform/printing.h"
+
+namespace marquill::platform {
+
+namespace {
+
+PrintService* g_installed = nullptr;
+
+NoPrinter& NoPrinterInstance() {
+  static NoPrinter none;
+  return none;
+}
+
+}  // namespace
+
+PrintResult NoPrinter::Print(const PrintJob&) {
+  return {PrintOutcome::Failed, "No printer is available."};
+}
+
+PrintResult ScriptedPrinting::Print(const PrintJob& job) {
+  jobs_.push_back(job);
+  if (results_.empty()) return {};
+  PrintResult result = std::move(results_.front());
+  results_.pop_front();
+  return result;
+}
+
+PrintService& Printing() {
+  return g_installed ? *g_installed : NoPrinterInstance();
+}
+
+PrintService* InstallPrinting(PrintService* service) {
+  PrintService* previous = g_installed;
+  g_installed = service;
+  return previous;
+}
+
+}  // namespace marquill::platform

@@ -1,0 +1,49 @@
+#include "platform/qt/qt_file_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "platform/qt/qt_text.h"
+
+namespace marquill::platform::qt {
+
+QStringList QtNameFilters(std::string_view filter) {
+  const QStringList parts = ToQString(filter).split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& label = parts[i];
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    if (label.endsWith(u'(' + patterns + u')', Qt::CaseInsensitive)) {
+      filters << label;
+    } else {
+      filters << label + QStringLiteral(" (") + patterns + QChar(u')');
+    }
+  }
+  return filters;
+}
+
+std::string QtFileDialogs::Show(FileDialogKind kind, const FileDialog& dialog) {
+  QFileDialog box(QApplication::activeWindow(), ToQString(dialog.Title),
+                  ToQString(dialog.InitialFolder));
+  box.setOption(QFileDialog::DontUseNativeDialog, true);
+  const QStringList filters = QtNameFilters(dialog.Filter);
+  if (!filters.isEmpty()) box.setNameFilters(filters);
+  if (kind == FileDialogKind::Save) {
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite, (dialog.Flags & kDialogOverwritePrompt) == 0);
+    if (!dialog.DefaultExtension.empty()) {
+      box.setDefaultSuffix(ToQString(dialog.DefaultExtension));
+    }
+  } else {
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setFileMode((dialog.Flags & kDialogFileMustExist) != 0 ? QFileDialog::ExistingFile
+                                                               : QFileDialog::AnyFile);
+  }
+  if (box.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = box.selectedFiles();
+  return chosen.isEmpty() ? std::string() : FromQString(chosen.first());
+}
+
+}  // namespace marquill::platform::qt

@@ -1,0 +1,134 @@
+#include "platform/qt/qt_rich_text_box.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "platform/qt/qt_text.h"
+
+namespace marquill::platform::qt {
+
+namespace {
+
+// The widget's text with its paragraph and line separators as "\n", in bytes
+// that stand one for one for its characters, so positions agree on both sides.
+std::string ToBoxBytes(QString text) {
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  }
+  std::string bytes = FromQString(text);
+  if (bytes.size() == static_cast<std::size_t>(text.size())) return bytes;
+  // A character outside the basic plane takes two units in the widget and one
+  // "?" in Windows-1252: give each unit its own byte.
+  bytes.clear();
+  for (const QChar c : text) bytes += c.isSurrogate() ? std::string("?") : FromQString(QString(c));
+  return bytes;
+}
+
+}  // namespace
+
+std::string QtRichTextBox::Text() const {
+  return edit_ ? ToBoxBytes(edit_->document()->toRawText()) : std::string();
+}
+
+void QtRichTextBox::SetText(std::string_view text) {
+  if (!edit_) return;
+  edit_->setPlainText(ToQString(text));
+  QTextCursor cursor(edit_->document());
+  edit_->setTextCursor(cursor);
+}
+
+int QtRichTextBox::TextLength() const {
+  // The document counts the paragraph mark that ends its last line.
+  return edit_ ? edit_->document()->characterCount() - 1 : 0;
+}
+
+int QtRichTextBox::SelStart() const {
+  return edit_ ? edit_->textCursor().selectionStart() : 0;
+}
+
+int QtRichTextBox::SelLength() const {
+  if (!edit_) return 0;
+  const QTextCursor cursor = edit_->textCursor();
+  return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void QtRichTextBox::SetSel(int start, int length) {
+  if (!edit_) return;
+  const int size = TextLength();
+  start = std::clamp(start, 0, size);
+  length = std::clamp(length, 0, size - start);
+  QTextCursor cursor(edit_->document());
+  cursor.setPosition(start);
+  cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+  edit_->setTextCursor(cursor);
+}
+
+std::string QtRichTextBox::SelText() const {
+  return edit_ ? ToBoxBytes(edit_->textCursor().selectedText()) : std::string();
+}
+
+void QtRichTextBox::ReplaceSel(std::string_view text) {
+  if (!edit_) return;
+  QTextCursor cursor = edit_->textCursor();
+  cursor.insertText(ToQString(text));
+  edit_->setTextCursor(cursor);
+}
+
+void QtRichTextBox::ReplaceRanges(const std::vector<int>& starts, int length,
+                                  std::string_view text) {
+  if (!edit_ || starts.empty()) return;
+  const QString replacement = ToQString(text);
+  // A cursor of the document's own, so that the widget's cursor and the view
+  // stay; one edit block, laid out once and undone in one step.  From the last
+  // range to the first, so that the positions still to come stay valid.
+  QTextCursor cursor(edit_->document());
+  cursor.beginEditBlock();
+  for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+    cursor.setPosition(*start);
+    cursor.setPosition(*start + length, QTextCursor::KeepAnchor);
+    cursor.insertText(replacement);
+  }
+  cursor.endEditBlock();
+}
+
+int QtRichTextBox::LineFromChar(int position) const {
+  if (!edit_) return 0;
+  const QTextBlock block = edit_->document()->findBlock(std::clamp(position, 0, TextLength()));
+  return block.isValid() ? block.blockNumber() : 0;
+}
+
+int QtRichTextBox::LineIndex(int line) const {
+  if (!edit_) return -1;
+  const QTextBlock block = edit_->document()->findBlockByNumber(line);
+  return block.isValid() ? block.position() : -1;
+}
+
+bool QtRichTextBox::Locked() const {
+  return edit_ && edit_->isReadOnly();
+}
+
+void QtRichTextBox::SetLocked(bool locked) {
+  if (!edit_) return;
+  edit_->setReadOnly(locked);
+  // Locked against typing only: the caret still moves and text can be selected
+  // and copied with the keyboard.
+  if (locked) {
+    edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+}
+
+void QtRichTextBox::SetFocus() {
+  if (!edit_) return;
+  edit_->activateWindow();
+  edit_->setFocus();
+}
+
+TextFont QtRichTextBox::Font() const {
+  if (!edit_) return {};
+  const QFont font = edit_->font();
+  return {FromQString(font.family()), font.pointSizeF()};
+}
+
+}  // namespace marquill::platform::qt

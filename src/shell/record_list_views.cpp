@@ -1,0 +1,258 @@
+#include "shell/record_list_views.h"
+
+#include <optional>
+
+#include "model/text_ops.h"
+#include "platform/messages.h"
+#include "platform/text_files.h"
+#include "shell/text_editor.h"
+
+namespace marquill {
+
+namespace {
+
+// Record-layout line widths: a line holds at most 80 characters; a point list
+// wraps at a comma at or before character 79; a continuation line begins with
+// seven blanks.  A list-layout point list value holds at most 77 characters, so
+// that "PL:" and the value fit 80.
+constexpr std::size_t kLineLimit = 80;
+constexpr std::size_t kPointListWrapColumn = 79;
+constexpr std::size_t kListValueLimit = 77;
+constexpr std::string_view kContinuation = "       ";
+constexpr std::string_view kRecordGap = "  ";
+
+struct TaggedRecord {
+  std::string Tag;
+  std::string Value;
+};
+
+// The value of a record, exactly: unlike a file reader, a layout must give back
+// every blank it was given.
+std::vector<TaggedRecord> ListRecords(const std::vector<std::string>& lines) {
+  std::vector<TaggedRecord> records;
+  for (const std::string& line : lines) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    records.push_back({line.substr(0, colon), line.substr(colon + 1)});
+  }
+  return records;
+}
+
+// Wraps a line longer than the limit at the commas of its point list, which
+// begins at `listStart`, writing each full line.  A comma before the list is
+// never a place to wrap: the rest of the line would be read back as points.  A
+// list without a comma to wrap at stays on one line.
+void WrapPointList(std::string& current, std::size_t listStart, std::vector<std::string>& out) {
+  while (current.size() > kLineLimit) {
+    const std::size_t comma = current.rfind(',', kPointListWrapColumn - 1);
+    if (comma == std::string::npos || comma < listStart) return;
+    out.push_back(current.substr(0, comma + 1));
+    current = std::string(kContinuation) + "PL:" + current.substr(comma + 1);
+    listStart = kContinuation.size() + 3;
+  }
+}
+
+// Reads the records of one record-layout line: each ":" gives a
+// record of the (at most) two characters before it, whose value runs to the next
+// two blanks or to the end of the line.
+void ReadLineRecords(const std::string& line, std::vector<TaggedRecord>& records) {
+  std::size_t position = 0;
+  for (;;) {
+    const std::size_t colon = line.find(':', position);
+    if (colon == std::string::npos) return;
+    // A tag shorter than two characters does not take the blank before it.
+    std::size_t tagStart = colon >= 2 ? colon - 2 : 0;
+    while (tagStart < colon && line[tagStart] == ' ') ++tagStart;
+    TaggedRecord record{line.substr(tagStart, colon - tagStart), {}};
+    const std::size_t gap = line.find(kRecordGap, colon + 1);
+    if (gap == std::string::npos) {
+      record.Value = line.substr(colon + 1);
+      records.push_back(std::move(record));
+      return;
+    }
+    record.Value = line.substr(colon + 1, gap - colon - 1);
+    records.push_back(std::move(record));
+    position = gap;
+  }
+}
+
+bool IsPointListContinuation(const std::string& line) {
+  return line.size() >= kContinuation.size() + 3 &&
+         line.compare(kContinuation.size(), 3, "PL:") == 0;
+}
+
+// Cuts a joined point list into values of at most 77 characters at its commas
+// (the comma itself is dropped); a list without a comma to cut at stays whole.
+void CutPointList(std::string list, std::vector<TaggedRecord>& records) {
+  while (list.size() > kListValueLimit) {
+    const std::size_t comma = list.rfind(',', kListValueLimit - 1);
+    if (comma == std::string::npos) break;
+    records.push_back({"PL", list.substr(0, comma)});
+    list.erase(0, comma + 1);
+  }
+  records.push_back({"PL", std::move(list)});
+}
+
+void ReportCannotWrite(const std::string& path) {
+  platform::MsgBox("Can not write the file '" + path + "'.", platform::Buttons::OK,
+                   platform::Icon::Exclamation);
+}
+
+void ReportNoScratchFolder() {
+  platform::MsgBox("Can not create a temporary folder for the layout.", platform::Buttons::OK,
+                   platform::Icon::Exclamation);
+}
+
+// Writes the box's text to a scratch file and reads it back as lines.
+std::optional<std::vector<std::string>> ThroughScratchFile(const platform::RichTextBox& box,
+                                                           const std::string& path) {
+  if (!platform::WriteFileBytes(path, TextEditor_TO_FileText(box.Text()))) {
+    ReportCannotWrite(path);
+    return std::nullopt;
+  }
+  std::optional<std::vector<std::string>> lines = platform::ReadTextLines(path);
+  platform::DeleteFile(path);
+  return lines;
+}
+
+// Writes the lines to a scratch file and shows it in the box, which goes on
+// remembering the file the user opened.
+bool ShowScratchFile(platform::RichTextBox& box, const std::string& path,
+                     const std::vector<std::string>& lines) {
+  if (!platform::WriteTextLines(path, lines)) {
+    ReportCannotWrite(path);
+    return false;
+  }
+  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  if (!bytes) return false;
+  box.SetText(TextEditor_TO_BoxText(*bytes));
+  return true;
+}
+
+// The scratch files' base: the shown file's name in the window's scratch folder.
+std::string ScratchBaseName(const platform::RichTextBox& box, LayoutScratch& scratch) {
+  const std::string& folder = scratch.Folder.Path();
+  if (folder.empty()) return {};
+  const std::string name = GET_FileName(box.FileName());
+  return folder + "/" + (name.empty() ? std::string("Untitled") : name);
+}
+
+}  // namespace
+
+std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
+    const std::vector<std::string>& listLines) {
+  const std::vector<TaggedRecord> records = ListRecords(listLines);
+  std::vector<std::string> out;
+  std::string current;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const TaggedRecord& record = records[i];
+    if (record.Tag == "AC") {
+      out.push_back(current);
+      if (record.Value == "OS") out.emplace_back();
+      current = "AC:" + record.Value;
+    } else if (record.Tag == "BG") {
+      out.push_back(current);
+      current = "BG:" + record.Value;
+    } else if (record.Tag == "EG") {
+      out.push_back(current);
+      out.push_back("EG:" + record.Value);
+      current.clear();
+    } else if (record.Tag == "PL") {
+      current += std::string(kRecordGap) + "PL:";
+      const std::size_t listStart = current.size();
+      current += record.Value;
+      if (current.size() > kLineLimit) {
+        while (i + 1 < records.size() && records[i + 1].Tag == "PL") {
+          ++i;
+          if (current.back() != ',') current += ',';
+          current += records[i].Value;
+        }
+        WrapPointList(current, listStart, out);
+      }
+    } else if (record.Tag.size() + current.size() + record.Value.size() + 3 < kLineLimit) {
+      if (!current.empty()) current += kRecordGap;
+      current += record.Tag + ":" + record.Value;
+    } else {
+      out.push_back(current);
+      current = std::string(kContinuation) + record.Tag + ":" + record.Value;
+    }
+  }
+  if (!current.empty()) out.push_back(current);
+  return out;
+}
+
+std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
+    const std::vector<std::string>& recordLines) {
+  std::vector<TaggedRecord> records;
+  std::size_t i = 0;
+  while (i < recordLines.size()) {
+    const std::string& line = recordLines[i++];
+    const std::size_t before = records.size();
+    ReadLineRecords(line, records);
+    if (records.size() == before || records.back().Tag != "PL" || line.empty() ||
+        line.back() != ',') {
+      continue;
+    }
+    // A point list wrapped by the record layout: join its continuation lines.
+    std::string list = std::move(records.back().Value);
+    records.pop_back();
+    std::string rest;  // records that follow the list on its last line
+    while (i < recordLines.size() && IsPointListContinuation(recordLines[i])) {
+      const std::string tail = recordLines[i++].substr(kContinuation.size() + 3);
+      const std::size_t gap = tail.find(kRecordGap);
+      list += tail.substr(0, gap);
+      if (gap != std::string::npos) {
+        rest = tail.substr(gap);
+        break;
+      }
+    }
+    CutPointList(std::move(list), records);
+    ReadLineRecords(rest, records);
+  }
+  std::vector<std::string> lines;
+  lines.reserve(records.size());
+  for (const TaggedRecord& record : records) lines.push_back(record.Tag + ":" + record.Value);
+  return lines;
+}
+
+bool KOVAFileRoutines_SHOW_RecordView(platform::RichTextBox& box, LayoutScratch& scratch) {
+  const std::string base = ScratchBaseName(box, scratch);
+  if (base.empty()) {
+    ReportNoScratchFolder();
+    return false;
+  }
+  scratch.ViewBaseName = base;
+  const std::optional<std::vector<std::string>> lines = ThroughScratchFile(box, base + ".lst");
+  if (!lines) return false;
+  return ShowScratchFile(box, base + ".rec", KOVAFileRoutines_BUILD_RecordLayout(*lines));
+}
+
+bool KOVAFileRoutines_SHOW_ListView(platform::RichTextBox& box, LayoutScratch& scratch) {
+  if (scratch.ViewBaseName.empty()) scratch.ViewBaseName = ScratchBaseName(box, scratch);
+  const std::string base = scratch.ViewBaseName;
+  if (base.empty()) {
+    ReportNoScratchFolder();
+    return false;
+  }
+  const std::optional<std::vector<std::string>> lines = ThroughScratchFile(box, base + ".rec");
+  if (!lines) return false;
+  if (!ShowScratchFile(box, base + ".lst", KOVAFileRoutines_BUILD_ListLayout(*lines))) {
+    return false;
+  }
+  scratch.ViewBaseName.clear();
+  return true;
+}
+
+bool KOVAFileRoutines_SHOW_ListViewEditable(platform::RichTextBox& box, LayoutScratch& scratch) {
+  const bool shown = KOVAFileRoutines_SHOW_ListView(box, scratch);
+  box.SetLocked(false);
+  return shown;
+}
+
+bool KOVAFileRoutines_SHOW_ListViewLocked(platform::RichTextBox& box, LayoutScratch& scratch) {
+  const bool shown = KOVAFileRoutines_SHOW_ListView(box, scratch);
+  box.SetLocked(true);
+  return shown;
+}
+
+}  // namespace marquill

@@ -1,0 +1,152 @@
+#include "shell/text_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/rich_text_box.h"
+#include "platform/scripted_messages.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+using platform::MemoryRichTextBox;
+
+TEST(TextEditorTest, FilterPatternsAndTaggedFileTypes) {
+  struct Case {
+    const char* label;
+    const char* filter;
+    bool tagged;
+  };
+  const Case cases[] = {
+      {"Translation/Filter Files (*.TRN)", "Translation/Filter Files (*.TRN)|*.TRN", false},
+      {"KOVA Control Files (*.CTL)", "KOVA Control Files (*.CTL)|*.CTL", true},
+      {"KOVA Points and Chains Files (*.PAC)", "KOVA Points and Chains Files (*.PAC)|*.PAC", true},
+      {"KOVA Project Files (*.PRJ)", "KOVA Project Files (*.PRJ)|*.PRJ", true},
+      {"KOVA Edited Project Files (*.EDI)", "KOVA Edited Project Files (*.EDI)|*.EDI", true},
+      {"KOVA Calculated Files (*.CAL)", "KOVA Calculated Files (*.CAL)|*.CAL", true},
+      {"Alignment Files (*.ALI)", "Alignment Files (*.ALI)|*.ALI", true},
+      {"KOVA Control Files (*.ctl)", "KOVA Control Files (*.ctl)|*.ctl", false},
+      {"All Files (*.*)", "All Files (*.*)|*.*", false},
+      {"Out File (*.OUT)", "Out File (*.OUT)|*.OUT", false},
+      {"Available Point Numbers", "Available Point Numbers|Avail", false},
+  };
+  for (const Case& c : cases) {
+    const std::string filter = TextEditor_GET_DialogFilter(c.label);
+    EXPECT_EQ(filter, c.filter) << c.label;
+    EXPECT_EQ(TextEditor_IS_TaggedFileFilter(filter), c.tagged) << c.label;
+  }
+}
+
+TEST(TextEditorTest, LoadsAndSavesTheBytesUnchanged) {
+  test::TempFolder temp;
+  platform::ScriptedMessages script;
+  platform::ScopedMessages use(script);
+  // Windows-1252 letters, the euro sign, a no-break space, a tab; CR LF ends.
+  const std::string bytes = "PD:Caf\xE9 \x80 5\xA0m\tx\r\nPN:1\r\n\r\nCP:end\r\n";
+  test::WriteBytes(temp.File("job.ctl"), bytes);
+
+  MemoryRichTextBox box;
+  ASSERT_TRUE(TextEditor_LOAD_File(temp.File("job.ctl"), box));
+  EXPECT_EQ(box.Text(), "PD:Caf\xE9 \x80 5\xA0m\tx\nPN:1\n\nCP:end\n");
+  EXPECT_EQ(box.FileName(), temp.File("job.ctl"));
+  ASSERT_TRUE(TextEditor_SAVE_File(temp.File("copy.ctl"), box));
+  EXPECT_EQ(test::ReadBytes(temp.File("copy.ctl")), bytes);
+
+  // Other line ends read the same; a last line without an end stays without one.
+  struct Case {
+    const char* file;
+    const char* box;
+    const char* saved;
+  };
+  for (const Case& c : {Case{"a\nb\n", "a\nb\n", "a\r\nb\r\n"}, Case{"a\rb", "a\nb", "a\r\nb"},
+                        Case{"a\r\n\r\n", "a\n\n", "a\r\n\r\n"}, Case{"", "", ""}}) {
+    test::WriteBytes(temp.File("ends.txt"), c.file);
+    ASSERT_TRUE(TextEditor_LOAD_File(temp.File("ends.txt"), box));
+    EXPECT_EQ(box.Text(), c.box);
+    ASSERT_TRUE(TextEditor_SAVE_File(temp.File("ends.txt"), box));
+    EXPECT_EQ(test::ReadBytes(temp.File("ends.txt")), c.saved);
+  }
+  EXPECT_TRUE(script.Shown().empty());
+}
+
+TEST(TextEditorTest, MissingFilesAndFailedWritesAreReported) {
+  test::TempFolder temp;
+  platform::ScriptedMessages script;
+  platform::ScopedMessages use(script);
+  MemoryRichTextBox box("kept");
+  box.SetFileName("before.ctl");
+
+  EXPECT_FALSE(TextEditor_LOAD_File(temp.File("gone.ctl"), box));
+  EXPECT_EQ(box.Text(), "kept");
+  EXPECT_EQ(box.FileName(), "before.ctl");
+  EXPECT_FALSE(TextEditor_SAVE_File(temp.File("no folder/x.ctl"), box));
+  ASSERT_EQ(script.Shown().size(), 2u);
+  EXPECT_EQ(script.Shown()[0].text, "The file '" + temp.File("gone.ctl") + "' doesn't exist.");
+  EXPECT_EQ(script.Shown()[0].icon, platform::Icon::Exclamation);
+  EXPECT_EQ(script.Shown()[0].title, "KOVA Zezevarode");
+  EXPECT_EQ(script.Shown()[1].text,
+            "Can not write the file '" + temp.File("no folder/x.ctl") + "'.");
+
+  EXPECT_TRUE(TextEditor_LOAD_File("", box)) << "an empty path empties the box";
+  EXPECT_EQ(box.Text(), "");
+  EXPECT_EQ(box.FileName(), "before.ctl");
+}
+
+TEST(TextEditorTest, CaretLineAndColumn) {
+  struct Case {
+    const char* text;
+    int caret;
+    int line;
+    int column;
+  };
+  const Case cases[] = {
+      {"", 0, 1, 1},           {"PN:1\nPN:2", 0, 1, 1},
+      {"PN:1\nPN:2", 4, 1, 5},                       // before the line end
+      {"PN:1\nPN:2", 5, 2, 1},                       // start of the second line
+      {"PN:1\nPN:2", 9, 2, 5}, {"\nPN:2", 1, 2, 1},  // the text begins with an empty line
+      {"\nPN:2", 3, 2, 3},     {"a\n\n\nb", 5, 4, 2},
+  };
+  for (const Case& c : cases) {
+    MemoryRichTextBox box(c.text);
+    box.SetSel(c.caret, 0);
+    EXPECT_EQ(TextEditor_GET_CaretLine(box), c.line) << c.text << " @" << c.caret;
+    EXPECT_EQ(TextEditor_GET_CaretColumn(box), c.column) << c.text << " @" << c.caret;
+  }
+}
+
+TEST(TextEditorTest, EditCommandsGoThroughTheClipboard) {
+  platform::MemoryClipboard clipboard;
+  platform::ScopedClipboard use(clipboard);
+  MemoryRichTextBox box("PN:100\nPN:101\n");
+
+  box.SetSel(3, 3);
+  TextEditor_COPY_Selection(box);
+  EXPECT_EQ(clipboard.GetText(), "100");
+  EXPECT_EQ(box.Text(), "PN:100\nPN:101\n");
+
+  box.SetSel(0, 7);
+  TextEditor_CUT_Selection(box);
+  EXPECT_EQ(clipboard.GetText(), "PN:100\n");
+  EXPECT_EQ(box.Text(), "PN:101\n");
+
+  box.SetSel(box.TextLength(), 0);
+  clipboard.SetText("PN:102\r\nPN:103");  // another program's line ends
+  TextEditor_PASTE_Clipboard(box);
+  EXPECT_EQ(box.Text(), "PN:101\nPN:102\nPN:103");
+  EXPECT_EQ(box.SelStart(), box.TextLength()) << "the caret after the pasted text";
+
+  box.SetSel(0, 0);
+  TextEditor_COPY_Selection(box);
+  EXPECT_EQ(clipboard.GetText(), "") << "an empty selection empties the clipboard";
+
+  TextEditor_SELECT_All(box);
+  EXPECT_EQ(box.SelLength(), box.TextLength());
+  TextEditor_CLEAR_Selection(box);
+  EXPECT_EQ(box.Text(), "");
+}
+
+}  // namespace
+}  // namespace marquill
