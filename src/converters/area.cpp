@@ -4,7 +4,6 @@ namespace marquill {
 
 namespace {
 
-constexpr std::size_t kRecordWidth = 80;
 // Coordinates start far below any the file may give, and count as given when
 // they are above the threshold.
 constexpr double kNoCoordinate = -9999.99;

@@ -9,7 +9,6 @@ namespace marquill {
 
 namespace {
 
-constexpr std::size_t kRecordWidth = 80;
 // How many records at the top of a file may show it to be a PI alignment.
 constexpr std::size_t kLookAheadRecords = 20;
 // Station of the first point when the alignment gives none.
@@ -20,15 +19,6 @@ constexpr double kPlainPointLeast = -90000.0;
 // after each PC (far from every survey, so they never pass for a position).
 constexpr double kNotTaken = -1000000.0;
 constexpr double kNoPrevious = -100000000.0;
-
-struct Group {
-  std::size_t Line = 0;  // line of the "AC:" record that starts it
-  std::string Station = std::string(25, ' ');
-  std::string Code = "  ";
-  double Radius = 0.0;
-  PlanePoint Position{kAlignmentNoCoordinate, kAlignmentNoCoordinate};
-  bool HasContent = false;
-};
 
 // Length of the arc of radius `radius` from `from` to `to`; nothing when no such
 // arc exists (a radius of 0, or a chord longer than the diameter).
@@ -46,7 +36,7 @@ class FlaPass {
           bool noteProblems)
       : alignmentName_(alignmentName), offset_(offset), out_(out), console_(console), noteProblems_(noteProblems) {}
 
-  void Process(const Group& group) {
+  void Process(const AlignmentGroup& group) {
     const bool hasStation = !IsBlank(group.Station);
     stationRead_ = false;
     if (hasStation) {
@@ -78,7 +68,7 @@ class FlaPass {
     if (noteProblems_) console_.Say(text);
   }
 
-  void LeaveOut(const Group& group) {
+  void LeaveOut(const AlignmentGroup& group) {
     if (group.HasContent) {
       Note(" POINT GROUP AT " + LineOfFile(group.Line, alignmentName_) + " HAS NO COORDINATES - LEFT OUT");
     }
@@ -100,7 +90,7 @@ class FlaPass {
     lastWritten_ = WrittenPoint{p, station};
   }
 
-  void ProcessPC(const Group& group, bool hasStation) {
+  void ProcessPC(const AlignmentGroup& group, bool hasStation) {
     pc_ = group.Position;
     lastCode_ = CurveCode::PC;
     radius_ = group.Radius;
@@ -116,7 +106,7 @@ class FlaPass {
     previous_ = PlanePoint{kNoPrevious, kNoPrevious};
   }
 
-  void ProcessPT(const Group& group, bool hasStation) {
+  void ProcessPT(const AlignmentGroup& group, bool hasStation) {
     lastCode_ = CurveCode::PT;
     const PlanePoint p = group.Position;
     if (!HasPosition(p)) {
@@ -142,7 +132,7 @@ class FlaPass {
     WritePoint(running_, p);
   }
 
-  void ProcessPlain(const Group& group, bool hasStation) {
+  void ProcessPlain(const AlignmentGroup& group, bool hasStation) {
     if (group.Code == "PI") {
       console_.Say(" AN SI:PI WAS FOUND IN YOUR ALIGNMENT FILE WHICH SHOULD NOT");
       console_.Say(" HAPPEN FOR A PC/PT ALIGNMENT.  PRESS ENTER TO CONTINUE.");
@@ -248,32 +238,10 @@ FlaPassResult CHN2GDM_WRITE_FlaPass(const std::vector<std::string>& records, con
   }
 
   FlaPass pass(alignmentName, offset, out, console, noteProblems);
-  bool endOfFile = false;
-  while (!endOfFile) {
-    Group group;
-    group.Line = groupLine;
-    endOfFile = true;
-    while (next < records.size()) {
-      const std::string record = FixedRecord(records[next++], kRecordWidth);
-      const std::string_view tag = std::string_view(record).substr(0, 3);
-      if (tag == "AC:") {
-        groupLine = next;
-        endOfFile = false;
-        break;
-      }
-      if (!IsBlank(record)) group.HasContent = true;
-      if (tag == "ST:") {
-        group.Station = Columns(record, 4, 28);
-      } else if (tag == "XC:") {
-        Converter_READ_Number(Columns(record, 4, 25), group.Position.X);
-      } else if (tag == "YC:") {
-        Converter_READ_Number(Columns(record, 4, 25), group.Position.Y);
-      } else if (tag == "RA:") {
-        Converter_READ_Number(Columns(record, 4, 25), group.Radius);
-      } else if (tag == "SI:") {
-        group.Code = Columns(record, 4, 5);
-      }
-    }
+  bool more = true;
+  while (more) {
+    AlignmentGroup group;
+    more = Alignment_READ_Group(records, next, groupLine, group);
     pass.Process(group);
   }
   return FlaPassResult::Written;

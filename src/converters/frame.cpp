@@ -394,6 +394,35 @@ double Distance(PlanePoint a, PlanePoint b) { return std::hypot(b.X - a.X, b.Y -
 
 double Direction(PlanePoint from, PlanePoint to) { return std::atan2(to.X - from.X, to.Y - from.Y); }
 
+bool Alignment_READ_Group(const std::vector<std::string>& records, std::size_t& next,
+                          std::size_t& groupLine, AlignmentGroup& group,
+                          const std::function<void(const std::string&)>& other) {
+  group.Line = groupLine;
+  while (next < records.size()) {
+    const std::string record = FixedRecord(records[next++], kRecordWidth);
+    const std::string_view tag = std::string_view(record).substr(0, 3);
+    if (tag == "AC:") {
+      groupLine = next;
+      return true;
+    }
+    if (!IsBlank(record)) group.HasContent = true;
+    if (tag == "ST:") {
+      group.Station = Columns(record, 4, 28);
+    } else if (tag == "XC:") {
+      Converter_READ_Number(Columns(record, 4, 25), group.Position.X);
+    } else if (tag == "YC:") {
+      Converter_READ_Number(Columns(record, 4, 25), group.Position.Y);
+    } else if (tag == "RA:") {
+      Converter_READ_Number(Columns(record, 4, 25), group.Radius);
+    } else if (tag == "SI:") {
+      group.Code = Columns(record, 4, 5);
+    } else if (other) {
+      other(record);
+    }
+  }
+  return false;
+}
+
 std::string LineOfFile(std::size_t line, const std::string& fileName) {
   return "LINE " + std::to_string(line) + " OF " + fileName;
 }

@@ -47,6 +47,9 @@ std::optional<std::vector<std::string>> Converter_READ_Records(const std::string
 // filled with blanks when shorter.
 std::string FixedRecord(std::string_view line, std::size_t width);
 
+// Records of the tagged files are read as 80 columns, as the converters always have.
+inline constexpr std::size_t kRecordWidth = 80;
+
 // Columns `first` to `last` of a record, counted from 1 (blank-filled past its end).
 std::string Columns(std::string_view record, std::size_t first, std::size_t last);
 
@@ -166,6 +169,25 @@ inline constexpr double kAlignmentNoCoordinate = -10000000.0;
 inline bool HasPosition(PlanePoint p) {
   return p.X > kAlignmentPresentAbove && p.Y > kAlignmentPresentAbove;
 }
+
+// One point group of a PC/PT alignment: the records from an "AC:" record up to
+// the next one.
+struct AlignmentGroup {
+  std::size_t Line = 0;  // line of the "AC:" record that starts it
+  std::string Station = std::string(25, ' ');
+  std::string Code = "  ";  // of "SI:"
+  double Radius = 0.0;
+  PlanePoint Position{kAlignmentNoCoordinate, kAlignmentNoCoordinate};
+  bool HasContent = false;  // any record that is not blank
+};
+
+// Reads the group whose "AC:" record is line `groupLine` and whose first record is
+// records[next], up to the next "AC:" record or the end of the file.  Records the
+// group does not interpret go to `other`, 80 characters wide.  `next` and
+// `groupLine` move on to the next group; false when the file has ended.
+bool Alignment_READ_Group(const std::vector<std::string>& records, std::size_t& next,
+                          std::size_t& groupLine, AlignmentGroup& group,
+                          const std::function<void(const std::string&)>& other = {});
 
 // "LINE 12 OF RT5.ALI", for console notes that point the user at a record.
 std::string LineOfFile(std::size_t line, const std::string& fileName);

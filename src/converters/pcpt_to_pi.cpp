@@ -6,7 +6,6 @@ namespace marquill {
 
 namespace {
 
-constexpr std::size_t kRecordWidth = 80;
 
 struct CurveRecord {
   PlanePoint PC;
@@ -27,15 +26,9 @@ struct PendingPC {
   std::size_t Line = 0;
 };
 
-// One point group as read.
-struct Group {
+// One point group as read, numbered from 1 in file order.
+struct Group : AlignmentGroup {
   int Number = 0;
-  std::size_t Line = 0;  // line of the "AC:" record that starts it
-  std::string Station = std::string(25, ' ');
-  std::string Code = "  ";
-  double Radius = 0.0;
-  PlanePoint Position{kAlignmentNoCoordinate, kAlignmentNoCoordinate};
-  bool HasContent = false;
 };
 
 class PCPTToPI {
@@ -73,35 +66,13 @@ class PCPTToPI {
 
   void ReadGroups() {
     int number = 0;
-    bool endOfFile = false;
-    while (!endOfFile) {
+    bool more = true;
+    while (more) {
       Group group;
       group.Number = ++number;
-      group.Line = groupLine_;
-      endOfFile = true;
-      while (next_ < records_.size()) {
-        const std::string record = FixedRecord(records_[next_++], kRecordWidth);
-        const std::string_view tag = std::string_view(record).substr(0, 3);
-        if (tag == "AC:") {
-          groupLine_ = next_;
-          endOfFile = false;
-          break;
-        }
-        if (!IsBlank(record)) group.HasContent = true;
-        if (tag == "ST:") {
-          group.Station = Columns(record, 4, 28);
-        } else if (tag == "XC:") {
-          Converter_READ_Number(Columns(record, 4, 25), group.Position.X);
-        } else if (tag == "YC:") {
-          Converter_READ_Number(Columns(record, 4, 25), group.Position.Y);
-        } else if (tag == "RA:") {
-          Converter_READ_Number(Columns(record, 4, 25), group.Radius);
-        } else if (tag == "SI:") {
-          group.Code = Columns(record, 4, 5);
-        } else {
-          carried_.push_back(CarriedRecord{record, group.Number, false});
-        }
-      }
+      more = Alignment_READ_Group(records_, next_, groupLine_, group, [&](const std::string& record) {
+        carried_.push_back(CarriedRecord{record, group.Number, false});
+      });
       EndGroup(group);
     }
     // A PC that no PT followed is still a point of the alignment.

@@ -7,7 +7,6 @@ namespace marquill {
 
 namespace {
 
-constexpr std::size_t kRecordWidth = 80;
 // Geometry points that have not been taken yet.
 constexpr double kNotTaken = -1000000.0;
 // A point counts as lying on a tangent, beyond its tangent point, when going
