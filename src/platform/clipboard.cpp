@@ -4,7 +4,7 @@ namespace marquill::platform {
 
 namespace {
 
-ClipboardService* g_installed = nullptr;
+ServiceSlot<ClipboardService> g_slot;
 
 MemoryClipboard& MemoryInstance() {
   static MemoryClipboard clipboard;
@@ -14,13 +14,11 @@ MemoryClipboard& MemoryInstance() {
 }  // namespace
 
 ClipboardService& Clipboard() {
-  return g_installed ? *g_installed : MemoryInstance();
+  return g_slot.Get(MemoryInstance());
 }
 
 ClipboardService* InstallClipboard(ClipboardService* service) {
-  ClipboardService* previous = g_installed;
-  g_installed = service;
-  return previous;
+  return g_slot.Install(service);
 }
 
 }  // namespace marquill::platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/service_slot.h"
+
 namespace marquill::platform {
 
 class ClipboardService {
@@ -33,15 +35,6 @@ ClipboardService& Clipboard();
 // back to the memory one.
 ClipboardService* InstallClipboard(ClipboardService* service);
 
-class ScopedClipboard {
- public:
-  explicit ScopedClipboard(ClipboardService& service) : previous_(InstallClipboard(&service)) {}
-  ~ScopedClipboard() { InstallClipboard(previous_); }
-  ScopedClipboard(const ScopedClipboard&) = delete;
-  ScopedClipboard& operator=(const ScopedClipboard&) = delete;
-
- private:
-  ClipboardService* previous_;
-};
+using ScopedClipboard = ScopedService<ClipboardService, InstallClipboard>;
 
 }  // namespace marquill::platform

@@ -5,12 +5,12 @@
 namespace marquill::platform {
 
 namespace {
-Clock* g_installed = nullptr;
+ServiceSlot<Clock> g_slot;
 }
 
 DateTime SystemClock::Now() {
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   localtime_r(&now, &local);
   return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour,        local.tm_min,     local.tm_sec};
@@ -18,13 +18,11 @@ DateTime SystemClock::Now() {
 
 Clock& CurrentClock() {
   static SystemClock system;
-  return g_installed ? *g_installed : system;
+  return g_slot.Get(system);
 }
 
 Clock* InstallClock(Clock* clock) {
-  Clock* previous = g_installed;
-  g_installed = clock;
-  return previous;
+  return g_slot.Install(clock);
 }
 
 }  // namespace marquill::platform

@@ -2,6 +2,8 @@
 // The current date and time, through one injectable service so that dated
 // records and reports can be tested.
 
+#include "platform/service_slot.h"
+
 namespace marquill::platform {
 
 struct DateTime {
@@ -41,15 +43,6 @@ Clock& CurrentClock();
 // the system clock.
 Clock* InstallClock(Clock* clock);
 
-class ScopedClock {
- public:
-  explicit ScopedClock(Clock& clock) : previous_(InstallClock(&clock)) {}
-  ~ScopedClock() { InstallClock(previous_); }
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-
- private:
-  Clock* previous_;
-};
+using ScopedClock = ScopedService<Clock, InstallClock>;
 
 }  // namespace marquill::platform

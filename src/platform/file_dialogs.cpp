@@ -6,7 +6,7 @@ namespace marquill::platform {
 
 namespace {
 
-FileDialogService* g_installed = nullptr;
+ServiceSlot<FileDialogService> g_slot;
 
 ConsoleFileDialogs& ConsoleInstance() {
   static ConsoleFileDialogs console;
@@ -30,13 +30,11 @@ std::string ScriptedFileDialogs::Show(FileDialogKind kind, const FileDialog& dia
 }
 
 FileDialogService& FileDialogs() {
-  return g_installed ? *g_installed : ConsoleInstance();
+  return g_slot.Get(ConsoleInstance());
 }
 
 FileDialogService* InstallFileDialogs(FileDialogService* service) {
-  FileDialogService* previous = g_installed;
-  g_installed = service;
-  return previous;
+  return g_slot.Install(service);
 }
 
 std::string ShowOpen(const FileDialog& dialog) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 namespace marquill::platform {
 
 // Flags, with the values of the original platform's dialog flags, so that the
@@ -74,17 +76,7 @@ FileDialogService& FileDialogs();
 // back to the console one.
 FileDialogService* InstallFileDialogs(FileDialogService* service);
 
-class ScopedFileDialogs {
- public:
-  explicit ScopedFileDialogs(FileDialogService& service)
-      : previous_(InstallFileDialogs(&service)) {}
-  ~ScopedFileDialogs() { InstallFileDialogs(previous_); }
-  ScopedFileDialogs(const ScopedFileDialogs&) = delete;
-  ScopedFileDialogs& operator=(const ScopedFileDialogs&) = delete;
-
- private:
-  FileDialogService* previous_;
-};
+using ScopedFileDialogs = ScopedService<FileDialogService, InstallFileDialogs>;
 
 // Shows the dialog through the service in use: the chosen path, or "" on cancel.
 std::string ShowOpen(const FileDialog& dialog);

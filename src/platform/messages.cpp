@@ -11,17 +11,24 @@ ConsoleMessages& ConsoleInstance() {
   return console;
 }
 
-MessageService* g_installed = nullptr;
+ServiceSlot<MessageService> g_slot;
 
 const char* AnswerName(Answer answer) {
   switch (answer) {
-    case Answer::OK: return "OK";
-    case Answer::Cancel: return "Cancel";
-    case Answer::Abort: return "Abort";
-    case Answer::Retry: return "Retry";
-    case Answer::Ignore: return "Ignore";
-    case Answer::Yes: return "Yes";
-    case Answer::No: return "No";
+    case Answer::OK:
+      return "OK";
+    case Answer::Cancel:
+      return "Cancel";
+    case Answer::Abort:
+      return "Abort";
+    case Answer::Retry:
+      return "Retry";
+    case Answer::Ignore:
+      return "Ignore";
+    case Answer::Yes:
+      return "Yes";
+    case Answer::No:
+      return "No";
   }
   return "";
 }
@@ -30,12 +37,18 @@ const char* AnswerName(Answer answer) {
 
 std::vector<Answer> AnswersOf(Buttons buttons) {
   switch (buttons) {
-    case Buttons::OK: return {Answer::OK};
-    case Buttons::OKCancel: return {Answer::OK, Answer::Cancel};
-    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
-    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
-    case Buttons::YesNo: return {Answer::Yes, Answer::No};
-    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::OK:
+      return {Answer::OK};
+    case Buttons::OKCancel:
+      return {Answer::OK, Answer::Cancel};
+    case Buttons::AbortRetryIgnore:
+      return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::YesNoCancel:
+      return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::YesNo:
+      return {Answer::Yes, Answer::No};
+    case Buttons::RetryCancel:
+      return {Answer::Retry, Answer::Cancel};
   }
   return {Answer::OK};
 }
@@ -57,17 +70,17 @@ Answer ConsoleMessages::Show(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> ConsoleMessages::Input(const InputBoxRequest& request) {
-  std::fprintf(stderr, "[%s] %s (answered '%s')\n", request.title.c_str(),
-               request.prompt.c_str(), request.defaultText.c_str());
+  std::fprintf(stderr, "[%s] %s (answered '%s')\n", request.title.c_str(), request.prompt.c_str(),
+               request.defaultText.c_str());
   return request.defaultText;
 }
 
-MessageService& Messages() { return g_installed ? *g_installed : ConsoleInstance(); }
+MessageService& Messages() {
+  return g_slot.Get(ConsoleInstance());
+}
 
 MessageService* InstallMessages(MessageService* service) {
-  MessageService* previous = g_installed;
-  g_installed = service;
-  return previous;
+  return g_slot.Install(service);
 }
 
 Answer MsgBox(std::string_view text, Buttons buttons, Icon icon, std::string_view title,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app_info.h"
+#include "platform/service_slot.h"
 
 namespace marquill::platform {
 
@@ -18,7 +19,7 @@ enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Answer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
 
 struct MessageBoxRequest {
-  std::string text;   // Windows-1252 bytes, as everything the engines hold
+  std::string text;  // Windows-1252 bytes, as everything the engines hold
   std::string title;
   Buttons buttons = Buttons::OK;
   Icon icon = Icon::None;
@@ -58,17 +59,7 @@ MessageService& Messages();
 // back to the console.
 MessageService* InstallMessages(MessageService* service);
 
-// Installs a service for the life of a scope, e.g. a test.
-class ScopedMessages {
- public:
-  explicit ScopedMessages(MessageService& service) : previous_(InstallMessages(&service)) {}
-  ~ScopedMessages() { InstallMessages(previous_); }
-  ScopedMessages(const ScopedMessages&) = delete;
-  ScopedMessages& operator=(const ScopedMessages&) = delete;
-
- private:
-  MessageService* previous_;
-};
+using ScopedMessages = ScopedService<MessageService, InstallMessages>;
 
 // The message box of the original platform: text first, then buttons and icon,
 // the application title when no title is given.

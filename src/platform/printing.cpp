@@ -4,7 +4,7 @@ namespace marquill::platform {
 
 namespace {
 
-PrintService* g_installed = nullptr;
+ServiceSlot<PrintService> g_slot;
 
 NoPrinter& NoPrinterInstance() {
   static NoPrinter none;
@@ -26,13 +26,11 @@ PrintResult ScriptedPrinting::Print(const PrintJob& job) {
 }
 
 PrintService& Printing() {
-  return g_installed ? *g_installed : NoPrinterInstance();
+  return g_slot.Get(NoPrinterInstance());
 }
 
 PrintService* InstallPrinting(PrintService* service) {
-  PrintService* previous = g_installed;
-  g_installed = service;
-  return previous;
+  return g_slot.Install(service);
 }
 
 }  // namespace marquill::platform

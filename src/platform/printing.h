@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 namespace marquill::platform {
 
 struct PrintJob {
@@ -59,15 +61,6 @@ PrintService& Printing();
 // back to NoPrinter.
 PrintService* InstallPrinting(PrintService* service);
 
-class ScopedPrinting {
- public:
-  explicit ScopedPrinting(PrintService& service) : previous_(InstallPrinting(&service)) {}
-  ~ScopedPrinting() { InstallPrinting(previous_); }
-  ScopedPrinting(const ScopedPrinting&) = delete;
-  ScopedPrinting& operator=(const ScopedPrinting&) = delete;
-
- private:
-  PrintService* previous_;
-};
+using ScopedPrinting = ScopedService<PrintService, InstallPrinting>;
 
 }  // namespace marquill::platform
