@@ -197,7 +197,9 @@ TEST(ConverterProgramsTest, FailuresSaySoAndEndWithAFailureStatus) {
     const ProgramRun run = RunConverter(c.program, work.Path());
     EXPECT_EQ(run.exitStatus, 1) << c.what << ", " << c.program;
     EXPECT_EQ(run.console, c.console) << c.what << ", " << c.program;
-    if (c.input != nullptr) EXPECT_EQ(test::ReadBytes(work.File("IN.ALI")), c.input) << c.what << ", " << c.program;
+    if (c.input != nullptr) {
+      EXPECT_EQ(test::ReadBytes(work.File("IN.ALI")), c.input) << c.what << ", " << c.program;
+    }
   }
 }
 

@@ -55,7 +55,9 @@ TEST(FindReplaceTest, CaseAndWholeWordOptions) {
     MemoryRichTextBox box(c.text);
     const bool found = FindReplace_FIND_Next(box, c.find, c.matchCase, c.wholeWord);
     EXPECT_EQ(found, c.found >= 0) << c.text << " / " << c.find;
-    if (found) EXPECT_EQ(box.SelStart(), c.found) << c.text << " / " << c.find;
+    if (found) {
+      EXPECT_EQ(box.SelStart(), c.found) << c.text << " / " << c.find;
+    }
   }
 }
 
