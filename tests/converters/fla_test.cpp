@@ -2,23 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "converters/console_recorder.h"
+#include "converters/converter_test_support.h"
 
 namespace marquill {
 namespace {
 
-using Records = std::vector<std::string>;
-
-Records Join(std::initializer_list<Records> parts) {
-  Records all;
-  for (const Records& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-Records Group(Records lines) {
-  lines.insert(lines.begin(), "AC:OS");
-  return lines;
-}
+using test::Group;
+using test::Join;
+using test::Records;
 
 // The FLA records of a point.
 Records Fla(const char* station, const char* y, const char* x, Records more = {}) {

@@ -2,24 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "converters/console_recorder.h"
+#include "converters/converter_test_support.h"
 #include "converters/pi_to_pcpt.h"
 
 namespace marquill {
 namespace {
 
-using Records = std::vector<std::string>;
-
-Records Join(std::initializer_list<Records> parts) {
-  Records all;
-  for (const Records& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-Records Group(Records lines) {
-  lines.insert(lines.begin(), "AC:OS");
-  return lines;
-}
+using test::Group;
+using test::Join;
+using test::Records;
 
 // A point as written: "AC:OS", marks, "YC:", "XC:", then the rest.
 Records Point(Records marks, const char* y, const char* x, Records more = {}) {
@@ -37,20 +28,10 @@ const Records kEnd = Group({"YC:100", "XC:100", "PN:9"});
 const Records kWrittenStart = Point({}, ".0000", ".0000", {"ST:10+00", "PN:1"});
 const Records kWrittenEnd = Point({"SI:PI"}, "100.0000", "100.0000", {"PN:9"});
 
-struct Converted {
-  bool ok = false;
-  Records out;
-  Records console;
-};
+using test::Converted;
 
 Converted Convert(const Records& input) {
-  Converted result;
-  RecordWriter out;
-  test::ConsoleRecorder console;
-  result.ok = PCPTAlignment_CONVERT_ToPI(input, "PC.ALI", out, console);
-  result.out = out.Lines;
-  result.console = console.Lines;
-  return result;
+  return test::RunConversion(PCPTAlignment_CONVERT_ToPI, input, "PC.ALI");
 }
 
 TEST(PCPTToPITest, TangentPointsGiveTheirIntersectionPoint) {

@@ -2,24 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "converters/console_recorder.h"
+#include "converters/converter_test_support.h"
 
 namespace marquill {
 namespace {
 
-using Records = std::vector<std::string>;
-
-Records Join(std::initializer_list<Records> parts) {
-  Records all;
-  for (const Records& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-// The records of the point group "AC:OS" with the given lines.
-Records Group(Records lines) {
-  lines.insert(lines.begin(), "AC:OS");
-  return lines;
-}
+using test::Group;
+using test::Join;
+using test::Records;
 
 const Records kHeader{"AC:PR", "PR:ROUTE 5", "TY:PI"};
 const Records kStart = Group({"PN:1", "ST:10+00", "YC:0", "XC:0"});
@@ -44,20 +34,13 @@ const Records kPT{"AC:OS", "SI:PT", "PD:PT OF CURVE", "YC:100.0000", "XC:50.0000
 const Records kWrittenStart = Point(".0000", ".0000", {"ST:10+00", "PN:1"});
 const Records kTrailingStart = TrailingPoint(".0000", ".0000", {"ST:10+00", "PN:1"});
 
-struct Converted {
-  bool ok = false;
-  Records out;
-  Records console;
-};
+using test::Converted;
 
 Converted Convert(const Records& input) {
-  Converted result;
-  RecordWriter out;
-  test::ConsoleRecorder console;
-  result.ok = PIAlignment_CONVERT_ToPCPT(input, "PI.ALI", out, console);
-  result.out = out.Lines;
-  result.console = console.Lines;
-  return result;
+  return test::RunConversion(
+      [](const Records& records, const std::string& name, RecordWriter& out,
+         ConverterConsole& console) { return PIAlignment_CONVERT_ToPCPT(records, name, out, console); },
+      input, "PI.ALI");
 }
 
 TEST(PIToPCPTTest, CurveOfRadius50GivesItsTangentPointsWhateverTheSign) {
