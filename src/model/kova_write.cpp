@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "geodesy/conversion_settings.h"
+#include "model/conversion_settings.h"
 #include "model/angles.h"
 #include "model/distances.h"
 #include "model/kova_format.h"

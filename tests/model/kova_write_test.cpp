@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/conversion_settings.h"
+#include "model/conversion_settings.h"
 #include "model/angles.h"
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
