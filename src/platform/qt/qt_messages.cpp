@@ -8,6 +8,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_printing.h"
+#include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_text.h"
 
 namespace marquill::platform::qt {
@@ -81,6 +82,8 @@ void InstallQtPlatform() {
   static QtClipboard clipboard;
   static QtPrinting printing;
   if (!HasDisplay()) return;
+  static QtSettings settings;
+  InstallSettings(&settings);
   InstallMessages(&messages);
   InstallFileDialogs(&fileDialogs);
   InstallClipboard(&clipboard);

@@ -16,7 +16,7 @@ class QtMessages : public MessageService {
 bool HasDisplay();
 
 // Installs the Qt services of the platform layer (message boxes, file dialogs,
-// clipboard, printer) when there is a display, and keeps the console ones
+// clipboard, printer, the user's settings) when there is a display, and keeps the console ones
 // otherwise.  Needs a QApplication.
 void InstallQtPlatform();
 
