@@ -481,12 +481,10 @@ class Largest {
   std::map<std::string, double> largest_;
 };
 
-// The 1927 equations reproduce l176 to 0.01 ft, the Transverse Mercator ones only
-// within 0.55 degree of the central meridian (measured in the projection tests);
-// their points farther out are not the shipped zones' to answer for.  Every other
-// family holds 0.003 ft.
-constexpr double kNad27TmNearMeridianDeg = 0.55;
-constexpr double kNad27EquationsFeet = 0.01;
+// The 1927 Lambert equations reproduce l176 to 0.01 ft (measured in the projection
+// tests); every other family, the 1927 Transverse Mercator zones included, holds
+// 0.003 ft.
+constexpr double kNad27LambertFeet = 0.01;
 constexpr double kToleranceFeet = 0.003;
 
 TEST_F(ShippedDatabaseTest, StatePlaneZonesProjectNgsPoints) {
@@ -507,18 +505,11 @@ TEST_F(ShippedDatabaseTest, StatePlaneZonesProjectNgsPoints) {
     }
     ASSERT_NE(section, "");
     const std::string projection = Read(db.zones, section, kZoneKeyProjection);
-    if (projection == kProjectionTransverseMercatorNad27 && ZoneNumber(section) < 5002) {
-      const double lambda0 =
-          Angles_PARSE_PackedDMS(Read(db.zones, section, kZoneKeyCentralLongitude));
-      if (std::fabs(-point.Field(2) - lambda0 / kRadiansPerDegree) > kNad27TmNearMeridianDeg)
-        continue;
-    }
     const GridPoint grid = ProjectWithZone(db, section, point.Field(3), point.Field(2));
     const double dE = std::fabs(grid.eastingFeet - point.Field(4));
     const double dN = std::fabs(grid.northingFeet - point.Field(5));
-    const bool nad27Equations =
-        projection == kProjectionTransverseMercatorNad27 || projection == kProjectionLambertNad27;
-    const double tolerance = nad27Equations ? kNad27EquationsFeet : kToleranceFeet;
+    const double tolerance =
+        projection == kProjectionLambertNad27 ? kNad27LambertFeet : kToleranceFeet;
     EXPECT_LT(dE, tolerance);
     EXPECT_LT(dN, tolerance);
     largest.Add(system + " " + projection, std::max(dE, dN));

@@ -109,10 +109,40 @@ TEST(Nad27LambertTest, OutOfDomainGivesNoValue) {
     EXPECT_EQ(c, NoValue);
     EXPECT_EQ(k, NoValue);
   }
-  double lat, lon;
-  NAD27Lambert_CONVERT_ToGeographic(std::nan(""), kFE, lat, lon, c, k);
-  EXPECT_EQ(lat, NoValue);
-  EXPECT_EQ(lon, NoValue);
+  // The whole minutes of a latitude, as the 1927 computation holds them.
+  EXPECT_TRUE(projection::Nad27SplitMinutes(Radians(-45.5), n, e));
+  EXPECT_EQ(n, -2730);
+  EXPECT_NEAR(e, 0, 1e-9);
+}
+
+// Grid values no point of the cone has: not a number, infinite, on or beyond the
+// apex, or so far from the zone that the inverse's passes do not settle (55 N on
+// the central meridian).
+TEST(Nad27LambertTest, ImpossibleGridValuesGiveNoValue) {
+  ASSERT_TRUE(InitZone());
+  const double inf = INFINITY;
+  struct Case {
+    double northing, easting;
+  } cases[] = {
+      {kFN, -inf},  {kFN, inf},    {-inf, kFE}, {inf, kFE},   {std::nan(""), kFE},
+      {kFN, 1e300}, {kFN, -1e300}, {1e12, kFE}, {-1e12, kFE}, {1e300, kFE},
+      {kFN, 1e12},  {-1e9, 1e9},   {3e7, kFE},  {-4e7, kFE},  {7655799.350, kFE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.northing) + " " + std::to_string(c.easting));
+    double lat, lon, conv, k;
+    NAD27Lambert_CONVERT_ToGeographic(c.northing, c.easting, lat, lon, conv, k);
+    EXPECT_EQ(lat, NoValue);
+    EXPECT_EQ(lon, NoValue);
+    EXPECT_EQ(conv, NoValue);
+    EXPECT_EQ(k, NoValue);
+  }
+  // A point 5 degrees south of the zone and 40 degrees east keeps its position.
+  double n, e, c, k, lat, lon;
+  NAD27Lambert_CONVERT_ToGrid(Radians(30), kLambda0 - Radians(40), n, e, c, k);
+  NAD27Lambert_CONVERT_ToGeographic(n, e, lat, lon, c, k);
+  EXPECT_NEAR(lat, Radians(30), 1e-10);
+  EXPECT_NEAR(lon, kLambda0 - Radians(40), 1e-10);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "geodesy/projections/math.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
+#include "geodesy/projections/math.h"
 #include "model/survey_records.h"
 
 namespace marquill {
@@ -52,6 +52,35 @@ TEST(ProjectionMathTest, OutsideTheDomain) {
   EXPECT_TRUE(projection::LatitudeInDomain(halfPi - 1e-9, false));
   EXPECT_FALSE(projection::LatitudeInDomain(halfPi + 0.01, true));
   EXPECT_FALSE(projection::LatitudeInDomain(std::nan(""), true));
+}
+
+TEST(ProjectionMathTest, ReduceLongitude) {
+  const double pi = std::numbers::pi, degree = pi / 180;
+  struct Case {
+    double angle, reduced;
+  } cases[] = {
+      {0.3, 0.3},
+      {-0.3, -0.3},
+      {pi, pi},
+      {-pi, pi},
+      {3 * pi, pi},
+      {-3 * pi, pi},
+      {359.5 * degree, -0.5 * degree},
+      {-359.5 * degree, 0.5 * degree},
+      {2 * pi + 0.25, 0.25},
+      {-720 * degree - 0.25, -0.25},
+      {1e6 * 2 * pi + 0.5, 0.5},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(projection::ReduceLongitude(c.angle), c.reduced, 1e-9) << c.angle;
+  // A value in range comes back to the bit.
+  EXPECT_EQ(projection::ReduceLongitude(-pi + 1e-15), -pi + 1e-15);
+  EXPECT_TRUE(std::isnan(projection::ReduceLongitude(INFINITY)));
+  EXPECT_TRUE(std::isnan(projection::ReduceLongitude(std::nan(""))));
+
+  EXPECT_TRUE(projection::ScaleFactorUsable(0.9996));
+  for (double k0 : {0.0, -0.9996, double(INFINITY), std::nan("")})
+    EXPECT_FALSE(projection::ScaleFactorUsable(k0)) << k0;
 }
 
 }  // namespace

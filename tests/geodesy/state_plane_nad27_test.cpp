@@ -94,13 +94,10 @@ TEST(StatePlaneNad27Test, AgreesWithL176AndProj) {
     const Grid g = ToGrid(p);
     const double dProj = std::max(std::fabs(g.e - p.eProj), std::fabs(g.n - p.nProj));
     const double dL176 = std::max(std::fabs(g.e - p.eL176), std::fabs(g.n - p.nL176));
-    // The Transverse Mercator equations carry the latitude of the central-meridian
-    // foot point to the second power of the distance only: they hold 0.01 ft to
-    // about 0.55 degrees from the central meridian and lose up to 0.18 ft at 1.26
-    // degrees, the farthest point of the table (measured; the equations are kept
-    // as the 1927 computation has them).
-    const bool secondOrderReach = p.kind != "tmerc" || std::fabs(p.lon - p.lon0) <= 0.55;
-    const double tolerance = secondOrderReach ? 0.01 : 0.2;
+    // l176 gives thousandths of a foot.  Every Transverse Mercator point, out to
+    // 1.26 degrees from its central meridian, and every Alaska point holds 0.003 ft;
+    // the 1927 Lambert equations hold 0.01 ft.
+    const double tolerance = p.kind == "lcc" ? 0.01 : 0.003;
     EXPECT_LT(dProj, tolerance);
     EXPECT_LT(dL176, tolerance);
 

@@ -42,10 +42,11 @@ TEST(Nad27TransverseMercatorTest, OriginCentralMeridianAndSides) {
   EXPECT_LT(west[2], 0);
   EXPECT_GT(east[1], kFE);
   EXPECT_GT(east[2], 0);
-  // The scale factor grows with the square of the distance from the meridian.
+  // The scale factor grows with the square of the distance from the meridian (to
+  // the fourth-order terms, 1e-4 of the growth at 2 degrees).
   double k2;
   NAD27TMercator_CONVERT_ToGrid(Radians(33), kLambda0 - Radians(2), n, e, c, k2);
-  EXPECT_NEAR((k2 - kK0) / (east[3] - kK0), std::pow((e - kFE) / (east[1] - kFE), 2), 1e-9);
+  EXPECT_NEAR((k2 - kK0) / (east[3] - kK0), std::pow((e - kFE) / (east[1] - kFE), 2), 1e-3);
 }
 
 TEST(Nad27TransverseMercatorTest, RoundTripWithin2Degrees) {
@@ -58,9 +59,32 @@ TEST(Nad27TransverseMercatorTest, RoundTripWithin2Degrees) {
       NAD27TMercator_CONVERT_ToGeographic(n, e, latBack, lonBack, c2, k2);
       EXPECT_NEAR(latBack, Radians(lat), 1e-4 * 4.848136811095355e-06);
       EXPECT_NEAR(lonBack, kLambda0 - Radians(dLon), 1e-4 * 4.848136811095355e-06);
-      EXPECT_NEAR(k2, k, 1e-12);
+      // The forward and inverse series of the scale factor agree to 1e-10.
+      EXPECT_NEAR(k2, k, 1e-10);
       EXPECT_NEAR(c2, c, 1e-10);
     }
+  }
+}
+
+// Out to a zone's edge and beyond, where the short 1927 equations are feet off:
+// PROJ 9 (proj +proj=tmerc +lat_0=30.5 +lon_0=-85.83333333333333 +k=0.9999
+// +x_0=152400.3048006096 +ellps=clrk66 +units=us-ft -f %.4f).
+TEST(Nad27TransverseMercatorTest, FarFromTheMeridianAgreesWithProj) {
+  InitZone();
+  struct Case {
+    double lat, dLonEast, easting, northing;
+  } cases[] = {
+      {31, 1.5, 969988.5024, 185009.6258},
+      {33, 3, 1419913.7240, 922470.7472},
+      {38, -3, -364522.6265, 2743100.8142},
+      {25, 4, 1825389.2460, -1979774.2283},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lat) + " " + std::to_string(c.dLonEast));
+    double n, e, conv, k;
+    NAD27TMercator_CONVERT_ToGrid(Radians(c.lat), kLambda0 - Radians(c.dLonEast), n, e, conv, k);
+    EXPECT_NEAR(e, c.easting, 0.003);
+    EXPECT_NEAR(n, c.northing, 0.003);
   }
 }
 
@@ -79,7 +103,7 @@ TEST(Nad27TransverseMercatorTest, OutOfDomainGivesNoValue) {
   InitZone();
   const double halfPi = 2 * std::atan(1.0);
   double n, e, c, k;
-  // A pole, and a latitude whose whole minutes overflow the 16-bit count.
+  // A pole, and latitudes that are no latitude.
   for (double lat : {halfPi, -halfPi, std::nan(""), Radians(600)}) {
     NAD27TMercator_CONVERT_ToGrid(lat, kLambda0, n, e, c, k);
     EXPECT_EQ(n, NoValue);
@@ -90,9 +114,6 @@ TEST(Nad27TransverseMercatorTest, OutOfDomainGivesNoValue) {
   // A northing whose footpoint lies beyond the pole.
   NAD27TMercator_CONVERT_ToGeographic(4e7, kFE, n, e, c, k);
   EXPECT_EQ(n, NoValue);
-  EXPECT_TRUE(projection::Nad27SplitMinutes(Radians(-45.5), n, e));
-  EXPECT_EQ(n, -2730);
-  EXPECT_NEAR(e, 0, 1e-9);
 }
 
 }  // namespace

@@ -21,10 +21,16 @@ constexpr double kSecondE2 = 0.0068147849;                 // second eccentricit
 constexpr double kK0 = 0.9999;
 constexpr double kScaleCoefficient = 881.572821;
 
+// Longitude difference from the central meridian in units of 10^4 arc-seconds,
+// positive east.
+double LongitudeTerm(double lambda0, double longitude) {
+  return projection::ReduceLongitude(lambda0 - longitude) * kArcSecondsPerRadian / 1e4;
+}
+
 }  // namespace
 
 double NAD27AK2to9_GET_Convergence(double lambda0, double latitude, double longitude) {
-  const double q = (lambda0 * kArcSecondsPerRadian - longitude * kArcSecondsPerRadian) / 1e4;
+  const double q = LongitudeTerm(lambda0, longitude);
   const double c = std::cos(latitude), c2 = c * c, c4 = c2 * c2, c6 = c4 * c2;
   const double s = std::sqrt(1 - c2);  // sin latitude, never negative
   const double q2 = q * q;
@@ -48,7 +54,7 @@ void NAD27AK2to9_CONVERT_ToGrid(double latitude, double longitude, double FE, do
     projection::DeliverNoValue(northing, easting, convergence, scaleFactor);
     return;
   }
-  const double q = (lambda0 * kArcSecondsPerRadian - longitude * kArcSecondsPerRadian) / 1e4;
+  const double q = LongitudeTerm(lambda0, longitude);
   const double q2 = q * q, q4 = q2 * q2;
   const double c = std::cos(latitude), c2 = c * c, c4 = c2 * c2, c6 = c4 * c2;
   const double s = std::sqrt(1 - c2);
@@ -101,7 +107,12 @@ void NAD27AK2to9_CONVERT_ToGeographic(double northing, double easting, double FE
 
   projection::Results out;
   out.first = phiSeconds * kRadiansPerArcSecond;
-  out.second = lambdaSeconds * kRadiansPerArcSecond;
+  // An easting far beyond the zone takes the series past a pole: no position.
+  if (!projection::LatitudeInDomain(out.first, true)) {
+    projection::DeliverNoValue(latitude, longitude, convergence, scaleFactor);
+    return;
+  }
+  out.second = projection::ReduceLongitude(lambdaSeconds * kRadiansPerArcSecond);
   out.convergence = NAD27AK2to9_GET_Convergence(lambda0, out.first, out.second);
   out.scaleFactor = NAD27AK2to9_GET_ScaleFactor(out.first, easting, FE);
   projection::Deliver(out, latitude, longitude, convergence, scaleFactor);

@@ -1,14 +1,16 @@
 #include "geodesy/projections/lcc_nad27.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "geodesy/projections/lcc_two_parallels.h"
 #include "geodesy/projections/math.h"
-#include "geodesy/projections/tmerc_nad27.h"
 
 namespace marquill {
 
 using projection::kArcSecondsPerRadian;
+using projection::kDegreesPerRadian;
 using projection::kRadiansPerArcSecond;
 
 namespace {
@@ -20,11 +22,16 @@ constexpr double kArcSecondsPerFoot = 0.009873675553;
 constexpr double kFeetPerMeter = 3.2808333333333333;   // U.S. survey foot = 1200/3937 m
 constexpr double kE2 = 0.006768658;                    // Clarke 1866 eccentricity squared
 constexpr double kSemimajorFeet = 20925832.16;         // Clarke 1866 semimajor axis
+// How closely the inverse's three passes must reproduce the mapping radius (feet),
+// the thousandth of a foot of the 1927 tables.  Within a zone they settle to 1e-7
+// ft; some 8 degrees of latitude from the central parallel they no longer reach
+// 0.001 ft, and farther out they swing to any value.
+constexpr double kSettledRadiusFeet = 0.001;
 
 struct Nad27LambertZone {
   bool ready = false;
   double FN = 0, FE = 0;
-  double L0 = 0;        // central meridian, arc-seconds west
+  double lambda0 = 0;   // central meridian, west positive
   double n = 0;         // cone constant, sine of the central parallel
   double R0 = 0;        // mapping radius at the central parallel
   double Rb = 0;        // mapping radius at the latitude of origin
@@ -36,6 +43,30 @@ struct Nad27LambertZone {
 Nad27LambertZone zone;
 
 }  // namespace
+
+namespace projection {
+
+double Nad27RectifyingCorrection(double latitude) {
+  const double c2 = std::cos(latitude) * std::cos(latitude);
+  return (1052.893882 - c2 * (4.483344 - 0.02352 * c2)) * std::sin(latitude) * std::cos(latitude);
+}
+
+double Nad27FootpointCorrection(double omega) {
+  const double c2 = std::cos(omega) * std::cos(omega);
+  return (1047.54671 + c2 * (6.19276 + 0.050912 * c2)) * std::sin(omega) * std::cos(omega);
+}
+
+bool Nad27SplitMinutes(double latitude, double& minutes, double& seconds) {
+  const double d = latitude * kDegreesPerRadian;
+  const double whole = std::trunc(60 * d);
+  if (!(std::fabs(whole) <= std::numeric_limits<std::int16_t>::max())) return false;
+  const std::int16_t M = static_cast<std::int16_t>(whole);
+  minutes = M;
+  seconds = 3600 * d - 60 * minutes;
+  return true;
+}
+
+}  // namespace projection
 
 double NAD27Lambert_GET_W(double latitude, double e) {
   const double s = std::sin(latitude);
@@ -52,7 +83,7 @@ bool NAD27Lambert_INIT_Constants(double phiN, double phiS, double phib, double l
   zone.ready = false;
   zone.FN = FN;
   zone.FE = FE;
-  zone.L0 = lambda0 * kArcSecondsPerRadian;
+  zone.lambda0 = lambda0;
 
   const double QN = NAD83Lambert_GET_IsometricLatitude(phiN, e);
   const double WN = NAD27Lambert_GET_W(phiN, e);
@@ -109,7 +140,7 @@ void NAD27Lambert_CONVERT_ToGrid(double latitude, double longitude, double& nort
   const double s = (C + (zone.M0 - M) * 60 + zone.S0 - S) * kFeetPerArcSecond;
   const double u = s / 1e8;
   const double R = zone.k0 * s * (1 + u * u * (zone.C2 - u * zone.C3 + u * u * zone.C4)) + zone.R0;
-  const double theta = (zone.L0 - longitude * kArcSecondsPerRadian) * zone.n * kRadiansPerArcSecond;
+  const double theta = projection::ReduceLongitude(zone.lambda0 - longitude) * zone.n;
   const double half = std::sin(theta / 2);
 
   projection::Results out;
@@ -123,24 +154,38 @@ void NAD27Lambert_CONVERT_ToGrid(double latitude, double longitude, double& nort
 void NAD27Lambert_CONVERT_ToGeographic(double northing, double easting, double& latitude,
                                        double& longitude, double& convergence,
                                        double& scaleFactor) {
-  if (!zone.ready) {
+  const double N = northing - zone.FN;
+  const double Rprime = zone.Rb - N;
+  // Every point of the cone lies within a quarter turn of the central meridian as
+  // seen from the apex, on the side of it where the origin is: a grid point level
+  // with the apex or beyond it, or one that is not a finite number, has no
+  // position.
+  if (!zone.ready || !std::isfinite(easting) || !(Rprime / zone.R0 > 0)) {
     projection::DeliverNoValue(latitude, longitude, convergence, scaleFactor);
     return;
   }
-  const double N = northing - zone.FN;
-  const double theta = std::atan((easting - zone.FE) / (zone.Rb - N));
+  const double theta = std::atan((easting - zone.FE) / Rprime);
 
   projection::Results out;
   out.convergence = theta;
-  out.second = (zone.L0 - theta * kArcSecondsPerRadian / zone.n) * kRadiansPerArcSecond;
+  out.second = projection::ReduceLongitude(zone.lambda0 - theta / zone.n);
 
-  const double R = (zone.Rb - N) / std::cos(theta);
+  const double R = Rprime / std::cos(theta);
   const double half = std::sin(theta / 2);
   const double s0 = (2 * R * half * half + zone.Rb - zone.R0 - N) / zone.k0;
   double s = s0;
   for (int pass = 0; pass < 3; ++pass) {
     const double u = s / 1e8;
     s = s0 / (1 + u * u * zone.C2 - u * u * u * zone.C3 + u * u * u * u * zone.C4);
+  }
+  // Far from the zone the passes do not settle on the meridian length of the
+  // radius: such a point gets no position rather than a wrong one.
+  const double u = s / 1e8;
+  const double residual =
+      s * (1 + u * u * zone.C2 - u * u * u * zone.C3 + u * u * u * u * zone.C4) - s0;
+  if (!(std::fabs(residual * zone.k0) <= kSettledRadiusFeet)) {
+    projection::DeliverNoValue(latitude, longitude, convergence, scaleFactor);
+    return;
   }
 
   // Rectifying latitude as whole minutes and seconds, shifted by 600 minutes.

@@ -22,6 +22,9 @@ bool NAD27Lambert_INIT_Constants(double phiN, double phiS, double phib, double l
 void NAD27Lambert_CONVERT_ToGrid(double latitude, double longitude, double& northing,
                                  double& easting, double& convergence, double& scaleFactor);
 
+// Grid values no point of the cone has (level with the apex or beyond it, not
+// finite, or so far from the zone that the inverse's three passes do not settle to
+// 0.001 ft) give NoValue.
 void NAD27Lambert_CONVERT_ToGeographic(double northing, double easting, double& latitude,
                                        double& longitude, double& convergence, double& scaleFactor);
 
@@ -29,5 +32,17 @@ void NAD27Lambert_CONVERT_ToGeographic(double northing, double easting, double& 
 double NAD27Lambert_GET_W(double latitude, double e);
 // Scale factor at a latitude for a mapping radius R (feet), on Clarke 1866.
 double NAD27Lambert_GET_ScaleFactor(double latitude, double R);
+
+namespace projection {
+// Rectifying latitude of the Clarke 1866 figure as the 1927 tables form it, in
+// arc-seconds: latitude'' minus this correction.
+double Nad27RectifyingCorrection(double latitude);
+// Footpoint latitude from a rectifying latitude: omega'' plus this correction.
+double Nad27FootpointCorrection(double omega);
+// Splits a latitude into whole minutes (as the 16-bit whole number the 1927
+// computation holds them in) and the remaining arc-seconds; false when the
+// minutes do not fit.
+bool Nad27SplitMinutes(double latitude, double& minutes, double& seconds);
+}  // namespace projection
 
 }  // namespace marquill

@@ -86,9 +86,11 @@ void LambertNI_INIT_Constants(double a, double e, double phi0, double lambda0, d
   zone.k3 = t0 / (6 * rho * nu * nu);
   zone.k4 = (5 + 3 * t02) / (24 * rho * rho * nu * nu);
 
-  // A standard parallel on the equator or at a pole has no cone: every constant
-  // that depends on it is then not a finite number.
-  zone.ready = std::isfinite(zone.R0) && std::isfinite(zone.c7) && zone.sinPhi0 != 0;
+  // A standard parallel on the equator or at a pole has no cone (at a pole the
+  // constants stay finite but the series give nonsense), and a scale factor of
+  // zero would put every point on the false origin.
+  zone.ready = std::isfinite(zone.R0) && std::isfinite(zone.c7) && zone.sinPhi0 != 0 &&
+               projection::LatitudeInDomain(phi0, false) && projection::ScaleFactorUsable(k0);
 }
 
 double LambertNI_GET_ScaleFactor(double latitude) {
@@ -105,7 +107,7 @@ void LambertNI_CONVERT_ToGrid(double latitude, double longitude, double& northin
   }
   const double s = MeridianDistance(latitude) - zone.M0;
   const double u = zone.k0 * Series(s);
-  const double gamma = (zone.lambda0 - longitude) * zone.sinPhi0;
+  const double gamma = projection::ReduceLongitude(zone.lambda0 - longitude) * zone.sinPhi0;
   const double Eprime = (zone.R0 - u) * std::sin(gamma);
 
   projection::Results out;
@@ -162,7 +164,7 @@ void LambertNI_CONVERT_ToGeographic(double northing, double easting, double& lat
 
   projection::Results out;
   out.first = phi;
-  out.second = zone.lambda0 - gamma / zone.sinPhi0;
+  out.second = projection::ReduceLongitude(zone.lambda0 - gamma / zone.sinPhi0);
   out.convergence = gamma;
   out.scaleFactor = LambertNI_GET_ScaleFactor(phi);
   projection::Deliver(out, latitude, longitude, convergence, scaleFactor);

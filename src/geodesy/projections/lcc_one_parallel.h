@@ -5,7 +5,9 @@
 // the inverse solves the series and then the meridian distance by Newton passes.
 //
 // One zone at a time, kept by the INIT.  Angles in radians, latitudes positive
-// north, longitudes positive west, lengths in meters.
+// north, longitudes positive west, lengths in meters.  A standard parallel on the
+// equator or at a pole, or a scale factor that is not a finite number above zero,
+// leaves the zone unusable: every point gives NoValue until an INIT succeeds.
 
 namespace marquill {
 

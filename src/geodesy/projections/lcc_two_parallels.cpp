@@ -94,7 +94,7 @@ void NAD83Lambert_CONVERT_ToGrid(double latitude, double longitude, double& nort
   }
   const double Q = NAD83Lambert_GET_IsometricLatitude(latitude, zone.e);
   const double R = zone.K / std::exp(zone.n * Q);
-  const double gamma = (zone.lambda0 - longitude) * zone.n;
+  const double gamma = projection::ReduceLongitude(zone.lambda0 - longitude) * zone.n;
 
   projection::Results out;
   out.first = zone.Nb + zone.Rb - R * std::cos(gamma);
@@ -116,7 +116,7 @@ void NAD83Lambert_CONVERT_ToGeographic(double northing, double easting, double& 
   const double gamma = std::atan(Eprime / Rprime);
 
   projection::Results out;
-  out.second = zone.lambda0 - gamma / zone.n;
+  out.second = projection::ReduceLongitude(zone.lambda0 - gamma / zone.n);
   out.convergence = gamma;
 
   // The radius carries the sign of the cone constant, as in the forward direction:

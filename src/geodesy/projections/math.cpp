@@ -1,6 +1,7 @@
 #include "geodesy/projections/math.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "model/survey_records.h"
 
@@ -24,6 +25,7 @@ namespace {
 // Half pi as the library forms it, and how close to it a latitude counts as a pole.
 const double kHalfPi = 2.0 * std::atan(1.0);
 constexpr double kPoleTolerance = 1e-10;
+constexpr double kPi = std::numbers::pi;
 
 }  // namespace
 
@@ -51,6 +53,18 @@ bool LatitudeInDomain(double latitude, bool poleAllowed) {
   if (!std::isfinite(latitude)) return false;
   const double limit = poleAllowed ? kHalfPi + kPoleTolerance : kHalfPi - kPoleTolerance;
   return std::fabs(latitude) < limit;
+}
+
+double ReduceLongitude(double angle) {
+  if (angle > -kPi && angle <= kPi) return angle;
+  // The remainder is exact and lies in [-pi, pi]; -pi itself is the same meridian
+  // as pi.  Infinity and NaN give NaN.
+  const double reduced = std::remainder(angle, 2 * kPi);
+  return reduced <= -kPi ? kPi : reduced;
+}
+
+bool ScaleFactorUsable(double k0) {
+  return std::isfinite(k0) && k0 > 0;
 }
 
 }  // namespace projection

@@ -47,5 +47,17 @@ void DeliverNoValue(double& first, double& second, double& convergence, double& 
 // take the tangent of the latitude there.
 bool LatitudeInDomain(double latitude, bool poleAllowed);
 
+// A longitude, or a difference of two, brought into (-pi, pi]: a point handed over
+// as 359.5 degrees west lies 0.5 degrees east.  Every family reduces the point's
+// longitude minus its central meridian before it projects, and the longitude it
+// returns, so that neither depends on which of the equal angles the caller chose.
+// A value already in range is returned unchanged; one that is not finite stays so.
+double ReduceLongitude(double angle);
+
+// A scale factor on which a zone can be built: a finite number above zero.  With
+// zero every point would land on the false origin, and a negative one mirrors the
+// grid.
+bool ScaleFactorUsable(double k0);
+
 }  // namespace projection
 }  // namespace marquill

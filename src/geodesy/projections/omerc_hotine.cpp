@@ -72,7 +72,7 @@ void NAD83OMercator_INIT_Constants(double a, double e, double phic, double lambd
   // A centre at a pole, or an azimuth the aposphere cannot carry, leaves constants
   // that are not numbers; such a zone converts no point.
   zone.ready = std::isfinite(zone.C) && std::isfinite(zone.lambda0) && std::isfinite(zone.AoverB) &&
-               zone.AoverB != 0;
+               projection::ScaleFactorUsable(k0);
 }
 
 void NAD83OMercator_CONVERT_ToGrid(double latitude, double longitude, double& northing,
@@ -85,7 +85,7 @@ void NAD83OMercator_CONVERT_ToGrid(double latitude, double longitude, double& no
   const double w = zone.B * NAD83Lambert_GET_IsometricLatitude(latitude, zone.e) + zone.C;
   const double S = Math_Sinh(w);
   const double T = Math_Cosh(w);
-  const double dl = zone.B * (longitude - zone.lambda0);
+  const double dl = zone.B * projection::ReduceLongitude(longitude - zone.lambda0);
   const double V = std::sin(dl);
   const double cosDl = std::cos(dl);
   const double sg = zone.sinGamma0, cg = zone.cosGamma0;
@@ -123,7 +123,8 @@ void NAD83OMercator_CONVERT_ToGeographic(double northing, double easting, double
   const double cosChi = std::cos(chi), c2 = cosChi * cosChi;
   const double phi =
       chi + std::sin(chi) * cosChi * (zone.G0 + zone.G2 * c2 + zone.G4 * c2 * c2 + zone.G6 * c2 * c2 * c2);
-  const double lambda = zone.lambda0 - std::atan((sg * Vp + cg * Sp) / std::cos(up)) / zone.B;
+  const double lambda = projection::ReduceLongitude(
+      zone.lambda0 - std::atan((sg * Vp + cg * Sp) / std::cos(up)) / zone.B);
 
   double gridN = 0, gridE = 0;
   projection::Results out;

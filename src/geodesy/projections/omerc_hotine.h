@@ -8,7 +8,8 @@
 //
 // One zone at a time, kept by the INIT.  Angles in radians, latitudes positive
 // north, longitudes positive west, the azimuth with its stored sign, lengths in
-// meters.
+// meters.  A scale factor that is not a finite number above zero leaves the zone
+// unusable (NoValue for every point) until an INIT succeeds.
 
 namespace marquill {
 
