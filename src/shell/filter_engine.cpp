@@ -342,7 +342,6 @@ bool SearchReplace_READ_TRNFile(const std::string& path) {
 
 bool SearchReplace_PARSE_Command(std::string_view line, FilterCommand& command) {
   command = FilterCommand{};
-  command.Operand = NoValue;
 
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return InvalidLine(line, "The find tag is invalid");

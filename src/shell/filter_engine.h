@@ -18,15 +18,17 @@
 #include <string_view>
 #include <vector>
 
+#include "model/survey_records.h"
+
 namespace marquill {
 
 struct FilterCommand {
-  std::string FindTag;      // before the first colon, as written (may be empty)
-  std::string FindValue;    // what a record's value must begin with; empty = any
-  std::string Replacement;  // records joined by CR LF; empty = none
-  std::string Operator;     // "+", "-", "*" or "/" of an arithmetic command
-  std::string TagClass;     // "Bearing", "PointID", "Angle", "Seconds" or "Math"
-  double Operand = -99999;  // NoValue until an arithmetic command sets it
+  std::string FindTag;       // before the first colon, as written (may be empty)
+  std::string FindValue;     // what a record's value must begin with; empty = any
+  std::string Replacement;   // records joined by CR LF; empty = none
+  std::string Operator;      // "+", "-", "*" or "/" of an arithmetic command
+  std::string TagClass;      // "Bearing", "PointID", "Angle", "Seconds" or "Math"
+  double Operand = NoValue;  // until an arithmetic command sets it
 };
 
 // The last run's data: the input's records, rewritten in place by the commands

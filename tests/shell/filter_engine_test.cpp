@@ -45,11 +45,7 @@ class FilterEngineTest : public ::testing::Test {
     return {ok, output};
   }
 
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& shown : messages_.Shown()) texts.push_back(shown.text);
-    return texts;
-  }
+  std::vector<std::string> MessageTexts() const { return test::MessageTexts(messages_); }
 
   test::TempFolder temp_;
   platform::ScriptedMessages messages_;

@@ -52,11 +52,7 @@ class GridLocalFormTest : public ::testing::Test {
     if (!platform::FileExists(path)) return {};
     return platform::SplitLines(test::ReadBytes(path));
   }
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& shown : messages_.Shown()) texts.push_back(shown.text);
-    return texts;
-  }
+  std::vector<std::string> MessageTexts() const { return test::MessageTexts(messages_); }
   static void PressEnter(QComboBox* combo) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(combo->lineEdit(), &press);

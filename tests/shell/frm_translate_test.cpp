@@ -81,11 +81,7 @@ class TranslateFormTest : public ::testing::Test {
   void Remember(const std::string& launchFile) {
     test::WriteBytes(temp_.File("Marquill.cfg"), launchFile + "\r\n");
   }
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& shown : messages_.Shown()) texts.push_back(shown.text);
-    return texts;
-  }
+  std::vector<std::string> MessageTexts() const { return test::MessageTexts(messages_); }
   // The user's choice of an entry, as the list reports it.
   static void Choose(QComboBox* list, const std::string& text) {
     const int index = list->findText(ToQString(text));

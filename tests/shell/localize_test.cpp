@@ -28,11 +28,7 @@ class LocalizeTest : public ::testing::Test {
     test::WriteBytes(path, bytes);
     return path;
   }
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& shown : messages_.Shown()) texts.push_back(shown.text);
-    return texts;
-  }
+  std::vector<std::string> MessageTexts() const { return test::MessageTexts(messages_); }
 
   test::TempFolder temp_;
   platform::ScriptedMessages messages_;
