@@ -35,10 +35,9 @@ bool IsOffered(const std::optional<std::string>& show) {
   return ToWholeNumber(show.value_or("1"), 1) == 1;
 }
 
-// The number a text starts with, as the item numbers of a list are looked up:
-// blanks, a sign, digits with one decimal point and an exponent; 0 when the text
-// does not start with a number.
-double LeadingNumber(std::string_view text) {
+}  // namespace
+
+double GET_LeadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   const std::size_t start = i;
@@ -62,8 +61,6 @@ double LeadingNumber(std::string_view text) {
   }
   return platform::ParseNumber(text.substr(start, end - start)).value_or(0.0);
 }
-
-}  // namespace
 
 bool LOAD_CS_ComboBoxList(PickList& list) {
   list.Clear();
@@ -151,7 +148,7 @@ void REMOVE_Blanks_ComboBoxList(PickList& list) {
 }
 
 void SELECT_ByItemData_ComboBoxList(PickList& list, std::string_view text) {
-  const double number = LeadingNumber(text);
+  const double number = GET_LeadingNumber(text);
   for (int i = 0; i < list.ListCount(); ++i) {
     if (static_cast<double>(list.ItemData(i)) == number) {
       list.SetListIndex(i);

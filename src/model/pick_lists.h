@@ -39,6 +39,10 @@ void REMOVE_Duplicates_ComboBoxList(PickList& list);
 // Removes every item whose text is empty.
 void REMOVE_Blanks_ComboBoxList(PickList& list);
 
+// The number a text starts with, as item numbers are looked up: blanks, a sign,
+// digits with one decimal point and an exponent; 0 when it starts with none.
+double GET_LeadingNumber(std::string_view text);
+
 // Selects the first item whose item number equals the number the text starts with
 // (0 when it starts with none); none equal: the selection stays.
 void SELECT_ByItemData_ComboBoxList(PickList& list, std::string_view text);

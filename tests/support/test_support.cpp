@@ -88,4 +88,10 @@ std::string ReadBytes(const std::string& path) {
   return content.str();
 }
 
+std::vector<std::string> MessageTexts(const platform::ScriptedMessages& messages) {
+  std::vector<std::string> texts;
+  for (const platform::MessageBoxRequest& shown : messages.Shown()) texts.push_back(shown.text);
+  return texts;
+}
+
 }  // namespace marquill::test

@@ -3,6 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/scripted_messages.h"
 
 namespace marquill::test {
 
@@ -68,6 +71,9 @@ class ScopedNoDisplay {
   ScopedVariable display_{"DISPLAY", nullptr};
   ScopedVariable wayland_{"WAYLAND_DISPLAY", nullptr};
 };
+
+// The texts of the message boxes a script has seen, in order.
+std::vector<std::string> MessageTexts(const platform::ScriptedMessages& messages);
 
 // Writes bytes to a file as they are (no line-end translation); fails the test when
 // it cannot.

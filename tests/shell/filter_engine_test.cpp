@@ -1,0 +1,284 @@
+#include "shell/filter_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scripted_messages.h"
+#include "platform/text_files.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+using platform::Buttons;
+using platform::Icon;
+
+constexpr const char* kCommandTitle = "Invalid Search and Replace Command";
+
+std::string InvalidLine(const std::string& line, const std::string& why) {
+  return "Invalid TRN.  The line '" + line + "' is invalid.  " + why;
+}
+
+class FilterEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetFilterEngine(); }
+  void TearDown() override { ResetFilterEngine(); }
+
+  // Runs the .TRN text over the input text: the result, and the output's bytes
+  // when a file was written.
+  struct Outcome {
+    bool ok;
+    std::optional<std::string> output;
+  };
+  Outcome Run(const std::string& trn, const std::string& input) {
+    test::WriteBytes(temp_.File("in.prj"), input);
+    test::WriteBytes(temp_.File("filter.trn"), trn);
+    platform::DeleteFile(temp_.File("out.prj"));
+    const bool ok = SearchReplace_RUN_Filter(temp_.File("in.prj"), temp_.File("out.prj"),
+                                             temp_.File("filter.trn"));
+    std::optional<std::string> output;
+    if (platform::FileExists(temp_.File("out.prj")))
+      output = test::ReadBytes(temp_.File("out.prj"));
+    return {ok, output};
+  }
+
+  std::vector<std::string> MessageTexts() const { return test::MessageTexts(messages_); }
+
+  test::TempFolder temp_;
+  platform::ScriptedMessages messages_;
+  platform::ScopedMessages use_{messages_};
+};
+
+// The command forms: each .TRN over its records gives exactly these output bytes,
+// or is refused (no output) with the message named.
+TEST_F(FilterEngineTest, CommandsRewriteRecords) {
+  struct Case {
+    const char* trn;
+    const char* input;
+    const char* output;   // nullptr: nothing is written
+    std::string message;  // the one message shown, if any
+  };
+  const Case cases[] = {
+      // Delete, with and without a find value; a find tag matches every tag it
+      // begins, and the value is read from the character after the tag's colon.
+      {"PN:", "PN:105", "", ""},
+      {"PN:10", "PN:105\r\nPN:10\r\nPN:1", "PN:1\r\n", ""},
+      {"P:", "PN:5\r\nPD:TEXT\r\nHT:1", "HT:1\r\n", ""},
+      // Replace: the old value's remainder follows the last record.
+      {"PN:10 PN:20", "PN:105\r\nPN:10", "PN:205\r\nPN:20\r\n", ""},
+      {"CD: DS:", "CD:TREE", "DS:TREE\r\n", ""},
+      {"CD:TREE CD:TREE AC:OAK", "CD:TREE1", "CD:TREE\r\nAC:OAK1\r\n", ""},
+      {"CD:TREE CD:OLD OAK AC:X Y Z", "CD:TREE", "CD:OLD OAK\r\nAC:X Y Z\r\n", ""},
+      {"pn:10 pn:20", "pn:105", "PN:205\r\n", ""},
+      {"PN:10  PN:20", "PN:10 A", "PN:20A\r\n", ""},
+      {"PN:1 PN:2\r\nPN:2 PN:3", "PN:1", "PN:3\r\n", ""},
+      {"PN:1 PN:2 XX:", "PN:1", "PN:2\r\nXX:\r\n", ""},
+      // A deleted record is still matched by later commands.
+      {"PN:\r\nPN: PT:A", "PN:7", "PT:A\r\n", ""},
+      // Arithmetic.
+      {"HT:-5", "HT:100", "HT:95\r\n", ""},
+      {"HT:*2.5", "HT:0.1", "HT:0.25\r\n", ""},
+      {"HT:  /4", "HT:1E-4", "HT:2.5E-05\r\n", ""},
+      {"HT:/4", "HT:1E-3", "HT:0.00025\r\n", ""},
+      {"PN:+1", "PN:A99", "PN:A100\r\n", ""},
+      {"PN:*2", "PN:12", "PN:24\r\n", ""},
+      {"PN:-1", "PN:A0", "PN:A-1\r\n", ""},
+      {"PN:+0.5", "PN:2", "PN:2\r\n", ""},
+      {"PN:+1", "PN:1.5", "PN:3\r\n", ""},
+      {"PN:+1", "PN:PT", "PN:PT\r\n", ""},
+      {"PN:+5", "PN:PT1234567", "PN:PT1234567\r\n", "Point ID Assignment Error."},
+      {"PN:+1", "PN:99999999999", "PN:99999999999\r\n", "Point ID Assignment Error."},
+      {"PN:*1000000000", "PN:5", "PN:5\r\n", "Point ID Assignment Error."},
+      {"HT:+1", "HT:-99999", "HT:-99999\r\n", ""},
+      {"CE:+0.5", "CE:1.25", "CE:1.750\r\n", ""},
+      {"CE:-2", "CE:1", "CE:-1.000\r\n", ""},
+      {"EH:+0", "EH:.5", "EH:0.500\r\n", ""},
+      {"AZ:+1.3", "AZ:359.0000", "AZ:0.3000\r\n", ""},
+      {"AZ:+720", "AZ:10.0000", "AZ:10.0000\r\n", ""},
+      {"AZ:-10", "AZ:5.0000", "AZ:-5.0000\r\n", ""},
+      // Refusals.
+      {"HT:+1", "HT:", nullptr,
+       "Invalid math operation.  The line 'HT: +1' is invalid.  The math operation requires a "
+       "numeric response."},
+      {"HT:+1", "HT:TEN", nullptr,
+       "Invalid math operation.  The line 'HT: +1' is invalid.  The math operation requires a "
+       "numeric response."},
+      {"HT:+X", "HT:1", nullptr,
+       InvalidLine("HT:+X", "A mathematical operation requires a numeric value.")},
+      {"HT:+1E999", "HT:1", nullptr,
+       InvalidLine("HT:+1E999", "A mathematical operation requires a numeric value.")},
+      {"QQ:+1", "QQ:1", nullptr,
+       InvalidLine("QQ:+1", "The math operation can not be performed on this tag.")},
+      {"HT:/0", "HT:1", nullptr, InvalidLine("HT:/0", "A division by zero is not possible.")},
+      {"HT:/-0.0", "HT:1", nullptr, InvalidLine("HT:/-0.0", "A division by zero is not possible.")},
+      {"PN 5", "PN:1", nullptr, InvalidLine("PN 5", "The find tag is invalid")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trn);
+    messages_.Clear();
+    const Outcome outcome = Run(c.trn, c.input);
+    EXPECT_EQ(outcome.ok, c.output != nullptr);
+    if (c.output != nullptr) {
+      ASSERT_TRUE(outcome.output.has_value());
+      EXPECT_EQ(*outcome.output, c.output);
+    } else {
+      EXPECT_FALSE(outcome.output.has_value());
+    }
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages_.Shown().empty());
+    } else {
+      ASSERT_EQ(messages_.Shown().size(), 1u);
+      EXPECT_EQ(messages_.Shown()[0].text, c.message);
+      EXPECT_EQ(messages_.Shown()[0].buttons, Buttons::OK);
+      EXPECT_EQ(messages_.Shown()[0].icon, Icon::Exclamation);
+      const bool pointId = c.message == "Point ID Assignment Error.";
+      EXPECT_EQ(messages_.Shown()[0].title, pointId ? "Invalid Point ID" : kCommandTitle);
+    }
+  }
+}
+
+TEST_F(FilterEngineTest, EveryRecordIsTrimmedUpperCasedAndEmptyValuesDropped) {
+  const Outcome outcome =
+      Run("  \r\n\r\n", " pn:1 \r\n\r\nhT:\n   \r cd:a b\tc  \r\npr\xE9mier:\xE9");
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_EQ(*outcome.output, "PN:1\r\nCD:A B\tC\r\nPR\xC9MIER:\xC9\r\n");
+  EXPECT_FALSE(FilterCommandsPresent);
+}
+
+TEST_F(FilterEngineTest, BearingsKeepTheirQuadrantAndTheTurnsNameTheirDirection) {
+  struct Case {
+    const char* value;
+    const char* command;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"N45.0000E", "+10", "N55.0000E"},
+      {"N10.0000E", "-20", "N10.0000W"},
+      {"S30.0000E", "+10", "S20.0000E"},
+      {"S30.0000W", "+10", "S40.0000W"},
+      {"N30.0000W", "+10", "N20.0000W"},
+      {"N10.3015E", "+0.2945", "N11.0000E"},
+      // Exactly on a turn: the letters name the direction.
+      {"N0.0000E", "+0", "N0.0000E"},
+      {"N80.0000E", "+10", "N90.0000E"},
+      {"S0.0000E", "+0", "S0.0000E"},
+      {"S90.0000W", "+0", "S90.0000W"},
+      {"N0.0000W", "+0", "N0.0000W"},
+      {"N0.0000E", "*-1", "N0.0000E"},
+      // Past a full turn either way.
+      {"N10.0000E", "+720", "N10.0000E"},
+      {"N10.0000E", "-730", "N0.0000E"},
+      // A bearing that is not a packed angle.
+      {"X", "+1", "-99999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " " + c.command);
+    messages_.Clear();
+    const Outcome outcome = Run(std::string("BR:") + c.command, std::string("BR:") + c.value);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(*outcome.output, std::string("BR:") + c.expected + "\r\n");
+  }
+}
+
+// The folding of whole turns once looped a turn at a time; a huge operand must
+// end, and a result that is not finite must never reach the file.
+TEST_F(FilterEngineTest, HugeOperandsEndAndResultsStayFinite) {
+  Outcome outcome =
+      Run("BR:+1E300\r\nAZ:-1E300\r\nBR:+100000000000000", "BR:N10.0000E\r\nAZ:1.0000");
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_TRUE(messages_.Shown().empty());
+  EXPECT_EQ(outcome.output->find("INF"), std::string::npos);
+  EXPECT_EQ(outcome.output->find("NAN"), std::string::npos);
+
+  messages_.Clear();
+  outcome = Run("HT:*1E308\r\nAZ:/0.00001\r\nHT:+1", "HT:10\r\nHT:20\r\nAZ:10.0000\r\nVE:3");
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_EQ(*outcome.output, "HT:11\r\nHT:21\r\nAZ:10.0000\r\nVE:3\r\n");
+  ASSERT_EQ(messages_.Shown().size(), 1u);
+  EXPECT_EQ(messages_.Shown()[0].title, kCommandTitle);
+  EXPECT_EQ(messages_.Shown()[0].text,
+            "Invalid math operation.  The line 'HT: *1E+308' gives a result that is not a finite "
+            "number.  The records it applies to are left unchanged.");
+
+  EXPECT_EQ(SearchReplace_APPLY_Math("10", 0, "Math", "/"), "10");
+  EXPECT_EQ(SearchReplace_APPLY_Math("1E300", 1e300, "Seconds", "*"), "1E300");
+}
+
+TEST_F(FilterEngineTest, FailuresWriteNothingAndSayWhy) {
+  // Missing input: the .TRN file is not read.
+  test::WriteBytes(temp_.File("filter.trn"), "PN 5\r\n");
+  EXPECT_FALSE(SearchReplace_RUN_Filter(temp_.File("none.prj"), temp_.File("out.prj"),
+                                        temp_.File("filter.trn")));
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The file '" + temp_.File("none.prj") +
+                                                     "' can not be found."});
+  EXPECT_EQ(messages_.Shown()[0].title, "File Not Found");
+
+  // Missing .TRN file.
+  messages_.Clear();
+  test::WriteBytes(temp_.File("in.prj"), "PN:1\r\n");
+  EXPECT_FALSE(SearchReplace_RUN_Filter(temp_.File("in.prj"), temp_.File("out.prj"),
+                                        temp_.File("none.trn")));
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The file '" + temp_.File("none.trn") +
+                                                     "' can not be found."});
+  EXPECT_FALSE(platform::FileExists(temp_.File("out.prj")));
+
+  // The first invalid line ends the reading: one message, later lines unread.
+  messages_.Clear();
+  Outcome outcome = Run("PN:1 PN:2\r\nQQ:+1\r\nNO COLON\r\n", "PN:1");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.output.has_value());
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{InvalidLine(
+                                "QQ:+1", "The math operation can not be performed on this tag.")});
+  EXPECT_EQ(FilterCommands.size(), 2u);
+
+  // An output that cannot be written is named.
+  messages_.Clear();
+  test::WriteBytes(temp_.File("filter.trn"), "PN:1 PN:2\r\n");
+  const std::string blocked = temp_.File("no/such/folder/out.prj");
+  EXPECT_FALSE(SearchReplace_RUN_Filter(temp_.File("in.prj"), blocked, temp_.File("filter.trn")));
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"The file '" + blocked + "' can not be written."});
+  EXPECT_EQ(messages_.Shown()[0].title, "File Not Written");
+}
+
+TEST_F(FilterEngineTest, ParsesCommandFields) {
+  struct Case {
+    const char* line;
+    const char* findTag;
+    const char* findValue;
+    const char* replacement;
+    const char* op;
+    const char* tagClass;
+  };
+  const Case cases[] = {
+      {"PN:", "PN", "", "", "", ""},
+      {"PN: 10 ", "PN", "10", "", "", ""},
+      {":X", "", "X", "", "", ""},
+      {"CD:A  B C:D E:F", "CD", "A  B", "C:D\r\nE:F", "", ""},
+      {"BR: +1.3", "BR", "", "", "+", "Bearing"},
+      {"OD:-1", "OD", "", "", "-", "PointID"},
+      {"VT:*2", "VT", "", "", "*", "Angle"},
+      {"VE:/2", "VE", "", "", "/", "Seconds"},
+      {"ZZ1:+2", "ZZ1", "", "", "+", "Math"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    FilterCommand command;
+    ASSERT_TRUE(SearchReplace_PARSE_Command(c.line, command));
+    EXPECT_EQ(command.FindTag, c.findTag);
+    EXPECT_EQ(command.FindValue, c.findValue);
+    EXPECT_EQ(command.Replacement, c.replacement);
+    EXPECT_EQ(command.Operator, c.op);
+    EXPECT_EQ(command.TagClass, c.tagClass);
+    EXPECT_EQ(command.Operand == -99999, *c.op == '\0');
+  }
+  EXPECT_EQ(SearchReplace_GET_TagClass("P"), "");
+  EXPECT_EQ(SearchReplace_GET_TagClass("W3"), "Math");
+  EXPECT_EQ(SearchReplace_GET_TagClass("XY"), "");
+}
+
+}  // namespace
+}  // namespace marquill
