@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/test_support.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill::platform {
 namespace {
@@ -68,6 +69,12 @@ TEST(TextFilesTest, UnwritableTargetsFailWithoutTouchingAnything) {
   EXPECT_FALSE(WriteTextLines(folder.Path(), {"x"}));  // a folder is no file
   EXPECT_FALSE(ReadTextLines(folder.File("nothing.txt")));
   EXPECT_FALSE(ReadTextLines(folder.Path()));
+}
+
+TEST(TextFilesTest, WriterWritesOnlyWhatTheUserMayWriteAndWritesThroughLinks) {
+  test::ExpectWritesOnlyWhatTheUserMayWrite([](const std::string& path, const std::string& text) {
+    return WriteTextLines(path, {text});
+  });
 }
 
 TEST(TextFilesTest, ReadsBackWhatWasWrittenByteForByte) {
