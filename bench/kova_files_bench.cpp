@@ -8,12 +8,13 @@
 // latitude, longitude, heights, scale factor, convergence and error estimates.
 //
 // A points-and-chains file of reprojected points (5 and 52 MB, to show that the
-// time grows with the file) is measured against a plain copy of the same file: the
-// bytes read whole and written to another file, flushed to disk as the writers
-// flush theirs.  Its read also reports the peak memory it takes beyond what the
+// time grows with the file) is measured against a plain copy of the same file: its
+// blocks read and written to another file, flushed to disk as the writers flush
+// theirs.  Its read also reports the peak memory it takes beyond what the
 // process held before, against the file's size.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -184,9 +185,18 @@ void BM_CopyPointsAndChainsFile(benchmark::State& state) {
   if (!KOVAFiles_WRITE_PointsAndChainsFile(file.Path())) state.SkipWithError("write failed");
   ResetTranslationBuffer();
   const std::string copy = file.Path() + ".COPY";
+  std::string block(1 << 20, '\0');
   for (auto _ : state) {
-    const std::optional<std::string> bytes = platform::ReadFileBytes(file.Path());
-    if (!bytes || !platform::WriteFileBytes(copy, *bytes)) state.SkipWithError("copy failed");
+    const int in = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = in >= 0 && out >= 0;
+    for (ssize_t n; ok && (n = ::read(in, block.data(), block.size())) > 0;) {
+      ok = ::write(out, block.data(), static_cast<std::size_t>(n)) == n;
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    if (!ok) state.SkipWithError("copy failed");
   }
   state.SetBytesProcessed(state.iterations() * file.Size());
   state.counters["file_MB"] = static_cast<double>(file.Size()) / 1e6;

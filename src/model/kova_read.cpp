@@ -393,11 +393,10 @@ class KovaReader {
     if (kind_ == KovaFileKind::Project) point_.ActivityCode = value;
   }
 
-  // A point carries the units in force when it is stored, each in a string of
-  // its own size (as AppendLine's first line).
+  // A point carries the units in force when it is stored.
   void StorePoint() {
-    point_.HorizontalUnits = std::string(header_.Reference.HorizontalUnits);
-    point_.VerticalUnits = std::string(header_.Reference.VerticalUnits);
+    point_.HorizontalUnits = units_;
+    point_.VerticalUnits = units_;
     points_.push_back(std::move(point_));
     point_.ActivityCode.clear();
   }
@@ -440,6 +439,7 @@ class KovaReader {
       }
     }
     reference.VerticalUnits = reference.HorizontalUnits;
+    units_ = reference.HorizontalUnits;
   }
 
   bool ReadCoordinate(Tag tag, std::string_view value, bool known) {
@@ -527,6 +527,7 @@ class KovaReader {
   const std::string& path_;
 
   FileHeader header_;
+  UnitName units_;  // of the header, horizontal and vertical alike
   SurveyPoint point_;
   std::vector<SurveyPoint> points_;
   ChainRecord chain_;

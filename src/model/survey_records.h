@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/unit_name.h"
+
 namespace marquill {
 
 // A missing number, in every numeric field and every angle and length operation.
@@ -42,8 +44,8 @@ struct SurveyPoint {
   double ScaleFactor = NoValue;       // "SF:"
   std::string ExtraLines;             // unrecognised record lines, whole, joined by CR LF
   std::string FileSource;
-  std::string HorizontalUnits;  // a LengthUnit name, or an AngleFormat name for geographic data
-  std::string VerticalUnits;    // a LengthUnit name
+  UnitName HorizontalUnits;  // a LengthUnit name, or an AngleFormat name for geographic data
+  UnitName VerticalUnits;    // a LengthUnit name
   std::string LatitudeDirection = "N";   // "N" or "S"
   std::string LongitudeDirection = "W";  // "E", "W" or "-W"
   std::string ActivityCode;              // "AC:" of project files

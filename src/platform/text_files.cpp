@@ -184,10 +184,11 @@ bool FileLineReader::Next(std::string_view& line) {
   if (failed_) return false;
   for (;;) {
     const std::string_view rest(buffer_.data() + position_, end_ - position_);
-    const std::size_t at = rest.find_first_of("\r\n");
+    // Lines are short: a plain loop beats a search for either of two bytes.
+    std::size_t at = 0;
+    while (at < rest.size() && rest[at] != '\r' && rest[at] != '\n') ++at;
     // A CR at the end of what was read may be the first half of a CR LF.
-    const bool complete =
-        at != std::string_view::npos && (rest[at] == '\n' || at + 1 < rest.size() || atEnd_);
+    const bool complete = at < rest.size() && (rest[at] == '\n' || at + 1 < rest.size() || atEnd_);
     if (complete) {
       line = rest.substr(0, at);
       const bool crLf = rest[at] == '\r' && at + 1 < rest.size() && rest[at + 1] == '\n';
