@@ -57,7 +57,7 @@ std::optional<std::string> FileToReplace(const std::string& path) {
     if (depth == 40) return std::nullopt;
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(file.c_str(), link.data(), link.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
     link.resize(static_cast<std::size_t>(n));
     file = link.front() == '/' ? link : FolderOf(file) + "/" + link;
   }
