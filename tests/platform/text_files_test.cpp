@@ -52,6 +52,7 @@ TEST(TextFilesTest, FileLineReaderGivesTheLinesOfTheWholeTextAcrossItsBlocks) {
       endingAt(kBlock + 1, "\n", "next\r"),      // ends with a lone CR
       std::string(3 * kBlock + 5, 'y') + "\r\nshort\n",  // a line of more than three blocks
       "a\rb\n\rc",
+      std::string("x\0y\xB0\r\n\0", 7),
       "\r\n",
       "",
   };
