@@ -99,7 +99,9 @@ void Converter_WRITE_TagValue(RecordWriter& out, std::string_view tag, double va
 void Converter_WRITE_Station(RecordWriter& out, std::string_view station);
 
 // An output file written through a temporary file beside it, so that the target
-// changes only when the whole file has been written.
+// changes only when the whole file has been written.  A read-only file and another
+// user's file are not written; a link keeps pointing at the file it names, which
+// gets the new records and keeps its mode, owner and group.
 class ConverterOutputFile {
  public:
   ConverterOutputFile() = default;
@@ -107,7 +109,8 @@ class ConverterOutputFile {
   ConverterOutputFile(const ConverterOutputFile&) = delete;
   ConverterOutputFile& operator=(const ConverterOutputFile&) = delete;
 
-  // False when the path is blank, names a folder or its folder cannot take a file.
+  // False when the path is blank, names a folder, names a file the user may not
+  // write, or its folder cannot take a file.
   bool Open(const std::string& path);
   // Writes the records, each ended by CR LF, and puts the file in place of the
   // target.  Without records the target is left as it was.

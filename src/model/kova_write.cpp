@@ -125,6 +125,22 @@ class KovaWriter {
     }
   }
 
+  // Point records of a header block go back only into the type of file that kept
+  // them there: another reader would give them to the first point or refuse them,
+  // and a control file's reader always gives them to its first point.
+  bool TakesHeaderPointLines() const {
+    const std::string& type = OutputHeader.HeaderPointLinesType;
+    switch (kind_) {
+      case KovaFileKind::Control:
+        return false;
+      case KovaFileKind::PointsAndChains:
+        return type == kKovaPointsAndChainsFilesLabel;
+      case KovaFileKind::Project:
+        return type == kKovaProjectFilesLabel;
+    }
+    return false;
+  }
+
   bool CannotWrite() {
     platform::MsgBox("The file '" + path_ + "' can not be written.", Buttons::OK, Icon::Exclamation,
                      "File Not Written");
@@ -177,6 +193,7 @@ class KovaWriter {
     TextRecord("", OutputHeader.ProjectLine);
     Record("AC:", "PR");
     KeptLines(OutputHeader.HeaderLines);
+    if (TakesHeaderPointLines()) KeptLines(OutputHeader.HeaderPointLines);
 
     std::string_view system;
     if (!reference_.CoordinateSystem.empty()) {

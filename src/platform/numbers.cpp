@@ -1,10 +1,9 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
-#include <cstdlib>
 
 namespace marquill::platform {
 
@@ -60,7 +59,10 @@ Decimal15 ToDecimal15(double value) {
 }
 
 // Rough power of ten of a numeric text, enough to tell overflow from underflow.
+// The exponent's digits may be more than any integer holds: it is counted only
+// up to a bound far beyond the range of a double.
 long DecimalExponent(std::string_view text) {
+  constexpr long kBound = 1'000'000'000;
   long position = 0;  // of the first significant digit, relative to the point
   bool seenPoint = false;
   bool found = false;
@@ -77,11 +79,19 @@ long DecimalExponent(std::string_view text) {
       } else if (!found && seenPoint) {
         --position;
       }
-      if (found && !seenPoint) ++integerDigits;
+      if (found && !seenPoint && integerDigits < kBound) ++integerDigits;
     }
   }
   long exponent = 0;
-  if (i < text.size()) exponent = std::strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
+  bool negativeExponent = false;
+  if (i < text.size()) {
+    ++i;  // the 'e'
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      exponent = std::min(kBound, exponent * 10 + (text[i] - '0'));
+    }
+  }
+  if (negativeExponent) exponent = -exponent;
   return (integerDigits > 0 ? integerDigits - 1 : position) + exponent;
 }
 

@@ -8,10 +8,6 @@ namespace marquill::platform {
 
 namespace {
 
-// A file saved as UTF-8 by a text editor may start with this mark; it is kept,
-// but must not hide the first section.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -60,16 +56,27 @@ struct Document {
   std::vector<std::string> lines;
 };
 
-// Nothing when the file exists but cannot be read: rewriting it from nothing
-// would destroy it.
+// A file in UTF-16 (Windows profile functions keep one so, once it has a mark):
+// its bytes are not Windows-1252 lines, and lines written into it as bytes would
+// leave a file that no longer decodes.  Without a mark the zero bytes of its
+// characters give it away; a Windows-1252 text has none.
+bool IsUtf16Text(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  return bytes.find('\0') != std::string_view::npos;
+}
+
+// Nothing when the file exists but cannot be read, or is not a text we can write
+// back: rewriting it from what we made of it would destroy it.
 std::optional<Document> ReadDocument(const std::string& path) {
   std::optional<std::string> bytes = ReadFileBytes(path);
   if (!bytes) {
     if (FileExists(path) || FolderExists(path)) return std::nullopt;
     return Document{};
   }
+  if (IsUtf16Text(*bytes)) return std::nullopt;
   Document document;
   std::string_view body = *bytes;
+  // A UTF-8 mark is kept, but must not hide the first section.
   if (body.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
     document.mark = std::string(kUtf8Mark);
     body.remove_prefix(kUtf8Mark.size());

@@ -18,9 +18,9 @@
 //   the file as it was.
 // - A write that cannot be done is told to the user in a message that names the
 //   file, and gives false: a file that cannot be written or that exists but cannot
-//   be read (it would otherwise be replaced by what little we know of it), and a
-//   name or value the format cannot hold (a line break; a key with "=" or that
-//   begins with "[" or ";"; an empty name).
+//   be read or is in UTF-16 (it would otherwise be replaced by what little we know
+//   of it), and a name or value the format cannot hold (a line break; a key
+//   with "=" or that begins with "[" or ";"; an empty name).
 //
 // Texts are Windows-1252 bytes throughout.
 

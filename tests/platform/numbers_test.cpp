@@ -33,6 +33,27 @@ TEST(NumbersTest, ParseNumberReadsNumericTextsOnly) {
   EXPECT_FALSE(ParseNumber(""));
 }
 
+// The exponent may have more digits than any integer holds; the value is then
+// far beyond a double, or zero.
+TEST(NumbersTest, ExponentsOfAnyLengthAreTooLargeOrTooSmall) {
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {"12e99999999999999999999", std::nullopt},
+      {"-12E+99999999999999999999", std::nullopt},
+      {"1e9223372036854775808", std::nullopt},
+      {"0.001e99999999999999999999999999999999999999", std::nullopt},
+      {"12e-99999999999999999999", 0.0},
+      {"1e-9223372036854775809", 0.0},
+      {"0e99999999999999999999", 0.0},
+      {"0.001e311", 1e308},
+      {"1e309", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.value) << c.text;
+}
+
 TEST(NumbersTest, WholeNumbersRoundHalvesToEven) {
   const double cases[][2] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {-0.6, -1}, {7, 7}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c[0]), c[1]) << c[0];

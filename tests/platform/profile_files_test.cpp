@@ -215,5 +215,29 @@ TEST(ProfileFilesTest, WhatCannotBeWrittenIsToldAndLeavesTheFileAsItWas) {
   EXPECT_EQ(script.Shown().size(), 1u);
 }
 
+// Written as bytes, a UTF-16 file would no longer decode: the write is refused.
+TEST(ProfileFilesTest, AFileInUtf16IsNotWritten) {
+  TempFolder folder;
+  const std::string path = folder.File("zones.ini");
+  ScriptedMessages script;
+  ScopedMessages use(script);
+  const std::string_view cases[] = {
+      std::string_view("\xFF\xFE[\0A\0]\0\r\0\n\0", 12),      // little-endian with its mark
+      std::string_view("\xFE\xFF\0[\0A\0]\0\r\0\n", 12),      // big-endian with its mark
+      std::string_view("[\0A\0]\0\r\0\n\0K\0=\0\x31\0", 16),  // no mark
+  };
+  for (const std::string_view bytes : cases) {
+    WriteBytes(path, bytes);
+    for (const bool deleting : {false, true}) {
+      script.Clear();
+      EXPECT_FALSE(deleting ? DeleteProfileSection(path, "A")
+                            : WriteProfileValue(path, "A", "Show In", "0"));
+      ASSERT_EQ(script.Shown().size(), 1u);
+      EXPECT_EQ(script.Shown()[0].text, "Can not write the file '" + path + "'.");
+      EXPECT_EQ(ReadBytes(path), bytes);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marquill::platform
