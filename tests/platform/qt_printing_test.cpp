@@ -50,6 +50,45 @@ TEST(QtPrintingTest, PrintsTheTextOnAsManyPagesAsItNeeds) {
   EXPECT_LT(text.find("AC:OS PN:1\n"), pageBreak);
 }
 
+// What pdfinfo says of a PDF file.
+std::string PdfInfo(const std::string& pdf) {
+  const std::string command = "pdfinfo '" + pdf + "' 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST(QtPrintingTest, CopiesInTheChosenOrientation) {
+  test::TempFolder temp;
+  const std::string pdf = temp.File("copies.pdf");
+  QtPrinting printer(pdf, {true, 2, PageOrientation::Landscape});
+  PrintJob job;
+  job.FontName = "Liberation Mono";
+  job.FontPoints = 9.75;
+  job.PrinterMargins = true;
+  job.TabStopCharacters = 8;
+  job.Text = "Input:\n     Zone: \t\t\t0401\n     Horizontal Datum: \t\tNAD 83";
+
+  const PrintResult result = printer.PrintCopies(job);
+  ASSERT_EQ(result.Outcome, PrintOutcome::Printed) << result.Failure;
+  // Wider than high: landscape.
+  const std::string info = PdfInfo(pdf);
+  const std::size_t size = info.find("Page size:");
+  ASSERT_NE(size, std::string::npos) << info;
+  double width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2);
+  EXPECT_GT(width, height);
+  EXPECT_NE(PdfText(pdf).find("NAD 83"), std::string::npos);
+
+  QtPrinting cancelled(pdf, {false, 1, PageOrientation::Portrait});
+  EXPECT_EQ(cancelled.PrintCopies(job).Outcome, PrintOutcome::Cancelled);
+}
+
 TEST(QtPrintingTest, AFileThatCannotBeWrittenFails) {
   test::TempFolder temp;
   QtPrinting printer(temp.File("no such folder/job.pdf"));
