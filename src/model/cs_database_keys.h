@@ -46,6 +46,6 @@ inline constexpr const char* kDatumKeyEllipsoid = "Ellipsoid";
 
 // ellipsoids.ini: the two parameters the projections take.
 inline constexpr const char* kEllipsoidKeySemimajorAxis = "Semimajor Axis";  // meters
-inline constexpr const char* kEllipsoidKeyEccentricity = "Eccentricity";  // first eccentricity
+inline constexpr const char* kEllipsoidKeyEccentricity = "Eccentricity";     // first eccentricity
 
 }  // namespace marquill
