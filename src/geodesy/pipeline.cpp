@@ -1,6 +1,7 @@
 #include "geodesy/pipeline.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "geodesy/datum_selection.h"
@@ -9,6 +10,7 @@
 #include "geodesy/vertical_stage.h"
 #include "model/conversion_settings.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 
 namespace marquill {
 
@@ -21,6 +23,9 @@ class PointsSnapshot {
  public:
   explicit PointsSnapshot(const std::vector<SurveyPoint>& points) {
     states_.reserve(points.size());
+    // A million points make a hundred megabytes written in one pass; small pages
+    // would spend most of it in the system's handling of their first touch.
+    platform::PreferLargePages(states_.data(), states_.capacity() * sizeof(State));
     for (const SurveyPoint& p : points) {
       states_.push_back(
           {p.Northing, p.Easting, p.Elevation, p.Latitude, p.Longitude, p.EllipsoidHeight,
@@ -80,15 +85,14 @@ class PointsSnapshot {
   std::uint32_t Keep(const std::string& text, TextField field) {
     std::uint32_t& last = last_[field];
     if (last < texts_.size() && texts_[last] == text) return last;
-    for (std::uint32_t i = 0; i < texts_.size(); ++i) {
-      if (texts_[i] == text) return last = i;
-    }
-    texts_.push_back(text);
-    return last = static_cast<std::uint32_t>(texts_.size() - 1);
+    const auto [at, added] = index_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
+    if (added) texts_.push_back(text);
+    return last = at->second;
   }
 
   std::vector<State> states_;
   std::vector<std::string> texts_;
+  std::unordered_map<std::string, std::uint32_t> index_;
   std::uint32_t last_[kTextFields] = {};
 };
 

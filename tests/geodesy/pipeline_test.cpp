@@ -154,6 +154,13 @@ TEST_F(PipelineTest, AFailureAtAnyStageLeavesThePointsAsTheyWere) {
   plane.HorizontalUnits = "Meters";
   plane.Elevation = 100;
   plane.VerticalUnits = "U.S. Survey Feet";
+  SurveyPoint other = plane;
+  other.Name = "P2";
+  other.HorizontalUnits = "International Feet";
+  other.Northing = 1234567.0;
+  other.VerticalUnits = "M";
+  other.LongitudeDirection = "-W";
+  other.GeoidModel = "GEOID03";
   struct Case {
     const char* what;
     const char* inCS;
@@ -179,7 +186,7 @@ TEST_F(PipelineTest, AFailureAtAnyStageLeavesThePointsAsTheyWere) {
     messages_.Clear();
     ConversionSettings.SinglePointMode = true;
     ConversionSettings.ComputeLatLong = false;
-    Points() = {plane, plane};
+    Points() = {plane, other, plane};
     References run;
     run.inCS = c.inCS;
     run.inZone = "0401";
@@ -192,7 +199,7 @@ TEST_F(PipelineTest, AFailureAtAnyStageLeavesThePointsAsTheyWere) {
     run.outVUnits = "Meters";
     run.geoidHeights = false;
     EXPECT_FALSE(run());
-    EXPECT_EQ(Points(), (std::vector<SurveyPoint>{plane, plane}));
+    EXPECT_EQ(Points(), (std::vector<SurveyPoint>{plane, other, plane}));
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(InputHeader.HeaderLines, "");
     EXPECT_FALSE(ConversionSettings.ComputeLatLong);
