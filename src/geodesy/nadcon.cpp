@@ -349,9 +349,12 @@ bool NADCON_CONVERT_Inverse(double& latitude, double& longitude) {
 
 bool NADCON_RUN_Transformation(const std::string& method) {
   if (!NADCON_GET_GridName(method) || !NADCON_READ_GridHeaders()) return false;
-  // Worked on a copy: the points change only when every one of them is shifted.
-  std::vector<SurveyPoint> points = ConversionSettings.ConversionPoints;
-  for (SurveyPoint& point : points) {
+  // The points change only when every one of them is shifted; only latitude and
+  // longitude change, so only they are kept aside.
+  std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
+  std::vector<std::pair<double, double>> shifted;
+  shifted.reserve(points.size());
+  for (const SurveyPoint& point : points) {
     double latitude = platform::RoundHalfAway(
         Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N") * kRadiansToDegrees,
         9);
@@ -360,15 +363,17 @@ bool NADCON_RUN_Transformation(const std::string& method) {
             kRadiansToDegrees,
         9);
     if (!NADCON_GET_PointInGrid(latitude, longitude)) return false;
-    const bool shifted = State.GridForward ? NADCON_CONVERT_Forward(latitude, longitude)
-                                           : NADCON_CONVERT_Inverse(latitude, longitude);
-    if (!shifted) return false;
-    point.Latitude =
-        Angles_CONVERT_Direction(latitude * kDegreesToRadians, "N", point.LatitudeDirection);
-    point.Longitude =
-        Angles_CONVERT_Direction(longitude * kDegreesToRadians, "-W", point.LongitudeDirection);
+    const bool done = State.GridForward ? NADCON_CONVERT_Forward(latitude, longitude)
+                                        : NADCON_CONVERT_Inverse(latitude, longitude);
+    if (!done) return false;
+    shifted.emplace_back(
+        Angles_CONVERT_Direction(latitude * kDegreesToRadians, "N", point.LatitudeDirection),
+        Angles_CONVERT_Direction(longitude * kDegreesToRadians, "-W", point.LongitudeDirection));
   }
-  ConversionSettings.ConversionPoints = std::move(points);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i].Latitude = shifted[i].first;
+    points[i].Longitude = shifted[i].second;
+  }
   return true;
 }
 

@@ -191,8 +191,13 @@ std::string TOOL_ScriptDeleteLine(std::string_view name) {
 }
 
 std::string TOOL_ScriptProgramLine(const ToolFrame& frame, std::string_view rest) {
-  std::string line = ShellQuoted("./" + frame.programFile);
-  if (!rest.empty()) line += " " + std::string(rest);
+  std::string program = "./";
+  program += frame.programFile;
+  std::string line = ShellQuoted(program);
+  if (!rest.empty()) {
+    line += ' ';
+    line += rest;
+  }
   return line;
 }
 
