@@ -86,6 +86,7 @@ std::string TOOL_GET_SentName(std::string_view name) {
   std::string text(name);
   for (char& c : text) {
     if (c == '\r' || c == '\n') c = ' ';
+    if (c == '"') c = '\'';
   }
   return std::string(Trim(text));
 }

@@ -97,7 +97,8 @@ std::string TOOL_FORMAT_Degrees(double radians, int decimals);
 std::string TOOL_FORMAT_NamedPositionLine(const SurveyPoint& point);
 
 // A point name as an input file carries it and an output file gives it back:
-// line breaks would end the line, so they become blanks, and blanks around it go.
+// line breaks would end the line, so they become blanks, a double quote (which
+// would end HTDP's quoted name) becomes a single one, and blanks around it go.
 std::string TOOL_GET_SentName(std::string_view name);
 
 // Pairs the named lines of an output file with the points sent: each line takes
