@@ -9,8 +9,10 @@
 // when any point fails, none of them.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace marquill {
 
@@ -34,15 +36,18 @@ std::string NADCON_InverseMethodName(const HpgnRegion& region);
 struct NadconGridHeader {
   char Identification[56] = {};
   char ProgramName[8] = {};
-  std::int32_t NC = 0;
-  std::int32_t NR = 0;
+  std::int32_t NC = 0;  // columns
+  std::int32_t NR = 0;  // rows
   std::int32_t NZ = 0;
-  float XMIN = 0;
-  float DX = 0;
-  float YMIN = 0;
-  float DY = 0;
+  float XMIN = 0;  // longitude of column 0, degrees east
+  float DX = 0;    // column spacing, degrees
+  float YMIN = 0;  // latitude of row 0, degrees
+  float DY = 0;    // row spacing, degrees
   float ANGLE = 0;
 };
+
+// The header of a grid file's first 96 bytes (at least 96 must be given).
+NadconGridHeader NADCON_PARSE_Header(std::string_view bytes);
 
 // Shifts every point of ConversionSettings.ConversionPoints by the grid pair
 // and direction the method name selects.  All or nothing: on False (after its
@@ -53,8 +58,9 @@ bool NADCON_RUN_Transformation(const std::string& method);
 // NADCON Conversion." and False for a name not in the list.
 bool NADCON_GET_GridName(const std::string& method);
 
-// Loads the grid pair of the current stem and checks that both headers agree
-// byte for byte; a message and False otherwise.
+// Reads the grid pair of the current stem from the program folder's NGS/NADCON
+// folder, once for the whole run, and checks that both headers agree byte for
+// byte; a message naming the cause and False otherwise.
 bool NADCON_READ_GridHeaders();
 
 // The header's 96 file bytes.
@@ -67,10 +73,10 @@ void NADCON_SET_GridExtent();
 // comparisons); the outside-the-grid message and False otherwise.
 bool NADCON_GET_PointInGrid(double latitude, double longitude);
 
-// The interpolated shift in arc-seconds from the .las (true) or .los grid.
-// Sets ok to false, after naming the grid file, when a node lies outside the
-// grid or past the end of the file.
-double NADCON_GET_Shift(double latitude, double longitude, bool fromLas, bool& ok);
+// The interpolated shift in arc-seconds from the .las (true) or .los grid;
+// nothing, after a message, when a node it needs lies outside the grid or past
+// the end of the file.
+std::optional<double> NADCON_GET_Shift(double latitude, double longitude, bool fromLas);
 
 // Forward and inverse shift in place (degrees); False, after a message, when
 // the shift cannot be made, with both values unchanged.

@@ -3,9 +3,9 @@
 // program folder's NGA/EGM96 folder.  Its input carries no names: output lines
 // pair with the sent points by position and are checked by coordinates.
 
-#include <string>
 #include <vector>
 
+#include "geodesy/tools/tool_run.h"
 #include "model/survey_records.h"
 
 namespace marquill {
@@ -15,7 +15,9 @@ namespace marquill {
 // nothing: on False (after a message naming the cause) no point has changed.
 bool EGM96_RUN_GeoidHeights();
 
-bool EGM96_WRITE_InputFile(const std::string& toolFolder, const std::vector<SurveyPoint>& points);
-bool EGM96_READ_OutputFile(const std::string& toolFolder, std::vector<SurveyPoint>& points);
+bool EGM96_WRITE_InputFile(const ToolFrame& frame, const std::vector<SurveyPoint>& points);
+// Reads "OUTF477.DAT" into `points`; on False they may be half changed, so the
+// caller works on a copy.
+bool EGM96_READ_OutputFile(const ToolFrame& frame, std::vector<SurveyPoint>& points);
 
 }  // namespace marquill

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/tools/tool_run.h"
 #include "model/survey_records.h"
 
 namespace marquill {
@@ -28,10 +29,14 @@ bool Geoid_CONVERT_Heights(const std::string& method, std::vector<SurveyPoint>& 
 // The answer-file code of a model ("GEOID09" gives "7"); empty when unknown.
 std::string Geoid_GET_ModelCode(const std::string& model);
 
-bool Geoid_WRITE_ConFile(const std::string& toolFolder, const std::string& model);
-bool Geoid_WRITE_BatFile(const std::string& toolFolder);
-bool Geoid_WRITE_InpFile(const std::string& toolFolder, const std::vector<SurveyPoint>& points);
-bool Geoid_READ_OutFile(const std::string& toolFolder, const std::string& model,
+// The work files, in the tool folder.  The answer file of an unknown model is
+// not written: its message and False.
+bool Geoid_WRITE_ConFile(const ToolFrame& frame, const std::string& model);
+bool Geoid_WRITE_BatFile(const ToolFrame& frame);
+bool Geoid_WRITE_InpFile(const ToolFrame& frame, const std::vector<SurveyPoint>& points);
+// Reads "geoid.out" into `points`; on False they may be half changed, so the
+// caller works on a copy.
+bool Geoid_READ_OutFile(const ToolFrame& frame, const std::string& model,
                         std::vector<SurveyPoint>& points);
 
 }  // namespace marquill

@@ -2,9 +2,9 @@
 // VERTCON: orthometric height shifts between NGVD 29 and NAVD 88, computed by
 // the NGS program vertcon in the program folder's NGS/VERTCON folder.
 
-#include <string>
 #include <vector>
 
+#include "geodesy/tools/tool_run.h"
 #include "model/survey_records.h"
 
 namespace marquill {
@@ -16,11 +16,12 @@ namespace marquill {
 bool Vertcon_RUN_Transformation(bool ngvd29ToNavd88);
 
 // The work files, in the tool folder.
-bool Vertcon_WRITE_ConFile(const std::string& toolFolder);
-bool Vertcon_WRITE_BatFile(const std::string& toolFolder);
-bool Vertcon_WRITE_InpFile(const std::string& toolFolder, const std::vector<SurveyPoint>& points);
-// Reads "vertcon.out" into `points` (changed only when the whole file reads).
-bool Vertcon_READ_OutFile(const std::string& toolFolder, bool ngvd29ToNavd88,
+bool Vertcon_WRITE_ConFile(const ToolFrame& frame);
+bool Vertcon_WRITE_BatFile(const ToolFrame& frame);
+bool Vertcon_WRITE_InpFile(const ToolFrame& frame, const std::vector<SurveyPoint>& points);
+// Reads "vertcon.out" into `points`; on False they may be half changed, so the
+// caller works on a copy.
+bool Vertcon_READ_OutFile(const ToolFrame& frame, bool ngvd29ToNavd88,
                           std::vector<SurveyPoint>& points);
 
 }  // namespace marquill
