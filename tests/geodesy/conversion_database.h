@@ -78,20 +78,6 @@ inline ZoneSection LambertZone(std::string name) {
 }
 
 // California I of NAD 27: two parallels, U.S. survey feet.
-inline ZoneSection LambertNad27Zone(std::string name) {
-  return {std::move(name),
-          {{"Projection", "Lambert Conformal Conic - NAD 27 Equations"},
-           {"Positive Latitude Direction", "N"},
-           {"Positive Longitude Direction", "W"},
-           {"Central Latitude", "39.20000"},
-           {"Central Longitude", "122.00000"},
-           {"Northern Parallel", "41.40000"},
-           {"Southern Parallel", "40.00000"},
-           {"Linear Units", "U.S. Survey Feet"},
-           {"False Northing", "0"},
-           {"False Easting", "2000000"}}};
-}
-
 // Alaska 5 of NAD 27 (54 N, 154 W, 1/10,000), U.S. survey feet.
 inline ZoneSection TransverseMercatorNad27Zone(std::string name) {
   return {std::move(name),
@@ -125,6 +111,14 @@ inline ZoneSection With(ZoneSection zone, const std::string& key, const std::str
   }
   zone.keys.emplace_back(key, value);
   return zone;
+}
+
+// California I of NAD 27: two parallels, U.S. survey feet.
+inline ZoneSection LambertNad27Zone(std::string name) {
+  ZoneSection zone = LambertZone(std::move(name));
+  zone = With(zone, "Projection", "Lambert Conformal Conic - NAD 27 Equations");
+  zone = With(zone, "Linear Units", "U.S. Survey Feet");
+  return With(zone, "False Northing", "0");
 }
 
 // A program folder holding the database; every message and form is scripted, and

@@ -11,10 +11,8 @@
 namespace marquill::platform::qt {
 namespace {
 
-// The text of a PDF file, page by page (pages end with a form feed), as
-// poppler's pdftotext reads it.
-std::string PdfText(const std::string& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+// What a command writes to its standard output.
+std::string CommandOutput(const std::string& command) {
   std::string text;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -23,6 +21,12 @@ std::string PdfText(const std::string& pdf) {
     ::pclose(pipe);
   }
   return text;
+}
+
+// The text of a PDF file, page by page (pages end with a form feed), as
+// poppler's pdftotext reads it.
+std::string PdfText(const std::string& pdf) {
+  return CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
 }
 
 TEST(QtPrintingTest, PrintsTheTextOnAsManyPagesAsItNeeds) {
@@ -52,15 +56,7 @@ TEST(QtPrintingTest, PrintsTheTextOnAsManyPagesAsItNeeds) {
 
 // What pdfinfo says of a PDF file.
 std::string PdfInfo(const std::string& pdf) {
-  const std::string command = "pdfinfo '" + pdf + "' 2>/dev/null";
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
+  return CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
 }
 
 TEST(QtPrintingTest, CopiesInTheChosenOrientation) {
