@@ -8,6 +8,7 @@
 
 #include "geodesy/conversion_database.h"
 #include "geodesy/pipeline.h"
+#include "geodesy/tools/htdp.h"
 #include "geodesy/vertical_stage.h"
 #include "model/angles.h"
 #include "model/translation_buffer.h"
@@ -129,6 +130,17 @@ TEST_F(TransformationRunsTest, AHorizontalMethodReachesItsRunnerAndAFailedOneCha
   EXPECT_EQ(Points(), std::vector<SurveyPoint>{plane});
   ASSERT_EQ(messages_.Shown().size(), 1u);
   EXPECT_EQ(messages_.Shown()[0].title, "GEOCON 11 Error");
+}
+
+TEST_F(TransformationRunsTest, ACancelledHtdpDateDialogStopsTheRunWithThePointsAsTheyWere) {
+  Install("NGS/HTDP", "htdp");
+  Points() = {Point(36, 80)};
+  const std::vector<SurveyPoint> before = Points();
+  forms_.Queue(kHTDPDatesForm, platform::FormAnswer{false, {}});
+  EXPECT_FALSE(Convert("NAD 83 (2007)", "WGS 84", "None", "None"));
+  EXPECT_EQ(Points(), before);
+  EXPECT_EQ(forms_.ShownForms().size(), 1u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"HTDP Aborted|HTDP Transformation aborted."});
 }
 
 }  // namespace
