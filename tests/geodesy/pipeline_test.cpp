@@ -413,26 +413,27 @@ TEST_F(ShippedPipelineTest, NgsPointsOnTwoZonesConvertFromOneZoneToTheOther) {
   EXPECT_GE(pairs, 10);
 }
 
-TEST_F(ShippedPipelineTest, EveryShippedZoneConvertsToGeographicAndToAnotherZone) {
-  const ShippedZones zones;
-  double largestRoundTrip = 0, largestZoneToZone = 0;
-  // Per UTM zone: the points that went there from other zones, and what they became.
-  struct ToUtm {
-    std::vector<SurveyPoint> geographic, direct;
-  };
-  std::map<std::pair<std::string, int>, ToUtm> toUtm;
+// One shipped zone with a point a little north and west of its origin (its
+// centre for Hotine), in east-positive longitude, and that point in the zone.
+struct ZonePoint {
+  std::string system, zone, datum;
+  SurveyPoint geographic, grid;
+};
+
+std::vector<ZonePoint> PointsOfEveryZone(const ShippedZones& zones) {
+  std::vector<ZonePoint> all;
   for (const std::string& section : zones.File().SectionNames()) {
-    SCOPED_TRACE(section);
     const std::size_t tilde = section.find('~');
-    const std::string system = section.substr(0, tilde), zone = section.substr(tilde + 1);
-    const std::string datum = zones.Value(section, kZoneKeyHorizontalDatum);
+    ZonePoint z{section.substr(0, tilde),
+                section.substr(tilde + 1),
+                zones.Value(section, kZoneKeyHorizontalDatum),
+                {},
+                {}};
     const auto angle = [&](const char* key, const char* direction, const char* to) {
       return Angles_CONVERT_Direction(Angles_PARSE_PackedDMS(zones.Value(section, key)),
                                       zones.Value(section, direction), to);
     };
-    // A point a little north and west of the zone's origin (its centre for Hotine),
-    // in east-positive longitude.
-    SurveyPoint p;
+    SurveyPoint& p = z.geographic;
     p.Name = "ORIGIN";
     p.Latitude =
         angle(kZoneKeyCentralLatitude, kZoneKeyPositiveLatitudeDirection, "N") + Radians(0.3);
@@ -440,36 +441,63 @@ TEST_F(ShippedPipelineTest, EveryShippedZoneConvertsToGeographicAndToAnotherZone
         angle(kZoneKeyCentralLongitude, kZoneKeyPositiveLongitudeDirection, "-W") - Radians(0.2);
     p.LongitudeDirection = "-W";
     p.HorizontalUnits = "DDD.MMSSssss";
-    Points() = {p};
+    ConversionSettings.ConversionPoints = {p};
     std::string model;
-    ASSERT_TRUE(CoordConvert_CONVERT_Points(kGcs, system, "", zone, datum, datum, "", "Meters",
-                                            "None", "None", "", "", false, false, false, false,
-                                            false, model));
-    const SurveyPoint grid = Points()[0];
-    ASSERT_TRUE(CoordConvert_CONVERT_Points(system, kGcs, zone, "", datum, datum, "Meters",
+    EXPECT_TRUE(CoordConvert_CONVERT_Points(kGcs, z.system, "", z.zone, z.datum, z.datum, "",
+                                            "Meters", "None", "None", "", "", false, false, false,
+                                            false, false, model))
+        << section;
+    z.grid = ConversionSettings.ConversionPoints[0];
+    all.push_back(std::move(z));
+  }
+  return all;
+}
+
+TEST_F(ShippedPipelineTest, EveryShippedZoneConvertsToGeographicCoordinates) {
+  const ShippedZones zones;
+  double largest = 0;
+  for (const ZonePoint& z : PointsOfEveryZone(zones)) {
+    SCOPED_TRACE(z.system + "~" + z.zone);
+    Points() = {z.grid};
+    std::string model;
+    ASSERT_TRUE(CoordConvert_CONVERT_Points(z.system, kGcs, z.zone, "", z.datum, z.datum, "Meters",
                                             "DDD.MMSSssss", "None", "None", "", "", false, false,
                                             false, false, false, model));
     // Radians to meters on the earth's radius, as near as a round trip needs.
-    const double west = Angles_CONVERT_Direction(p.Longitude, "-W", "W");
-    largestRoundTrip = std::max(
-        {largestRoundTrip, std::fabs(Points()[0].Latitude - p.Latitude) * 6.4e6,
+    const double west = Angles_CONVERT_Direction(z.geographic.Longitude, "-W", "W");
+    largest = std::max(
+        {largest, std::fabs(Points()[0].Latitude - z.geographic.Latitude) * 6.4e6,
          std::fabs(std::remainder(Points()[0].Longitude - west, 2 * std::numbers::pi)) * 6.4e6});
+  }
+  std::printf("[ measured ] every zone there and back within %.6f m\n", largest);
+  EXPECT_LT(largest, 0.001);
+}
 
-    // To the UTM zone of the same datum that holds the point.
-    double eastDegrees = p.Longitude * kRadiansToDegrees;
+TEST_F(ShippedPipelineTest, EveryShippedZoneConvertsToTheUtmZoneOfItsPoint) {
+  const ShippedZones zones;
+  // Per UTM zone: the points that went there from other zones, and what they became.
+  struct ToUtm {
+    std::vector<SurveyPoint> geographic, direct;
+  };
+  std::map<std::pair<std::string, int>, ToUtm> toUtm;
+  for (const ZonePoint& z : PointsOfEveryZone(zones)) {
+    SCOPED_TRACE(z.system + "~" + z.zone);
+    double eastDegrees = z.geographic.Longitude * kRadiansToDegrees;
     if (eastDegrees < -180) eastDegrees += 360;
     const int utmZone =
         std::clamp(static_cast<int>(std::floor((eastDegrees + 180) / 6)) + 1, 1, 60);
-    const std::string utmSystem = datum.rfind("NAD 83", 0) == 0 ? "UTM83" : "UTM27";
-    Points() = {grid};
-    ASSERT_TRUE(CoordConvert_CONVERT_Points(system, utmSystem, zone, std::to_string(utmZone), datum,
-                                            datum, "Meters", "Meters", "None", "None", "", "",
-                                            false, false, false, false, false, model));
+    const std::string utmSystem = z.datum.rfind("NAD 83", 0) == 0 ? "UTM83" : "UTM27";
+    Points() = {z.grid};
+    std::string model;
+    ASSERT_TRUE(CoordConvert_CONVERT_Points(z.system, utmSystem, z.zone, std::to_string(utmZone),
+                                            z.datum, z.datum, "Meters", "Meters", "None", "None",
+                                            "", "", false, false, false, false, false, model));
     ToUtm& to = toUtm[{utmSystem, utmZone}];
-    to.geographic.push_back(p);
+    to.geographic.push_back(z.geographic);
     to.direct.push_back(Points()[0]);
   }
   // The same points straight from geographic coordinates.
+  double largest = 0;
   for (auto& [utm, to] : toUtm) {
     Points() = to.geographic;
     const std::string datum = utm.first == "UTM83" ? "NAD 83" : "NAD 27";
@@ -478,15 +506,12 @@ TEST_F(ShippedPipelineTest, EveryShippedZoneConvertsToGeographicAndToAnotherZone
                                             datum, "", "Meters", "None", "None", "", "", false,
                                             false, false, false, false, model));
     for (std::size_t i = 0; i < to.direct.size(); ++i) {
-      largestZoneToZone =
-          std::max({largestZoneToZone, std::fabs(to.direct[i].Northing - Points()[i].Northing),
-                    std::fabs(to.direct[i].Easting - Points()[i].Easting)});
+      largest = std::max({largest, std::fabs(to.direct[i].Northing - Points()[i].Northing),
+                          std::fabs(to.direct[i].Easting - Points()[i].Easting)});
     }
   }
-  std::printf("[ measured ] %zu zones: round trip within %.6f m, zone to UTM within %.6f m\n",
-              zones.File().SectionNames().size(), largestRoundTrip, largestZoneToZone);
-  EXPECT_LT(largestRoundTrip, 0.001);
-  EXPECT_LT(largestZoneToZone, 0.001);
+  std::printf("[ measured ] every zone to UTM within %.6f m\n", largest);
+  EXPECT_LT(largest, 0.001);
 }
 
 }  // namespace
