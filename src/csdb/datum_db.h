@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/cs_database_keys.h"
+
 namespace marquill {
 
 // The file in the program folder.
@@ -17,7 +19,6 @@ std::string Datums_GET_FilePath();
 
 inline constexpr const char* kDatumKeyFullName = "Full Name";
 inline constexpr const char* kDatumKeyType = "Type";
-inline constexpr const char* kDatumKeyEllipsoid = "Ellipsoid";
 inline constexpr const char* kDatumKeyShowIn = "Show In";
 inline constexpr const char* kDatumKeyShowOut = "Show Out";
 // 1 (or missing) offers the datum as a transformation target; never written.

@@ -46,12 +46,6 @@ std::string_view CodeOf(std::string_view name) {
   return dash == std::string_view::npos ? name : TrimBlanks(name.substr(0, dash));
 }
 
-bool IsLengthUnit(std::string_view unit) {
-  return unit == kUnitMeters || unit == kUnitUSSurveyFeet || unit == kUnitInternationalFeet ||
-         unit == kUnitCodeMeters || unit == kUnitCodeUSSurveyFeet ||
-         unit == kUnitCodeInternationalFeet;
-}
-
 std::string ZeroPadded(int value, std::size_t width) {
   std::string text = platform::FormatInteger(value);
   if (text.size() < width) text.insert(0, width - text.size(), '0');
@@ -116,7 +110,7 @@ class KovaWriter {
     const std::string& horizontal = reference_.HorizontalUnits;
     const bool angular = horizontal.starts_with("DDD");
     fileUnit_ = angular ? reference_.VerticalUnits : horizontal;
-    convertLengths_ = IsLengthUnit(fileUnit_);
+    convertLengths_ = Distances_IS_Unit(fileUnit_);
     if (angular && horizontal != kAngleFormatPackedDMS && ReprojectionFlag) {
       platform::MsgBox(
           "KOVA File Format specifies Latitudes and Longitudes be written in the "

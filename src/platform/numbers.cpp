@@ -180,6 +180,16 @@ std::string FormatFixed(double value, int decimals, bool leadingZero) {
   return text;
 }
 
+std::string FormatGrouped(double value, int decimals) {
+  std::string text = FormatFixed(value, decimals, true);
+  const std::size_t digits = text.find_first_of("0123456789");
+  if (digits == std::string::npos) return text;  // "NaN", "Inf"
+  std::size_t end = text.find('.');
+  if (end == std::string::npos) end = text.size();
+  for (std::size_t at = end; at > digits + 3; at -= 3) text.insert(at - 3, 1, ',');
+  return text;
+}
+
 double RoundHalfAway(double value, int decimals) {
   return ParseNumber(FormatFixed(value, decimals)).value_or(value);
 }

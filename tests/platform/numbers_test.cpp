@@ -114,5 +114,20 @@ TEST(NumbersTest, GeneralFormIsTheShortestFifteenDigitText) {
   for (const Case& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
 }
 
+TEST(NumbersTest, FormatGroupedGroupsTheWholeDigitsByThrees) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1234.5, 4, "1,234.5000"},         {-1994.25, 4, "-1,994.2500"},
+      {123.456, 3, "123.456"},           {0.5, 3, "0.500"},
+      {-0.0004, 3, "0.000"},             {12345678.9, 0, "12,345,679"},
+      {999999.9996, 3, "1,000,000.000"}, {-100000, 2, "-100,000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatGrouped(c.value, c.decimals), c.text) << c.value;
+}
+
 }  // namespace
 }  // namespace marquill::platform

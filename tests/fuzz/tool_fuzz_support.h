@@ -1,0 +1,76 @@
+#pragma once
+// What the harnesses of the outside-program readers share: a program folder of
+// their own under the temporary folder, no messages, and a set of points for the
+// output lines to reach.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geodesy/tools/tool_run.h"
+#include "model/angles.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/text_files.h"
+
+namespace marquill::fuzz {
+
+class SilentMessages : public platform::MessageService {
+ public:
+  platform::Answer Show(const platform::MessageBoxRequest& request) override {
+    return platform::DefaultAnswer(request);
+  }
+  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
+    return std::nullopt;
+  }
+};
+
+// The program folder of the harness, made once, with MARQUILL_HOME naming it
+// and messages silenced.
+inline const std::string& ProgramFolder() {
+  static const std::string folder = [] {
+    static SilentMessages silent;
+    platform::InstallMessages(&silent);
+    std::string path = (std::filesystem::temp_directory_path() / "marquill-fuzz-XXXXXX").string();
+    if (::mkdtemp(path.data()) == nullptr) std::abort();
+    ::setenv("MARQUILL_HOME", path.c_str(), 1);
+    return path;
+  }();
+  return folder;
+}
+
+// A frame on the tool folder `relative`, made when missing.
+inline ToolFrame Frame(const std::string& relative) {
+  const std::string folder = platform::JoinPath(ProgramFolder(), relative);
+  std::filesystem::create_directories(folder);
+  return ToolFrame{"Fuzz Error", folder, "tool"};
+}
+
+// Points with names the output lines may carry, some sharing one, one unsent.
+inline std::vector<SurveyPoint> Points() {
+  std::vector<SurveyPoint> points(6);
+  const char* names[] = {"BM12", "A", "A", "X Y", "", "Z"};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    SurveyPoint& p = points[i];
+    p.Name = names[i];
+    p.Latitude = (30 + static_cast<double>(i)) * kDegreesToRadians;
+    p.Longitude = (80 + static_cast<double>(i)) * kDegreesToRadians;
+    p.Elevation = 10;
+    p.EllipsoidHeight = 20;
+    p.VerticalUnits = i == 1 ? "U.S. Survey Feet" : "Meters";
+    p.HorizontalUnits = "DDD MM SS.ssss";
+  }
+  points[5].Latitude = NoValue;
+  return points;
+}
+
+inline void WriteInput(const ToolFrame& frame, const std::string& name, const uint8_t* data,
+                       size_t size) {
+  platform::WriteFileBytes(platform::JoinPath(frame.toolFolder, name),
+                           std::string(reinterpret_cast<const char*>(data), size));
+}
+
+}  // namespace marquill::fuzz
