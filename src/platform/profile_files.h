@@ -50,7 +50,7 @@ class ProfileFile {
     std::string value;
   };
   std::vector<std::string> names_;
-  std::vector<std::vector<Entry>> entries_;  // per section, in file order
+  std::vector<std::vector<Entry>> entries_;                    // per section, in file order
   std::unordered_map<std::string, std::size_t> firstSection_;  // upper-cased name
 };
 
@@ -75,6 +75,12 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
 // WriteProfileValue would in turn; nothing is written when one cannot be.
 bool WriteProfileValues(const std::string& path, std::string_view section,
                         const std::vector<ProfileEntry>& entries);
+
+// As above, and in the same rewrite removes from the section every line of the
+// keys `removedKeys` (matched as keys are) that is not among the entries written.
+bool WriteProfileValues(const std::string& path, std::string_view section,
+                        const std::vector<ProfileEntry>& entries,
+                        const std::vector<std::string>& removedKeys);
 
 // Removes every section of that name with all its lines.  A missing file or
 // section is no error.
