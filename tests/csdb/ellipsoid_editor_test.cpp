@@ -27,13 +27,12 @@ class EllipsoidEditorTest : public test::EditorFixture {
   }
 
   platform::MemoryPickList list_{/*sorted=*/true};
-  platform::MemoryTextBox shortName_, fullName_, semiMajor_, semiMinor_, flattening_,
-      eccentricity_;
+  platform::MemoryTextBox shortName_, fullName_, semiMajor_, semiMinor_, flattening_, eccentricity_;
   platform::MemoryCheckBox show_;
   MemoryEditorView view_;
-  EllipsoidEditor editor_{{list_, shortName_, fullName_, semiMajor_, semiMinor_, flattening_,
-                           eccentricity_, show_},
-                          view_};
+  EllipsoidEditor editor_{
+      {list_, shortName_, fullName_, semiMajor_, semiMinor_, flattening_, eccentricity_, show_},
+      view_};
 };
 
 TEST_F(EllipsoidEditorTest, LeavingABoxDerivesTheOtherTwo) {
@@ -51,12 +50,16 @@ TEST_F(EllipsoidEditorTest, LeavingABoxDerivesTheOtherTwo) {
       // With a record on screen the semimajor axis pairs with every other box.
       {{"10", "8", "5", "0.9"}, "e", {"10", "4.35889894354067", "1.77270357327663", "0.9"}, ""},
       {{"10", "20", "", ""}, "b", {"10", "20", "", ""}, axes},
-      {{"", "", "298", "0.08"}, "e", {"", "", "298", "0.08"},
+      {{"", "", "298", "0.08"},
+       "e",
+       {"", "", "298", "0.08"},
        "Can not compute ellipsoid parameters. Two ellipsoidal parameters are required in any "
        "combination other than Flattening and Eccentricity.\r\n\r\nFunction: "
        "modEllipsoids.Ellipsoids_GET_Parameters"},
       // -1 is "not given" to the derivation.
-      {{"6378137", "", "-1", ""}, "f", {"6378137", "", "-1", ""},
+      {{"6378137", "", "-1", ""},
+       "f",
+       {"6378137", "", "-1", ""},
        "Can not compute ellipsoid parameters. Two ellipsoid parameters must be defined in order "
        "to compute all four parameters.\r\n\r\nFunction: modEllipsoids.Ellipsoids_GET_Parameters"},
       {{"", "", "", "0.08"}, "e", {"", "", "", "0.08"}, ""},
@@ -66,19 +69,21 @@ TEST_F(EllipsoidEditorTest, LeavingABoxDerivesTheOtherTwo) {
       // A sphere: 1/f shows as "0", and "0" typed means the sphere.
       {{"6371000", "6371000", "", ""}, "b", {"6371000", "6371000", "0", "0"}, ""},
       {{"6371000", "", "0", ""}, "f", {"6371000", "6371000", "0", "0"}, ""},
-      {{"6371000", "", "", ""}, "x", {"6371000", "", "", ""},
+      {{"6371000", "", "", ""},
+       "x",
+       {"6371000", "", "", ""},
        "Can not compute ellipsoid parameters. Received an unknown parameter."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code + (" " + c.before[0] + "/" + c.before[1] + "/" + c.before[2] + "/" +
-                           c.before[3]));
+    SCOPED_TRACE(c.code +
+                 (" " + c.before[0] + "/" + c.before[1] + "/" + c.before[2] + "/" + c.before[3]));
     ShownTexts();
     Fill(c.before[0].c_str(), c.before[1].c_str(), c.before[2].c_str(), c.before[3].c_str());
     editor_.UPDATE_Parameters(c.code);
     EXPECT_EQ(Boxes(), c.after);
     const std::vector<std::string> shown = ShownTexts();
-    EXPECT_EQ(shown, c.message.empty() ? std::vector<std::string>{}
-                                       : std::vector<std::string>{c.message});
+    EXPECT_EQ(shown,
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
   }
 }
 
@@ -127,8 +132,8 @@ TEST_F(EllipsoidEditorTest, SaveStoresTheFlatteningItself) {
             "Eccentricity=0.0818191908426215\r\nShow=0\r\n");
   // Hidden from the other editors' lists, still in this one's.
   editor_.RESET_Form();
-  EXPECT_EQ(list_.Items(), (std::vector<std::string>{"Clarke 1866", "GRS 80", "Hand Edited",
-                                                     "Sphere", "WGS 84"}));
+  EXPECT_EQ(list_.Items(),
+            (std::vector<std::string>{"Clarke 1866", "GRS 80", "Hand Edited", "Sphere", "WGS 84"}));
   EXPECT_EQ(Ellipsoids_READ_PickListNames(), (std::vector<std::string>{"GRS 80", "Clarke 1866"}));
 }
 
@@ -140,26 +145,46 @@ TEST_F(EllipsoidEditorTest, SaveChecksInOrder) {
     std::string focus;
   };
   const Case cases[] = {
-      {{"", "1", "1", "1", "1"}, "Can not save Ellipsoid.  A Short Name is required.",
-       "Invalid Ellipsoid", "txtEllipsoidsShortName"},
+      {{"", "1", "1", "1", "1"},
+       "Can not save Ellipsoid.  A Short Name is required.",
+       "Invalid Ellipsoid",
+       "txtEllipsoidsShortName"},
       // Blanks name no section the file can hold.
-      {{"   ", "1", "1", "1", "1"}, "Can not save Ellipsoid.  A Short Name is required.",
-       "Invalid Ellipsoid", "txtEllipsoidsShortName"},
-      {{"E", "", "x", "1", "1"}, "Can not save Ellipsoid.  A Semimajor Axis is required.",
-       "Invalid Ellipsoid", "txtEllipsoidsSemiMajor"},
-      {{"E", "a", "", "1", "1"}, "Invalid Semimajor axis.", "Non-numeric Value",
+      {{"   ", "1", "1", "1", "1"},
+       "Can not save Ellipsoid.  A Short Name is required.",
+       "Invalid Ellipsoid",
+       "txtEllipsoidsShortName"},
+      {{"E", "", "x", "1", "1"},
+       "Can not save Ellipsoid.  A Semimajor Axis is required.",
+       "Invalid Ellipsoid",
        "txtEllipsoidsSemiMajor"},
-      {{"E", "1", "", "x", "1"}, "Can not save Ellipsoid.  A Semiminor Axis is required.",
-       "Invalid Ellipsoid", "txtEllipsoidsSemiMinor"},
-      {{"E", "1", "1e999", "", ""}, "Invalid Semiminor axis.", "Non-numeric Value",
+      {{"E", "a", "", "1", "1"},
+       "Invalid Semimajor axis.",
+       "Non-numeric Value",
+       "txtEllipsoidsSemiMajor"},
+      {{"E", "1", "", "x", "1"},
+       "Can not save Ellipsoid.  A Semiminor Axis is required.",
+       "Invalid Ellipsoid",
        "txtEllipsoidsSemiMinor"},
-      {{"E", "1", "1", "", "x"}, "Can not save Ellipsoid.  A Flattening is required.",
-       "Invalid Ellipsoid", "txtEllipsoidsFlattening"},
-      {{"E", "1", "1", "1/298", ""}, "Invalid Flattening.", "Non-numeric Value",
+      {{"E", "1", "1e999", "", ""},
+       "Invalid Semiminor axis.",
+       "Non-numeric Value",
+       "txtEllipsoidsSemiMinor"},
+      {{"E", "1", "1", "", "x"},
+       "Can not save Ellipsoid.  A Flattening is required.",
+       "Invalid Ellipsoid",
        "txtEllipsoidsFlattening"},
-      {{"E", "1", "1", "1", ""}, "Can not save Ellipsoid.  An Eccentricity is required.",
-       "Invalid Ellipsoid", "txtEllipsoidsEccentricity"},
-      {{"E", "1", "1", "1", "e"}, "Invalid Eccentricity.", "Non-numeric Value",
+      {{"E", "1", "1", "1/298", ""},
+       "Invalid Flattening.",
+       "Non-numeric Value",
+       "txtEllipsoidsFlattening"},
+      {{"E", "1", "1", "1", ""},
+       "Can not save Ellipsoid.  An Eccentricity is required.",
+       "Invalid Ellipsoid",
+       "txtEllipsoidsEccentricity"},
+      {{"E", "1", "1", "1", "e"},
+       "Invalid Eccentricity.",
+       "Non-numeric Value",
        "txtEllipsoidsEccentricity"},
   };
   const std::string before = FileText("ellipsoids.ini");

@@ -47,13 +47,12 @@ TEST(ProfileFilesTest, ReadsNamesAndValuesAsTheProfileFunctionsDo) {
     std::optional<std::string> value;
   };
   const Case cases[] = {
-      {"SPC - State Plane~0401 - Zone 1", "Projection",
-       "Lambert Conformal Conic - Two Parallels"},
+      {"SPC - State Plane~0401 - Zone 1", "Projection", "Lambert Conformal Conic - Two Parallels"},
       {"spc - STATE plane~0401 - zone 1", "SCALE FACTOR", "0.9999"},  // case does not count
-      {" UTM~10 ", " show in ", "0"},                                  // nor surrounding blanks
-      {"UTM~10", "Orphan", ""},                                        // a key without "="
+      {" UTM~10 ", " show in ", "0"},                                 // nor surrounding blanks
+      {"UTM~10", "Orphan", ""},                                       // a key without "="
       {"UTM~10", "Full Name", "Universal Transverse Mercator "},      // quotes go
-      {"UTM~10", "; end of UTM", std::nullopt},                        // comments are not keys
+      {"UTM~10", "; end of UTM", std::nullopt},                       // comments are not keys
       {"datum \xE9", "type", "3D"},  // accented letters fold like the code page's
       {"SPC - State Plane~0401 - Zone 1", "Twice", std::nullopt},  // the first section counts
       {"UTM~10", "Projection", std::nullopt},
@@ -213,6 +212,21 @@ TEST(ProfileFilesTest, WhatCannotBeWrittenIsToldAndLeavesTheFileAsItWas) {
   script.Clear();
   EXPECT_FALSE(DeleteProfileSection(folder.Path(), "NAD 27"));
   EXPECT_EQ(script.Shown().size(), 1u);
+}
+
+TEST(ProfileFilesTest, AWriteMayRemoveKeysOfItsSectionInTheSameRewrite) {
+  TempFolder folder;
+  const std::string path = folder.File("datums.ini");
+  WriteBytes(path,
+             "[NAD 83]\r\nType=3D\r\nNAD 27=a\r\nnad 27 =b\r\nWGS 84=c\r\n\r\n"
+             "[NAD 27]\r\nNAD 83=d\r\nWGS 84=e\r\n");
+  // Every line of a removed key goes, as the file matches keys; a key also
+  // written stays; other sections are untouched.
+  EXPECT_TRUE(WriteProfileValues(path, "nad 83", {{"Type", "Horizontal"}, {"WGS 84", "f"}},
+                                 {" NAD 27", "WGS 84", "Missing"}));
+  EXPECT_EQ(ReadBytes(path),
+            "[NAD 83]\r\nType=Horizontal\r\nWGS 84=f\r\n\r\n"
+            "[NAD 27]\r\nNAD 83=d\r\nWGS 84=e\r\n");
 }
 
 }  // namespace
