@@ -200,6 +200,7 @@ void ZoneEditor::RESET_Form() {
 void ZoneEditor::LOAD_Zone() {
   BaseCoordinateSystem = c.cmbZonesCS.Text();
   BaseShortName = c.cmbZones.Text();
+  editedSystem_ = BaseCoordinateSystem;
   const ZoneRecord zone =
       Zones_READ_Zone(Zones_MAKE_SectionName(BaseCoordinateSystem, BaseShortName));
   BaseFullName = zone.FullName;
@@ -261,7 +262,22 @@ void ZoneEditor::cmbZonesProjection_Click() {
 }
 
 void ZoneEditor::cmbZonesCS_Click() {
-  if (Dirty && !SAVE_Zone()) return;
+  if (choosingSystem_) return;
+  if (Dirty) {
+    const std::string chosen = c.cmbZonesCS.Text();
+    // A loaded zone is saved in its own system, which may not hold a zone of the
+    // same name as the chosen one does; on a refusal the box shows that system
+    // again, with the record it belongs to.
+    const bool restore = !NewRecord && chosen != editedSystem_;
+    const auto show = [this](const std::string& system) {
+      choosingSystem_ = true;
+      c.cmbZonesCS.SetText(system);
+      choosingSystem_ = false;
+    };
+    if (restore) show(editedSystem_);
+    if (!SAVE_Zone()) return;
+    if (restore) show(chosen);
+  }
   Dirty = false;
   NewRecord = true;
   RESET_Form();
@@ -269,6 +285,7 @@ void ZoneEditor::cmbZonesCS_Click() {
 }
 
 void ZoneEditor::cmbZonesCS_LostFocus() {
+  editedSystem_ = c.cmbZonesCS.Text();
   if (!BaseCoordinateSystem.empty() && c.cmbZonesCS.Text() != BaseCoordinateSystem) Dirty = true;
 }
 

@@ -105,6 +105,12 @@ class ZoneEditor : public RecordEditor {
  private:
   bool CheckFrame(const ZoneFrameControls& frame, int number);
   StoredValueLists stored_;
+  // The coordinate system a loaded record is edited under: the one it was loaded
+  // from, or one typed before the box last lost the focus.  A choice in the list
+  // replaces the box's text before its handler runs; the save that the choice
+  // asks for belongs to this system, not to the chosen one.
+  std::string editedSystem_;
+  bool choosingSystem_ = false;
 };
 
 }  // namespace marquill
