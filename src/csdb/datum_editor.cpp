@@ -216,10 +216,10 @@ void DatumEditor::cmbDatumsTransDatum_Click() {
     std::string& cell = Rows[static_cast<std::size_t>(Row - 1)].Target;
     MarkIfChanged(chosen, cell);
     cell = chosen;
-    view_.GridChanged(kGrid);
   }
   view_.SetVisible(kTransDatum, false);
   Col = 0;
+  view_.GridChanged(kGrid);
 }
 
 void DatumEditor::cmbDatumsTransMethod_Click() {
@@ -228,10 +228,10 @@ void DatumEditor::cmbDatumsTransMethod_Click() {
     std::string& cell = Rows[static_cast<std::size_t>(Row - 1)].Method;
     MarkIfChanged(chosen, cell);
     cell = chosen;
-    view_.GridChanged(kGrid);
   }
   view_.SetVisible(kTransMethod, false);
   Col = 0;
+  view_.GridChanged(kGrid);
 }
 
 void DatumEditor::cmdDatumsTransAdd_Click() {
