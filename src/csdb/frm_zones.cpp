@@ -50,10 +50,10 @@ frmZones::ParameterFrame frmZones::MakeFrame(int group) {
     DesignLabel(p, "Azimuth:", 120, 2100, 1575);
     f.Az = box("Az", 2040);
   }
-  DesignLabel(p, "Linear Units:", 4560, 960, 1695);
-  f.UL = DesignComboBox(p, Name("cmb", group, "UL").c_str(), 4560, 1200, 1695);
-  DesignLabel(p, "Angular Units:", 4560, 1620, 1695);
-  f.UA = DesignComboBox(p, Name("cmb", group, "UA").c_str(), 4560, 1860, 1695);
+  DesignLabel(p, "Linear Units:", 4440, 960, 1815);
+  f.UL = DesignComboBox(p, Name("cmb", group, "UL").c_str(), 4440, 1200, 1815);
+  DesignLabel(p, "Angular Units:", 4440, 1620, 1815);
+  f.UA = DesignComboBox(p, Name("cmb", group, "UA").c_str(), 4440, 1860, 1815);
   return f;
 }
 
