@@ -264,12 +264,7 @@ bool DatumEditor::SAVE_Datum() {
              ShortNameControl());
     return false;
   }
-  for (const std::string& existing : RecordNames) {
-    if (SameRecordName(existing, name)) {
-      if (!ConfirmDuplicate(name)) return true;
-      break;
-    }
-  }
+  if (DeclinedOver(name, RecordNames)) return true;
   const std::string type = c.cmbDatumsType.Text();
   if (type.empty()) {
     Complain("Can not save datum. A datum type is required.", kInvalidDatum, "cmbDatumsType");

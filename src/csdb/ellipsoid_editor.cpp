@@ -75,6 +75,16 @@ void EllipsoidEditor::Form_Load() {
   RESET_Form();
 }
 
+void EllipsoidEditor::ShowBaselines() {
+  c.txtEllipsoidsShortName.SetText(BaseShortName);
+  c.txtEllipsoidsFullName.SetText(BaseFullName);
+  c.txtEllipsoidsSemiMajor.SetText(BaseSemiMajor);
+  c.txtEllipsoidsSemiMinor.SetText(BaseSemiMinor);
+  c.txtEllipsoidsFlattening.SetText(BaseInverseFlattening);
+  c.txtEllipsoidsEccentricity.SetText(BaseEccentricity);
+  c.chkEllipsoidsShow.SetValue(BaseShow);
+}
+
 void EllipsoidEditor::RESET_Form() {
   BaseShortName.clear();
   BaseFullName.clear();
@@ -83,13 +93,7 @@ void EllipsoidEditor::RESET_Form() {
   BaseInverseFlattening.clear();
   BaseEccentricity.clear();
   BaseShow = 1;
-  c.txtEllipsoidsShortName.SetText(BaseShortName);
-  c.txtEllipsoidsFullName.SetText(BaseFullName);
-  c.txtEllipsoidsSemiMajor.SetText(BaseSemiMajor);
-  c.txtEllipsoidsSemiMinor.SetText(BaseSemiMinor);
-  c.txtEllipsoidsFlattening.SetText(BaseInverseFlattening);
-  c.txtEllipsoidsEccentricity.SetText(BaseEccentricity);
-  c.chkEllipsoidsShow.SetValue(BaseShow);
+  ShowBaselines();
   c.cmbEllipsoids.Clear();
   RecordNames = Ellipsoids_READ_Names();
   for (const std::string& name : RecordNames) c.cmbEllipsoids.AddItem(name);
@@ -105,13 +109,7 @@ void EllipsoidEditor::LoadRecord(const std::string& chosen) {
   BaseEccentricity = record.Eccentricity;
   BaseInverseFlattening = Ellipsoids_FORMAT_InverseFlattening(record.Flattening);
   BaseShow = record.Show;
-  c.txtEllipsoidsShortName.SetText(BaseShortName);
-  c.txtEllipsoidsFullName.SetText(BaseFullName);
-  c.txtEllipsoidsSemiMajor.SetText(BaseSemiMajor);
-  c.txtEllipsoidsSemiMinor.SetText(BaseSemiMinor);
-  c.txtEllipsoidsFlattening.SetText(BaseInverseFlattening);
-  c.txtEllipsoidsEccentricity.SetText(BaseEccentricity);
-  c.chkEllipsoidsShow.SetValue(BaseShow);
+  ShowBaselines();
 }
 
 bool EllipsoidEditor::RemoveRecord(const std::string& name) {
@@ -190,12 +188,7 @@ bool EllipsoidEditor::SAVE_Ellipsoid() {
              ShortNameControl());
     return false;
   }
-  for (const std::string& existing : RecordNames) {
-    if (SameRecordName(existing, name)) {
-      if (!ConfirmDuplicate(name)) return true;
-      break;
-    }
-  }
+  if (DeclinedOver(name, RecordNames)) return true;
   platform::TextBox* boxes[] = {&c.txtEllipsoidsSemiMajor, &c.txtEllipsoidsSemiMinor,
                                 &c.txtEllipsoidsFlattening, &c.txtEllipsoidsEccentricity};
   for (int i = 0; i < 4; ++i) {

@@ -62,6 +62,11 @@ class EllipsoidEditor : public RecordEditor {
   std::string ChosenRecord() const override { return c.cmbEllipsoids.Text(); }
   const char* ShortNameControl() const override { return "txtEllipsoidsShortName"; }
   void NewRecordDefaults() override;
+
+ private:
+  // The boxes and the check box := their baselines, whose handlers then leave
+  // Dirty alone.
+  void ShowBaselines();
 };
 
 // The inverse flattening shown for a stored flattening f: 1/f, "0" for a sphere,

@@ -129,6 +129,13 @@ bool RecordEditor::ConfirmDuplicate(std::string_view name) {
   return false;
 }
 
+bool RecordEditor::DeclinedOver(std::string_view name, const std::vector<std::string>& existing) {
+  for (const std::string& record : existing) {
+    if (SameRecordName(record, name)) return !ConfirmDuplicate(name);
+  }
+  return false;
+}
+
 void RecordEditor::Complain(std::string_view text, std::string_view title,
                             std::string_view control) {
   MsgBox(text, Buttons::OK, Icon::Exclamation, title);

@@ -113,6 +113,9 @@ class RecordEditor {
   // for a loaded one.  True to go on writing; false when the user declined (the
   // focus then is in the short-name box, and the save returns True unwritten).
   bool ConfirmDuplicate(std::string_view name);
+  // The rule over a list of record names: true when the name matches one of them
+  // and the user declined to write.
+  bool DeclinedOver(std::string_view name, const std::vector<std::string>& existing);
 
   // Sets Dirty when a field's value differs from its baseline; never clears it.
   template <typename T>

@@ -125,8 +125,12 @@ void ZoneEditor::LOAD_Ellipsoids_List() {
   for (const std::string& name : Ellipsoids_READ_PickListNames()) c.cmbZonesEllipsoid.AddItem(name);
 }
 
-void ZoneEditor::LOAD_CS_List() {
-  c.cmbZonesCS.Clear();
+namespace {
+
+// Calls `take` with the trimmed coordinate system and zone of each section of
+// zones.ini; a section without "~" stops the walk with the lists' message.
+template <typename Take>
+void ForEachZone(Take take) {
   for (const std::string& section : Zones_READ_SectionNames()) {
     std::string system;
     std::string zone;
@@ -134,27 +138,28 @@ void ZoneEditor::LOAD_CS_List() {
       MsgBox(kCsLoadError, Buttons::OK, Icon::Exclamation, "Error");
       return;
     }
-    const std::string trimmed(TrimRecordName(system));
-    bool listed = false;
-    for (int i = 0; i < c.cmbZonesCS.ListCount() && !listed; ++i) {
-      listed = c.cmbZonesCS.List(i) == trimmed;
-    }
-    if (!listed) c.cmbZonesCS.AddItem(trimmed);
+    take(std::string(TrimRecordName(system)), std::string(TrimRecordName(zone)));
   }
+}
+
+}  // namespace
+
+void ZoneEditor::LOAD_CS_List() {
+  c.cmbZonesCS.Clear();
+  ForEachZone([this](const std::string& system, const std::string&) {
+    for (int i = 0; i < c.cmbZonesCS.ListCount(); ++i) {
+      if (c.cmbZonesCS.List(i) == system) return;
+    }
+    c.cmbZonesCS.AddItem(system);
+  });
 }
 
 void ZoneEditor::LOAD_Zones_List() {
   c.cmbZones.Clear();
   const std::string wanted = c.cmbZonesCS.Text();
-  for (const std::string& section : Zones_READ_SectionNames()) {
-    std::string system;
-    std::string zone;
-    if (!Zones_SPLIT_SectionName(section, system, zone)) {
-      MsgBox(kCsLoadError, Buttons::OK, Icon::Exclamation, "Error");
-      return;
-    }
-    if (TrimRecordName(system) == wanted) c.cmbZones.AddItem(TrimRecordName(zone));
-  }
+  ForEachZone([this, &wanted](const std::string& system, const std::string& zone) {
+    if (system == wanted) c.cmbZones.AddItem(zone);
+  });
 }
 
 void ZoneEditor::RESET_Form() {
