@@ -137,6 +137,20 @@ TEST_F(EllipsoidEditorTest, SaveStoresTheFlatteningItself) {
   EXPECT_EQ(Ellipsoids_READ_PickListNames(), (std::vector<std::string>{"GRS 80", "Clarke 1866"}));
 }
 
+TEST_F(EllipsoidEditorTest, ALoadedRecordSavedUnderItsOwnNameReadsBackTheSame) {
+  const std::string before = FileText("ellipsoids.ini");
+  for (const char* name : {"GRS 80", "Clarke 1866", "Sphere"}) {
+    SCOPED_TRACE(name);
+    list_.SetText(name);
+    fullName_.SetText("x");
+    fullName_.SetText(editor_.BaseFullName);
+    messages_.QueueAnswer(Answer::Yes);
+    ASSERT_TRUE(editor_.SAVE_Ellipsoid());
+    editor_.Dirty = false;
+  }
+  EXPECT_EQ(FileText("ellipsoids.ini"), before);
+}
+
 TEST_F(EllipsoidEditorTest, SaveChecksInOrder) {
   struct Case {
     std::vector<std::string> boxes;  // short name, a, b, 1/f, e
