@@ -29,9 +29,7 @@ std::string_view TrimName(std::string_view text) {
 
 }  // namespace
 
-std::string Datums_GET_FilePath() {
-  return platform::ProgramPath(kDatumsIni);
-}
+std::string Datums_GET_FilePath() { return platform::ProgramPath(kDatumsIni); }
 
 std::vector<std::string> Datums_READ_Names() {
   return platform::ReadProfileSectionNames(Datums_GET_FilePath());

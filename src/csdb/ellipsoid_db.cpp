@@ -7,9 +7,7 @@
 
 namespace marquill {
 
-std::string Ellipsoids_GET_FilePath() {
-  return platform::ProgramPath(kEllipsoidsIni);
-}
+std::string Ellipsoids_GET_FilePath() { return platform::ProgramPath(kEllipsoidsIni); }
 
 std::vector<std::string> Ellipsoids_READ_Names() {
   return platform::ReadProfileSectionNames(Ellipsoids_GET_FilePath());

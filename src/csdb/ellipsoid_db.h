@@ -16,8 +16,8 @@ std::string Ellipsoids_GET_FilePath();
 inline constexpr const char* kEllipsoidKeyFullName = "Full Name";
 inline constexpr const char* kEllipsoidKeySemimajorAxis = "Semimajor Axis";  // meters
 inline constexpr const char* kEllipsoidKeySemiminorAxis = "Semiminor Axis";  // meters
-inline constexpr const char* kEllipsoidKeyFlattening = "Flattening";         // f itself, not 1/f
-inline constexpr const char* kEllipsoidKeyEccentricity = "Eccentricity";     // first eccentricity
+inline constexpr const char* kEllipsoidKeyFlattening = "Flattening";  // f itself, not 1/f
+inline constexpr const char* kEllipsoidKeyEccentricity = "Eccentricity";  // first eccentricity
 inline constexpr const char* kEllipsoidKeyShow = "Show";  // 1: offered in the editors' lists
 
 // One ellipsoid as stored: the numbers are the stored texts (plain decimal, no

@@ -19,9 +19,7 @@ std::string ValueOr(const platform::ProfileFile& file, std::string_view section,
 
 }  // namespace
 
-std::string Zones_GET_FilePath() {
-  return platform::ProgramPath(kZonesIni);
-}
+std::string Zones_GET_FilePath() { return platform::ProgramPath(kZonesIni); }
 
 ZoneParameterGroup Zones_GET_ParameterGroup(std::string_view projection) {
   if (projection == kProjectionTransverseMercator || projection == kProjectionLambertOneParallel ||
@@ -37,41 +35,23 @@ ZoneParameterGroup Zones_GET_ParameterGroup(std::string_view projection) {
 
 const std::vector<const char*>& Zones_GET_ParameterKeys(ZoneParameterGroup group) {
   static const std::vector<const char*> none;
-  static const std::vector<const char*> p1 = {kZoneKeyCentralLatitude,
-                                              kZoneKeyCentralLongitude,
-                                              kZoneKeyFalseNorthing,
-                                              kZoneKeyFalseEasting,
-                                              kZoneKeyScaleFactor,
-                                              kZoneKeyPositiveLatitudeDirection,
-                                              kZoneKeyPositiveLongitudeDirection,
-                                              kZoneKeyLinearUnits};
-  static const std::vector<const char*> p2 = {kZoneKeyCentralLatitude,
-                                              kZoneKeyCentralLongitude,
-                                              kZoneKeyFalseNorthing,
-                                              kZoneKeyFalseEasting,
-                                              kZoneKeyNorthernParallel,
-                                              kZoneKeySouthernParallel,
-                                              kZoneKeyPositiveLatitudeDirection,
-                                              kZoneKeyPositiveLongitudeDirection,
-                                              kZoneKeyLinearUnits};
-  static const std::vector<const char*> p3 = {kZoneKeyCentralLatitude,
-                                              kZoneKeyCentralLongitude,
-                                              kZoneKeyFalseNorthing,
-                                              kZoneKeyFalseEasting,
-                                              kZoneKeyScaleFactor,
-                                              kZoneKeyAzimuth,
-                                              kZoneKeyPositiveLatitudeDirection,
-                                              kZoneKeyPositiveLongitudeDirection,
-                                              kZoneKeyLinearUnits};
+  static const std::vector<const char*> p1 = {
+      kZoneKeyCentralLatitude, kZoneKeyCentralLongitude, kZoneKeyFalseNorthing,
+      kZoneKeyFalseEasting, kZoneKeyScaleFactor, kZoneKeyPositiveLatitudeDirection,
+      kZoneKeyPositiveLongitudeDirection, kZoneKeyLinearUnits};
+  static const std::vector<const char*> p2 = {
+      kZoneKeyCentralLatitude, kZoneKeyCentralLongitude, kZoneKeyFalseNorthing,
+      kZoneKeyFalseEasting, kZoneKeyNorthernParallel, kZoneKeySouthernParallel,
+      kZoneKeyPositiveLatitudeDirection, kZoneKeyPositiveLongitudeDirection, kZoneKeyLinearUnits};
+  static const std::vector<const char*> p3 = {
+      kZoneKeyCentralLatitude, kZoneKeyCentralLongitude, kZoneKeyFalseNorthing,
+      kZoneKeyFalseEasting, kZoneKeyScaleFactor, kZoneKeyAzimuth,
+      kZoneKeyPositiveLatitudeDirection, kZoneKeyPositiveLongitudeDirection, kZoneKeyLinearUnits};
   switch (group) {
-    case ZoneParameterGroup::P1:
-      return p1;
-    case ZoneParameterGroup::P2:
-      return p2;
-    case ZoneParameterGroup::P3:
-      return p3;
-    case ZoneParameterGroup::None:
-      break;
+    case ZoneParameterGroup::P1: return p1;
+    case ZoneParameterGroup::P2: return p2;
+    case ZoneParameterGroup::P3: return p3;
+    case ZoneParameterGroup::None: break;
   }
   return none;
 }

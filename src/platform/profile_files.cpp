@@ -12,9 +12,7 @@ namespace {
 // but must not hide the first section.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -54,9 +52,7 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
-std::string SectionKey(std::string_view name) {
-  return ToUpper1252(TrimBlanks(name));
-}
+std::string SectionKey(std::string_view name) { return ToUpper1252(TrimBlanks(name)); }
 
 // The file's lines for a rewrite; `mark` is a UTF-8 mark that stood before them.
 struct Document {

@@ -50,7 +50,7 @@ class ProfileFile {
     std::string value;
   };
   std::vector<std::string> names_;
-  std::vector<std::vector<Entry>> entries_;                    // per section, in file order
+  std::vector<std::vector<Entry>> entries_;  // per section, in file order
   std::unordered_map<std::string, std::size_t> firstSection_;  // upper-cased name
 };
 

@@ -75,7 +75,8 @@ TEST_F(ZoneDbTest, SaveWritesTheCommonKeysThenTheProjectionsGroup) {
   EXPECT_EQ(read.ComputationalEllipsoid, "");  // the empty line reads as absent
   EXPECT_EQ(read.ShowOut, 0);
   // The one key the first save did not write went to the end of the section.
-  EXPECT_TRUE(FileText().ends_with("Linear Units=International Feet\r\nAzimuth=-36.520000000\r\n"))
+  EXPECT_TRUE(
+      FileText().ends_with("Linear Units=International Feet\r\nAzimuth=-36.520000000\r\n"))
       << FileText();
 }
 

@@ -47,12 +47,13 @@ TEST(ProfileFilesTest, ReadsNamesAndValuesAsTheProfileFunctionsDo) {
     std::optional<std::string> value;
   };
   const Case cases[] = {
-      {"SPC - State Plane~0401 - Zone 1", "Projection", "Lambert Conformal Conic - Two Parallels"},
+      {"SPC - State Plane~0401 - Zone 1", "Projection",
+       "Lambert Conformal Conic - Two Parallels"},
       {"spc - STATE plane~0401 - zone 1", "SCALE FACTOR", "0.9999"},  // case does not count
-      {" UTM~10 ", " show in ", "0"},                                 // nor surrounding blanks
-      {"UTM~10", "Orphan", ""},                                       // a key without "="
+      {" UTM~10 ", " show in ", "0"},                                  // nor surrounding blanks
+      {"UTM~10", "Orphan", ""},                                        // a key without "="
       {"UTM~10", "Full Name", "Universal Transverse Mercator "},      // quotes go
-      {"UTM~10", "; end of UTM", std::nullopt},                       // comments are not keys
+      {"UTM~10", "; end of UTM", std::nullopt},                        // comments are not keys
       {"datum \xE9", "type", "3D"},  // accented letters fold like the code page's
       {"SPC - State Plane~0401 - Zone 1", "Twice", std::nullopt},  // the first section counts
       {"UTM~10", "Projection", std::nullopt},
