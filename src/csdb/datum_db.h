@@ -60,9 +60,17 @@ std::vector<DatumTransformation> Datums_READ_Transformations(
 
 // Writes "Full Name", "Type", "Ellipsoid" (not for a "Vertical" datum), "Show In",
 // "Show Out", then one key per transformation, in that order, in one rewrite of the
-// file.  Nothing is removed: a transformation left out keeps its key.  False,
-// reported to the user, when the file cannot be written.
-bool Datums_WRITE_Datum(std::string_view name, const DatumRecord& datum);
+// file.  Nothing else is removed: a transformation left out keeps its key unless
+// its target is among `removedTargets` (the rows the user took out of a datum
+// saved under its own name), whose keys go in the same rewrite; the datum's own
+// keys ("Type", "Ellipsoid", ...) are never removed.  False, reported to the user,
+// when the file cannot be written.
+bool Datums_WRITE_Datum(std::string_view name, const DatumRecord& datum,
+                        const std::vector<std::string>& removedTargets = {});
+
+// Whether the key (as the file matches keys: case and surrounding blanks
+// ignored) is one of the datum's own keys rather than a transformation target.
+bool Datums_IS_RecordKey(std::string_view key);
 
 // Removes the datum's section; keys named after it in other sections stay.
 bool Datums_DELETE_Datum(std::string_view name);

@@ -38,6 +38,11 @@ class UnitName {
   friend bool operator==(const UnitName& a, const char* b) noexcept {
     return *a.name_ == std::string_view(b);
   }
+  // Messages and files join names into texts.
+  friend std::string operator+(const std::string& a, const UnitName& b) { return a + *b.name_; }
+  friend std::string operator+(const UnitName& a, const std::string& b) { return *a.name_ + b; }
+  friend std::string operator+(const char* a, const UnitName& b) { return a + *b.name_; }
+  friend std::string operator+(const UnitName& a, const char* b) { return *a.name_ + b; }
   friend std::ostream& operator<<(std::ostream& out, const UnitName& name) {
     return out << *name.name_;
   }

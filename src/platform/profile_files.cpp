@@ -179,6 +179,29 @@ void SetValue(std::vector<std::string>& lines, SectionRange& range, const Profil
   ++range.end;
 }
 
+bool IsAmong(std::string_view key, const std::vector<ProfileEntry>& entries) {
+  for (const ProfileEntry& entry : entries) {
+    if (EqualsIgnoreCase1252(TrimBlanks(entry.key), key)) return true;
+  }
+  return false;
+}
+
+void RemoveKeys(std::vector<std::string>& lines, SectionRange& range,
+                const std::vector<ProfileEntry>& written,
+                const std::vector<std::string>& removedKeys) {
+  for (const std::string& removed : removedKeys) {
+    const std::string_view key = TrimBlanks(removed);
+    if (key.empty() || IsAmong(key, written)) continue;
+    for (std::size_t i = range.end; i-- > range.header + 1;) {
+      const Line line = Classify(lines[i]);
+      if (line.kind == LineKind::Key && EqualsIgnoreCase1252(line.name, key)) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        --range.end;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 ProfileFile ProfileFile::Read(const std::string& path) {
@@ -227,6 +250,12 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
 
 bool WriteProfileValues(const std::string& path, std::string_view section,
                         const std::vector<ProfileEntry>& entries) {
+  return WriteProfileValues(path, section, entries, {});
+}
+
+bool WriteProfileValues(const std::string& path, std::string_view section,
+                        const std::vector<ProfileEntry>& entries,
+                        const std::vector<std::string>& removedKeys) {
   if (!CheckStorable(path, section, entries)) return false;
   std::optional<Document> document = ReadDocument(path);
   if (!document) {
@@ -243,6 +272,7 @@ bool WriteProfileValues(const std::string& path, std::string_view section,
     range = found.front();
   }
   for (const ProfileEntry& entry : entries) SetValue(lines, range, entry);
+  RemoveKeys(lines, range, entries, removedKeys);
   if (!WriteDocument(path, std::move(*document))) {
     ReportCannotWrite(path);
     return false;

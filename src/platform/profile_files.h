@@ -76,6 +76,12 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
 bool WriteProfileValues(const std::string& path, std::string_view section,
                         const std::vector<ProfileEntry>& entries);
 
+// As above, and in the same rewrite removes from the section every line of the
+// keys `removedKeys` (matched as keys are) that is not among the entries written.
+bool WriteProfileValues(const std::string& path, std::string_view section,
+                        const std::vector<ProfileEntry>& entries,
+                        const std::vector<std::string>& removedKeys);
+
 // Removes every section of that name with all its lines.  A missing file or
 // section is no error.
 bool DeleteProfileSection(const std::string& path, std::string_view section);

@@ -239,5 +239,20 @@ TEST(ProfileFilesTest, AFileInUtf16IsNotWritten) {
   }
 }
 
+TEST(ProfileFilesTest, AWriteMayRemoveKeysOfItsSectionInTheSameRewrite) {
+  TempFolder folder;
+  const std::string path = folder.File("datums.ini");
+  WriteBytes(path,
+             "[NAD 83]\r\nType=3D\r\nNAD 27=a\r\nnad 27 =b\r\nWGS 84=c\r\n\r\n"
+             "[NAD 27]\r\nNAD 83=d\r\nWGS 84=e\r\n");
+  // Every line of a removed key goes, as the file matches keys; a key also
+  // written stays; other sections are untouched.
+  EXPECT_TRUE(WriteProfileValues(path, "nad 83", {{"Type", "Horizontal"}, {"WGS 84", "f"}},
+                                 {" NAD 27", "WGS 84", "Missing"}));
+  EXPECT_EQ(ReadBytes(path),
+            "[NAD 83]\r\nType=Horizontal\r\nWGS 84=f\r\n\r\n"
+            "[NAD 27]\r\nNAD 83=d\r\nWGS 84=e\r\n");
+}
+
 }  // namespace
 }  // namespace marquill::platform
