@@ -2,7 +2,8 @@
 // on matching the outside programs' output lines to the points.  NADCON shifts
 // 100,000 points forward and inverse on a 273 x 121 grid (the size of the conus
 // pair); VERTCON's output of 100,000 lines is read in reverse order, the worst
-// case of the search by name.
+// case of the search by name.  A GEOCON batch of 10,000 points is written and
+// its output read; 100,000 HTDP blocks are read.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "geodesy/nadcon.h"
+#include "geodesy/tools/geocon.h"
+#include "geodesy/tools/htdp.h"
 #include "geodesy/tools/vertcon.h"
 #include "model/angles.h"
 #include "model/conversion_settings.h"
@@ -130,10 +133,81 @@ void BM_VertconLinesInReverseOrder(benchmark::State& state) {
     std::vector<SurveyPoint> work = points;
     state.ResumeTiming();
     if (!Vertcon_READ_OutFile(frame, true, work)) state.SkipWithError("the read failed");
+    state.PauseTiming();
+    work = {};
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_VertconLinesInReverseOrder)->Unit(benchmark::kMillisecond);
+
+void BM_GeoconBatch(benchmark::State& state) {
+  SilentMessages silent;
+  platform::ScopedMessages use(silent);
+  const std::string folder = platform::JoinPath(BenchFolder(), "NGS/GEOCON");
+  std::filesystem::create_directories(folder);
+  const ToolFrame frame{"GEOCON Error", folder, "geocon"};
+  std::vector<SurveyPoint> points = SpreadPoints();
+  points.resize(kGeoconBatchSize);
+  std::string out;
+  std::string qual;
+  for (int i = 0; i < kGeoconBatchSize; ++i) {
+    SurveyPoint& p = points[static_cast<std::size_t>(i)];
+    p.EllipsoidHeight = 12.5;
+    p.HorizontalUnits = "Meters";
+    const auto records = GEOCON_FORMAT_Records(p, i);
+    out += records->first + "\r\n" + records->second + "\r\n";
+    char estimates[96];
+    std::snprintf(estimates, sizeof estimates, "      *94*%04d%16s%10.2f%10s%10.2f%10.2f\r\n", i,
+                  "", 1.5, "", 2.5, 3.5);
+    qual += estimates;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::WriteFileBytes(platform::JoinPath(folder, "geocon.out"), out);
+    platform::WriteFileBytes(platform::JoinPath(folder, "qual.out"), qual);
+    std::vector<SurveyPoint> work = points;
+    state.ResumeTiming();
+    if (!GEOCON_WRITE_InpFile(frame, 0, work) || !GEOCON_READ_OutFile(frame, 0, work)) {
+      state.SkipWithError("the batch failed");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kGeoconBatchSize);
+}
+BENCHMARK(BM_GeoconBatch)->Unit(benchmark::kMillisecond);
+
+void BM_HtdpBlocks(benchmark::State& state) {
+  SilentMessages silent;
+  platform::ScopedMessages use(silent);
+  const std::string folder = platform::JoinPath(BenchFolder(), "NGS/HTDP");
+  std::filesystem::create_directories(folder);
+  const ToolFrame frame{"HTDP Error", folder, "htdp"};
+  std::vector<SurveyPoint> points = SpreadPoints();
+  std::string out;
+  for (int i = 0; i < 7; ++i) out += "heading\r\n";
+  // Labels from character 3, values right-aligned to character 51 (53 for the
+  // height), then the letter.
+  const auto line = [](std::string label, const std::string& value, std::size_t end) {
+    label.resize(end - value.size(), ' ');
+    return label + value;
+  };
+  const std::string block = line("  LATITUDE", "38 30 00.50000N", 52) + "\r\n" +
+                            line("  LONGITUDE", "77 15 00.25000W", 52) + "\r\n" +
+                            line("  ELLIP. HT.", "11.234M", 54) + "\r\n  X\r\n  Y\r\n  Z\r\n\r\n";
+  for (const SurveyPoint& p : points) out += " " + p.Name + "\r\n" + block;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::WriteFileBytes(platform::JoinPath(folder, "htdp.out"), out);
+    std::vector<SurveyPoint> work = points;
+    state.ResumeTiming();
+    if (!HTDP_READ_OutFile(frame, work)) state.SkipWithError("the read failed");
+    state.PauseTiming();
+    work = {};
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_HtdpBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marquill
