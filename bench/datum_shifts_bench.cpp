@@ -20,24 +20,14 @@
 #include "geodesy/tools/vertcon.h"
 #include "model/angles.h"
 #include "model/conversion_settings.h"
-#include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 
 namespace marquill {
 namespace {
 
 constexpr int kPoints = 100000;
-
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
 
 // A program folder of its own under the temporary folder, for the whole run.
 std::string BenchFolder() {
@@ -101,7 +91,7 @@ std::vector<SurveyPoint> SpreadPoints() {
 }
 
 void BM_NadconShift(benchmark::State& state) {
-  SilentMessages silent;
+  platform::ScriptedMessages silent;
   platform::ScopedMessages use(silent);
   WriteConusGrids();
   const std::vector<SurveyPoint> points = SpreadPoints();
@@ -117,7 +107,7 @@ void BM_NadconShift(benchmark::State& state) {
 BENCHMARK(BM_NadconShift)->Arg(1)->Arg(0)->ArgNames({"forward"})->Unit(benchmark::kMillisecond);
 
 void BM_VertconLinesInReverseOrder(benchmark::State& state) {
-  SilentMessages silent;
+  platform::ScriptedMessages silent;
   platform::ScopedMessages use(silent);
   const std::string folder = platform::JoinPath(BenchFolder(), "NGS/VERTCON");
   std::filesystem::create_directories(folder);
@@ -142,7 +132,7 @@ void BM_VertconLinesInReverseOrder(benchmark::State& state) {
 BENCHMARK(BM_VertconLinesInReverseOrder)->Unit(benchmark::kMillisecond);
 
 void BM_GeoconBatch(benchmark::State& state) {
-  SilentMessages silent;
+  platform::ScriptedMessages silent;
   platform::ScopedMessages use(silent);
   const std::string folder = platform::JoinPath(BenchFolder(), "NGS/GEOCON");
   std::filesystem::create_directories(folder);
@@ -177,7 +167,7 @@ void BM_GeoconBatch(benchmark::State& state) {
 BENCHMARK(BM_GeoconBatch)->Unit(benchmark::kMillisecond);
 
 void BM_HtdpBlocks(benchmark::State& state) {
-  SilentMessages silent;
+  platform::ScriptedMessages silent;
   platform::ScopedMessages use(silent);
   const std::string folder = platform::JoinPath(BenchFolder(), "NGS/HTDP");
   std::filesystem::create_directories(folder);

@@ -286,19 +286,15 @@ bool GEOCON_READ_OutFile(const ToolFrame& frame, int batch, std::vector<SurveyPo
     const std::optional<double> east = north ? Number(r94->line, 51, 60) : std::nullopt;
     const std::optional<double> height = east ? Number(r94->line, 61, 70) : std::nullopt;
     if (!height) return false;
-    const double ellipsoidHeight =
-        Distances_CONVERT_Units(*millimeters / 1000, kUnitCodeMeters, point.VerticalUnits);
-    if (IsNoValue(ellipsoidHeight)) {
-      ShowError("The heights of point '" + point.Name + "' are held in '" + point.VerticalUnits +
-                "', which GEOCON's height can not be given in.");
-      return false;
-    }
+    const std::optional<double> ellipsoidHeight =
+        TOOL_CONVERT_Height(frame, *millimeters / 1000, point, "the ellipsoid height");
+    if (!ellipsoidHeight) return false;
 
     point.Latitude = *latitude;
     point.LatitudeDirection = latitudeLetter;
     point.Longitude = *longitude;
     point.LongitudeDirection = longitudeLetter;
-    point.EllipsoidHeight = ellipsoidHeight;
+    point.EllipsoidHeight = *ellipsoidHeight;
     AddEstimate(point.NorthingError, *north / 100, point.HorizontalUnits);
     AddEstimate(point.EastingError, *east / 100, point.HorizontalUnits);
     AddEstimate(point.HeightError, *height / 100, point.VerticalUnits);

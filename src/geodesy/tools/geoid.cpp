@@ -1,7 +1,6 @@
 #include "geodesy/tools/geoid.h"
 
 #include "model/conversion_settings.h"
-#include "model/distances.h"
 #include "platform/messages.h"
 
 namespace marquill {
@@ -73,14 +72,10 @@ bool Geoid_READ_OutFile(const ToolFrame& frame, const std::string& model,
     const std::optional<double> height =
         TOOL_READ_Number(frame, TOOL_GET_Columns(line, 33, 40), "geoid height", kOutFile);
     if (!height) return false;
-    const double inUnits = Distances_CONVERT_Units(*height, kUnitMeters, point.VerticalUnits);
-    if (IsNoValue(inUnits)) {
-      TOOL_SHOW_Error(frame, "The heights of point '" + point.Name + "' are held in '" +
-                                 point.VerticalUnits +
-                                 "', which the geoid height can not be given in.");
-      return false;
-    }
-    point.GeoidHeight = inUnits;
+    const std::optional<double> inUnits =
+        TOOL_CONVERT_Height(frame, *height, point, "the geoid height");
+    if (!inUnits) return false;
+    point.GeoidHeight = *inUnits;
     point.GeoidModel = model;
   }
   const std::vector<std::size_t> missing = matcher.Unmatched();

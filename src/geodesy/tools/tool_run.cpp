@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "model/angles.h"
+#include "model/distances.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -114,6 +115,18 @@ std::vector<std::size_t> ToolNameMatcher::Unmatched() const {
   for (const auto& [name, points] : waiting_) left.insert(left.end(), points.begin(), points.end());
   std::sort(left.begin(), left.end());
   return left;
+}
+
+std::optional<double> TOOL_CONVERT_Height(const ToolFrame& frame, double meters,
+                                          const SurveyPoint& point, std::string_view what) {
+  const double inUnits = Distances_CONVERT_Units(meters, kUnitMeters, point.VerticalUnits);
+  if (IsNoValue(inUnits)) {
+    TOOL_SHOW_Error(frame, "The heights of point '" + point.Name + "' are held in '" +
+                               point.VerticalUnits + "', which " + std::string(what) +
+                               " can not be given in.");
+    return std::nullopt;
+  }
+  return inUnits;
 }
 
 void TOOL_SHOW_Error(const ToolFrame& frame, std::string_view text) {

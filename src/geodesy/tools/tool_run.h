@@ -119,6 +119,11 @@ class ToolNameMatcher {
   std::size_t previous_ = 0;
 };
 
+// A height in meters from the tool, in the point's vertical units; nothing,
+// after a message naming the point and its units, when they are no length unit.
+std::optional<double> TOOL_CONVERT_Height(const ToolFrame& frame, double meters,
+                                          const SurveyPoint& point, std::string_view what);
+
 // Shows a frame message: the run's title, the exclamation icon and OK.
 void TOOL_SHOW_Error(const ToolFrame& frame, std::string_view text);
 
