@@ -21,9 +21,7 @@ using namespace marquill;
 constexpr int kSystems = 40;
 constexpr int kZonesPerSystem = 50;
 
-std::string SystemName(int s) {
-  return "S" + std::to_string(100 + s) + " - Coordinate System";
-}
+std::string SystemName(int s) { return "S" + std::to_string(100 + s) + " - Coordinate System"; }
 
 std::string g_folder;
 

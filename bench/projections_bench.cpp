@@ -31,8 +31,7 @@ struct Point {
 std::vector<Point> Points(double lat0, double lon0) {
   std::vector<Point> points;
   for (int i = 0; i < 32; ++i)
-    for (int j = 0; j < 32; ++j)
-      points.push_back({(lat0 - 1.5 + i * 0.1) * kRad, (lon0 - 1.5 + j * 0.1) * kRad});
+    for (int j = 0; j < 32; ++j) points.push_back({(lat0 - 1.5 + i * 0.1) * kRad, (lon0 - 1.5 + j * 0.1) * kRad});
   return points;
 }
 
@@ -69,42 +68,27 @@ void RunToGeographic(benchmark::State& state, ToGrid toGrid, ToGrid toGeographic
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(grid.size()));
 }
 
-void InitTM() {
-  NAD83TMercator_INIT_Constants(kA, kE, 40 * kRad, 100 * kRad, 0, 500000, 0.9999);
-}
+void InitTM() { NAD83TMercator_INIT_Constants(kA, kE, 40 * kRad, 100 * kRad, 0, 500000, 0.9999); }
 void InitLambert() {
   NAD83Lambert_INIT_Constants(44 * kRad, 36 * kRad, 40 * kRad, 100 * kRad, 0, 600000, kA, kE);
 }
-void InitLambertNI() {
-  LambertNI_INIT_Constants(kA, kE, 40 * kRad, 100 * kRad, 0, 600000, 0.9999);
-}
+void InitLambertNI() { LambertNI_INIT_Constants(kA, kE, 40 * kRad, 100 * kRad, 0, 600000, 0.9999); }
 void InitHotine() {
-  NAD83OMercator_INIT_Constants(kA, kE, 57 * kRad, (133 + 40.0 / 60) * kRad, -5000000, 5000000,
-                                0.9999, std::atan(-0.75));
+  NAD83OMercator_INIT_Constants(kA, kE, 57 * kRad, (133 + 40.0 / 60) * kRad, -5000000, 5000000, 0.9999,
+                                std::atan(-0.75));
 }
 
-void BM_TMercator_ToGrid(benchmark::State& s) {
-  InitTM();
-  RunToGrid(s, NAD83TMercator_CONVERT_ToGrid, Points(40, 100));
-}
+void BM_TMercator_ToGrid(benchmark::State& s) { InitTM(); RunToGrid(s, NAD83TMercator_CONVERT_ToGrid, Points(40, 100)); }
 void BM_TMercator_ToGeographic(benchmark::State& s) {
   InitTM();
-  RunToGeographic(s, NAD83TMercator_CONVERT_ToGrid, NAD83TMercator_CONVERT_ToGeographic,
-                  Points(40, 100));
+  RunToGeographic(s, NAD83TMercator_CONVERT_ToGrid, NAD83TMercator_CONVERT_ToGeographic, Points(40, 100));
 }
-void BM_Lambert_ToGrid(benchmark::State& s) {
-  InitLambert();
-  RunToGrid(s, NAD83Lambert_CONVERT_ToGrid, Points(40, 100));
-}
+void BM_Lambert_ToGrid(benchmark::State& s) { InitLambert(); RunToGrid(s, NAD83Lambert_CONVERT_ToGrid, Points(40, 100)); }
 void BM_Lambert_ToGeographic(benchmark::State& s) {
   InitLambert();
-  RunToGeographic(s, NAD83Lambert_CONVERT_ToGrid, NAD83Lambert_CONVERT_ToGeographic,
-                  Points(40, 100));
+  RunToGeographic(s, NAD83Lambert_CONVERT_ToGrid, NAD83Lambert_CONVERT_ToGeographic, Points(40, 100));
 }
-void BM_LambertNI_ToGrid(benchmark::State& s) {
-  InitLambertNI();
-  RunToGrid(s, LambertNI_CONVERT_ToGrid, Points(40, 100));
-}
+void BM_LambertNI_ToGrid(benchmark::State& s) { InitLambertNI(); RunToGrid(s, LambertNI_CONVERT_ToGrid, Points(40, 100)); }
 void BM_LambertNI_ToGeographic(benchmark::State& s) {
   InitLambertNI();
   RunToGeographic(s, LambertNI_CONVERT_ToGrid, LambertNI_CONVERT_ToGeographic, Points(40, 100));
@@ -115,19 +99,15 @@ void BM_Hotine_ToGrid(benchmark::State& s) {
 }
 void BM_Hotine_ToGeographic(benchmark::State& s) {
   InitHotine();
-  RunToGeographic(s, NAD83OMercator_CONVERT_ToGrid, NAD83OMercator_CONVERT_ToGeographic,
-                  Points(57, 133.6667));
+  RunToGeographic(s, NAD83OMercator_CONVERT_ToGrid, NAD83OMercator_CONVERT_ToGeographic, Points(57, 133.6667));
 }
 
 // NAD 27 families: Clarke 1866, grid in U.S. survey feet.
 constexpr double kClarkeA = 6378206.4;
 const double kClarkeE = std::sqrt(kClarkeA * kClarkeA - 6356583.8 * 6356583.8) / kClarkeA;
-void InitTM27() {
-  NAD27TMercator_INIT_Constants(kClarkeA, kClarkeE, 40 * kRad, 100 * kRad, 0, 500000, 0.9999);
-}
+void InitTM27() { NAD27TMercator_INIT_Constants(kClarkeA, kClarkeE, 40 * kRad, 100 * kRad, 0, 500000, 0.9999); }
 void InitLambert27() {
-  NAD27Lambert_INIT_Constants(41 * kRad, 39 * kRad, 38 * kRad, 100 * kRad, 0, 2000000, kClarkeA,
-                              kClarkeE);
+  NAD27Lambert_INIT_Constants(41 * kRad, 39 * kRad, 38 * kRad, 100 * kRad, 0, 2000000, kClarkeA, kClarkeE);
 }
 // The Alaska operations take the zone with every point.
 void AlaskaToGrid(double lat, double lon, double& n, double& e, double& c, double& k) {
@@ -137,29 +117,17 @@ void AlaskaToGeographic(double n, double e, double& lat, double& lon, double& c,
   NAD27AK2to9_CONVERT_ToGeographic(n, e, 500000, 54 * kRad, 100 * kRad, lat, lon, c, k);
 }
 
-void BM_TMercator27_ToGrid(benchmark::State& s) {
-  InitTM27();
-  RunToGrid(s, NAD27TMercator_CONVERT_ToGrid, Points(40, 100));
-}
+void BM_TMercator27_ToGrid(benchmark::State& s) { InitTM27(); RunToGrid(s, NAD27TMercator_CONVERT_ToGrid, Points(40, 100)); }
 void BM_TMercator27_ToGeographic(benchmark::State& s) {
   InitTM27();
-  RunToGeographic(s, NAD27TMercator_CONVERT_ToGrid, NAD27TMercator_CONVERT_ToGeographic,
-                  Points(40, 100));
+  RunToGeographic(s, NAD27TMercator_CONVERT_ToGrid, NAD27TMercator_CONVERT_ToGeographic, Points(40, 100));
 }
-void BM_Alaska27_ToGrid(benchmark::State& s) {
-  RunToGrid(s, AlaskaToGrid, Points(58, 100));
-}
-void BM_Alaska27_ToGeographic(benchmark::State& s) {
-  RunToGeographic(s, AlaskaToGrid, AlaskaToGeographic, Points(58, 100));
-}
-void BM_Lambert27_ToGrid(benchmark::State& s) {
-  InitLambert27();
-  RunToGrid(s, NAD27Lambert_CONVERT_ToGrid, Points(40, 100));
-}
+void BM_Alaska27_ToGrid(benchmark::State& s) { RunToGrid(s, AlaskaToGrid, Points(58, 100)); }
+void BM_Alaska27_ToGeographic(benchmark::State& s) { RunToGeographic(s, AlaskaToGrid, AlaskaToGeographic, Points(58, 100)); }
+void BM_Lambert27_ToGrid(benchmark::State& s) { InitLambert27(); RunToGrid(s, NAD27Lambert_CONVERT_ToGrid, Points(40, 100)); }
 void BM_Lambert27_ToGeographic(benchmark::State& s) {
   InitLambert27();
-  RunToGeographic(s, NAD27Lambert_CONVERT_ToGrid, NAD27Lambert_CONVERT_ToGeographic,
-                  Points(40, 100));
+  RunToGeographic(s, NAD27Lambert_CONVERT_ToGrid, NAD27Lambert_CONVERT_ToGeographic, Points(40, 100));
 }
 
 BENCHMARK(BM_TMercator_ToGrid);
