@@ -1,8 +1,9 @@
+#include "geodesy/projections/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "geodesy/projections/math.h"
 #include "model/survey_records.h"
 
 namespace marquill {
