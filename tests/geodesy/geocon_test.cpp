@@ -127,11 +127,16 @@ TEST_F(GeoconTest, InputRecordsFillTheirColumns) {
   EXPECT_TRUE(script_.Shown().empty());
 
   SurveyPoint noHeight = Geo("NH", 40, 100, NoValue);
+  SurveyPoint south = Geo("SOUTH", 14.25, 170, 1);
+  south.LatitudeDirection = "S";
   const std::pair<SurveyPoint, std::string> refused[] = {
       {Geo("HIGH", 40, 100, 9999.9995),
        "Ellipsoid Heights greater than 9999.999 meters can not be converted using GEOCON."},
       {Geo("DEEP", 40, 100, -9999.9995),
        "Ellipsoid Heights less than -9999.999 meters can not be converted using GEOCON."},
+      {south,
+       "Point 'SOUTH' lies outside every GEOCON region.  Can not perform GEOCON "
+       "Transformation."},
       {noHeight,
        "Point does not contain Latitude, Longitude, and Ellipsoid Height.  Can not perform GEOCON "
        "Transformation."}};

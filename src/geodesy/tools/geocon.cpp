@@ -181,6 +181,17 @@ std::optional<std::pair<std::string, std::string>> GEOCON_FORMAT_Records(const S
         "GEOCON Transformation.");
     return std::nullopt;
   }
+  // A latitude south of the equator would put a sign into the digit columns.
+  const std::string latitude =
+      PackedDigits(Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N"), 11);
+  const std::string longitude =
+      PackedDigits(Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W"), 12);
+  if (latitude.size() != 11 || !AllDigits(latitude) || longitude.size() != 12 ||
+      !AllDigits(longitude)) {
+    ShowError("Point '" + point.Name +
+              "' lies outside every GEOCON region.  Can not perform GEOCON Transformation.");
+    return std::nullopt;
+  }
   const double meters =
       Distances_CONVERT_Units(point.EllipsoidHeight, point.VerticalUnits, kUnitCodeMeters);
   // Eight columns hold the millimeters, a sign included.
@@ -204,12 +215,7 @@ std::optional<std::pair<std::string, std::string>> GEOCON_FORMAT_Records(const S
   std::string record80 = "      *80*";
   record80 += ssnText;
   record80 += name;
-  record80 +=
-      PackedDigits(Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N"), 11);
-  record80 += "N";
-  record80 +=
-      PackedDigits(Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W"), 12);
-  record80 += "W";
+  record80 += latitude + "N" + longitude + "W";
   std::string record86 = "      *86*";
   record86 += ssnText;
   record86 += std::string(kNameWidth, ' ');
