@@ -24,6 +24,8 @@ TEST(frmHTDPDatesTest, CaptionsAndPickersAsDesigned) {
   EXPECT_EQ(form.lblHTDPDateOut->text(), "Reference Date for Output:");
   EXPECT_EQ(form.cmdHTDPOK->text(), "&OK");
   EXPECT_EQ(form.cmdHTDPCancel->text(), "&Cancel");
+  EXPECT_LT(form.lblHTDPDateOut->geometry().right(), form.dtpHTDPOut->x()) << "no overlap";
+  EXPECT_LE(form.dtpHTDPOut->geometry().right(), form.width());
   for (QDateEdit* picker : {form.dtpHTDPIn, form.dtpHTDPOut}) {
     EXPECT_EQ(picker->date(), QDate(2014, 1, 8));
     EXPECT_TRUE(picker->calendarPopup());
