@@ -25,15 +25,9 @@ void ShowError(const std::string& text, const char* title = kErrorTitle) {
   platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title);
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // The name as GEOCON's 30 columns hold it.
 std::string RecordName(const std::string& name) {
-  return Trimmed(TOOL_GET_SentName(name).substr(0, kNameWidth));
+  return TOOL_GET_Trimmed(TOOL_GET_SentName(name).substr(0, kNameWidth));
 }
 
 // "DD.MMSSsssss" without its point, padded with leading zeros to `width`.
@@ -54,7 +48,7 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-// The point's tools and answers of a method name.
+// The direction answer of each method.
 struct GeoconMethod {
   const char* method;
   const char* direction;
@@ -142,8 +136,8 @@ bool GEOCON_WRITE_ConFile(const ToolFrame& frame, const std::string& name) {
     ShowError("Unknown GEOCON region '" + name + "'.", "Unknown GEOCON Region");
     return false;
   }
-  const std::string method = Trimmed(name.substr(0, dash));
-  const std::string region = Trimmed(name.substr(dash + 3));
+  const std::string method = TOOL_GET_Trimmed(name.substr(0, dash));
+  const std::string region = TOOL_GET_Trimmed(name.substr(dash + 3));
   const char* regionAnswer = nullptr;
   for (const auto& [known, answer] : kRegions) {
     if (region == known) regionAnswer = answer;

@@ -253,6 +253,10 @@ std::string TOOL_GET_ColumnsFrom(std::string_view line, std::size_t first) {
   return std::string(Trim(line.substr(first - 1)));
 }
 
+std::string TOOL_GET_Trimmed(std::string_view text) {
+  return std::string(Trim(text));
+}
+
 bool TOOL_IsBlankLine(std::string_view line) {
   return Trim(line).empty();
 }

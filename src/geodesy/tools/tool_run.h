@@ -73,6 +73,9 @@ std::string TOOL_GET_Columns(std::string_view line, std::size_t first, std::size
 // The line from character `first` on, blanks around it trimmed.
 std::string TOOL_GET_ColumnsFrom(std::string_view line, std::size_t first);
 
+// The text without the blanks and tabs around it.
+std::string TOOL_GET_Trimmed(std::string_view text);
+
 // True for a line of blanks and tabs only.
 bool TOOL_IsBlankLine(std::string_view line);
 
