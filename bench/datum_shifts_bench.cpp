@@ -31,13 +31,21 @@ constexpr int kPoints = 100000;
 
 // A program folder of its own under the temporary folder, for the whole run.
 std::string BenchFolder() {
-  static const std::string folder = [] {
+  // Removed with everything in it when the program ends.
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder{[] {
     std::string path = (std::filesystem::temp_directory_path() / "marquill-bench-XXXXXX").string();
     if (::mkdtemp(path.data()) == nullptr) std::abort();
     ::setenv("MARQUILL_HOME", path.c_str(), 1);
     return path;
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 void AppendInt(std::string& bytes, std::uint32_t value) {

@@ -28,14 +28,22 @@ inline platform::ScriptedMessages& Messages() {
 // The program folder of the harness, made once, with MARQUILL_HOME naming it
 // and messages silenced.
 inline const std::string& ProgramFolder() {
-  static const std::string folder = [] {
+  // Removed with everything in it when the program ends.
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder{[] {
     platform::InstallMessages(&Messages());
     std::string path = (std::filesystem::temp_directory_path() / "marquill-fuzz-XXXXXX").string();
     if (::mkdtemp(path.data()) == nullptr) std::abort();
     ::setenv("MARQUILL_HOME", path.c_str(), 1);
     return path;
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 // A frame on the tool folder `relative`, made when missing.

@@ -94,6 +94,7 @@ std::string TOOL_GET_SentName(std::string_view name) {
 
 ToolNameMatcher::ToolNameMatcher(const std::vector<SurveyPoint>& points,
                                  const std::vector<bool>& sent) {
+  waiting_.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i < sent.size() && sent[i]) waiting_[TOOL_GET_SentName(points[i].Name)].insert(i);
   }

@@ -9,11 +9,11 @@
 // the file names the tools open) and carry "." in numbers; outputs are read with
 // any line end.  Earlier work files and outputs are found in any letter case.
 
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/survey_records.h"
@@ -118,7 +118,7 @@ class ToolNameMatcher {
   std::vector<std::size_t> Unmatched() const;
 
  private:
-  std::map<std::string, std::set<std::size_t>> waiting_;
+  std::unordered_map<std::string, std::set<std::size_t>> waiting_;
   std::size_t previous_ = 0;
 };
 
