@@ -2,7 +2,8 @@
 // on matching the outside programs' output lines to the points.  NADCON shifts
 // 100,000 points forward and inverse on a 273 x 121 grid (the size of the conus
 // pair); VERTCON's output of 100,000 lines is read in reverse order, the worst
-// case of the search by name.
+// case of the search by name.  A GEOCON batch of 10,000 points is written and
+// its output read; 100,000 HTDP blocks are read.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -14,11 +15,13 @@
 #include <string>
 
 #include "geodesy/nadcon.h"
+#include "geodesy/tools/geocon.h"
+#include "geodesy/tools/htdp.h"
 #include "geodesy/tools/vertcon.h"
 #include "model/angles.h"
 #include "model/conversion_settings.h"
-#include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 
 namespace marquill {
@@ -26,25 +29,23 @@ namespace {
 
 constexpr int kPoints = 100000;
 
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
-
 // A program folder of its own under the temporary folder, for the whole run.
 std::string BenchFolder() {
-  static const std::string folder = [] {
+  // Removed with everything in it when the program ends.
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder{[] {
     std::string path = (std::filesystem::temp_directory_path() / "marquill-bench-XXXXXX").string();
     if (::mkdtemp(path.data()) == nullptr) std::abort();
     ::setenv("MARQUILL_HOME", path.c_str(), 1);
     return path;
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 void AppendInt(std::string& bytes, std::uint32_t value) {
@@ -98,7 +99,7 @@ std::vector<SurveyPoint> SpreadPoints() {
 }
 
 void BM_NadconShift(benchmark::State& state) {
-  SilentMessages silent;
+  platform::ScriptedMessages silent;
   platform::ScopedMessages use(silent);
   WriteConusGrids();
   const std::vector<SurveyPoint> points = SpreadPoints();
@@ -114,7 +115,7 @@ void BM_NadconShift(benchmark::State& state) {
 BENCHMARK(BM_NadconShift)->Arg(1)->Arg(0)->ArgNames({"forward"})->Unit(benchmark::kMillisecond);
 
 void BM_VertconLinesInReverseOrder(benchmark::State& state) {
-  SilentMessages silent;
+  platform::ScriptedMessages silent;
   platform::ScopedMessages use(silent);
   const std::string folder = platform::JoinPath(BenchFolder(), "NGS/VERTCON");
   std::filesystem::create_directories(folder);
@@ -130,10 +131,81 @@ void BM_VertconLinesInReverseOrder(benchmark::State& state) {
     std::vector<SurveyPoint> work = points;
     state.ResumeTiming();
     if (!Vertcon_READ_OutFile(frame, true, work)) state.SkipWithError("the read failed");
+    state.PauseTiming();
+    work = {};
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_VertconLinesInReverseOrder)->Unit(benchmark::kMillisecond);
+
+void BM_GeoconBatch(benchmark::State& state) {
+  platform::ScriptedMessages silent;
+  platform::ScopedMessages use(silent);
+  const std::string folder = platform::JoinPath(BenchFolder(), "NGS/GEOCON");
+  std::filesystem::create_directories(folder);
+  const ToolFrame frame{"GEOCON Error", folder, "geocon"};
+  std::vector<SurveyPoint> points = SpreadPoints();
+  points.resize(kGeoconBatchSize);
+  std::string out;
+  std::string qual;
+  for (int i = 0; i < kGeoconBatchSize; ++i) {
+    SurveyPoint& p = points[static_cast<std::size_t>(i)];
+    p.EllipsoidHeight = 12.5;
+    p.HorizontalUnits = "Meters";
+    const auto records = GEOCON_FORMAT_Records(p, i);
+    out += records->first + "\r\n" + records->second + "\r\n";
+    char estimates[96];
+    std::snprintf(estimates, sizeof estimates, "      *94*%04d%16s%10.2f%10s%10.2f%10.2f\r\n", i,
+                  "", 1.5, "", 2.5, 3.5);
+    qual += estimates;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::WriteFileBytes(platform::JoinPath(folder, "geocon.out"), out);
+    platform::WriteFileBytes(platform::JoinPath(folder, "qual.out"), qual);
+    std::vector<SurveyPoint> work = points;
+    state.ResumeTiming();
+    if (!GEOCON_WRITE_InpFile(frame, 0, work) || !GEOCON_READ_OutFile(frame, 0, work)) {
+      state.SkipWithError("the batch failed");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kGeoconBatchSize);
+}
+BENCHMARK(BM_GeoconBatch)->Unit(benchmark::kMillisecond);
+
+void BM_HtdpBlocks(benchmark::State& state) {
+  platform::ScriptedMessages silent;
+  platform::ScopedMessages use(silent);
+  const std::string folder = platform::JoinPath(BenchFolder(), "NGS/HTDP");
+  std::filesystem::create_directories(folder);
+  const ToolFrame frame{"HTDP Error", folder, "htdp"};
+  std::vector<SurveyPoint> points = SpreadPoints();
+  std::string out;
+  for (int i = 0; i < 7; ++i) out += "heading\r\n";
+  // Labels from character 3, values right-aligned to character 51 (53 for the
+  // height), then the letter.
+  const auto line = [](std::string label, const std::string& value, std::size_t end) {
+    label.resize(end - value.size(), ' ');
+    return label + value;
+  };
+  const std::string block = line("  LATITUDE", "38 30 00.50000N", 52) + "\r\n" +
+                            line("  LONGITUDE", "77 15 00.25000W", 52) + "\r\n" +
+                            line("  ELLIP. HT.", "11.234M", 54) + "\r\n  X\r\n  Y\r\n  Z\r\n\r\n";
+  for (const SurveyPoint& p : points) out += " " + p.Name + "\r\n" + block;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::WriteFileBytes(platform::JoinPath(folder, "htdp.out"), out);
+    std::vector<SurveyPoint> work = points;
+    state.ResumeTiming();
+    if (!HTDP_READ_OutFile(frame, work)) state.SkipWithError("the read failed");
+    state.PauseTiming();
+    work = {};
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_HtdpBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marquill

@@ -1,5 +1,7 @@
 #include "geodesy/frm_htdp_dates.h"
 
+#include <algorithm>
+
 #include "geodesy/tools/htdp.h"
 #include "platform/qt/form_design.h"
 
@@ -41,7 +43,15 @@ frmHTDPDates::frmHTDPDates(QWidget* owner)
   PlaceTwips(dtpHTDPOut, 2280, 540, 1695, 315);
   PlaceTwips(cmdHTDPOK, 960, 1080, 1095, 375);
   PlaceTwips(cmdHTDPCancel, 2280, 1080, 1095, 375);
-  setFixedSize(platform::qt::TwipsSize(4125, 1620));
+  // A platform font wider than the design's widens the labels: the pickers and
+  // the dialog move over, so that nothing overlaps.
+  const int shift =
+      std::max(0, std::max(lblHTDPDateIn->geometry().right(), lblHTDPDateOut->geometry().right()) +
+                      8 - dtpHTDPIn->x());
+  dtpHTDPIn->move(dtpHTDPIn->x() + shift, dtpHTDPIn->y());
+  dtpHTDPOut->move(dtpHTDPOut->x() + shift, dtpHTDPOut->y());
+  const QSize size = platform::qt::TwipsSize(4125, 1620);
+  setFixedSize(size.width() + shift, size.height());
 
   connect(cmdHTDPOK, &QPushButton::clicked, this, [this] { cmdHTDPOK_Click(); });
   connect(cmdHTDPCancel, &QPushButton::clicked, this, [this] { cmdHTDPCancel_Click(); });

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace marquill;
+  fuzz::Messages();
   const std::string folder = platform::JoinPath(fuzz::ProgramFolder(), "NGS/NADCON");
   std::filesystem::create_directories(folder);
   const std::string bytes(reinterpret_cast<const char*>(data), size);

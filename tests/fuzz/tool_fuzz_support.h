@@ -12,38 +12,43 @@
 
 #include "geodesy/tools/tool_run.h"
 #include "model/angles.h"
-#include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 
 namespace marquill::fuzz {
 
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+// The messages of the harness: answered by default, kept for one input only.
+inline platform::ScriptedMessages& Messages() {
+  static platform::ScriptedMessages messages;
+  messages.Clear();
+  return messages;
+}
 
 // The program folder of the harness, made once, with MARQUILL_HOME naming it
 // and messages silenced.
 inline const std::string& ProgramFolder() {
-  static const std::string folder = [] {
-    static SilentMessages silent;
-    platform::InstallMessages(&silent);
+  // Removed with everything in it when the program ends.
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder{[] {
+    platform::InstallMessages(&Messages());
     std::string path = (std::filesystem::temp_directory_path() / "marquill-fuzz-XXXXXX").string();
     if (::mkdtemp(path.data()) == nullptr) std::abort();
     ::setenv("MARQUILL_HOME", path.c_str(), 1);
     return path;
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 // A frame on the tool folder `relative`, made when missing.
 inline ToolFrame Frame(const std::string& relative) {
+  Messages();
   const std::string folder = platform::JoinPath(ProgramFolder(), relative);
   std::filesystem::create_directories(folder);
   return ToolFrame{"Fuzz Error", folder, "tool"};

@@ -41,8 +41,7 @@ TEST(Nad27AlaskaTest, RoundTripWithin2Degrees) {
     for (double lat : {54.0, 60.0, 66.0}) {
       SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(dLon));
       double n, e, c, k, latBack, lonBack, c2, k2;
-      NAD27AK2to9_CONVERT_ToGrid(Radians(lat), kLambda0 - Radians(dLon), kFE, 0, kLambda0, n, e, c,
-                                 k);
+      NAD27AK2to9_CONVERT_ToGrid(Radians(lat), kLambda0 - Radians(dLon), kFE, 0, kLambda0, n, e, c, k);
       NAD27AK2to9_CONVERT_ToGeographic(n, e, kFE, 0, kLambda0, latBack, lonBack, c2, k2);
       EXPECT_NEAR(latBack, Radians(lat), 5e-5 * 4.848136811095355e-06);
       EXPECT_NEAR(lonBack, kLambda0 - Radians(dLon), 5e-5 * 4.848136811095355e-06);

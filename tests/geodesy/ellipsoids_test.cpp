@@ -27,8 +27,8 @@ class EllipsoidsTest : public ::testing::Test {
 // other two; with all four given, f and e are recomputed from a and b.
 TEST_F(EllipsoidsTest, EveryPairYieldsTheOtherTwo) {
   const Params cases[] = {
-      {10, 8, kMissing, kMissing},  {10, kMissing, 0.2, kMissing}, {10, kMissing, kMissing, 0.6},
-      {kMissing, 8, 0.2, kMissing}, {kMissing, 8, kMissing, 0.6},  {10, 8, 0.5, 0.9},
+      {10, 8, kMissing, kMissing}, {10, kMissing, 0.2, kMissing}, {10, kMissing, kMissing, 0.6},
+      {kMissing, 8, 0.2, kMissing}, {kMissing, 8, kMissing, 0.6}, {10, 8, 0.5, 0.9},
   };
   for (const auto& c : cases) {
     Params p = c;

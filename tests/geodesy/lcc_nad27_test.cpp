@@ -19,14 +19,12 @@ using test::Radians;
 // Tennessee of 1927: parallels 36 25 and 35 15, origin 34 40 N 86 W, false
 // easting 2 000 000 ft, false northing 100 000 ft.
 constexpr double kFE = 2000000, kFN = 100000;
-const double kPhiN = Radians(36 + 25.0 / 60), kPhiS = Radians(35.25),
-             kPhib = Radians(34 + 40.0 / 60);
+const double kPhiN = Radians(36 + 25.0 / 60), kPhiS = Radians(35.25), kPhib = Radians(34 + 40.0 / 60);
 const double kLambda0 = Radians(86);
 
 bool InitZone(double phiN = kPhiN, double phiS = kPhiS, double falseNorthing = kFN) {
   const auto clarke = Clarke1866();
-  return NAD27Lambert_INIT_Constants(phiN, phiS, kPhib, kLambda0, falseNorthing, kFE, clarke.a,
-                                     clarke.e);
+  return NAD27Lambert_INIT_Constants(phiN, phiS, kPhib, kLambda0, falseNorthing, kFE, clarke.a, clarke.e);
 }
 
 TEST(Nad27LambertTest, OriginCentralMeridianAndCentralParallel) {

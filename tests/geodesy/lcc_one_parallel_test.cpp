@@ -91,12 +91,10 @@ TEST(LambertOneParallelTest, AgreesWithClosedFormWithin250km) {
       scaleBeyond = std::max(scaleBeyond, dScale);
     }
   }
-  std::printf(
-      "[ measured ] Lambert one parallel within 250 km: forward %.4f mm, inverse %.4f mm, scale "
-      "%.1e;"
-      " beyond (to 390 km): forward %.3f mm, inverse %.3f mm, scale %.1e; convergence %.1e\"\n",
-      forward * 1000, inverse * 1000, scale, forwardBeyond * 1000, inverseBeyond * 1000,
-      scaleBeyond, convergence);
+  std::printf("[ measured ] Lambert one parallel within 250 km: forward %.4f mm, inverse %.4f mm, scale %.1e;"
+              " beyond (to 390 km): forward %.3f mm, inverse %.3f mm, scale %.1e; convergence %.1e\"\n",
+              forward * 1000, inverse * 1000, scale, forwardBeyond * 1000, inverseBeyond * 1000,
+              scaleBeyond, convergence);
 }
 
 // A point far outside any zone does not settle; the iterations stop after a

@@ -76,9 +76,9 @@ TEST(LambertTwoParallelsTest, AgreesWithClosedForm) {
   ASSERT_EQ(rows.size(), 2u * 121);
   double forward = 0, inverse = 0, convergence = 0, scale = 0;
   for (const auto& zone : zones) {
-    ASSERT_TRUE(NAD83Lambert_INIT_Constants(Radians(zone.phiN), Radians(zone.phiS),
-                                            Radians(zone.phib), Radians(zone.lambda0), kNb, kEb,
-                                            zone.ellipsoid.a, zone.ellipsoid.e));
+    ASSERT_TRUE(NAD83Lambert_INIT_Constants(Radians(zone.phiN), Radians(zone.phiS), Radians(zone.phib),
+                                            Radians(zone.lambda0), kNb, kEb, zone.ellipsoid.a,
+                                            zone.ellipsoid.e));
     for (const auto& row : rows) {
       if (row.fields[0] != zone.name) continue;
       SCOPED_TRACE(row.fields[0] + " lat " + row.fields[1] + " dlon " + row.fields[2]);
@@ -99,10 +99,8 @@ TEST(LambertTwoParallelsTest, AgreesWithClosedForm) {
       inverse = std::max(inverse, dInverse);
     }
   }
-  std::printf(
-      "[ measured ] Lambert two parallels: forward %.2e mm, inverse %.2e mm, convergence %.1e\", "
-      "scale %.1e\n",
-      forward * 1000, inverse * 1000, convergence, scale);
+  std::printf("[ measured ] Lambert two parallels: forward %.2e mm, inverse %.2e mm, convergence %.1e\", scale %.1e\n",
+              forward * 1000, inverse * 1000, convergence, scale);
 }
 
 // A cone that opens south (both parallels south of the equator) converts both ways.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -194,6 +195,44 @@ TEST_F(NadconTest, ForwardShiftsMatchHandValuesAndInverseUndoesThem) {
     EXPECT_NEAR(Points()[i].Longitude * kRadiansToDegrees, before[i].Longitude * kRadiansToDegrees,
                 1e-9)
         << i;
+  }
+}
+
+TEST_F(NadconTest, InterpolationAgreesWithProjOnAConusSizedGrid) {
+  // A grid of the conus extent whose values vary irregularly; the reference
+  // values are PROJ 9.1's bilinear interpolation of the same floats (the grid
+  // written as a GTX file, read by vgridshift through cct).
+  Grid conus;
+  conus.nc = 273;
+  conus.nr = 121;
+  conus.xmin = -131;
+  conus.ymin = 20;
+  std::string bytes = GridBytes(conus, {0, 0, 0, 0});
+  const std::size_t record = 4 * (273 + 1);
+  for (int r = 0; r < conus.nr; ++r) {
+    for (int c = 0; c < conus.nc; ++c) {
+      const float value = static_cast<float>(1.5 + std::sin(r * 0.1) + std::cos(c * 0.07) +
+                                             0.37 * std::sin(r * c * 0.003));
+      std::memcpy(&bytes[record * (r + 1) + 4 + 4 * static_cast<std::size_t>(c)], &value, 4);
+    }
+  }
+  test::WriteBytes(JoinPath(folder_, "conus.las"), bytes);
+  test::WriteBytes(JoinPath(folder_, "conus.los"), bytes);
+  ASSERT_TRUE(NADCON_GET_GridName("NADCON NAD 27 to NAD 83"));
+  ASSERT_TRUE(NADCON_READ_GridHeaders());
+  struct Case {
+    double latitude, longitude, proj;
+  };
+  const Case cases[] = {
+      {29.718506290, -120.735273157, -0.511000039}, {39.525015502, -126.065781232, 2.320019021},
+      {36.075742489, -106.130467428, 2.545090867},  {21.748807765, -96.494518858, 1.261513141},
+      {21.134119840, -101.510766425, 1.909593905},  {22.104265599, -124.823329353, 2.302927144}};
+  for (const Case& c : cases) {
+    for (bool las : {true, false}) {
+      const std::optional<double> shift = NADCON_GET_Shift(c.latitude, c.longitude, las);
+      ASSERT_TRUE(shift);
+      EXPECT_NEAR(*shift, c.proj, 1e-8) << c.latitude << " " << c.longitude;
+    }
   }
 }
 

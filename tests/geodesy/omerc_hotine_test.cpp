@@ -90,10 +90,8 @@ TEST(HotineTest, AgreesWithProj) {
     EXPECT_LT(dInverse, 0.001);
     inverse = std::max(inverse, dInverse);
   }
-  std::printf(
-      "[ measured ] Hotine: forward %.4f mm, inverse %.4f mm, convergence %.1e deg, scale %.1e "
-      "(PROJ prints 8 decimals)\n",
-      forward * 1000, inverse * 1000, convergence, scale);
+  std::printf("[ measured ] Hotine: forward %.4f mm, inverse %.4f mm, convergence %.1e deg, scale %.1e (PROJ prints 8 decimals)\n",
+              forward * 1000, inverse * 1000, convergence, scale);
 }
 
 TEST(HotineTest, OutOfDomainGivesNoValue) {

@@ -55,16 +55,13 @@ Grid ToGrid(const Nad27Point& p) {
   Grid g{};
   const double lat = Radians(p.lat), lon = Radians(-p.lon);
   if (p.kind == "alaska") {
-    NAD27AK2to9_CONVERT_ToGrid(lat, lon, p.fe, Radians(p.lat0), Radians(-p.lon0), g.n, g.e, g.c,
-                               g.k);
+    NAD27AK2to9_CONVERT_ToGrid(lat, lon, p.fe, Radians(p.lat0), Radians(-p.lon0), g.n, g.e, g.c, g.k);
   } else if (p.kind == "tmerc") {
-    NAD27TMercator_INIT_Constants(clarke.a, clarke.e, Radians(p.lat0), Radians(-p.lon0), p.fn, p.fe,
-                                  p.k0);
+    NAD27TMercator_INIT_Constants(clarke.a, clarke.e, Radians(p.lat0), Radians(-p.lon0), p.fn, p.fe, p.k0);
     NAD27TMercator_CONVERT_ToGrid(lat, lon, g.n, g.e, g.c, g.k);
   } else {
-    EXPECT_TRUE(NAD27Lambert_INIT_Constants(Radians(std::max(p.lat1, p.lat2)),
-                                            Radians(std::min(p.lat1, p.lat2)), Radians(p.lat0),
-                                            Radians(-p.lon0), p.fn, p.fe, clarke.a, clarke.e));
+    EXPECT_TRUE(NAD27Lambert_INIT_Constants(Radians(std::max(p.lat1, p.lat2)), Radians(std::min(p.lat1, p.lat2)),
+                                            Radians(p.lat0), Radians(-p.lon0), p.fn, p.fe, clarke.a, clarke.e));
     NAD27Lambert_CONVERT_ToGrid(lat, lon, g.n, g.e, g.c, g.k);
   }
   return g;
@@ -74,8 +71,7 @@ Grid ToGrid(const Nad27Point& p) {
 Geographic ToGeographic(const Nad27Point& p, double n, double e) {
   Geographic g{};
   if (p.kind == "alaska")
-    NAD27AK2to9_CONVERT_ToGeographic(n, e, p.fe, Radians(p.lat0), Radians(-p.lon0), g.lat, g.lon,
-                                     g.c, g.k);
+    NAD27AK2to9_CONVERT_ToGeographic(n, e, p.fe, Radians(p.lat0), Radians(-p.lon0), g.lat, g.lon, g.c, g.k);
   else if (p.kind == "tmerc")
     NAD27TMercator_CONVERT_ToGeographic(n, e, g.lat, g.lon, g.c, g.k);
   else
@@ -108,15 +104,13 @@ TEST(StatePlaneNad27Test, AgreesWithL176AndProj) {
     // The published grid values back to geographic.
     const Geographic back = ToGeographic(p, p.nProj, p.eProj);
     const double dInverse =
-        test::GroundDistance(back.lat, back.lon, Radians(p.lat), Radians(-p.lon), 1) *
-        feetPerRadian;
+        test::GroundDistance(back.lat, back.lon, Radians(p.lat), Radians(-p.lon), 1) * feetPerRadian;
     EXPECT_LT(dInverse, tolerance);
 
     // Our own grid values back: the round trip of the equations themselves.
     const Geographic trip = ToGeographic(p, g.n, g.e);
-    const double tripSeconds =
-        std::max(std::fabs(trip.lat - Radians(p.lat)), std::fabs(trip.lon - Radians(-p.lon))) *
-        206264.80624709657;
+    const double tripSeconds = std::max(std::fabs(trip.lat - Radians(p.lat)), std::fabs(trip.lon - Radians(-p.lon))) *
+                               206264.80624709657;
     // The round trip: 1e-4" for Transverse Mercator, 1e-5" for Lambert; the Alaska
     // series return 2.6e-5" at their worst point of the table.
     EXPECT_LT(tripSeconds, p.kind == "tmerc" ? 1e-4 : p.kind == "lcc" ? 1e-5 : 3e-5);
@@ -132,11 +126,9 @@ TEST(StatePlaneNad27Test, AgreesWithL176AndProj) {
     ++f.count;
   }
   for (const auto& [kind, f] : figures) {
-    std::printf(
-        "[ measured ] NAD 27 %s (%d points): largest difference %.4f ft from l176, %.4f ft from "
-        "PROJ;"
-        " inverse %.4f ft; round trip %.1e\"\n",
-        kind.c_str(), f.count, f.l176, f.proj, f.inverse, f.roundTripSeconds);
+    std::printf("[ measured ] NAD 27 %s (%d points): largest difference %.4f ft from l176, %.4f ft from PROJ;"
+                " inverse %.4f ft; round trip %.1e\"\n",
+                kind.c_str(), f.count, f.l176, f.proj, f.inverse, f.roundTripSeconds);
   }
 }
 

@@ -23,9 +23,7 @@ using test::Radians;
 // U.S. survey foot = 1200/3937 m.
 constexpr double kFeetPerMeter = 3937.0 / 1200.0;
 
-double Dms(double d, double m, double s = 0) {
-  return Radians(d + m / 60 + s / 3600);
-}
+double Dms(double d, double m, double s = 0) { return Radians(d + m / 60 + s / 3600); }
 
 // Sets up the zone and returns the function that projects one point, or nothing
 // for a zone the table does not know.
@@ -41,16 +39,16 @@ ToGrid InitZone(int zone) {
       NAD83TMercator_INIT_Constants(grs.a, grs.e, Dms(54, 0), Dms(142, 0), 0, 500000, 0.9999);
       return NAD83TMercator_CONVERT_ToGrid;
     case 2001:
-      EXPECT_TRUE(NAD83Lambert_INIT_Constants(Dms(42, 41), Dms(41, 43), Dms(41, 0), Dms(71, 30),
-                                              750000, 200000, grs.a, grs.e));
+      EXPECT_TRUE(NAD83Lambert_INIT_Constants(Dms(42, 41), Dms(41, 43), Dms(41, 0), Dms(71, 30), 750000,
+                                              200000, grs.a, grs.e));
       return NAD83Lambert_CONVERT_ToGrid;
     case 5010:
       EXPECT_TRUE(NAD83Lambert_INIT_Constants(Dms(53, 50), Dms(51, 50), Dms(51, 0), Dms(176, 0), 0,
                                               1000000, grs.a, grs.e));
       return NAD83Lambert_CONVERT_ToGrid;
     case 5001:
-      NAD83OMercator_INIT_Constants(grs.a, grs.e, Dms(57, 0), Dms(133, 40), -5000000, 5000000,
-                                    0.9999, -Dms(36, 52, 11.6315));
+      NAD83OMercator_INIT_Constants(grs.a, grs.e, Dms(57, 0), Dms(133, 40), -5000000, 5000000, 0.9999,
+                                    -Dms(36, 52, 11.6315));
       return NAD83OMercator_CONVERT_ToGrid;
   }
   return nullptr;

@@ -36,10 +36,8 @@ TEST(Nad27TransverseMercatorTest, OriginCentralMeridianAndSides) {
   EXPECT_EQ(k, kK0);
 
   double west[4], east[4];
-  NAD27TMercator_CONVERT_ToGrid(Radians(33), kLambda0 + Radians(1), west[0], west[1], west[2],
-                                west[3]);
-  NAD27TMercator_CONVERT_ToGrid(Radians(33), kLambda0 - Radians(1), east[0], east[1], east[2],
-                                east[3]);
+  NAD27TMercator_CONVERT_ToGrid(Radians(33), kLambda0 + Radians(1), west[0], west[1], west[2], west[3]);
+  NAD27TMercator_CONVERT_ToGrid(Radians(33), kLambda0 - Radians(1), east[0], east[1], east[2], east[3]);
   EXPECT_LT(west[1], kFE);
   EXPECT_LT(west[2], 0);
   EXPECT_GT(east[1], kFE);

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "geodesy/projections/math.h"
-#include "geodesy/reference_table.h"
 #include "model/survey_records.h"
+#include "geodesy/reference_table.h"
 
 namespace marquill {
 namespace {
@@ -86,10 +86,8 @@ TEST(TransverseMercatorTest, AgreesWithExactTransverseMercator) {
     }
   }
   for (int band = 1; band <= 5; ++band) {
-    std::printf(
-        "[ measured ] TM band %d deg: forward %.4f mm, inverse %.4f mm, convergence %.2e\", scale "
-        "%.1e\n",
-        band, forward[band] * 1000, inverse[band] * 1000, convergence[band], scale[band]);
+    std::printf("[ measured ] TM band %d deg: forward %.4f mm, inverse %.4f mm, convergence %.2e\", scale %.1e\n",
+                band, forward[band] * 1000, inverse[band] * 1000, convergence[band], scale[band]);
   }
   std::printf("[ measured ] TM round trip within 3.5 deg: %.1e rad\n", roundTrip35);
   EXPECT_LT(roundTrip35, 1e-10);

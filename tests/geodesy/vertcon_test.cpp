@@ -118,7 +118,8 @@ TEST_F(VertconTest, AFailedRunNamesItsCauseAndChangesNoPoint) {
       {"badfield", false, "The height shift '1x5' in vertcon.out of vertcon.exe is not a number."},
       {"nothing", false,
        "The program 'vertcon.exe' left no file 'vertcon.out' in '" + folder + "'."},
-      {"", true, "The height of point 'U' is held in '', which the shift can not be given in."},
+      {"", true,
+       "The heights of point 'U' are held in '', which the height shift can not be given in."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);

@@ -5,7 +5,6 @@
 
 #include "model/angles.h"
 #include "model/conversion_settings.h"
-#include "model/distances.h"
 
 namespace marquill {
 
@@ -70,14 +69,10 @@ bool EGM96_READ_OutputFile(const ToolFrame& frame, std::vector<SurveyPoint>& poi
       TOOL_SHOW_Error(frame, kErrorText);
       return false;
     }
-    const double inUnits = Distances_CONVERT_Units(*height, kUnitMeters, point.VerticalUnits);
-    if (IsNoValue(inUnits)) {
-      TOOL_SHOW_Error(frame, "The heights of point '" + point.Name + "' are held in '" +
-                                 point.VerticalUnits +
-                                 "', which the geoid height can not be given in.");
-      return false;
-    }
-    point.GeoidHeight = inUnits;
+    const std::optional<double> inUnits =
+        TOOL_CONVERT_Height(frame, *height, point, "the geoid height");
+    if (!inUnits) return false;
+    point.GeoidHeight = *inUnits;
     point.GeoidModel = "EGM96";
   }
   while (next < points.size() && !TOOL_HasPosition(points[next])) ++next;

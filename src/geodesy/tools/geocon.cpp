@@ -25,15 +25,9 @@ void ShowError(const std::string& text, const char* title = kErrorTitle) {
   platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title);
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // The name as GEOCON's 30 columns hold it.
 std::string RecordName(const std::string& name) {
-  return Trimmed(TOOL_GET_SentName(name).substr(0, kNameWidth));
+  return TOOL_GET_Trimmed(TOOL_GET_SentName(name).substr(0, kNameWidth));
 }
 
 // "DD.MMSSsssss" without its point, padded with leading zeros to `width`.
@@ -54,7 +48,7 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-// The point's tools and answers of a method name.
+// The direction answer of each method.
 struct GeoconMethod {
   const char* method;
   const char* direction;
@@ -142,8 +136,8 @@ bool GEOCON_WRITE_ConFile(const ToolFrame& frame, const std::string& name) {
     ShowError("Unknown GEOCON region '" + name + "'.", "Unknown GEOCON Region");
     return false;
   }
-  const std::string method = Trimmed(name.substr(0, dash));
-  const std::string region = Trimmed(name.substr(dash + 3));
+  const std::string method = TOOL_GET_Trimmed(name.substr(0, dash));
+  const std::string region = TOOL_GET_Trimmed(name.substr(dash + 3));
   const char* regionAnswer = nullptr;
   for (const auto& [known, answer] : kRegions) {
     if (region == known) regionAnswer = answer;
@@ -181,6 +175,17 @@ std::optional<std::pair<std::string, std::string>> GEOCON_FORMAT_Records(const S
         "GEOCON Transformation.");
     return std::nullopt;
   }
+  // A latitude south of the equator would put a sign into the digit columns.
+  const std::string latitude =
+      PackedDigits(Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N"), 11);
+  const std::string longitude =
+      PackedDigits(Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W"), 12);
+  if (latitude.size() != 11 || !AllDigits(latitude) || longitude.size() != 12 ||
+      !AllDigits(longitude)) {
+    ShowError("Point '" + point.Name +
+              "' lies outside every GEOCON region.  Can not perform GEOCON Transformation.");
+    return std::nullopt;
+  }
   const double meters =
       Distances_CONVERT_Units(point.EllipsoidHeight, point.VerticalUnits, kUnitCodeMeters);
   // Eight columns hold the millimeters, a sign included.
@@ -204,12 +209,7 @@ std::optional<std::pair<std::string, std::string>> GEOCON_FORMAT_Records(const S
   std::string record80 = "      *80*";
   record80 += ssnText;
   record80 += name;
-  record80 +=
-      PackedDigits(Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N"), 11);
-  record80 += "N";
-  record80 +=
-      PackedDigits(Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W"), 12);
-  record80 += "W";
+  record80 += latitude + "N" + longitude + "W";
   std::string record86 = "      *86*";
   record86 += ssnText;
   record86 += std::string(kNameWidth, ' ');
@@ -286,19 +286,15 @@ bool GEOCON_READ_OutFile(const ToolFrame& frame, int batch, std::vector<SurveyPo
     const std::optional<double> east = north ? Number(r94->line, 51, 60) : std::nullopt;
     const std::optional<double> height = east ? Number(r94->line, 61, 70) : std::nullopt;
     if (!height) return false;
-    const double ellipsoidHeight =
-        Distances_CONVERT_Units(*millimeters / 1000, kUnitCodeMeters, point.VerticalUnits);
-    if (IsNoValue(ellipsoidHeight)) {
-      ShowError("The heights of point '" + point.Name + "' are held in '" + point.VerticalUnits +
-                "', which GEOCON's height can not be given in.");
-      return false;
-    }
+    const std::optional<double> ellipsoidHeight =
+        TOOL_CONVERT_Height(frame, *millimeters / 1000, point, "the ellipsoid height");
+    if (!ellipsoidHeight) return false;
 
     point.Latitude = *latitude;
     point.LatitudeDirection = latitudeLetter;
     point.Longitude = *longitude;
     point.LongitudeDirection = longitudeLetter;
-    point.EllipsoidHeight = ellipsoidHeight;
+    point.EllipsoidHeight = *ellipsoidHeight;
     AddEstimate(point.NorthingError, *north / 100, point.HorizontalUnits);
     AddEstimate(point.EastingError, *east / 100, point.HorizontalUnits);
     AddEstimate(point.HeightError, *height / 100, point.VerticalUnits);

@@ -1,7 +1,6 @@
 #include "geodesy/tools/geoid.h"
 
 #include "model/conversion_settings.h"
-#include "model/distances.h"
 #include "platform/messages.h"
 
 namespace marquill {
@@ -12,12 +11,6 @@ using platform::Buttons;
 using platform::Icon;
 
 constexpr const char* kOutFile = "geoid.out";
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -73,14 +66,10 @@ bool Geoid_READ_OutFile(const ToolFrame& frame, const std::string& model,
     const std::optional<double> height =
         TOOL_READ_Number(frame, TOOL_GET_Columns(line, 33, 40), "geoid height", kOutFile);
     if (!height) return false;
-    const double inUnits = Distances_CONVERT_Units(*height, kUnitMeters, point.VerticalUnits);
-    if (IsNoValue(inUnits)) {
-      TOOL_SHOW_Error(frame, "The heights of point '" + point.Name + "' are held in '" +
-                                 point.VerticalUnits +
-                                 "', which the geoid height can not be given in.");
-      return false;
-    }
-    point.GeoidHeight = inUnits;
+    const std::optional<double> inUnits =
+        TOOL_CONVERT_Height(frame, *height, point, "the geoid height");
+    if (!inUnits) return false;
+    point.GeoidHeight = *inUnits;
     point.GeoidModel = model;
   }
   const std::vector<std::size_t> missing = matcher.Unmatched();
@@ -93,7 +82,8 @@ bool Geoid_READ_OutFile(const ToolFrame& frame, const std::string& model,
 }
 
 bool Geoid_CONVERT_Heights(const std::string& method, std::vector<SurveyPoint>& points) {
-  const std::string source = Trimmed(method.size() > 8 ? method.substr(8, 7) : std::string());
+  const std::string source =
+      TOOL_GET_Trimmed(method.size() > 8 ? method.substr(8, 7) : std::string());
   const bool toOrthometric = source == "NAD 83";
   if (!toOrthometric && source != "NAVD 88") {
     platform::MsgBox("Can not perform vertical datum transformation '" + method + "'.", Buttons::OK,
@@ -123,7 +113,7 @@ bool Geoid_RUN_Intg(const std::string& name) {
       TOOL_OPEN_Frame("NGS/GEOID", "intg.exe", "Geoid Height Error",
                       "Can not compute Geoid heights.  The required file(s) can not be found.");
   if (!frame) return false;
-  const std::string model = Trimmed(name.substr(0, 8));
+  const std::string model = TOOL_GET_Trimmed(name.substr(0, 8));
   TOOL_DELETE_Files(*frame, {"junk", kOutFile});
   // Worked on a copy: the points change only when the geoid heights and, for a
   // transformation, the derived heights are all in place.

@@ -43,10 +43,10 @@ struct Transformed {
 };
 
 // An angle line of a block: the angle in characters 36-51, its letter in 52.
-std::optional<double> BlockAngle(const std::string& line, const std::string& letters,
+std::optional<double> BlockAngle(std::string_view line, const std::string& letters,
                                  const std::string& pointDirection, const char* what,
                                  const char* whatDirection) {
-  const std::string letter = line.size() >= 52 ? line.substr(51, 1) : std::string();
+  const std::string letter(line.size() >= 52 ? line.substr(51, 1) : std::string_view());
   if (letter.empty() || letters.find(letter) == std::string::npos) {
     ShowError(std::string("Invalid transformed ") + whatDirection + " '" + letter + "'." +
               kDisregarded);
@@ -54,7 +54,8 @@ std::optional<double> BlockAngle(const std::string& line, const std::string& let
   }
   const double angle = Angles_PARSE_DMS(TOOL_GET_Columns(line, 36, 51));
   if (IsNoValue(angle)) {
-    ShowError(std::string("Invalid transformed ") + what + " '" + line + "'." + kDisregarded);
+    ShowError(std::string("Invalid transformed ") + what + " '" + std::string(line) + "'." +
+              kDisregarded);
     return std::nullopt;
   }
   return Angles_CONVERT_Direction(angle, letter, pointDirection);
@@ -112,13 +113,16 @@ bool HTDP_WRITE_BatFile(const ToolFrame& frame) {
 }
 
 bool HTDP_READ_OutFile(const ToolFrame& frame, std::vector<SurveyPoint>& points) {
-  const std::optional<std::vector<std::string>> read =
-      platform::ReadTextLines(TOOL_GET_FilePath(frame, kOutFile));
-  if (!read) {
+  const std::optional<std::string> bytes =
+      platform::ReadFileBytes(TOOL_GET_FilePath(frame, kOutFile));
+  if (!bytes) {
     ShowError("An error occurred.  Points could not be transformed.");
     return false;
   }
-  std::vector<std::string> lines = std::move(*read);
+  // Views into the bytes: a file of many blocks is not copied line by line.
+  std::vector<std::string_view> lines;
+  platform::LineCursor cursor(*bytes);
+  for (std::string_view line; cursor.Next(line);) lines.push_back(line);
   // Empty lines after the last block are no block.
   while (!lines.empty() && TOOL_IsBlankLine(lines.back())) lines.pop_back();
 
@@ -133,9 +137,9 @@ bool HTDP_READ_OutFile(const ToolFrame& frame, std::vector<SurveyPoint>& points)
       ShowError("Error reading transformed points.");
       return false;
     }
-    const std::string& latitudeLine = lines[start + 1];
-    const std::string& longitudeLine = lines[start + 2];
-    const std::string& heightLine = lines[start + 3];
+    const std::string_view latitudeLine = lines[start + 1];
+    const std::string_view longitudeLine = lines[start + 2];
+    const std::string_view heightLine = lines[start + 3];
     if (TOOL_GET_Columns(latitudeLine, 3, 10) != "LATITUDE" ||
         TOOL_GET_Columns(longitudeLine, 3, 11) != "LONGITUDE" ||
         TOOL_GET_Columns(heightLine, 3, 12) != "ELLIP. HT.") {
@@ -155,9 +159,11 @@ bool HTDP_READ_OutFile(const ToolFrame& frame, std::vector<SurveyPoint>& points)
     const std::optional<double> longitude = BlockAngle(
         longitudeLine, "EW", point.LongitudeDirection, "longitude", "longitude direction");
     if (!longitude) return false;
-    const std::string unit = UpperCase(heightLine.size() >= 54 ? heightLine.substr(53, 1) : "");
+    const std::string unit =
+        UpperCase(std::string(heightLine.size() >= 54 ? heightLine.substr(53, 1) : ""));
     if (unit != "M" && unit != "F" && unit != "I") {
-      ShowError("Invalid transformed ellipsoid height units '" + heightLine + "'." + kDisregarded);
+      ShowError("Invalid transformed ellipsoid height units '" + std::string(heightLine) + "'." +
+                kDisregarded);
       return false;
     }
     const std::string heightText = TOOL_GET_Columns(heightLine, 36, 53);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "model/angles.h"
+#include "model/distances.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -93,6 +94,7 @@ std::string TOOL_GET_SentName(std::string_view name) {
 
 ToolNameMatcher::ToolNameMatcher(const std::vector<SurveyPoint>& points,
                                  const std::vector<bool>& sent) {
+  waiting_.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i < sent.size() && sent[i]) waiting_[TOOL_GET_SentName(points[i].Name)].insert(i);
   }
@@ -114,6 +116,18 @@ std::vector<std::size_t> ToolNameMatcher::Unmatched() const {
   for (const auto& [name, points] : waiting_) left.insert(left.end(), points.begin(), points.end());
   std::sort(left.begin(), left.end());
   return left;
+}
+
+std::optional<double> TOOL_CONVERT_Height(const ToolFrame& frame, double meters,
+                                          const SurveyPoint& point, std::string_view what) {
+  const double inUnits = Distances_CONVERT_Units(meters, kUnitMeters, point.VerticalUnits);
+  if (IsNoValue(inUnits)) {
+    TOOL_SHOW_Error(frame, "The heights of point '" + point.Name + "' are held in '" +
+                               point.VerticalUnits + "', which " + std::string(what) +
+                               " can not be given in.");
+    return std::nullopt;
+  }
+  return inUnits;
 }
 
 void TOOL_SHOW_Error(const ToolFrame& frame, std::string_view text) {
@@ -238,6 +252,10 @@ std::string TOOL_GET_Columns(std::string_view line, std::size_t first, std::size
 std::string TOOL_GET_ColumnsFrom(std::string_view line, std::size_t first) {
   if (first < 1 || line.size() < first) return {};
   return std::string(Trim(line.substr(first - 1)));
+}
+
+std::string TOOL_GET_Trimmed(std::string_view text) {
+  return std::string(Trim(text));
 }
 
 bool TOOL_IsBlankLine(std::string_view line) {

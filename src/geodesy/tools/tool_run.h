@@ -9,11 +9,11 @@
 // the file names the tools open) and carry "." in numbers; outputs are read with
 // any line end.  Earlier work files and outputs are found in any letter case.
 
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/survey_records.h"
@@ -73,6 +73,9 @@ std::string TOOL_GET_Columns(std::string_view line, std::size_t first, std::size
 // The line from character `first` on, blanks around it trimmed.
 std::string TOOL_GET_ColumnsFrom(std::string_view line, std::size_t first);
 
+// The text without the blanks and tabs around it.
+std::string TOOL_GET_Trimmed(std::string_view text);
+
 // True for a line of blanks and tabs only.
 bool TOOL_IsBlankLine(std::string_view line);
 
@@ -115,9 +118,14 @@ class ToolNameMatcher {
   std::vector<std::size_t> Unmatched() const;
 
  private:
-  std::map<std::string, std::set<std::size_t>> waiting_;
+  std::unordered_map<std::string, std::set<std::size_t>> waiting_;
   std::size_t previous_ = 0;
 };
+
+// A height in meters from the tool, in the point's vertical units; nothing,
+// after a message naming the point and its units, when they are no length unit.
+std::optional<double> TOOL_CONVERT_Height(const ToolFrame& frame, double meters,
+                                          const SurveyPoint& point, std::string_view what);
 
 // Shows a frame message: the run's title, the exclamation icon and OK.
 void TOOL_SHOW_Error(const ToolFrame& frame, std::string_view text);

@@ -1,7 +1,6 @@
 #include "geodesy/tools/vertcon.h"
 
 #include "model/conversion_settings.h"
-#include "model/distances.h"
 
 namespace marquill {
 
@@ -45,13 +44,10 @@ bool Vertcon_READ_OutFile(const ToolFrame& frame, bool ngvd29ToNavd88,
     const std::optional<double> shift =
         TOOL_READ_Number(frame, TOOL_GET_Columns(line, 33, 39), "height shift", kOutFile);
     if (!shift) return false;
-    const double inUnits = Distances_CONVERT_Units(*shift, kUnitMeters, point.VerticalUnits);
-    if (IsNoValue(inUnits)) {
-      TOOL_SHOW_Error(frame, "The height of point '" + point.Name + "' is held in '" +
-                                 point.VerticalUnits + "', which the shift can not be given in.");
-      return false;
-    }
-    point.Elevation += ngvd29ToNavd88 ? inUnits : -inUnits;
+    const std::optional<double> inUnits =
+        TOOL_CONVERT_Height(frame, *shift, point, "the height shift");
+    if (!inUnits) return false;
+    point.Elevation += ngvd29ToNavd88 ? *inUnits : -*inUnits;
   }
   for (std::size_t index : matcher.Unmatched()) {
     if (IsNoValue(points[index].Elevation)) continue;
