@@ -37,7 +37,8 @@ jobs=$(nproc)
 
 # Builds the libFuzzer harnesses with clang in build/fuzz (apart from the g++ test
 # build) and runs each for $1 seconds, up to one per core at a time.  Each harness
-# starts from the files its "// Seed:" lines name and keeps what it finds in
+# starts from the files its "// Seed:" lines name, with the words of the dictionary
+# its "// Dictionary:" line names if any, and keeps what it finds in
 # build/fuzz/corpus/<harness>, so later runs go on from there.  A fault leaves its
 # input in build/fuzz/crashes and fails the run.
 fuzz() {
@@ -89,14 +90,17 @@ fuzz_one() {
     [ -f "$seed" ] || { echo "$name: no seed file $seed" >&2; echo 1 >"build/fuzz/logs/$name.status"; return; }
     cp "$seed" "$corpus/seed-$(basename "$seed")"
   done
+  local options=(-max_total_time="$seconds" -timeout=10 -artifact_prefix="build/fuzz/crashes/$name-")
+  local dictionary
+  dictionary=$(sed -n 's|^// Dictionary: ||p' "tests/fuzz/$name.cpp")
+  [ -z "$dictionary" ] || options+=(-dict="$dictionary")
   # Each harness works in a private TMPDIR, removed here whatever became of it.
   local scratch
   scratch=$(mktemp -d "$scratch_root/marquill-fuzz-$name.XXXXXX")
   local status=0
   TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build/fuzz/fuzzers/$name" -max_total_time="$seconds" -timeout=10 \
-    -artifact_prefix="build/fuzz/crashes/$name-" "$corpus" >"build/fuzz/logs/$name.log" 2>&1 ||
+    "build/fuzz/fuzzers/$name" "${options[@]}" "$corpus" >"build/fuzz/logs/$name.log" 2>&1 ||
     status=$?
   rm -rf "$scratch"
   echo "$status" >"build/fuzz/logs/$name.status"

@@ -1,4 +1,5 @@
 // ARC2VTX's reading of a PC/PT alignment and its conversion to PI form.
+// Dictionary: tests/fuzz/alignment.dict
 // Seed: tests/data/converters/curve.pcpt
 // Seed: tests/data/converters/equations.ali
 

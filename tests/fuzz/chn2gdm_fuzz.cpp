@@ -1,5 +1,6 @@
 // CHN2GDM's reading of an alignment, PI or PC/PT, with its station equations, and
 // every FLA pass it makes of it.
+// Dictionary: tests/fuzz/alignment.dict
 // Seed: tests/data/converters/curve.pcpt
 // Seed: tests/data/converters/curve.pi
 // Seed: tests/data/converters/equations.ali

@@ -1,4 +1,5 @@
 // The KOVA control file reader (*.CTL), then its writer with what it read.
+// Dictionary: tests/fuzz/kova.dict
 // Seed: tests/data/model/kova/control.CTL
 // Seed: tests/data/model/kova/written/*.CTL
 // Seed: tests/data/converters/CTRL.CTL

@@ -1,4 +1,5 @@
 // The KOVA points-and-chains file reader (*.PAC), then its writer with what it read.
+// Dictionary: tests/fuzz/kova.dict
 // Seed: tests/data/model/kova/points_and_chains.PAC
 // Seed: tests/data/model/kova/written/*.PAC
 // Seed: tests/data/shell/route9.pac

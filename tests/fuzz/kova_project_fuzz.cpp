@@ -1,4 +1,5 @@
 // The KOVA project file reader (*.PRJ, *.EDI, *.CAL), then its writer with what it read.
+// Dictionary: tests/fuzz/kova.dict
 // Seed: tests/data/model/kova/project.PRJ
 // Seed: tests/data/model/kova/written/*.PRJ
 

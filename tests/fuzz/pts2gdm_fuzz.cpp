@@ -1,4 +1,5 @@
 // PTS2GDM's reading of tagged control points into an area file.
+// Dictionary: tests/fuzz/alignment.dict
 // Seed: tests/data/converters/CTRL.CTL
 // Seed: tests/data/model/kova/control.CTL
 

@@ -1,4 +1,5 @@
 // VTX2ARC's reading of a PI alignment and its conversion to PC/PT form.
+// Dictionary: tests/fuzz/alignment.dict
 // Seed: tests/data/converters/curve.pi
 // Seed: tests/data/converters/curve_back.pi
 // Seed: tests/data/converters/equations.pi
