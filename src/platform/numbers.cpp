@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace marquill::platform {
 
@@ -82,7 +83,16 @@ long DecimalExponent(std::string_view text) {
   }
   long exponent = 0;
   if (i < text.size()) exponent = std::strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
-  return (integerDigits > 0 ? integerDigits - 1 : position) + exponent;
+  const long digits = integerDigits > 0 ? integerDigits - 1 : position;
+  // strtol stops an exponent beyond a long at its limit; the sum must not wrap
+  // round to the other sign, which would turn an overflow into zero.
+  if (exponent > 0 && digits > std::numeric_limits<long>::max() - exponent) {
+    return std::numeric_limits<long>::max();
+  }
+  if (exponent < 0 && digits < std::numeric_limits<long>::min() - exponent) {
+    return std::numeric_limits<long>::min();
+  }
+  return digits + exponent;
 }
 
 }  // namespace
