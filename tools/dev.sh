@@ -88,7 +88,7 @@ fuzz_one() {
   local seed
   for seed in $(sed -n 's|^// Seed: ||p' "tests/fuzz/$name.cpp"); do
     [ -f "$seed" ] || { echo "$name: no seed file $seed" >&2; echo 1 >"build/fuzz/logs/$name.status"; return; }
-    cp "$seed" "$corpus/seed-$(basename "$seed")"
+    cp "$seed" "$corpus/seed-${seed//\//_}"
   done
   local options=(-max_total_time="$seconds" -timeout=10 -artifact_prefix="build/fuzz/crashes/$name-")
   local dictionary
