@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz/engine_fuzz.h"
@@ -22,7 +23,9 @@ inline void ReadAndWriteKova(bool (*reader)(const std::string&), bool (*writer)(
   ClearInputSide();
   if (reader(input)) {
     CopyInputToOutput();
-    writer(Folder().File(std::string("written-") + inputName));
+    const std::string written = Folder().File(std::string("written-") + inputName);
+    // A writer never writes a file its own reader refuses.
+    if (writer(written) && !reader(written)) std::abort();
   }
   ResetTranslationBuffer();
   Forget();
