@@ -29,6 +29,11 @@ TEST(NumbersTest, ParseNumberReadsNumericTextsOnly) {
   EXPECT_EQ(ParseNumber("0.0000001e-320"), std::optional<double>(0.0));
   EXPECT_FALSE(ParseNumber("200e306"));
   EXPECT_FALSE(ParseNumber("1e400"));  // beyond a double
+  // Exponents beyond a long: too large stays too large, too small is still zero.
+  EXPECT_FALSE(ParseNumber("12e99999999999999999999"));
+  EXPECT_FALSE(ParseNumber("800000.5e9223372036854775807"));
+  EXPECT_EQ(ParseNumber("12e-99999999999999999999"), std::optional<double>(0.0));
+  EXPECT_EQ(ParseNumber("0.001e-9223372036854775808"), std::optional<double>(0.0));
   EXPECT_FALSE(ParseNumber("12A"));
   EXPECT_FALSE(ParseNumber(""));
 }
