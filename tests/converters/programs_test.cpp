@@ -160,6 +160,16 @@ TEST(ConverterProgramsTest, CHN2GDMWritesNoPassFileOverItsInput) {
   EXPECT_FALSE(work.Has("R2.PI"));
 }
 
+TEST(ConverterProgramsTest, CHN2GDMKeepsAnInputNamedAsItsWorkFile) {
+  // A PI alignment is converted into JJJJJJJJ.ALI in the work folder; an input of
+  // that name, left by an earlier run, is not written over.
+  WorkFolder work("JJJJJJJJ.ALI\r\nOUT.FLA\r\n", {{"curve.pi", "JJJJJJJJ.ALI"}});
+  const ProgramRun run = RunConverter("CHN2GDM", work.Path());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(test::ReadBytes(work.File("JJJJJJJJ.ALI")), Fixture("curve.pi"));
+  EXPECT_TRUE(work.Has("OUT.FLA"));
+}
+
 TEST(ConverterProgramsTest, CHN2GDMDoesNotWaitForEnterWithoutAConsole) {
   WorkFolder work("PC.ALI\r\nOUT.FLA\r\n");
   test::WriteBytes(work.File("PC.ALI"), "AC:PR\r\nAC:OS\r\nSI:PI\r\nST:5\r\nYC:1\r\nXC:2\r\n");

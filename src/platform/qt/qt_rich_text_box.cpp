@@ -53,10 +53,14 @@ std::string QtRichTextBox::Text() const {
 
 void QtRichTextBox::SetText(std::string_view text) {
   if (!edit_) return;
+  // One character a byte, so the line ends stand at the same positions.
   QString lines = ToQString(text);
+  QChar* characters = lines.data();
+  lineStarts_.assign(1, 0);
   int line = 0;
-  for (QChar& c : lines) {
-    if (c == u'\n' && ++line % kLinesPerParagraph != 0) c = QChar::LineSeparator;
+  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+    if (++line % kLinesPerParagraph != 0) characters[i] = QChar::LineSeparator;
+    lineStarts_.push_back(static_cast<int>(i + 1));
   }
 
   // What is set is what the widget will hold, unless it takes a CR or a NUL for
@@ -67,10 +71,6 @@ void QtRichTextBox::SetText(std::string_view text) {
       text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos;
   if (textKnown_) {
     text_.assign(text);
-    lineStarts_.assign(1, 0);
-    for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
-      lineStarts_.push_back(static_cast<int>(i + 1));
-    }
   } else {
     text_.clear();
   }
