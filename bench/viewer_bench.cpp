@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/qt_messages.h"
 #include "platform/rich_text_box.h"
 #include "platform/text_files.h"
 #include "shell/find_replace.h"
@@ -194,6 +195,8 @@ BENCHMARK(BM_WindowListLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  // As the program starts: the platform's services, and its memory kept.
+  marquill::platform::qt::InstallQtPlatform();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

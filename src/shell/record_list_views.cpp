@@ -121,19 +121,17 @@ void ReportNoScratchFolder() {
                    platform::Icon::Exclamation);
 }
 
-// Writes the box's text to a scratch file and reads it back: its bytes, and its
-// lines as views into them.
+// Writes the box's text to a scratch file.  Its lines are those of the bytes
+// written, views into `bytes`.
 std::optional<std::vector<std::string_view>> ThroughScratchFile(const platform::RichTextBox& box,
                                                                 const std::string& path,
                                                                 std::string& bytes) {
-  if (!platform::WriteFileBytes(path, TextEditor_TO_FileText(box.Text()))) {
+  bytes = TextEditor_TO_FileText(box.Text());
+  if (!platform::WriteFileBytes(path, bytes)) {
     ReportCannotWrite(path);
     return std::nullopt;
   }
-  std::optional<std::string> read = platform::ReadFileBytes(path);
   platform::DeleteFile(path);
-  if (!read) return std::nullopt;
-  bytes = std::move(*read);
   std::vector<std::string_view> lines;
   platform::LineCursor cursor(bytes);
   std::string_view line;
@@ -145,17 +143,20 @@ std::vector<std::string_view> Views(const std::vector<std::string>& lines) {
   return std::vector<std::string_view>(lines.begin(), lines.end());
 }
 
-// Writes the lines to a scratch file and shows it in the box, which goes on
-// remembering the file the user opened.
+// Writes the lines to a scratch file and shows what it holds in the box, which
+// goes on remembering the file the user opened.
 bool ShowScratchFile(platform::RichTextBox& box, const std::string& path,
                      const std::vector<std::string>& lines) {
-  if (!platform::WriteTextLines(path, lines)) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  for (const std::string& line : lines) bytes.append(line).append("\r\n");
+  if (!platform::WriteFileBytes(path, bytes)) {
     ReportCannotWrite(path);
     return false;
   }
-  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  if (!bytes) return false;
-  box.SetText(TextEditor_TO_BoxText(*bytes));
+  box.SetText(TextEditor_TO_BoxText(bytes));
   return true;
 }
 

@@ -17,7 +17,8 @@ bool HasDisplay();
 
 // Installs the Qt services of the platform layer (message boxes, file dialogs,
 // clipboard, printer) when there is a display, and keeps the console ones
-// otherwise.  Needs a QApplication.
+// otherwise; with or without a display, the program keeps the memory it frees
+// (platform/memory.h).  Needs a QApplication.
 void InstallQtPlatform();
 
 }  // namespace marquill::platform::qt
