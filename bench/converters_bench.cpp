@@ -62,9 +62,9 @@ std::size_t Bytes(const std::vector<std::string>& records) {
   return bytes;
 }
 
-// The heap keeps what a conversion frees, and a warm-up run fills it, so that a
-// large input is not measured with the first touch of every page while a small
-// one runs in memory that is already there.
+// The heap keeps what a conversion frees, so that a large input is not measured
+// with the first touch of every page while a small one runs in memory that is
+// already there.
 const bool kHeapKept = [] {
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
@@ -73,7 +73,6 @@ const bool kHeapKept = [] {
 
 void Finish(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.SetComplexityN(state.range(0));
 }
 
 void BM_VTX2ARC(benchmark::State& state) {
@@ -113,27 +112,16 @@ void BM_CHN2GDM(benchmark::State& state) {
   Finish(state, Bytes(input));
 }
 
-BENCHMARK(BM_VTX2ARC)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Arg(200000)
-    ->MinWarmUpTime(1.0)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_ARC2VTX)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Arg(200000)
-    ->MinWarmUpTime(1.0)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_CHN2GDM)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Arg(200000)
-    ->MinWarmUpTime(1.0)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+// 2,000, 20,000 and 200,000 PIs, each run three times: the first run of a size
+// also grows the heap to it, so the median is what a conversion takes.
+void TenfoldSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(2000)->Arg(20000)->Arg(200000);
+  b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_VTX2ARC)->Apply(TenfoldSizes);
+BENCHMARK(BM_ARC2VTX)->Apply(TenfoldSizes);
+BENCHMARK(BM_CHN2GDM)->Apply(TenfoldSizes);
 
 }  // namespace
 }  // namespace marquill
