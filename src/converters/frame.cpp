@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -462,8 +463,16 @@ void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point, std::vector<Car
   Converter_WRITE_TagValue(out, "YC:", point.Position.Y);
   Converter_WRITE_TagValue(out, "XC:", point.Position.X);
   Converter_WRITE_Station(out, point.Station);
-  for (CarriedRecord& record : carried) {
-    if (record.Used || record.Group != point.Group) continue;
+  // The records are in reading order, so those of one group stand together.
+  struct ByGroup {
+    bool operator()(const CarriedRecord& record, int group) const { return record.Group < group; }
+    bool operator()(int group, const CarriedRecord& record) const { return group < record.Group; }
+  };
+  const auto [first, last] =
+      std::equal_range(carried.begin(), carried.end(), point.Group, ByGroup{});
+  for (auto it = first; it != last; ++it) {
+    CarriedRecord& record = *it;
+    if (record.Used) continue;
     record.Used = true;
     // Shorter records are a tag alone or blank: nothing to carry.
     if (LastNonBlank(record.Record) >= 4) out.Write(UpToLastNonBlank(record.Record));
@@ -476,7 +485,6 @@ void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point, std::vector<Car
 
 int Converter_RUN_AlignmentJob(ConverterConsole& console, const AlignmentJobTexts& texts,
                                const AlignmentConversion& convert) {
-  constexpr const char* kInvalidFileName = " INVALID FILE NAME - TRY AGAIN";
   const auto end = [&](const char* message, int status) {
     if (message != nullptr) console.Say(message);
     console.Say(texts.Stop);

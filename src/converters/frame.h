@@ -21,6 +21,8 @@ inline constexpr int kConverterFailed = 1;
 
 // Said by every converter whose TRANS.JOB is missing or short.
 inline constexpr const char* kJobFileIncomplete = " NO OR INCOMPLETE TRANS.JOB - TRANSLATION INCOMPLETE";
+// Said when the output path names the input, or cannot be written.
+inline constexpr const char* kInvalidFileName = " INVALID FILE NAME - TRY AGAIN";
 
 // ---------------------------------------------------------------------------
 // Job file
@@ -220,8 +222,10 @@ void InsertInGroupOrder(std::vector<PlainPoint>& points, PlainPoint point);
 
 // "AC:OS", the given marks (such as "SI:PI"), "YC:", "XC:", the station when it
 // is not blank, then the unused carried records of the point's group that reach
-// column 4 (each marked used).  The point is marked written.
-void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point, std::vector<CarriedRecord>& carried,
+// column 4 (each marked used).  The point is marked written.  `carried` is in
+// reading order, so ordered by group.
+void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point,
+                           std::vector<CarriedRecord>& carried,
                            const std::vector<std::string_view>& marks = {});
 
 // ---------------------------------------------------------------------------

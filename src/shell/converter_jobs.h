@@ -6,9 +6,10 @@
 // then deletes the job file.  The outcome is whatever files the converter leaves;
 // its exit code is not used.
 //
-// A launcher that cannot prepare the job (the output or TRANS.JOB cannot be
-// created, the work folder cannot be entered) says so, naming the file or folder,
-// does not start the converter and returns false.  Once the converter has been
+// A launcher that cannot prepare the job (a path the job file cannot carry: a
+// line break in it, a blank at either end; the output or TRANS.JOB cannot be
+// created, the work folder cannot be entered) says so, naming the path, file or
+// folder, does not start the converter and returns false.  Once the converter has been
 // started the launcher reports nothing and returns true.
 //
 // Callers pass the program folder's Veltrix folder as both the converter folder
