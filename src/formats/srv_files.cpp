@@ -34,6 +34,9 @@ using platform::Icon;
 // ---------------------------------------------------------------------------
 // Words
 
+// The feature code written for a point without one.
+constexpr std::string_view kNoFeatureCode = "-1";
+
 bool IsNumber(std::string_view word) { return platform::ParseNumber(word).has_value(); }
 
 // The word is exactly the plain decimal text of a whole number within the range:
@@ -218,11 +221,11 @@ class SrvReader {
     point_.Elevation = *elevation;
     if (word(3).empty()) return Fail("Invalid Feature Code", "'.  A feature code is required.");
     // The points of a block take the block's code; a block without one leaves
-    // each point its own.
+    // each point its own.  "-1" is the code of a point that has none.
     if (inChain_ && point_.FeatureCode.empty() && !chain_.FeatureCode.empty()) {
       point_.FeatureCode = chain_.FeatureCode;
     } else {
-      point_.FeatureCode = word(3);
+      point_.FeatureCode = word(3) == kNoFeatureCode ? std::string_view{} : word(3);
     }
     if (word(4).empty()) return Fail("Invalid Point ID", "'.  A point id is required.");
     point_.Name = word(4);
@@ -502,7 +505,7 @@ std::string FormatPoint(const SurveyPoint& point, std::string_view outputUnit,
   add(FormatLength(point.Easting, point.HorizontalUnits, outputUnit));
   add(FormatLength(point.Northing, point.HorizontalUnits, outputUnit));
   add(FormatLength(point.Elevation, point.VerticalUnits, outputUnit));
-  add(point.FeatureCode.empty() ? std::string_view("-1") : std::string_view(point.FeatureCode));
+  add(point.FeatureCode.empty() ? kNoFeatureCode : std::string_view(point.FeatureCode));
   add(point.Name);
   for (std::string_view word : DescriptionWords(point.DescriptionLines, "PD:", scratch)) add(word);
   return record;

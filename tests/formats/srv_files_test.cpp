@@ -392,7 +392,7 @@ TEST_F(SrvFilesTest, WhatIsWrittenReadsBack) {
   OutputHeader.Reference.VerticalUnits = "International Feet";
   for (int k = 0; k < 7; ++k) {
     SurveyPoint point = Point("N" + std::to_string(k), 1000.125 + k, -2000.5 - k, k * 0.25,
-                              k < 3 ? "TREE" : "EP");
+                              k < 2 ? "TREE" : k == 2 ? "" : "EP");
     point.HorizontalUnits = point.VerticalUnits = "International Feet";
     point.Geometry = k % 2 ? "C" : "P";
     point.Class = "F";
