@@ -44,6 +44,19 @@ inline char ColumnChar(std::string_view line, std::size_t column) {
   return column >= 1 && column <= line.size() ? line[column - 1] : '\0';
 }
 
+// An upper bound of the lines of a text that begin with `start` (any line end):
+// room for the records a reader will find, claimed once.
+inline std::size_t CountLinesStartingWith(std::string_view bytes, std::string_view start) {
+  std::size_t count = bytes.starts_with(start) ? 1 : 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\n' && c != '\r') continue;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (bytes.substr(i + 1, start.size()) == start) ++count;
+  }
+  return count;
+}
+
 // A block of tagged lines grows by whole lines: the first is the whole text, the
 // others follow CR LF.
 inline void AppendLine(std::string& block, std::string_view line) {

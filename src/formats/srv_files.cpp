@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -89,16 +89,16 @@ bool IsChainClass(std::string_view word) {
   return word == "F" || word == "G" || word == "X" || word == "U";
 }
 
-// The words of a line: blanks at its end dropped, then every two blanks side by
+// The words of a line, views into `scratch`: blanks at its end dropped, then every two blanks side by
 // side made one in a single pass, then split at each blank.  Three blanks in a row
 // so leave an empty word, which counts like any other.
-std::vector<std::string_view> WordsOf(std::string_view line, std::string& scratch) {
+void WordsOf(std::string_view line, std::string& scratch, std::vector<std::string_view>& words) {
   scratch.clear();
   for (std::size_t i = 0; i < line.size(); ++i) {
     scratch.push_back(line[i]);
     if (line[i] == ' ' && i + 1 < line.size() && line[i + 1] == ' ') ++i;
   }
-  std::vector<std::string_view> words;
+  words.clear();
   const std::string_view text = scratch;
   std::size_t start = 0;
   for (;;) {
@@ -107,7 +107,6 @@ std::vector<std::string_view> WordsOf(std::string_view line, std::string& scratc
     if (blank == std::string_view::npos) break;
     start = blank + 1;
   }
-  return words;
 }
 
 // ---------------------------------------------------------------------------
@@ -129,7 +128,10 @@ class SrvReader {
                        Icon::Exclamation, "Invalid SRV File");
       return false;
     }
-    points_.reserve(static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n')) + 1);
+    // Room for a point on every line at once: a point record is large, and growing
+    // the list would move all of them again and again.
+    points_.reserve(formats::CountLinesStartingWith(*bytes, ""));
+    platform::PreferLargePages(points_.data(), points_.capacity() * sizeof(SurveyPoint));
 
     // Lines may end in CR LF, LF or CR alike, so one line of a file is just its
     // first line: a file of one point record is read like any other.
@@ -161,7 +163,8 @@ class SrvReader {
  private:
   bool ReadLine(std::string_view line) {
     CommitPoint();
-    const std::vector<std::string_view> words = WordsOf(line, scratch_);
+    WordsOf(line, scratch_, words_);
+    const std::vector<std::string_view>& words = words_;
     for (std::size_t i = 0; i < words.size(); ++i) {
       const std::string_view word = words[i];
       switch (KindOf(word)) {
@@ -358,14 +361,16 @@ class SrvReader {
   std::vector<ChainRecord> chains_;
   long long lineNumber_ = 0;
   std::string scratch_;
+  std::vector<std::string_view> words_;
 };
 
 // ---------------------------------------------------------------------------
 // Writer: the words a record is made of
 
-// Description lines as the words of one record, single blanks between them.
-std::vector<std::string_view> DescriptionWords(std::string_view lines, std::string_view tag,
-                                               std::string& scratch) {
+// The words of description lines: every tag removed, line ends taken as blanks,
+// empty words dropped.  The words are views into `scratch`.
+void SplitDescription(std::string_view lines, std::string_view tag, std::string& scratch,
+                      std::vector<std::string_view>& words) {
   scratch.clear();
   for (std::size_t i = 0; i < lines.size();) {
     if (lines.substr(i, tag.size()) == tag) {
@@ -377,25 +382,13 @@ std::vector<std::string_view> DescriptionWords(std::string_view lines, std::stri
       scratch += lines[i++];
     }
   }
-  std::vector<std::string_view> words;
+  words.clear();
   const std::string_view text = scratch;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t blank = text.find(' ', start);
-    if (blank == std::string_view::npos) blank = text.size();
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t blank = std::min(text.find(' ', start), text.size());
     if (blank > start) words.push_back(text.substr(start, blank - start));
     start = blank + 1;
   }
-  return words;
-}
-
-std::string JoinWords(const std::vector<std::string_view>& words) {
-  std::string text;
-  for (std::string_view word : words) {
-    if (!text.empty()) text += ' ';
-    text += word;
-  }
-  return text;
 }
 
 bool HasBreak(std::string_view word) { return word.find_first_of(" \r\n") != std::string_view::npos; }
@@ -404,22 +397,22 @@ bool HasBreak(std::string_view word) { return word.find_first_of(" \r\n") != std
 // in its place (a geometry other than P or C, a class other than G, F, X or U, a
 // group that is not a plain whole number) is left out, as a group that is no
 // number is: written, it would turn into a description word or an easting.
-std::string GeometryWord(const SurveyPoint& point) {
+std::string_view GeometryWord(const SurveyPoint& point) {
   if (point.Geometry.empty()) return "P";
-  return KindOf(point.Geometry) == WordKind::Geometry ? point.Geometry : std::string();
+  return KindOf(point.Geometry) == WordKind::Geometry ? point.Geometry : std::string_view{};
 }
 
-std::string ClassWord(const SurveyPoint& point) {
+std::string_view ClassWord(const SurveyPoint& point) {
   if (point.Class.empty()) return "G";
-  return KindOf(point.Class) == WordKind::Class ? point.Class : std::string();
+  return KindOf(point.Class) == WordKind::Class ? point.Class : std::string_view{};
 }
 
-std::string GroupWord(const SurveyPoint& point) {
+std::string_view GroupWord(const SurveyPoint& point) {
   if (!point.GroupNumber.empty()) {
-    return IsWholeNumber32(point.GroupNumber) ? point.GroupNumber : std::string();
+    return IsWholeNumber32(point.GroupNumber) ? point.GroupNumber : std::string_view{};
   }
   if (point.Group.empty()) return "1";
-  return IsWholeNumber32(point.Group) ? point.Group : std::string();
+  return IsWholeNumber32(point.Group) ? point.Group : std::string_view{};
 }
 
 std::string ChainName(const ChainRecord& chain) {
@@ -447,7 +440,8 @@ class WordCheck {
     if (HasBreak(point.FeatureCode)) {
       return Refuse("Point '" + point.Name + "'", "feature code", point.FeatureCode);
     }
-    const auto words = DescriptionWords(point.DescriptionLines, "PD:", scratch_);
+    SplitDescription(point.DescriptionLines, "PD:", scratch_, words_);
+    const std::vector<std::string_view>& words = words_;
     // The first word after the id is taken as a description whatever it looks
     // like; the later ones are taken for what they look like.
     for (std::size_t k = 1; k < words.size(); ++k) {
@@ -465,7 +459,8 @@ class WordCheck {
     if (!chain.FeatureCode.empty() && IsChainWordMisread(chain.FeatureCode)) {
       return Refuse(who, "feature code", chain.FeatureCode);
     }
-    const auto words = DescriptionWords(chain.DescriptionLines, "CD:", scratch_);
+    SplitDescription(chain.DescriptionLines, "CD:", scratch_, words_);
+    const std::vector<std::string_view>& words = words_;
     for (std::string_view word : words) {
       if (IsChainWordMisread(word)) return Refuse(who, "description word", word);
     }
@@ -485,15 +480,28 @@ class WordCheck {
   }
 
   std::string scratch_;
+  std::vector<std::string_view> words_;
 };
 
 std::string FormatLength(double value, std::string_view fromUnits, std::string_view outputUnit) {
   return platform::FormatFixed(formats::ToFileUnit(value, fromUnits, outputUnit), 4);
 }
 
-std::string FormatPoint(const SurveyPoint& point, std::string_view outputUnit,
-                        std::string& scratch) {
+// Appends the words of description lines, each after one blank.
+void AppendDescriptionWords(std::string& record, std::string_view lines, std::string_view tag) {
+  if (lines.empty()) return;
+  thread_local std::string scratch;
+  thread_local std::vector<std::string_view> words;
+  SplitDescription(lines, tag, scratch, words);
+  for (std::string_view word : words) {
+    if (!record.empty()) record += ' ';
+    record += word;
+  }
+}
+
+std::string FormatPoint(const SurveyPoint& point, std::string_view outputUnit) {
   std::string record;
+  record.reserve(64 + point.DescriptionLines.size());
   const auto add = [&record](std::string_view word) {
     if (word.empty()) return;
     if (!record.empty()) record += ' ';
@@ -507,13 +515,13 @@ std::string FormatPoint(const SurveyPoint& point, std::string_view outputUnit,
   add(FormatLength(point.Elevation, point.VerticalUnits, outputUnit));
   add(point.FeatureCode.empty() ? kNoFeatureCode : std::string_view(point.FeatureCode));
   add(point.Name);
-  for (std::string_view word : DescriptionWords(point.DescriptionLines, "PD:", scratch)) add(word);
+  AppendDescriptionWords(record, point.DescriptionLines, "PD:");
   return record;
 }
 
 // "BEGIN", the name and the chain's words, each followed by one blank.  Words the
 // reader would not give back in their place are left out, like the point's.
-std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter, std::string& scratch) {
+std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter) {
   std::string name = ChainName(chain);
   if (name.empty()) name = "CH" + platform::FormatInteger(chainCounter++);
   std::string line = "BEGIN " + name + " ";
@@ -528,7 +536,9 @@ std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter, std::st
     add(chain.Attribute);
   }
   add(chain.FeatureCode);
-  add(JoinWords(DescriptionWords(chain.DescriptionLines, "CD:", scratch)));
+  std::string words;
+  AppendDescriptionWords(words, chain.DescriptionLines, "CD:");
+  add(words);
   return line;
 }
 
@@ -543,8 +553,13 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 // Formats chain blocks from OutputPoints, finding point names through an index.
 class ChainFormatter {
  public:
-  explicit ChainFormatter(std::string outputUnit) : outputUnit_(std::move(outputUnit)) {
-    for (std::size_t k = 0; k < OutputPoints.size(); ++k) index_[OutputPoints[k].Name].push_back(k);
+  // The points in the order of their names, points of one name in list order.
+  explicit ChainFormatter(std::string outputUnit)
+      : outputUnit_(std::move(outputUnit)), byName_(OutputPoints.size()) {
+    for (std::size_t k = 0; k < byName_.size(); ++k) byName_[k] = k;
+    std::stable_sort(byName_.begin(), byName_.end(), [](std::size_t a, std::size_t b) {
+      return OutputPoints[a].Name < OutputPoints[b].Name;
+    });
   }
 
   // The blocks of the chain, in order; `written` gets the index of every point
@@ -552,7 +567,7 @@ class ChainFormatter {
   std::vector<std::string> Format(ChainRecord& chain, int& chainCounter,
                                   std::vector<std::size_t>& written) {
     std::vector<std::string> blocks;
-    std::string block = ChainHeaderLine(chain, chainCounter, scratch_);
+    std::string block = ChainHeaderLine(chain, chainCounter);
     if (chain.PointListLines.empty()) {
       chain.Keep = false;
       Store(chain, block + std::string(kCrLf) + "END", blocks);
@@ -590,7 +605,7 @@ class ChainFormatter {
           block.clear();
           break;
         }
-        block = ChainHeaderLine(chain, chainCounter, scratch_);
+        block = ChainHeaderLine(chain, chainCounter);
         inBlock = 0;
         searchFrom = 0;
         continue;
@@ -599,7 +614,7 @@ class ChainFormatter {
       if (!found) continue;
       SurveyPoint& point = OutputPoints[*found];
       block += kCrLf;
-      block += FormatPoint(point, outputUnit_, scratch_);
+      block += FormatPoint(point, outputUnit_);
       point.PendingOutput = false;
       written.push_back(*found);
       searchFrom = *found;
@@ -615,12 +630,22 @@ class ChainFormatter {
   // The first point of the name at or after `from`; failing that, the first
   // point of the name at all, so a figure closed on its first point stays closed.
   std::optional<std::size_t> Find(std::string_view name, std::size_t from) const {
-    const auto entry = index_.find(std::string(name));
-    if (entry == index_.end()) return std::nullopt;
-    const std::vector<std::size_t>& at = entry->second;
-    const auto next = std::lower_bound(at.begin(), at.end(), from);
-    return next != at.end() ? *next : at.front();
+    const auto [first, last] = std::equal_range(
+        byName_.begin(), byName_.end(), name, NameOrder{});
+    if (first == last) return std::nullopt;
+    const auto next = std::lower_bound(first, last, from);
+    return next != last ? *next : *first;
   }
+
+  // Compares a point, by its index, with a name.
+  struct NameOrder {
+    bool operator()(std::size_t k, std::string_view name) const {
+      return std::string_view(OutputPoints[k].Name) < name;
+    }
+    bool operator()(std::string_view name, std::size_t k) const {
+      return name < std::string_view(OutputPoints[k].Name);
+    }
+  };
 
   static void Store(ChainRecord& chain, std::string block, std::vector<std::string>& blocks) {
     AppendLine(chain.ExtraLines, block);
@@ -628,8 +653,7 @@ class ChainFormatter {
   }
 
   std::string outputUnit_;
-  std::unordered_map<std::string, std::vector<std::size_t>> index_;
-  std::string scratch_;
+  std::vector<std::size_t> byName_;
 };
 
 void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
@@ -673,8 +697,7 @@ bool SRVFiles_READ_File(const std::string& path) { return SrvReader(path).Read()
 
 std::string SRVFiles_FORMAT_Point(SurveyPoint& point, const std::string& outputUnit, bool force) {
   if (!point.PendingOutput && !force) return {};
-  std::string scratch;
-  return FormatPoint(point, outputUnit, scratch);
+  return FormatPoint(point, outputUnit);
 }
 
 bool SRVFiles_FORMAT_Chain(ChainRecord& chain, const std::string& outputUnit, int& chainCounter) {
@@ -730,9 +753,8 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     }
   }
 
-  std::string scratch;
   for (SurveyPoint& point : OutputPoints) {
-    if (point.PendingOutput) file.WriteLine(FormatPoint(point, outputUnit, scratch));
+    if (point.PendingOutput) file.WriteLine(FormatPoint(point, outputUnit));
   }
   // Only the blocks made here: what a chain's ExtraLines held before is no SRV.
   for (std::size_t c = 0; c < OutputChains.size(); ++c) {

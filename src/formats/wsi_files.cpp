@@ -16,6 +16,7 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -74,8 +75,10 @@ class WsiReader {
                        Icon::Exclamation, "File Not Found");
       return false;
     }
-    points_.reserve(static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n')) / 2 +
-                    1);
+    // Room for every row at once: a point record is large, and growing the list
+    // would move all of them again and again.
+    points_.reserve(formats::CountLinesStartingWith(*bytes, "  "));
+    platform::PreferLargePages(points_.data(), points_.capacity() * sizeof(SurveyPoint));
     platform::LineCursor lines(*bytes);
     std::string_view line;
     while (Next(lines, line)) {
@@ -250,11 +253,10 @@ RowNumbers NumbersOf(const SurveyPoint& point, std::string_view outputUnit) {
   return numbers;
 }
 
-bool CheckWidths(const SurveyPoint& point, std::string_view outputUnit) {
+bool CheckWidths(const SurveyPoint& point, const RowNumbers& numbers) {
   if (point.Name.size() > kNameWidth) {
     return RefuseWide(point, "point name", point.Name, kNameWidth);
   }
-  const RowNumbers numbers = NumbersOf(point, outputUnit);
   if (numbers.eastingText.size() > kEastingWidth) {
     return RefuseWide(point, "easting", numbers.eastingText, kEastingWidth);
   }
@@ -288,8 +290,7 @@ std::string RemarkOf(SurveyPoint& point) {
   return "HMOD";
 }
 
-void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, std::string_view outputUnit) {
-  const RowNumbers numbers = NumbersOf(point, outputUnit);
+void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNumbers& numbers) {
   std::string row = "  " + RightAligned(point.Name, kNameWidth);
   if (!IsNoValue(point.Easting)) {
     point.Northing = numbers.northing;
@@ -436,8 +437,13 @@ bool WSIFiles_WRITE_File(const std::string& path) {
   }
   const std::string outputUnit =
       formats::OutputUnitOf(header.Reference.HorizontalUnits, header.Reference.VerticalUnits);
+  // Every row's numbers first: a field too wide refuses the file before a line of
+  // it is written.
+  std::vector<RowNumbers> numbers;
+  numbers.reserve(OutputPoints.size());
   for (const SurveyPoint& point : OutputPoints) {
-    if (!CheckWidths(point, outputUnit)) return false;
+    numbers.push_back(NumbersOf(point, outputUnit));
+    if (!CheckWidths(point, numbers.back())) return false;
   }
   const std::string_view code = formats::UnitCodeOf(outputUnit);
   if (!code.empty()) header.Reference.HorizontalUnits = code;
@@ -466,7 +472,7 @@ bool WSIFiles_WRITE_File(const std::string& path) {
     file.WriteLine("");
     file.WriteLine(kHeadingRow);
     file.WriteLine(std::string(80, '='));
-    for (std::size_t k : points) WritePoint(file, OutputPoints[k], outputUnit);
+    for (std::size_t k : points) WritePoint(file, OutputPoints[k], numbers[k]);
   };
   for (std::string_view group : groups) writeGroup(group, members[group]);
   if (!ungrouped.empty()) writeGroup({}, ungrouped);
