@@ -48,8 +48,12 @@ const Buffer& Survey() {
     Buffer b;
     b.header.ProjectLine = "PR:BENCH";
     b.header.HeaderLines = "OB:SURVEYOR\r\nWE:CLEAR";
-    b.header.Reference = {"SPC83 - State Plane NAD 83", "0401 - California 1", "NAD 83",
-                          "U.S. Survey Feet", "NAVD 88", "U.S. Survey Feet"};
+    b.header.Reference = {"SPC83 - State Plane NAD 83",
+                          "0401 - California 1",
+                          "NAD 83",
+                          "U.S. Survey Feet",
+                          "NAVD 88",
+                          "U.S. Survey Feet"};
     b.points.resize(kPoints);
     for (int i = 0; i < kPoints; ++i) {
       SurveyPoint& p = b.points[static_cast<std::size_t>(i)];

@@ -50,7 +50,9 @@ constexpr double kAccuracyDivisor = 195.99;
 // The error estimate of a CORS station until an accuracy block says otherwise.
 constexpr float kCorsError = 0.0001f;
 
-bool IsRetrievalDateLine(std::string_view line) { return line.starts_with(kRetrievalDatePrefix); }
+bool IsRetrievalDateLine(std::string_view line) {
+  return line.starts_with(kRetrievalDatePrefix);
+}
 
 void ReportMissing(const std::string& path) {
   platform::MsgBox("The file '" + path + "' does not exist.", Buttons::OK, Icon::Exclamation,
@@ -90,7 +92,8 @@ std::optional<Date> ParseRetrievalDate(std::string_view text) {
 
   skipBlanks();
   const std::size_t wordStart = at;
-  while (at < text.size() && ((text[at] >= 'A' && text[at] <= 'Z') || (text[at] >= 'a' && text[at] <= 'z'))) {
+  while (at < text.size() &&
+         ((text[at] >= 'A' && text[at] <= 'Z') || (text[at] >= 'a' && text[at] <= 'z'))) {
     ++at;
   }
   const std::string word = platform::ToUpper1252(text.substr(wordStart, at - wordStart));
@@ -443,6 +446,8 @@ bool NGSFiles_PARSE_SheetPre2012(const std::string& path) {
   return SheetReader(path, false).Read();
 }
 
-bool NGSFiles_PARSE_Sheet2012(const std::string& path) { return SheetReader(path, true).Read(); }
+bool NGSFiles_PARSE_Sheet2012(const std::string& path) {
+  return SheetReader(path, true).Read();
+}
 
 }  // namespace marquill

@@ -37,7 +37,9 @@ using platform::Icon;
 // The feature code written for a point without one.
 constexpr std::string_view kNoFeatureCode = "-1";
 
-bool IsNumber(std::string_view word) { return platform::ParseNumber(word).has_value(); }
+bool IsNumber(std::string_view word) {
+  return platform::ParseNumber(word).has_value();
+}
 
 // The word is exactly the plain decimal text of a whole number within the range:
 // no sign but "-", no leading zeros, no point.  Such a word is a group number,
@@ -54,7 +56,9 @@ bool IsWholeNumber32(std::string_view word) {
   return IsPlainWhole(word, -2147483648LL, 2147483647LL);
 }
 
-bool IsWholeNumber16(std::string_view word) { return IsPlainWhole(word, -32768, 32767); }
+bool IsWholeNumber16(std::string_view word) {
+  return IsPlainWhole(word, -32768, 32767);
+}
 
 enum class WordKind { Begin, End, Geometry, Class, Group, Easting, Header, Description };
 
@@ -89,9 +93,9 @@ bool IsChainClass(std::string_view word) {
   return word == "F" || word == "G" || word == "X" || word == "U";
 }
 
-// The words of a line, views into `scratch`: blanks at its end dropped, then every two blanks side by
-// side made one in a single pass, then split at each blank.  Three blanks in a row
-// so leave an empty word, which counts like any other.
+// The words of a line, views into `scratch`: blanks at its end dropped, then every two blanks side
+// by side made one in a single pass, then split at each blank.  Three blanks in a row so leave an
+// empty word, which counts like any other.
 void WordsOf(std::string_view line, std::string& scratch, std::vector<std::string_view>& words) {
   scratch.clear();
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -146,9 +150,9 @@ class SrvReader {
       if (!ReadLine(line)) return false;
     }
     if (!anyLine) {
-      platform::MsgBox("Invalid CAiCE SRV File '" + path_ +
-                           ". The file doesn't seem to contain any data.",
-                       Buttons::OK, Icon::Exclamation, "Invalid SRV File");
+      platform::MsgBox(
+          "Invalid CAiCE SRV File '" + path_ + ". The file doesn't seem to contain any data.",
+          Buttons::OK, Icon::Exclamation, "Invalid SRV File");
       return false;
     }
 
@@ -288,7 +292,8 @@ class SrvReader {
       record += words[k];
     }
     CoordinateReference& reference = header_.Reference;
-    const std::string_view value = std::string_view(record).substr(std::min<std::size_t>(4, record.size()));
+    const std::string_view value =
+        std::string_view(record).substr(std::min<std::size_t>(4, record.size()));
     if (record.starts_with("#CS:")) {
       reference.CoordinateSystem = value;
     } else if (record.starts_with("#HD:")) {
@@ -391,7 +396,9 @@ void SplitDescription(std::string_view lines, std::string_view tag, std::string&
   }
 }
 
-bool HasBreak(std::string_view word) { return word.find_first_of(" \r\n") != std::string_view::npos; }
+bool HasBreak(std::string_view word) {
+  return word.find_first_of(" \r\n") != std::string_view::npos;
+}
 
 // The leading words of a point record.  One that the reader would not take back
 // in its place (a geometry other than P or C, a class other than G, F, X or U, a
@@ -574,8 +581,7 @@ class ChainFormatter {
       return blocks;
     }
     chain.PointListLines = ReplaceAll(std::move(chain.PointListLines), ",\r\n", kCrLf);
-    const std::string list =
-        ReplaceAll(ReplaceAll(chain.PointListLines, "PL:", ""), kCrLf, ",");
+    const std::string list = ReplaceAll(ReplaceAll(chain.PointListLines, "PL:", ""), kCrLf, ",");
     std::vector<std::string_view> names;
     for (std::size_t start = 0;;) {
       const std::size_t comma = list.find(',', start);
@@ -630,8 +636,7 @@ class ChainFormatter {
   // The first point of the name at or after `from`; failing that, the first
   // point of the name at all, so a figure closed on its first point stays closed.
   std::optional<std::size_t> Find(std::string_view name, std::size_t from) const {
-    const auto [first, last] = std::equal_range(
-        byName_.begin(), byName_.end(), name, NameOrder{});
+    const auto [first, last] = std::equal_range(byName_.begin(), byName_.end(), name, NameOrder{});
     if (first == last) return std::nullopt;
     const auto next = std::lower_bound(first, last, from);
     return next != last ? *next : *first;
@@ -693,7 +698,9 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
 
 }  // namespace
 
-bool SRVFiles_READ_File(const std::string& path) { return SrvReader(path).Read(); }
+bool SRVFiles_READ_File(const std::string& path) {
+  return SrvReader(path).Read();
+}
 
 std::string SRVFiles_FORMAT_Point(SurveyPoint& point, const std::string& outputUnit, bool force) {
   if (!point.PendingOutput && !force) return {};

@@ -421,7 +421,9 @@ std::string WSIFiles_GET_SourceCode(std::string_view word) {
   return std::string(trimmed);
 }
 
-bool WSIFiles_READ_File(const std::string& path) { return WsiReader(path).Read(); }
+bool WSIFiles_READ_File(const std::string& path) {
+  return WsiReader(path).Read();
+}
 
 bool WSIFiles_WRITE_File(const std::string& path) {
   FileHeader& header = OutputHeader;

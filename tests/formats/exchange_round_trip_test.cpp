@@ -68,8 +68,9 @@ TEST_F(ExchangeRoundTripTest, PointsAndChainsThroughSrvAndWsiComeBack) {
     bool keepsChains;
     double tolerance;  // a summary index file keeps three decimals
   };
-  for (const Road& road : {Road{"ROAD.SRV", SRVFiles_READ_File, SRVFiles_WRITE_File, true, 0.0},
-                           Road{"ROAD.WSI", WSIFiles_READ_File, WSIFiles_WRITE_File, false, 0.0005}}) {
+  for (const Road& road :
+       {Road{"ROAD.SRV", SRVFiles_READ_File, SRVFiles_WRITE_File, true, 0.0},
+        Road{"ROAD.WSI", WSIFiles_READ_File, WSIFiles_WRITE_File, false, 0.0005}}) {
     SCOPED_TRACE(road.name);
     const std::string exchange = folder.File(road.name);
     const std::string back = folder.File(std::string("BACK-") + road.name + ".PAC");

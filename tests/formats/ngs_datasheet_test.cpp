@@ -39,17 +39,32 @@ std::string Keyword(const std::string& pid, const std::string& keyword, const st
 // The opening lines of a station: date, designation, county, PID, and a keyword
 // after the PID that is not read.
 std::vector<std::string> Station(const std::string& date, const std::string& pid) {
-  return {DateLine(date), At({{2, pid}, {9, "****************"}}),
-          Keyword(pid, "DESIGNATION", "MARK " + pid), Keyword(pid, "STATE/COUNTY", "TX/HARRIS"),
-          Keyword(pid, "PID", pid), Keyword(pid, "DESIGNATION", "IGNORED")};
+  return {DateLine(date),
+          At({{2, pid}, {9, "****************"}}),
+          Keyword(pid, "DESIGNATION", "MARK " + pid),
+          Keyword(pid, "STATE/COUNTY", "TX/HARRIS"),
+          Keyword(pid, "PID", pid),
+          Keyword(pid, "DESIGNATION", "IGNORED")};
 }
 
 // Pre-2012 position and height lines, short datum form.
 std::vector<std::string> ShortForm(const std::string& pid, const std::string& datum,
                                    const std::string& vertical, const std::string& source) {
-  return {At({{2, pid}, {8, "*"}, {10, datum}, {22, "-"}, {24, " 29 46 12.34567"}, {39, "(N)"},
-              {45, "095 22 33.12345"}, {61, "(W)"}, {69, "ADJUSTED"}}),
-          At({{2, pid}, {8, "*"}, {10, vertical}, {22, "-"}, {24, "       12.345"}, {40, "(meters)"},
+  return {At({{2, pid},
+              {8, "*"},
+              {10, datum},
+              {22, "-"},
+              {24, " 29 46 12.34567"},
+              {39, "(N)"},
+              {45, "095 22 33.12345"},
+              {61, "(W)"},
+              {69, "ADJUSTED"}}),
+          At({{2, pid},
+              {8, "*"},
+              {10, vertical},
+              {22, "-"},
+              {24, "       12.345"},
+              {40, "(meters)"},
               {69, source}})};
 }
 
@@ -82,14 +97,21 @@ class NgsDatasheetTest : public testing::Test {
 
 TEST_F(NgsDatasheetTest, Pre2012ShortFormStationsAndTheirConflicts) {
   std::vector<std::string> lines = Station("APRIL 30, 2012", "AA1001");
-  for (const auto& l : ShortForm("AA1001", "NAD 83(1992)", "NAVD 88", "ADJUSTED")) lines.push_back(l);
-  lines.push_back(At({{2, "AA1001"}, {10, "ELLIP HEIGHT"}, {22, "-"}, {24, "    -15.12"},
-                      {40, "(meters)"}, {69, "GPS OBS"}}));
+  for (const auto& l : ShortForm("AA1001", "NAD 83(1992)", "NAVD 88", "ADJUSTED"))
+    lines.push_back(l);
   lines.push_back(At({{2, "AA1001"},
-                      {10, "------- Accuracy Estimates (at 95% Confidence Level in cm) --------"}}));
+                      {10, "ELLIP HEIGHT"},
+                      {22, "-"},
+                      {24, "    -15.12"},
+                      {40, "(meters)"},
+                      {69, "GPS OBS"}}));
+  lines.push_back(
+      At({{2, "AA1001"},
+          {10, "------- Accuracy Estimates (at 95% Confidence Level in cm) --------"}}));
   lines.push_back(At({{2, "AA1001"}, {10, "Type"}}));
   lines.push_back(At({{2, "AA1001"}, {10, "-----"}}));
-  lines.push_back(At({{2, "AA1001"}, {10, "LOCAL"}, {57, "  1.96"}, {64, "  3.92"}, {71, "  5.88"}}));
+  lines.push_back(
+      At({{2, "AA1001"}, {10, "LOCAL"}, {57, "  1.96"}, {64, "  3.92"}, {71, "  5.88"}}));
   for (const auto& l : Station("apr 2, 2010", "AA1002")) lines.push_back(l);
   for (const auto& l : ShortForm("AA1002", "NAD 83(1986)", "NGVD 29", "")) lines.push_back(l);
   for (const auto& l : Station("APRIL 1, 2010", "AA1003")) lines.push_back(l);
@@ -152,10 +174,21 @@ TEST_F(NgsDatasheetTest, Pre2012ShortFormStationsAndTheirConflicts) {
 
 TEST_F(NgsDatasheetTest, Pre2012LongFormRecordsEveryStationsOwnDatum) {
   const auto longForm = [](const std::string& pid, const std::string& datum) {
-    return std::vector<std::string>{
-        At({{2, pid}, {8, "*"}, {10, datum}, {26, "-"}, {28, " 29 46 12.34567"}, {43, "(N)"},
-            {46, "095 22 33.12345"}, {62, "(W)"}, {69, "ADJUSTED"}}),
-        At({{2, pid}, {8, "*"}, {10, "NAVD 88"}, {22, "-"}, {24, "       12.345"}, {69, "ADJUSTED"}})};
+    return std::vector<std::string>{At({{2, pid},
+                                        {8, "*"},
+                                        {10, datum},
+                                        {26, "-"},
+                                        {28, " 29 46 12.34567"},
+                                        {43, "(N)"},
+                                        {46, "095 22 33.12345"},
+                                        {62, "(W)"},
+                                        {69, "ADJUSTED"}}),
+                                    At({{2, pid},
+                                        {8, "*"},
+                                        {10, "NAVD 88"},
+                                        {22, "-"},
+                                        {24, "       12.345"},
+                                        {69, "ADJUSTED"}})};
   };
   std::vector<std::string> lines;
   const char* datums[] = {"NAD 83(1993)HARN", "NAD 83(1986)", "NAD 83(1999)HARN"};
@@ -182,23 +215,40 @@ TEST_F(NgsDatasheetTest, Pre2012LongFormRecordsEveryStationsOwnDatum) {
 
 TEST_F(NgsDatasheetTest, Layout2012WithWebMarkupAndCorsStations) {
   const std::string pid = "DE8117";
-  std::string ortho = At({{2, pid}, {8, "*"}, {10, "NAVD 88 ORTHO HEIGHT"}, {31, "-"},
-                          {32, "   1629.69"}, {44, "(meters)"}, {72, "ADJUSTED"}});
+  std::string ortho = At({{2, pid},
+                          {8, "*"},
+                          {10, "NAVD 88 ORTHO HEIGHT"},
+                          {31, "-"},
+                          {32, "   1629.69"},
+                          {44, "(meters)"},
+                          {72, "ADJUSTED"}});
   ortho.insert(ortho.find("ORTHO"), "<a href=\"https://example/x?a=1\">");
   ortho.insert(ortho.find("HEIGHT") + 6, "</a>");
   std::vector<std::string> lines = Station("MAY 1, 2012", pid);
   lines.insert(lines.begin() + 3, Keyword(pid, "CORS_ID", "ABCD"));
   for (const std::string& l : {
-           At({{2, pid}, {8, "*"}, {10, "NAD 83(2011) POSITION"}, {31, "-"},
-               {32, " 40 00 56.55493"}, {47, "(N)"}, {50, "105 16 13.20345"}, {66, "(W)"},
+           At({{2, pid},
+               {8, "*"},
+               {10, "NAD 83(2011) POSITION"},
+               {31, "-"},
+               {32, " 40 00 56.55493"},
+               {47, "(N)"},
+               {50, "105 16 13.20345"},
+               {66, "(W)"},
                {72, "ADJUSTED"}}),
-           At({{2, pid}, {8, "*"}, {10, "NAD 83(2011) ELLIP HT"}, {31, "-"}, {32, "  1612.523"},
-               {44, "(meters)"}, {72, "(06/27/12)   GPS OBS"}}),
+           At({{2, pid},
+               {8, "*"},
+               {10, "NAD 83(2011) ELLIP HT"},
+               {31, "-"},
+               {32, "  1612.523"},
+               {44, "(meters)"},
+               {72, "(06/27/12)   GPS OBS"}}),
            At({{2, pid}, {8, "*"}, {10, "NAD 83(2011) EPOCH"}, {31, "-"}, {32, "  2010.00"}}),
            ortho,
            // A "<" without its ">" ends the removal of tags.
            At({{2, pid}, {8, "* NAVD 88 ORTHO HEIGHT <b"}}),
-           At({{2, pid}, {10, "FGDC Geospatial Positioning Accuracy Standards (95% confidence, cm)"}}),
+           At({{2, pid},
+               {10, "FGDC Geospatial Positioning Accuracy Standards (95% confidence, cm)"}}),
            At({{2, pid}, {10, "Type"}}),
            At({{2, pid}, {10, "----"}}),
            At({{2, pid}, {10, "LOCAL"}, {52, "   1.96"}, {60, "   3.92"}}),

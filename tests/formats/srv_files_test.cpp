@@ -69,8 +69,12 @@ class SrvFilesTest : public testing::Test {
   }
 
   void PlaneHeader() {
-    OutputHeader.Reference = {"SPC83 - State Plane NAD 83", "0401 - California 1", "NAD 83",
-                              "Meters", "NAVD 88", "Meters"};
+    OutputHeader.Reference = {"SPC83 - State Plane NAD 83",
+                              "0401 - California 1",
+                              "NAD 83",
+                              "Meters",
+                              "NAVD 88",
+                              "Meters"};
   }
 
   test::TempFolder folder;
@@ -210,8 +214,9 @@ TEST_F(SrvFilesTest, RefusesWhatItCannotRead) {
 }
 
 TEST_F(SrvFilesTest, BeginInsideAnOpenBlockKeepsThatBlock) {
-  ASSERT_TRUE(Read("BEGIN ONE EP\r\nP G 1 1.5 2.5 3.5 -1 A\r\nBEGIN TWO EP\r\n"
-                   "P G 1 4.5 5.5 6.5 -1 B\r\nEND\r\n"));
+  ASSERT_TRUE(
+      Read("BEGIN ONE EP\r\nP G 1 1.5 2.5 3.5 -1 A\r\nBEGIN TWO EP\r\n"
+           "P G 1 4.5 5.5 6.5 -1 B\r\nEND\r\n"));
   ASSERT_EQ(InputChains.size(), 2u);
   EXPECT_EQ(InputChains[0].PointListLines, "PL:A");
   EXPECT_EQ(InputChains[1].PointListLines, "PL:B");
@@ -221,8 +226,8 @@ TEST_F(SrvFilesTest, WritesHeaderRecordsAndPointsOutsideChainsFirst) {
   OutputHeader.ProjectLine = "PR:ROAD";
   OutputHeader.HeaderLines =
       "CO:OLD COUNTY\r\nVR:OLD VERSION\r\nre:created by dravik\r\nOB:SMITH\r\nDT:01/01/2000";
-  OutputHeader.Reference = {"WISCRS - Wisconsin County", "ADAMS - 0101", "NAD 83 (HARN)",
-                            "Meters", "None", "Meters"};
+  OutputHeader.Reference = {
+      "WISCRS - Wisconsin County", "ADAMS - 0101", "NAD 83 (HARN)", "Meters", "None", "Meters"};
   OutputPoints = {Point("P1", 1.0, 2.0, 3.0), Point("P2", 4.0, 5.0, 6.0),
                   Point("C1", 10.0, 20.0, 30.0), Point("C2", 11.0, 21.0, 31.0),
                   Point("C3", 12.0, 22.0, 32.0)};
@@ -299,7 +304,9 @@ TEST_F(SrvFilesTest, ChainBlocksNamesGapsAndShortChains) {
       {"a trailing gap keeps the chain",
        {Chain("L", "PL:A,B,C,GAP"), Chain("M", "PL:D,")},
        {d, "BEGIN L ", a, b, c, "END"}},
-      {"a closed figure stays closed", {Chain("F", "PL:A,B,C,A")}, {d, "BEGIN F ", a, b, c, a, "END"}},
+      {"a closed figure stays closed",
+       {Chain("F", "PL:A,B,C,A")},
+       {d, "BEGIN F ", a, b, c, a, "END"}},
       {"a point in two chains, a name without a point",
        {Chain("L", "PL:A,B,NONE"), Chain("M", "PL:B,C")},
        {d, "BEGIN L ", a, b, "END", "BEGIN M ", b, c, "END"}},
@@ -337,16 +344,24 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
   ChainRecord numberCode = Chain("L", "PL:A");
   numberCode.FeatureCode = "12";
   const Case cases[] = {
-      {"a number among the words", number, {},
+      {"a number among the words",
+       number,
+       {},
        "Point 'A' can not be written to a CAiCE SRV File.  Its description word '12.5' would be "
        "read back as something else."},
-      {"a keyword", keyword, {},
+      {"a keyword",
+       keyword,
+       {},
        "Point 'A' can not be written to a CAiCE SRV File.  Its description word 'end' would be "
        "read back as something else."},
-      {"a blank in a name", blankName, {},
+      {"a blank in a name",
+       blankName,
+       {},
        "Point 'A 1' can not be written to a CAiCE SRV File.  Its point id 'A 1' would be read "
        "back as something else."},
-      {"a blank in a code", blankCode, {},
+      {"a blank in a code",
+       blankCode,
+       {},
        "Point 'A' can not be written to a CAiCE SRV File.  Its feature code 'E P' would be read "
        "back as something else."},
       {"a chain description without a code", Point("A", 1, 2, 3), codeless,
@@ -392,7 +407,9 @@ TEST_F(SrvFilesTest, WhatIsWrittenReadsBack) {
   OutputHeader.Reference.VerticalUnits = "International Feet";
   for (int k = 0; k < 7; ++k) {
     SurveyPoint point = Point("N" + std::to_string(k), 1000.125 + k, -2000.5 - k, k * 0.25,
-                              k < 2 ? "TREE" : k == 2 ? "" : "EP");
+                              k < 2    ? "TREE"
+                              : k == 2 ? ""
+                                       : "EP");
     point.HorizontalUnits = point.VerticalUnits = "International Feet";
     point.Geometry = k % 2 ? "C" : "P";
     point.Class = "F";

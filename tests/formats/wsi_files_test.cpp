@@ -68,8 +68,12 @@ class WsiFilesTest : public testing::Test {
   }
 
   void PlaneHeader() {
-    OutputHeader.Reference = {"SPC83 - State Plane NAD 83", "0401 - California 1", "NAD 83",
-                              "Meters", "NAVD 88", "Meters"};
+    OutputHeader.Reference = {"SPC83 - State Plane NAD 83",
+                              "0401 - California 1",
+                              "NAD 83",
+                              "Meters",
+                              "NAVD 88",
+                              "Meters"};
   }
 
   test::TempFolder folder;
@@ -83,17 +87,16 @@ TEST_F(WsiFilesTest, ReadsHeaderGroupsRowsAndTheirLines) {
   const std::string file =
       "AC:PR\r\nPR:PROJECT\r\nHD:NAD 83\r\nCS:SPC83\r\nZN:0401\r\nVD:NAVD 88\r\nHT:ORTHO\r\n"
       "UL:F\r\nVR:KOVA Zezevarode 1.0.0   \r\n" +
-      Group("10",
-            Row("17", "1000000.000", "2000000.000", "100.000", "TREE", "  ADJ NHT") +
-                "\r\nOW:STATE\r\nPD:NEAR ROAD\r\nTY:DISK\r\nNM:MARK 17\r\n" +
-                Row("A2", "", "2000001.500", "", "HMOD", "     GPS") + "\r\n") +
+      Group("10", Row("17", "1000000.000", "2000000.000", "100.000", "TREE", "  ADJ NHT") +
+                      "\r\nOW:STATE\r\nPD:NEAR ROAD\r\nTY:DISK\r\nNM:MARK 17\r\n" +
+                      Row("A2", "", "2000001.500", "", "HMOD", "     GPS") + "\r\n") +
       "\r\nCM:BETWEEN GROUPS\r\n" +
       Group("UNCLASSIFIED POINTS", Row("B1", "-1.250", "-2.000", "", "", "") + "\r\n");
   ASSERT_TRUE(Read(file));
   EXPECT_TRUE(messages.Shown().empty());
-  EXPECT_EQ(InputHeader.Reference, (CoordinateReference{"SPC83", "0401", "NAD 83",
-                                                        "U.S. Survey Feet", "NAVD 88",
-                                                        "U.S. Survey Feet"}));
+  EXPECT_EQ(InputHeader.Reference,
+            (CoordinateReference{"SPC83", "0401", "NAD 83", "U.S. Survey Feet", "NAVD 88",
+                                 "U.S. Survey Feet"}));
   EXPECT_EQ(InputHeader.HeaderLines,
             "PR:PROJECT\r\nHT:ORTHO\r\nVR:KOVA Zezevarode 1.0.0\r\nCM:BETWEEN GROUPS");
 
@@ -183,8 +186,7 @@ TEST_F(WsiFilesTest, TagValueAndSourceCode) {
       {"PD:A\r\nNM:ONE\r\nNM:TWO", "NM:", false, false, "TWO", "PD:A\r\nNM:ONE\r\nNM:TWO"},
       {"NM:ONE\r\n\r\nPD:A", "NM:", true, true, "NM:ONE", "\r\nPD:A"},
       {"NM:ONE", "NM:", true, true, "NM:ONE", ""},
-      {"PD:DELETE THIS DATA ITEM\r\nNM:X", "NM:", false, true, "X",
-       "PD:DELETE THIS DATA ITEM"},
+      {"PD:DELETE THIS DATA ITEM\r\nNM:X", "NM:", false, true, "X", "PD:DELETE THIS DATA ITEM"},
       {"PD:A", "", false, true, "", "PD:A"},
       {"", "NM:", false, true, "", ""},
       {"NM", "NM:", false, true, "", "NM"},
@@ -201,7 +203,7 @@ TEST_F(WsiFilesTest, TagValueAndSourceCode) {
     const char* code;
   } codes[] = {
       {"ADJUSTED", "ADJ"}, {"GPS OBS", "GPS"}, {" readjust ", "RAD"}, {"N HEIGHT", "NHT"},
-      {"VERTCON", "VCN"},  {"Network", "NET"}, {"ab", "ab"},           {" Q ", "Q"},
+      {"VERTCON", "VCN"},  {"Network", "NET"}, {"ab", "ab"},          {" Q ", "Q"},
   };
   for (const auto& c : codes) EXPECT_EQ(WSIFiles_GET_SourceCode(c.word), c.code) << c.word;
 }
@@ -212,7 +214,7 @@ TEST_F(WsiFilesTest, WritesHeaderGroupsAndRows) {
       "AC:PR\r\nPR:PROJECT\r\nOB:SMITH\r\nVR:OLD\r\nDT:01/01/2000\r\nCO:OLD\r\nRE:JONES\r\n"
       "I2:TWO\r\nI0:ZERO\r\nUL:M\r\nHD:NAD 27";
   OutputHeader.Reference = {"WISCRS - Wisconsin County", "ADAMS - 0101", "NAD 83 (HARN)",
-                            "U.S. Survey Feet", "NAVD 88", "U.S. Survey Feet"};
+                            "U.S. Survey Feet",          "NAVD 88",      "U.S. Survey Feet"};
   SurveyPoint a = Point("A", 100.0, 200.0, 10.0);
   a.Group = "10";
   a.FeatureCode = "TREE";
@@ -355,8 +357,8 @@ TEST_F(WsiFilesTest, WhatIsWrittenReadsBack) {
     if (k == 3) expected.ExtraLines = "AH:A\r\nAV:LEV\r\nCM:NOTE";
     EXPECT_EQ(InputPoints[k], expected) << k;
   }
-  EXPECT_EQ(InputHeader.Reference, (CoordinateReference{"SPC83", "0401", "NAD 83", "Meters",
-                                                        "NAVD 88", "Meters"}));
+  EXPECT_EQ(InputHeader.Reference,
+            (CoordinateReference{"SPC83", "0401", "NAD 83", "Meters", "NAVD 88", "Meters"}));
 }
 
 }  // namespace

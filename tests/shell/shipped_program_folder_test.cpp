@@ -18,8 +18,8 @@
 #include "formats/srv_files.h"
 #include "formats/wsi_files.h"
 #include "platform/paths.h"
-#include "shell/dispatch.h"
 #include "platform/text_files.h"
+#include "shell/dispatch.h"
 #include "support/test_support.h"
 
 namespace marquill {
@@ -45,7 +45,9 @@ bool IsShippedType(const std::string& label) {
 }
 // Data sheets hold geographic points, which these writers refuse: they reach them
 // only through a reprojection.
-bool IsGeographicInput(const std::string& label) { return label.starts_with("NGS Data Sheets "); }
+bool IsGeographicInput(const std::string& label) {
+  return label.starts_with("NGS Data Sheets ");
+}
 bool IsPlaneOnlyOutput(const std::string& label) {
   return label == kWsiFilesLabel || label == kSrvFilesLabel;
 }
@@ -91,7 +93,7 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
   const auto files = ReadLaunchFiles();
   ASSERT_FALSE(files.empty());
   std::set<std::tuple<std::string, std::string, std::string>>
-      translations;                                                       // input, output, action
+      translations;                                                   // input, output, action
   std::set<std::tuple<std::string, std::string, std::string>> pairs;  // program, input, output
   std::set<std::string> converters;
   for (const LaunchFile& file : files) {
