@@ -451,8 +451,8 @@ class WordCheck {
     const std::vector<std::string_view>& words = words_;
     // The first word after the id is taken as a description whatever it looks
     // like; the later ones are taken for what they look like.
-    for (std::size_t k = 1; k < words.size(); ++k) {
-      if (KindOf(words[k]) != WordKind::Description) {
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      if (HasBreak(words[k]) || (k > 0 && KindOf(words[k]) != WordKind::Description)) {
         return Refuse("Point '" + point.Name + "'", "description word", words[k]);
       }
     }
