@@ -494,25 +494,13 @@ std::string FormatLength(double value, std::string_view fromUnits, std::string_v
   return platform::FormatFixed(formats::ToFileUnit(value, fromUnits, outputUnit), 4);
 }
 
-// Appends the words of description lines, each after one blank.
-void AppendDescriptionWords(std::string& record, std::string_view lines, std::string_view tag) {
-  if (lines.empty()) return;
-  thread_local std::string scratch;
-  thread_local std::vector<std::string_view> words;
-  SplitDescription(lines, tag, scratch, words);
-  for (std::string_view word : words) {
-    if (!record.empty()) record += ' ';
-    record += word;
-  }
-}
-
-std::string FormatPoint(const SurveyPoint& point, std::string_view outputUnit) {
-  std::string record;
-  record.reserve(64 + point.DescriptionLines.size());
-  const auto add = [&record](std::string_view word) {
+// Appends one point record to `out`: its words, single blanks between them.
+void AppendPoint(std::string& out, const SurveyPoint& point, std::string_view outputUnit) {
+  const std::size_t start = out.size();
+  const auto add = [&out, start](std::string_view word) {
     if (word.empty()) return;
-    if (!record.empty()) record += ' ';
-    record += word;
+    if (out.size() > start) out += ' ';
+    out += word;
   };
   add(GeometryWord(point));
   add(ClassWord(point));
@@ -522,8 +510,11 @@ std::string FormatPoint(const SurveyPoint& point, std::string_view outputUnit) {
   add(FormatLength(point.Elevation, point.VerticalUnits, outputUnit));
   add(point.FeatureCode.empty() ? kNoFeatureCode : std::string_view(point.FeatureCode));
   add(point.Name);
-  AppendDescriptionWords(record, point.DescriptionLines, "PD:");
-  return record;
+  if (point.DescriptionLines.empty()) return;
+  thread_local std::string scratch;
+  thread_local std::vector<std::string_view> words;
+  SplitDescription(point.DescriptionLines, "PD:", scratch, words);
+  for (std::string_view word : words) add(word);
 }
 
 // "BEGIN", the name and the chain's words, each followed by one blank.  Words the
@@ -543,9 +534,10 @@ std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter) {
     add(chain.Attribute);
   }
   add(chain.FeatureCode);
-  std::string words;
-  AppendDescriptionWords(words, chain.DescriptionLines, "CD:");
-  add(words);
+  std::string scratch;
+  std::vector<std::string_view> words;
+  SplitDescription(chain.DescriptionLines, "CD:", scratch, words);
+  for (std::string_view word : words) add(word);
   return line;
 }
 
@@ -569,16 +561,16 @@ class ChainFormatter {
     });
   }
 
-  // The blocks of the chain, in order; `written` gets the index of every point
-  // formatted into them.
-  std::vector<std::string> Format(ChainRecord& chain, int& chainCounter,
-                                  std::vector<std::size_t>& written) {
-    std::vector<std::string> blocks;
+  // Formats the chain's blocks into its ExtraLines; `written` gets the index of
+  // every point formatted into them.  The result is where the blocks begin in
+  // ExtraLines, or npos when there are none.
+  std::size_t Format(ChainRecord& chain, int& chainCounter, std::vector<std::size_t>& written) {
+    const std::size_t before = chain.ExtraLines.size();
     std::string block = ChainHeaderLine(chain, chainCounter);
     if (chain.PointListLines.empty()) {
       chain.Keep = false;
-      Store(chain, block + std::string(kCrLf) + "END", blocks);
-      return blocks;
+      Store(chain, block);
+      return BlocksFrom(chain, before);
     }
     chain.PointListLines = ReplaceAll(std::move(chain.PointListLines), ",\r\n", kCrLf);
     const std::string list = ReplaceAll(ReplaceAll(chain.PointListLines, "PL:", ""), kCrLf, ",");
@@ -590,6 +582,7 @@ class ChainFormatter {
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
+    block.reserve(block.size() + names.size() * 72 + 8);
 
     std::size_t inChain = 0;  // points of all blocks of the chain
     std::size_t inBlock = 0;
@@ -599,20 +592,16 @@ class ChainFormatter {
       if (name.empty() || platform::EqualsIgnoreCase1252(name, "GAP")) {
         // The block ends here; the names after it make the next one, when there
         // are any: a trailing "GAP" adds no block and clears nothing.
-        if (inBlock > 0) Store(chain, block + std::string(kCrLf) + "END", blocks);
+        if (inBlock > 0) Store(chain, block);
         std::string rest;
         for (std::size_t r = n + 1; r < names.size(); ++r) {
           if (r > n + 1) rest += ',';
           rest += names[r];
         }
         chain.PointListLines = rest;
-        if (n + 1 == names.size()) {
-          inBlock = 0;
-          block.clear();
-          break;
-        }
-        block = ChainHeaderLine(chain, chainCounter);
         inBlock = 0;
+        if (n + 1 == names.size()) break;
+        block = ChainHeaderLine(chain, chainCounter);
         searchFrom = 0;
         continue;
       }
@@ -620,16 +609,16 @@ class ChainFormatter {
       if (!found) continue;
       SurveyPoint& point = OutputPoints[*found];
       block += kCrLf;
-      block += FormatPoint(point, outputUnit_);
+      AppendPoint(block, point, outputUnit_);
       point.PendingOutput = false;
       written.push_back(*found);
       searchFrom = *found;
       ++inBlock;
       ++inChain;
     }
-    if (inBlock > 0) Store(chain, block + std::string(kCrLf) + "END", blocks);
+    if (inBlock > 0) Store(chain, block);
     if (inChain < 2) chain.Keep = false;
-    return blocks;
+    return BlocksFrom(chain, before);
   }
 
  private:
@@ -652,9 +641,22 @@ class ChainFormatter {
     }
   };
 
-  static void Store(ChainRecord& chain, std::string block, std::vector<std::string>& blocks) {
-    AppendLine(chain.ExtraLines, block);
-    blocks.push_back(std::move(block));
+  // A block ends with "END" and follows what the chain's ExtraLines held.
+  static void Store(ChainRecord& chain, std::string& block) {
+    block += kCrLf;
+    block += "END";
+    if (chain.ExtraLines.empty()) {
+      chain.ExtraLines = std::move(block);
+    } else {
+      chain.ExtraLines += kCrLf;
+      chain.ExtraLines += block;
+    }
+    block.clear();
+  }
+
+  static std::size_t BlocksFrom(const ChainRecord& chain, std::size_t before) {
+    if (chain.ExtraLines.size() == before) return std::string::npos;
+    return before == 0 ? 0 : before + kCrLf.size();
   }
 
   std::string outputUnit_;
@@ -704,7 +706,9 @@ bool SRVFiles_READ_File(const std::string& path) {
 
 std::string SRVFiles_FORMAT_Point(SurveyPoint& point, const std::string& outputUnit, bool force) {
   if (!point.PendingOutput && !force) return {};
-  return FormatPoint(point, outputUnit);
+  std::string record;
+  AppendPoint(record, point, outputUnit);
+  return record;
 }
 
 bool SRVFiles_FORMAT_Chain(ChainRecord& chain, const std::string& outputUnit, int& chainCounter) {
@@ -739,7 +743,7 @@ bool SRVFiles_WRITE_File(const std::string& path) {
 
   // Chain blocks are formatted first, so that the points they hold are no longer
   // pending when the points on their own are written.
-  std::vector<std::vector<std::string>> blocks(OutputChains.size());
+  std::vector<std::size_t> blocksFrom(OutputChains.size(), std::string::npos);
   if (!OutputChains.empty()) {
     ChainFormatter formatter(outputUnit);
     std::vector<char> keptWrote(OutputPoints.size(), 0);
@@ -747,7 +751,7 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     int chainCounter = 1;
     for (std::size_t c = 0; c < OutputChains.size(); ++c) {
       std::vector<std::size_t> written;
-      blocks[c] = formatter.Format(OutputChains[c], chainCounter, written);
+      blocksFrom[c] = formatter.Format(OutputChains[c], chainCounter, written);
       if (OutputChains[c].Keep) {
         for (std::size_t k : written) keptWrote[k] = 1;
       } else {
@@ -760,13 +764,17 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     }
   }
 
-  for (SurveyPoint& point : OutputPoints) {
-    if (point.PendingOutput) file.WriteLine(FormatPoint(point, outputUnit));
+  std::string record;
+  for (const SurveyPoint& point : OutputPoints) {
+    if (!point.PendingOutput) continue;
+    record.clear();
+    AppendPoint(record, point, outputUnit);
+    file.WriteLine(record);
   }
   // Only the blocks made here: what a chain's ExtraLines held before is no SRV.
   for (std::size_t c = 0; c < OutputChains.size(); ++c) {
-    if (!OutputChains[c].Keep) continue;
-    for (const std::string& block : blocks[c]) file.WriteLine(block);
+    if (!OutputChains[c].Keep || blocksFrom[c] == std::string::npos) continue;
+    file.WriteLine(std::string_view(OutputChains[c].ExtraLines).substr(blocksFrom[c]));
   }
   if (!file.Commit()) return formats::ReportCannotWrite(path);
   return true;
