@@ -4,6 +4,7 @@
 // written in and the file date.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/text_files.h"
 
 namespace marquill::formats {
 
@@ -108,6 +110,22 @@ inline std::string FileDate(const platform::DateTime& when) {
     return text;
   };
   return padded(when.month, 2) + "/" + padded(when.day, 2) + "/" + padded(when.year, 4);
+}
+
+// The bytes of a file a reader takes; nothing after the message of a missing file
+// ("File Not Found") or of one that cannot be read (under `title`).
+inline std::optional<std::string> ReadInputFile(const std::string& path, std::string_view title) {
+  if (!platform::FileExists(path)) {
+    platform::MsgBox("The file '" + path + "' can not be found.", platform::Buttons::OK,
+                     platform::Icon::Exclamation, "File Not Found");
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    platform::MsgBox("The file '" + path + "' can not be opened.", platform::Buttons::OK,
+                     platform::Icon::Exclamation, title);
+  }
+  return bytes;
 }
 
 // The message of a writer whose file cannot be created or completed.

@@ -121,17 +121,8 @@ class SrvReader {
   explicit SrvReader(const std::string& path) : path_(path) { CoordConvert_INIT_Point(point_); }
 
   bool Read() {
-    if (!platform::FileExists(path_)) {
-      platform::MsgBox("The file '" + path_ + "' can not be found.", Buttons::OK, Icon::Exclamation,
-                       "File Not Found");
-      return false;
-    }
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
-    if (!bytes) {
-      platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK,
-                       Icon::Exclamation, "Invalid SRV File");
-      return false;
-    }
+    const std::optional<std::string> bytes = formats::ReadInputFile(path_, "Invalid SRV File");
+    if (!bytes) return false;
     // Room for a point on every line at once: a point record is large, and growing
     // the list would move all of them again and again.
     points_.reserve(formats::CountLinesStartingWith(*bytes, ""));

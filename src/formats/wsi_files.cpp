@@ -64,17 +64,8 @@ class WsiReader {
   }
 
   bool Read() {
-    if (!platform::FileExists(path_)) {
-      platform::MsgBox("The file '" + path_ + "' can not be found.", Buttons::OK, Icon::Exclamation,
-                       "File Not Found");
-      return false;
-    }
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
-    if (!bytes) {
-      platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK,
-                       Icon::Exclamation, "File Not Found");
-      return false;
-    }
+    const std::optional<std::string> bytes = formats::ReadInputFile(path_, "File Not Found");
+    if (!bytes) return false;
     // Room for every row at once: a point record is large, and growing the list
     // would move all of them again and again.
     points_.reserve(formats::CountLinesStartingWith(*bytes, "  "));
