@@ -498,15 +498,29 @@ KOVA_TYPES = [
     ("EDI", "KOVA Edited Project Files (*.EDI)"),
     ("CAL", "KOVA Calculated Files (*.CAL)"),
 ]
-# The KOVA types the file conversion writes; the reprojection writes them all.
-CONVERT_FILE_OUTPUTS = {"CTL", "PAC"}
+EXCHANGE_TYPES = [
+    ("WSI", "Zudazodoz Summary Index Files (*.WSI)"),
+    ("SRV", "CAiCE SRV Files (*.SRV)"),
+]
+# Read only; their stations are geographic.
+NGS_TYPES = [
+    ("NGS_TXT", "NGS Data Sheets (*.TXT)"),
+    ("NGS_HTM", "NGS Data Sheets (*.HTM)"),
+    ("NGS_DAT", "NGS Data Sheets (*.DAT)"),
+]
+# The types the file conversion writes; the reprojection writes them all.
+CONVERT_FILE_OUTPUTS = {"CTL", "PAC", "WSI", "SRV"}
+# Writers that take plane coordinates only: geographic data reach them through a
+# reprojection.
+PLANE_ONLY_OUTPUTS = {"WSI", "SRV"}
 
 
 def launch_files():
     files = []
-    for source, source_label in KOVA_TYPES:
-        for target, target_label in KOVA_TYPES:
-            if target in CONVERT_FILE_OUTPUTS:
+    for source, source_label in KOVA_TYPES + EXCHANGE_TYPES + NGS_TYPES:
+        geographic = any(source == ngs for ngs, _ in NGS_TYPES)
+        for target, target_label in KOVA_TYPES + EXCHANGE_TYPES:
+            if target in CONVERT_FILE_OUTPUTS and not (geographic and target in PLANE_ONLY_OUTPUTS):
                 files.append(("%s_to_%s_Convert" % (source, target),
                               ["ConvertFile", "Convert File Format", source_label, target_label]))
             files.append(("%s_to_%s_Reproject" % (source, target),

@@ -2,6 +2,9 @@
 
 #include <span>
 
+#include "formats/ngs_datasheet.h"
+#include "formats/srv_files.h"
+#include "formats/wsi_files.h"
 #include "model/kova_format.h"
 
 namespace marquill {
@@ -15,11 +18,16 @@ struct Entry {
 };
 
 constexpr Entry<FileReader> kReaders[] = {
+    {kNgsDataSheetsTxtLabel, NGSFiles_READ_DataSheet},
+    {kNgsDataSheetsHtmLabel, NGSFiles_READ_DataSheet},
+    {kNgsDataSheetsDatLabel, NGSFiles_READ_DataSheet},
     {"KOVA Control Files (*.CTL)", KOVAFiles_READ_ControlFile},
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_READ_PointsAndChainsFile},
     {"KOVA Project Files (*.PRJ)", KOVAFiles_READ_ProjectFile},
     {"KOVA Edited Project Files (*.EDI)", KOVAFiles_READ_ProjectFile},
     {"KOVA Calculated Files (*.CAL)", KOVAFiles_READ_ProjectFile},
+    {kWsiFilesLabel, WSIFiles_READ_File},
+    {kSrvFilesLabel, SRVFiles_READ_File},
 };
 
 // A plain file conversion never writes the project types: they need the
@@ -27,6 +35,8 @@ constexpr Entry<FileReader> kReaders[] = {
 constexpr Entry<FileWriter> kConvertFileWriters[] = {
     {"KOVA Control Files (*.CTL)", KOVAFiles_WRITE_ControlFile},
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_WRITE_PointsAndChainsFile},
+    {kWsiFilesLabel, WSIFiles_WRITE_File},
+    {kSrvFilesLabel, SRVFiles_WRITE_File},
 };
 
 constexpr Entry<FileWriter> kMultiPointWriters[] = {
@@ -35,11 +45,15 @@ constexpr Entry<FileWriter> kMultiPointWriters[] = {
     {"KOVA Project Files (*.PRJ)", KOVAFiles_WRITE_ProjectFile},
     {"KOVA Edited Project Files (*.EDI)", KOVAFiles_WRITE_ProjectFile},
     {"KOVA Calculated Files (*.CAL)", KOVAFiles_WRITE_ProjectFile},
+    {kWsiFilesLabel, WSIFiles_WRITE_File},
+    {kSrvFilesLabel, SRVFiles_WRITE_File},
 };
 
 constexpr Entry<FileWriter> kBatchWriters[] = {
     {"KOVA Control Files (*.CTL)", KOVAFiles_WRITE_ControlFile},
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_WRITE_PointsAndChainsFile},
+    {kWsiFilesLabel, WSIFiles_WRITE_File},
+    {kSrvFilesLabel, SRVFiles_WRITE_File},
 };
 
 std::span<const Entry<FileWriter>> Writers(WriterTable table) {

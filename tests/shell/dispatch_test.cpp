@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/ngs_datasheet.h"
+#include "formats/srv_files.h"
+#include "formats/wsi_files.h"
 #include "model/kova_format.h"
 
 namespace marquill {
@@ -26,10 +29,20 @@ TEST(DispatchTablesTest, LabelsMatchExactlyAndEachRoadHasItsOwnWriters) {
       {WriterTable::MultiPoint, "KOVA Calculated Files (*.CAL)", &KOVAFiles_WRITE_ProjectFile},
       {WriterTable::Batch, "KOVA Control Files (*.CTL)", &KOVAFiles_WRITE_ControlFile},
       {WriterTable::Batch, "KOVA Project Files (*.PRJ)", nullptr},
+      {WriterTable::ConvertFile, "Zudazodoz Summary Index Files (*.WSI)", &WSIFiles_WRITE_File},
+      {WriterTable::MultiPoint, "CAiCE SRV Files (*.SRV)", &SRVFiles_WRITE_File},
+      {WriterTable::Batch, "Zudazodoz Summary Index Files (*.WSI)", &WSIFiles_WRITE_File},
+      {WriterTable::Batch, "CAiCE SRV Files (*.SRV)", &SRVFiles_WRITE_File},
   };
   for (const Case& c : cases) EXPECT_EQ(FindWriter(c.table, c.label), c.expected) << c.label;
-  EXPECT_EQ(WriterLabels(WriterTable::MultiPoint).size(), 5u);
-  EXPECT_EQ(ReaderLabels().front(), "KOVA Control Files (*.CTL)");
+  EXPECT_EQ(WriterLabels(WriterTable::MultiPoint).size(), 7u);
+  EXPECT_EQ(ReaderLabels().front(), "NGS Data Sheets (*.TXT)");
+  for (const char* label :
+       {"NGS Data Sheets (*.TXT)", "NGS Data Sheets (*.HTM)", "NGS Data Sheets (*.DAT)"}) {
+    EXPECT_EQ(FindReader(label), &NGSFiles_READ_DataSheet) << label;
+  }
+  EXPECT_EQ(FindReader("Zudazodoz Summary Index Files (*.WSI)"), &WSIFiles_READ_File);
+  EXPECT_EQ(FindReader("CAiCE SRV Files (*.SRV)"), &SRVFiles_READ_File);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The launch files and folders the build lays out in its program folder: every
 // launch file names a translation the dispatch can carry out, with labels exactly
-// as its reader and writer tables spell them, every KOVA type reaches every KOVA
-// type the tables allow, and the converter and tool folders are in place.
+// as its reader and writer tables spell them, every type read reaches every KOVA,
+// summary index and SRV type the tables allow, and the converter and tool folders
+// are in place.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,11 @@
 #include <tuple>
 #include <vector>
 
+#include "formats/srv_files.h"
+#include "formats/wsi_files.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
+#include "shell/dispatch.h"
 #include "support/test_support.h"
 
 namespace marquill {
@@ -32,35 +36,25 @@ const std::set<std::string> kOwnConverters{"CHN2GDM.EXE", "VTX2ARC.EXE", "ARC2VT
 const std::set<std::string> kOutsideConverters{"CONVERT.EXE", "EXTRACT.EXE", "Local.EXE",
                                                "TRUV.EXE", "SORT.EXE"};
 
-// The input types the file conversion and the reprojection read.
-const std::set<std::string> kReaderLabels{"NGS Data Sheets (*.TXT)",
-                                          "NGS Data Sheets (*.HTM)",
-                                          "NGS Data Sheets (*.DAT)",
-                                          "KOVA Control Files (*.CTL)",
-                                          "KOVA Points and Chains Files (*.PAC)",
-                                          "KOVA Project Files (*.PRJ)",
-                                          "KOVA Edited Project Files (*.EDI)",
-                                          "KOVA Calculated Files (*.CAL)",
-                                          "Zudazodoz Summary Index Files (*.WSI)",
-                                          "CAiCE SRV Files (*.SRV)",
-                                          "User-Defined ASCII Files (*.*)"};
-// The output types each of them writes.
-const std::set<std::string> kConvertFileWriterLabels{"KOVA Control Files (*.CTL)",
-                                                     "KOVA Points and Chains Files (*.PAC)",
-                                                     "Zudazodoz Summary Index Files (*.WSI)",
-                                                     "CAiCE SRV Files (*.SRV)",
-                                                     "User-Defined ASCII Files (*.*)",
-                                                     "OGC/Google KML Version 2.2 (*.KML)"};
-const std::set<std::string> kMultiPointWriterLabels{
-    "KOVA Control Files (*.CTL)",    "KOVA Points and Chains Files (*.PAC)",
-    "KOVA Project Files (*.PRJ)",    "KOVA Edited Project Files (*.EDI)",
-    "KOVA Calculated Files (*.CAL)", "Zudazodoz Summary Index Files (*.WSI)",
-    "CAiCE SRV Files (*.SRV)",       "User-Defined ASCII Files (*.*)"};
+// The types the launch files pair with each other: the KOVA types and the
+// exchange files the program reads and writes itself.  The labels come from the
+// dispatch tables, so a launch file names only what a table carries out.
+bool IsShippedType(const std::string& label) {
+  return label.starts_with("KOVA ") || label.starts_with("NGS Data Sheets ") ||
+         label == kWsiFilesLabel || label == kSrvFilesLabel;
+}
+// Data sheets hold geographic points, which these writers refuse: they reach them
+// only through a reprojection.
+bool IsGeographicInput(const std::string& label) {
+  return label.starts_with("NGS Data Sheets ");
+}
+bool IsPlaneOnlyOutput(const std::string& label) {
+  return label == kWsiFilesLabel || label == kSrvFilesLabel;
+}
 
-const std::vector<std::string> kKovaLabels{
-    "KOVA Control Files (*.CTL)", "KOVA Points and Chains Files (*.PAC)",
-    "KOVA Project Files (*.PRJ)", "KOVA Edited Project Files (*.EDI)",
-    "KOVA Calculated Files (*.CAL)"};
+bool InTable(const std::vector<std::string>& labels, const std::string& label) {
+  return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
 
 // A type label ends in its pattern: "(", "*.", a three-character extension, ")".
 bool EndsInPattern(const std::string& label) {
@@ -99,8 +93,8 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
   const auto files = ReadLaunchFiles();
   ASSERT_FALSE(files.empty());
   std::set<std::tuple<std::string, std::string, std::string>>
-      translations;                                                       // input, output, action
-  std::set<std::tuple<std::string, std::string, std::string>> kovaPairs;  // program, input, output
+      translations;                                                   // input, output, action
+  std::set<std::tuple<std::string, std::string, std::string>> pairs;  // program, input, output
   std::set<std::string> converters;
   for (const LaunchFile& file : files) {
     SCOPED_TRACE(file.name);
@@ -122,25 +116,30 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
     EXPECT_TRUE(translations.insert({input, output, action}).second);
 
     if (program == "ConvertFile" || program == "MultiPoint") {
-      EXPECT_TRUE(kReaderLabels.count(input)) << input;
-      const auto& writers =
-          program == "ConvertFile" ? kConvertFileWriterLabels : kMultiPointWriterLabels;
-      EXPECT_TRUE(writers.count(output)) << output;
-      kovaPairs.insert({program, input, output});
+      EXPECT_TRUE(InTable(ReaderLabels(), input)) << input;
+      const WriterTable table =
+          program == "ConvertFile" ? WriterTable::ConvertFile : WriterTable::MultiPoint;
+      EXPECT_TRUE(InTable(WriterLabels(table), output)) << output;
+      pairs.insert({program, input, output});
     } else {
       EXPECT_TRUE(kOwnConverters.count(program)) << program;
       converters.insert(program);
     }
   }
-  // Every KOVA type to every KOVA type the writer tables allow.
+  // Every type read to every type written that the writer tables allow.
   std::set<std::tuple<std::string, std::string, std::string>> expected;
-  for (const std::string& input : kKovaLabels) {
-    for (const std::string& output : kKovaLabels) {
-      if (kConvertFileWriterLabels.count(output)) expected.insert({"ConvertFile", input, output});
-      expected.insert({"MultiPoint", input, output});
+  for (const std::string& input : ReaderLabels()) {
+    if (!IsShippedType(input)) continue;
+    for (const std::string& output : WriterLabels(WriterTable::ConvertFile)) {
+      if (IsShippedType(output) && !(IsGeographicInput(input) && IsPlaneOnlyOutput(output))) {
+        expected.insert({"ConvertFile", input, output});
+      }
+    }
+    for (const std::string& output : WriterLabels(WriterTable::MultiPoint)) {
+      if (IsShippedType(output)) expected.insert({"MultiPoint", input, output});
     }
   }
-  EXPECT_EQ(kovaPairs, expected);
+  EXPECT_EQ(pairs, expected);
   EXPECT_EQ(converters, kOwnConverters);
 }
 

@@ -1,0 +1,138 @@
+#pragma once
+// Small text pieces the exchange-file readers and writers share: columns of a
+// fixed-column line, blanks trimmed, tagged-line blocks, the unit a file is
+// written in and the file date.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/distances.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/text_files.h"
+
+namespace marquill::formats {
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+inline std::string_view TrimEndBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+inline std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return TrimEndBlanks(text);
+}
+
+// Columns `first` to `last` of a line, counted from 1: what the line holds there,
+// less or nothing when it is shorter.
+inline std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
+  if (first == 0 || first > line.size() || last < first) return {};
+  return line.substr(first - 1, last - first + 1);
+}
+
+// The line from column `first` to its end.
+inline std::string_view FromColumn(std::string_view line, std::size_t first) {
+  if (first == 0 || first > line.size()) return {};
+  return line.substr(first - 1);
+}
+
+// The character in a column, or 0 when the line is shorter.
+inline char ColumnChar(std::string_view line, std::size_t column) {
+  return column >= 1 && column <= line.size() ? line[column - 1] : '\0';
+}
+
+// An upper bound of the lines of a text that begin with `start` (any line end):
+// room for the records a reader will find, claimed once.
+inline std::size_t CountLinesStartingWith(std::string_view bytes, std::string_view start) {
+  std::size_t count = bytes.starts_with(start) ? 1 : 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\n' && c != '\r') continue;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (bytes.substr(i + 1, start.size()) == start) ++count;
+  }
+  return count;
+}
+
+// A block of tagged lines grows by whole lines: the first is the whole text, the
+// others follow CR LF.
+inline void AppendLine(std::string& block, std::string_view line) {
+  if (!block.empty()) block += kCrLf;
+  block += line;
+}
+
+// Coordinate system and zone names are "code - description"; files carry the code.
+inline std::string_view CodeOf(std::string_view name) {
+  const std::size_t dash = name.find('-');
+  return dash == std::string_view::npos ? TrimBlanks(name) : TrimBlanks(name.substr(0, dash));
+}
+
+// The text after the first "-" of a name, trimmed; empty when there is none.
+inline std::string_view AfterDash(std::string_view name) {
+  const std::size_t dash = name.find('-');
+  return dash == std::string_view::npos ? std::string_view{} : TrimBlanks(name.substr(dash + 1));
+}
+
+// The one length unit of an exchange file: the horizontal unit, or the vertical
+// one when the horizontal unit is an angle format (geographic data).
+inline std::string OutputUnitOf(std::string_view horizontalUnits, std::string_view verticalUnits) {
+  return std::string(horizontalUnits.starts_with("DDD") ? verticalUnits : horizontalUnits);
+}
+
+// "M", "F" or "I" for a length unit's name; empty for anything else.
+inline std::string_view UnitCodeOf(std::string_view unit) {
+  if (unit == kUnitMeters) return kUnitCodeMeters;
+  if (unit == kUnitUSSurveyFeet) return kUnitCodeUSSurveyFeet;
+  if (unit == kUnitInternationalFeet) return kUnitCodeInternationalFeet;
+  return {};
+}
+
+// A length in the file's unit.  A file unit that names no length unit (none was
+// chosen) leaves the value as it is: converting to it would give NoValue and
+// throw real coordinates away.
+inline double ToFileUnit(double value, std::string_view fromUnits, std::string_view fileUnit) {
+  const bool known = fileUnit == kUnitMeters || fileUnit == kUnitUSSurveyFeet ||
+                     fileUnit == kUnitInternationalFeet || fileUnit == kUnitCodeMeters ||
+                     fileUnit == kUnitCodeUSSurveyFeet || fileUnit == kUnitCodeInternationalFeet;
+  return known ? Distances_CONVERT_Units(value, fromUnits, fileUnit) : value;
+}
+
+// "mm/dd/yyyy", whatever the user's date settings: the file is read elsewhere.
+inline std::string FileDate(const platform::DateTime& when) {
+  const auto padded = [](int value, std::size_t width) {
+    std::string text = platform::FormatInteger(value);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+  };
+  return padded(when.month, 2) + "/" + padded(when.day, 2) + "/" + padded(when.year, 4);
+}
+
+// The bytes of a file a reader takes; nothing after the message of a missing file
+// ("File Not Found") or of one that cannot be read (under `title`).
+inline std::optional<std::string> ReadInputFile(const std::string& path, std::string_view title) {
+  if (!platform::FileExists(path)) {
+    platform::MsgBox("The file '" + path + "' can not be found.", platform::Buttons::OK,
+                     platform::Icon::Exclamation, "File Not Found");
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    platform::MsgBox("The file '" + path + "' can not be opened.", platform::Buttons::OK,
+                     platform::Icon::Exclamation, title);
+  }
+  return bytes;
+}
+
+// The message of a writer whose file cannot be created or completed.
+inline bool ReportCannotWrite(const std::string& path) {
+  platform::MsgBox("The file '" + path + "' can not be written.", platform::Buttons::OK,
+                   platform::Icon::Exclamation, "File Not Written");
+  return false;
+}
+
+}  // namespace marquill::formats

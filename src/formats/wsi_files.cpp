@@ -1,0 +1,477 @@
+// Reader and writer of summary index files.
+
+#include "formats/wsi_files.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "formats/format_text.h"
+#include "model/conversion_settings.h"
+#include "model/survey_records.h"
+#include "model/translation_buffer.h"
+#include "platform/app_info.h"
+#include "platform/clock.h"
+#include "platform/memory.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/text_case.h"
+#include "platform/text_files.h"
+
+namespace marquill {
+
+namespace {
+
+using formats::AppendLine;
+using formats::Columns;
+using formats::kCrLf;
+using formats::TrimBlanks;
+using platform::Buttons;
+using platform::Icon;
+
+constexpr std::string_view kHeadingRow =
+    "     PT ID           X              Y              Z      REMARKS        AH  AV";
+constexpr std::string_view kUnclassifiedGroup = "UNCLASSIFIED POINTS";
+constexpr std::string_view kHeightModernization =
+    "CM:This is a Height Modernization Survey Station.";
+
+// Row columns: name, X, Y, Z and remark, each after two blanks; the accuracy
+// codes after them.
+constexpr std::size_t kNameWidth = 8;
+constexpr std::size_t kEastingWidth = 14;
+constexpr std::size_t kNorthingWidth = 13;
+constexpr std::size_t kHeightWidth = 13;
+constexpr std::size_t kRemarkWidth = 13;
+constexpr std::size_t kCodeWidth = 3;
+
+const std::string& RefusalNoPoints() {
+  static const std::string text = "Invalid WSI File.  The file holds no points.";
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+class WsiReader {
+ public:
+  explicit WsiReader(const std::string& path) : path_(path) {
+    header_.Reference.HorizontalUnits = kUnitMeters;
+    header_.Reference.VerticalUnits = kUnitMeters;
+  }
+
+  bool Read() {
+    const std::optional<std::string> bytes = formats::ReadInputFile(path_, "File Not Found");
+    if (!bytes) return false;
+    // Room for every row at once: a point record is large, and growing the list
+    // would move all of them again and again.
+    points_.reserve(formats::CountLinesStartingWith(*bytes, "  "));
+    platform::PreferLargePages(points_.data(), points_.capacity() * sizeof(SurveyPoint));
+    platform::LineCursor lines(*bytes);
+    std::string_view line;
+    while (Next(lines, line)) {
+      const std::string_view tag = line.substr(0, 3);
+      const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
+      CoordinateReference& reference = header_.Reference;
+      if (tag == "HD:") {
+        reference.HorizontalDatum = value;
+      } else if (tag == "CS:") {
+        reference.CoordinateSystem = value;
+      } else if (tag == "ZN:") {
+        reference.Zone = value;
+      } else if (tag == "VD:") {
+        reference.VerticalDatum = value;
+      } else if (tag == "HT:") {
+        if (value == "ELLIP") {
+          reference.VerticalDatum.clear();
+          ellipsoidHeights_ = true;
+        }
+        AppendLine(header_.HeaderLines, line);
+      } else if (tag == "UL:") {
+        if (!ReadUnits(value)) return false;
+      } else if (tag == "GR:") {
+        group_ = value;
+        // The blank line, the heading row and the ruler.
+        std::string_view skipped;
+        for (int k = 0; k < 3; ++k) Next(lines, skipped);
+        ReadGroup(lines, skipped);
+      } else if (!line.empty() && line != "AC:PR") {
+        AppendLine(header_.HeaderLines, line);
+      }
+    }
+
+    if (!havePoint_) {
+      platform::MsgBox(RefusalNoPoints(), Buttons::OK, Icon::Exclamation, platform::kAppTitle);
+      return false;
+    }
+    StorePoint();
+    InputHeader = std::move(header_);
+    InputPoints = std::move(points_);
+    return true;
+  }
+
+ private:
+  // The next line, blanks at its end dropped; past the end of the file an empty
+  // line and false.
+  static bool Next(platform::LineCursor& lines, std::string_view& line) {
+    if (!lines.Next(line)) {
+      line = {};
+      return false;
+    }
+    line = formats::TrimEndBlanks(line);
+    return true;
+  }
+
+  bool ReadUnits(std::string_view value) {
+    const char letter = value.empty() ? '\0' : value.front();
+    const char* unit = letter == 'M'   ? kUnitMeters
+                       : letter == 'F' ? kUnitUSSurveyFeet
+                       : letter == 'I' ? kUnitInternationalFeet
+                                       : nullptr;
+    if (unit == nullptr) {
+      platform::MsgBox("Invalid WSI File.  Unknown units.", Buttons::OK, Icon::Exclamation,
+                       platform::kAppTitle);
+      return false;
+    }
+    header_.Reference.HorizontalUnits = unit;
+    header_.Reference.VerticalUnits = unit;
+    return true;
+  }
+
+  // Rows and their lines up to a blank line.  `last` is the last line read
+  // before the block (the ruler).
+  void ReadGroup(platform::LineCursor& lines, std::string_view last) {
+    std::string_view line = last;
+    while (!line.empty() && Next(lines, line)) {
+      if (line.empty()) break;
+      if (line.starts_with("  ")) {
+        ReadRow(line);
+      } else if (line.starts_with("PD:")) {
+        AppendLine(point_.DescriptionLines, line);
+      } else {
+        AppendLine(point_.ExtraLines, line);
+      }
+    }
+  }
+
+  static void ReadNumber(std::string_view text, double& field) {
+    if (const std::optional<double> value = platform::ParseNumber(text)) field = *value;
+  }
+
+  void ReadRow(std::string_view row) {
+    if (havePoint_) StorePoint();
+    havePoint_ = true;
+    CoordConvert_INIT_Point(point_);
+    point_.Name = TrimBlanks(Columns(row, 3, 10));
+    point_.Group = group_;
+    ReadNumber(Columns(row, 13, 26), point_.Easting);
+    ReadNumber(Columns(row, 29, 41), point_.Northing);
+    ReadNumber(Columns(row, 44, 56), ellipsoidHeights_ ? point_.EllipsoidHeight : point_.Elevation);
+    const std::string_view remark = TrimBlanks(Columns(row, 59, 72));
+    if (!remark.empty()) point_.FeatureCode = remark;
+    const std::string_view horizontal = TrimBlanks(Columns(row, 74, 76));
+    const std::string_view vertical = TrimBlanks(Columns(row, 77, 80));
+    if (!horizontal.empty()) AppendLine(point_.ExtraLines, "AH:" + std::string(horizontal));
+    if (!vertical.empty()) AppendLine(point_.ExtraLines, "AV:" + std::string(vertical));
+    point_.HorizontalUnits = header_.Reference.HorizontalUnits;
+    point_.VerticalUnits = header_.Reference.VerticalUnits;
+  }
+
+  void StorePoint() { points_.push_back(std::move(point_)); }
+
+  const std::string& path_;
+  FileHeader header_;
+  std::vector<SurveyPoint> points_;
+  SurveyPoint point_;
+  bool havePoint_ = false;
+  std::string group_;
+  bool ellipsoidHeights_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Writer
+
+std::string RightAligned(std::string_view text, std::size_t width) {
+  std::string field(width > text.size() ? width - text.size() : 0, ' ');
+  field += text;
+  return field;
+}
+
+std::string LeftAligned(std::string_view text, std::size_t width) {
+  std::string field(text);
+  if (field.size() < width) field.append(width - field.size(), ' ');
+  return field;
+}
+
+// The reader takes every field from fixed columns, so a field wider than its
+// columns would shift the rest of the row and be read as something else.  Such a
+// point is refused before anything is written.
+bool RefuseWide(const SurveyPoint& point, std::string_view field, std::string_view text,
+                std::size_t width) {
+  platform::MsgBox("Point '" + point.Name + "' can not be written to a summary index file.  Its " +
+                       std::string(field) + " '" + std::string(text) + "' is wider than its " +
+                       platform::FormatInteger(static_cast<long long>(width)) + " columns.",
+                   Buttons::OK, Icon::Exclamation, "Invalid WSI Data");
+  return false;
+}
+
+// The X, Y and Z texts of a row, in the file's unit; empty when the row leaves the
+// columns blank.
+struct RowNumbers {
+  double easting = NoValue;
+  double northing = NoValue;
+  double elevation = NoValue;
+  std::string eastingText;
+  std::string northingText;
+  std::string elevationText;
+};
+
+RowNumbers NumbersOf(const SurveyPoint& point, std::string_view outputUnit) {
+  RowNumbers numbers;
+  if (!IsNoValue(point.Easting)) {
+    numbers.northing = formats::ToFileUnit(point.Northing, point.HorizontalUnits, outputUnit);
+    numbers.easting = formats::ToFileUnit(point.Easting, point.HorizontalUnits, outputUnit);
+    numbers.eastingText = platform::FormatFixed(numbers.easting, 3);
+    numbers.northingText = platform::FormatFixed(numbers.northing, 3);
+  }
+  if (!IsNoValue(point.Elevation)) {
+    numbers.elevation = formats::ToFileUnit(point.Elevation, point.VerticalUnits, outputUnit);
+    numbers.elevationText = platform::FormatFixed(numbers.elevation, 3);
+  }
+  return numbers;
+}
+
+bool CheckWidths(const SurveyPoint& point, const RowNumbers& numbers) {
+  if (point.Name.size() > kNameWidth) {
+    return RefuseWide(point, "point name", point.Name, kNameWidth);
+  }
+  if (numbers.eastingText.size() > kEastingWidth) {
+    return RefuseWide(point, "easting", numbers.eastingText, kEastingWidth);
+  }
+  if (numbers.northingText.size() > kNorthingWidth) {
+    return RefuseWide(point, "northing", numbers.northingText, kNorthingWidth);
+  }
+  if (numbers.elevationText.size() > kHeightWidth) {
+    return RefuseWide(point, "elevation", numbers.elevationText, kHeightWidth);
+  }
+  if (point.FeatureCode.size() > kRemarkWidth) {
+    return RefuseWide(point, "feature code", point.FeatureCode, kRemarkWidth);
+  }
+  return true;
+}
+
+// The remark column: the feature code, or "HMOD" for a height-modernization
+// station, whose comment line then leaves the point.
+std::string RemarkOf(SurveyPoint& point) {
+  if (!point.FeatureCode.empty()) return point.FeatureCode;
+  std::string& lines = point.ExtraLines;
+  const std::size_t at = lines.find(kHeightModernization);
+  if (at == std::string::npos) return {};
+  const std::size_t end = at + kHeightModernization.size();
+  if (lines.compare(end, 2, kCrLf) == 0) {
+    lines.erase(at, kHeightModernization.size() + 2);
+  } else if (at >= 2 && lines.compare(at - 2, 2, kCrLf) == 0) {
+    lines.erase(at - 2, kHeightModernization.size() + 2);
+  } else {
+    lines.erase(at, kHeightModernization.size());
+  }
+  return "HMOD";
+}
+
+void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNumbers& numbers) {
+  std::string row = "  " + RightAligned(point.Name, kNameWidth);
+  if (!IsNoValue(point.Easting)) {
+    point.Northing = numbers.northing;
+    point.Easting = numbers.easting;
+    row += "  " + RightAligned(numbers.eastingText, kEastingWidth);
+    row += "  " + RightAligned(numbers.northingText, kNorthingWidth);
+  } else {
+    row.append(31, ' ');
+  }
+  if (!IsNoValue(point.Elevation)) {
+    point.Elevation = numbers.elevation;
+    row += "  " + RightAligned(numbers.elevationText, kHeightWidth);
+  } else {
+    row.append(15, ' ');
+  }
+  const std::string remark = RemarkOf(point);
+  row += remark.empty() ? std::string(15, ' ') : "  " + LeftAligned(remark, kRemarkWidth);
+  // A short code is padded to its three columns, so the vertical code stays in
+  // the columns the reader takes it from.
+  const std::string horizontal = WSIFiles_GET_TagValue(point.ExtraLines, "AH:", false, true);
+  row += horizontal.empty() ? std::string(4, ' ')
+                            : "  " + LeftAligned(WSIFiles_GET_SourceCode(horizontal), kCodeWidth);
+  const std::string vertical = WSIFiles_GET_TagValue(point.ExtraLines, "AV:", false, true);
+  row += vertical.empty() ? std::string(3, ' ') : " " + WSIFiles_GET_SourceCode(vertical);
+  file.WriteLine(row);
+
+  for (const char* tag : {"OW:", "TY:", "NM:"}) {
+    const std::string line = WSIFiles_GET_TagValue(point.ExtraLines, tag, true, true);
+    if (!line.empty()) file.WriteLine(line);
+  }
+  if (!point.DescriptionLines.empty()) file.WriteLine(point.DescriptionLines);
+  if (!point.ExtraLines.empty()) {
+    std::string& lines = point.ExtraLines;
+    constexpr std::string_view from = "CM:Retrieval Date = ";
+    for (std::size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at)) {
+      lines.replace(at, from.size(), "RE:");
+      at += 3;
+    }
+    file.WriteLine(lines);
+  }
+}
+
+void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
+                 const std::string& outputUnit) {
+  std::string& lines = header.HeaderLines;
+  const CoordinateReference& reference = header.Reference;
+  const auto take = [&lines](std::string_view tag) {
+    return WSIFiles_GET_TagValue(lines, tag, true, true);
+  };
+  const auto print = [&file](const std::string& line) {
+    if (!line.empty()) file.WriteLine(line);
+  };
+
+  take("AC:");
+  file.WriteLine("AC:PR");
+  for (const char* tag : {"PR:", "HY:", "NM:", "ID:", "CL:"}) print(take(tag));
+  const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
+  // Wisconsin's county systems name the county after the zone's code.
+  std::string county;
+  if ((system == "WISCRS" || system == "WCCS") && reference.Zone.find('-') != std::string::npos) {
+    county = formats::AfterDash(reference.Zone);
+  }
+  const std::string countyLine = take("CO:");
+  print(county.empty() ? countyLine : "CO:" + county);
+  take("HD:");
+  if (!reference.HorizontalDatum.empty()) file.WriteLine("HD:" + reference.HorizontalDatum);
+  take("CS:");
+  file.WriteLine("CS:" + std::string(system));
+  take("ZN:");
+  file.WriteLine("ZN:" + std::string(formats::CodeOf(reference.Zone)));
+  take("VD:");
+  if (!reference.VerticalDatum.empty()) file.WriteLine("VD:" + reference.VerticalDatum);
+  take("HT:");
+  file.WriteLine("HT:ORTHO");
+  take("UL:");
+  if (!outputUnit.empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
+  take("VR:");
+  print(take("RE:"));
+  print(take("DT:"));
+  for (char digit = '0'; digit <= '9'; ++digit) print(take(std::string{'I', digit, ':'}));
+  print(lines);
+  file.WriteLine("VR:" + platform::AppTitleWithVersion());
+  file.WriteLine("DT:" + formats::FileDate(platform::CurrentClock().Now()));
+}
+
+}  // namespace
+
+std::string WSIFiles_GET_TagValue(std::string& block, std::string_view tag, bool wholeLine,
+                                  bool remove) {
+  if (block.empty() || tag.empty()) return {};
+  std::string result;
+  std::string kept;
+  bool keptAny = false;
+  bool matched = false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = block.find(kCrLf, start);
+    const std::string_view line = std::string_view(block).substr(
+        start, end == std::string::npos ? std::string::npos : end - start);
+    if (line.starts_with(tag)) {
+      matched = true;
+      result = wholeLine ? line : line.substr(std::min<std::size_t>(3, line.size()));
+    } else if (remove) {
+      // Kept lines keep their order and the empty ones among them.
+      if (keptAny) kept += kCrLf;
+      kept += line;
+      keptAny = true;
+    }
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  if (remove && matched) block = std::move(kept);
+  return result;
+}
+
+std::string WSIFiles_GET_SourceCode(std::string_view word) {
+  const std::string_view trimmed = TrimBlanks(word);
+  const std::string upper = platform::ToUpper1252(trimmed);
+  static const std::unordered_map<std::string_view, std::string_view> kCodes{
+      {"ADJUSTED", "ADJ"}, {"HD_HELD1", "HH1"}, {"HD_HELD2", "HH2"}, {"SCALED", "SCA"},
+      {"ADJ UNCH", "ADU"}, {"POSTED", "PST"},   {"READJUST", "RAD"}, {"N HEIGHT", "NHT"},
+      {"RESET", "RST"},    {"COMPUTED", "COM"}, {"GPSCONLV", "GPC"}, {"LEVELING", "LEV"},
+      {"H LEVEL", "HLV"},  {"GPS OBS", "GPS"},  {"VERT ANG", "VAN"}, {"U HEIGHT", "UHT"},
+      {"VERTCON", "VCN"},
+  };
+  if (const auto code = kCodes.find(upper); code != kCodes.end()) return std::string(code->second);
+  if (trimmed.size() > kCodeWidth) return upper.substr(0, kCodeWidth);
+  return std::string(trimmed);
+}
+
+bool WSIFiles_READ_File(const std::string& path) {
+  return WsiReader(path).Read();
+}
+
+bool WSIFiles_WRITE_File(const std::string& path) {
+  FileHeader& header = OutputHeader;
+  if (header.Reference.CoordinateSystem == kGeographicCoordinateSystem) {
+    platform::MsgBox("A Tavrenia Summary Index File must contain plane coordinates.", Buttons::OK,
+                     Icon::Exclamation, "Plane Coordiantes Required");
+    return false;
+  }
+  // The reader refuses a file without a point row; so does the writer.
+  if (OutputPoints.empty()) {
+    platform::MsgBox(RefusalNoPoints(), Buttons::OK, Icon::Exclamation, platform::kAppTitle);
+    return false;
+  }
+  const std::string outputUnit =
+      formats::OutputUnitOf(header.Reference.HorizontalUnits, header.Reference.VerticalUnits);
+  // Every row's numbers first: a field too wide refuses the file before a line of
+  // it is written.
+  std::vector<RowNumbers> numbers;
+  numbers.reserve(OutputPoints.size());
+  for (const SurveyPoint& point : OutputPoints) {
+    numbers.push_back(NumbersOf(point, outputUnit));
+    if (!CheckWidths(point, numbers.back())) return false;
+  }
+  const std::string_view code = formats::UnitCodeOf(outputUnit);
+  if (!code.empty()) header.Reference.HorizontalUnits = code;
+
+  platform::TextFileWriter file(path);
+  if (!file.Open()) return formats::ReportCannotWrite(path);
+  WriteHeader(file, header, outputUnit);
+
+  // Groups in the order they first appear, the points without one last.
+  std::vector<std::string_view> groups;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> members;
+  std::vector<std::size_t> ungrouped;
+  for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
+    const std::string& group = OutputPoints[k].Group;
+    if (group.empty()) {
+      ungrouped.push_back(k);
+      continue;
+    }
+    auto [entry, added] = members.try_emplace(group);
+    if (added) groups.push_back(group);
+    entry->second.push_back(k);
+  }
+  const auto writeGroup = [&](std::string_view name, const std::vector<std::size_t>& points) {
+    file.WriteLine("");
+    file.WriteLine("GR:" + std::string(name.empty() ? kUnclassifiedGroup : name));
+    file.WriteLine("");
+    file.WriteLine(kHeadingRow);
+    file.WriteLine(std::string(80, '='));
+    for (std::size_t k : points) WritePoint(file, OutputPoints[k], numbers[k]);
+  };
+  for (std::string_view group : groups) writeGroup(group, members[group]);
+  if (!ungrouped.empty()) writeGroup({}, ungrouped);
+
+  if (!file.Commit()) return formats::ReportCannotWrite(path);
+  return true;
+}
+
+}  // namespace marquill

@@ -1,0 +1,111 @@
+// A KOVA points-and-chains file through an exchange file and back, the way a
+// file conversion runs it: read, copy to the output side, write.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formats/srv_files.h"
+#include "formats/wsi_files.h"
+#include "model/kova_format.h"
+#include "model/translation_buffer.h"
+#include "platform/scripted_messages.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+using Reader = bool (*)(const std::string&);
+using Writer = bool (*)(const std::string&);
+
+constexpr const char* kPointsAndChains =
+    "PR:ROAD SURVEY\r\nAC:PR\r\nCS:SPC83 - State Plane NAD 83\r\nZN:0402 - California 2\r\n"
+    "HD:NAD 83\r\nVD:NAVD 88\r\nUL:F\r\nOB:SMITH\r\n"
+    "AC:PD\r\nPN:100\r\nYY:2000123.4567\r\nXX:6000456.7891\r\nZZ:101.234\r\nFE:CP\r\n"
+    "PD:IRON PIN\r\n"
+    "AC:PD\r\nPN:101\r\nYY:2000200\r\nXX:6000500\r\nZZ:-3.5\r\n"
+    "AC:PD\r\nPN:200\r\nYY:2000300.1\r\nXX:6000600.2\r\nZZ:99.9\r\nFE:TC\r\n"
+    "AC:PD\r\nPN:201\r\nYY:2000310.1\r\nXX:6000610.2\r\nZZ:99.8\r\nFE:TC\r\n"
+    "AC:PD\r\nPN:202\r\nYY:2000320.1\r\nXX:6000620.2\r\nZZ:99.7\r\nFE:TC\r\n"
+    "AC:PD\r\nPN:300\r\nYY:2000400\r\nXX:6000700\r\nZZ:98\r\nFE:EP\r\n"
+    "AC:PD\r\nPN:301\r\nYY:2000410\r\nXX:6000710\r\nZZ:98.25\r\nFE:EP\r\n"
+    "AC:CH\r\nFE:TC\r\nCD:CURB LINE\r\nFG:CURB\r\nPL:200,201,202\r\n"
+    "AC:CH\r\nFE:EP\r\nFG:EDGE\r\nPL:300,301\r\n";
+
+class ExchangeRoundTripTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetTranslationBuffer(); }
+  void TearDown() override { ResetTranslationBuffer(); }
+
+  // One file conversion: false when the reader or the writer refused.
+  static bool Convert(Reader read, const std::string& input, Writer write,
+                      const std::string& output) {
+    ClearInputSide();
+    if (!read(input)) return false;
+    CopyInputToOutput();
+    return write(output);
+  }
+
+  test::TempFolder folder;
+  platform::ScriptedMessages messages;
+  platform::ScopedMessages useMessages{messages};
+};
+
+TEST_F(ExchangeRoundTripTest, PointsAndChainsThroughSrvAndWsiComeBack) {
+  const std::string original = folder.File("ROAD.PAC");
+  test::WriteBytes(original, kPointsAndChains);
+  ClearInputSide();
+  ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(original));
+  const std::vector<SurveyPoint> points = InputPoints;
+  const std::vector<ChainRecord> chains = InputChains;
+
+  struct Road {
+    const char* name;
+    Reader read;
+    Writer write;
+    bool keepsChains;
+    double tolerance;  // a summary index file keeps three decimals
+  };
+  for (const Road& road :
+       {Road{"ROAD.SRV", SRVFiles_READ_File, SRVFiles_WRITE_File, true, 0.0},
+        Road{"ROAD.WSI", WSIFiles_READ_File, WSIFiles_WRITE_File, false, 0.0005}}) {
+    SCOPED_TRACE(road.name);
+    const std::string exchange = folder.File(road.name);
+    const std::string back = folder.File(std::string("BACK-") + road.name + ".PAC");
+    ASSERT_TRUE(Convert(KOVAFiles_READ_PointsAndChainsFile, original, road.write, exchange));
+    ASSERT_TRUE(Convert(road.read, exchange, KOVAFiles_WRITE_PointsAndChainsFile, back));
+    ClearInputSide();
+    ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(back));
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // The same names, codes and coordinates (chain points come after the others).
+    std::map<std::string, const SurveyPoint*> byName;
+    for (const SurveyPoint& point : InputPoints) byName[point.Name] = &point;
+    ASSERT_EQ(byName.size(), points.size());
+    ASSERT_EQ(InputPoints.size(), points.size());
+    for (const SurveyPoint& expected : points) {
+      SCOPED_TRACE(expected.Name);
+      ASSERT_TRUE(byName.count(expected.Name));
+      const SurveyPoint& got = *byName[expected.Name];
+      EXPECT_EQ(got.FeatureCode, expected.FeatureCode);
+      EXPECT_NEAR(got.Northing, expected.Northing, road.tolerance);
+      EXPECT_NEAR(got.Easting, expected.Easting, road.tolerance);
+      EXPECT_NEAR(got.Elevation, expected.Elevation, road.tolerance);
+      EXPECT_EQ(got.HorizontalUnits, "U.S. Survey Feet");
+      EXPECT_EQ(got.DescriptionLines, expected.DescriptionLines);
+    }
+    if (!road.keepsChains) continue;
+    ASSERT_EQ(InputChains.size(), chains.size());
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+      EXPECT_EQ(InputChains[c].FigureCode, chains[c].FigureCode);
+      EXPECT_EQ(InputChains[c].FeatureCode, chains[c].FeatureCode);
+      EXPECT_EQ(InputChains[c].DescriptionLines, chains[c].DescriptionLines);
+      EXPECT_EQ(InputChains[c].PointListLines, chains[c].PointListLines);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace marquill

@@ -1,0 +1,451 @@
+#include "formats/srv_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/translation_buffer.h"
+#include "platform/clock.h"
+#include "platform/scripted_messages.h"
+#include "platform/text_files.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+using platform::Buttons;
+using platform::Icon;
+
+class SrvFilesTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetTranslationBuffer(); }
+  void TearDown() override { ResetTranslationBuffer(); }
+
+  bool Read(const std::string& bytes) {
+    const std::string path = folder.File("IN.SRV");
+    test::WriteBytes(path, bytes);
+    ClearInputSide();
+    return SRVFiles_READ_File(path);
+  }
+
+  // The lines of the file the writer made of the output side.
+  std::vector<std::string> Written() {
+    const std::string path = folder.File("OUT.SRV");
+    EXPECT_TRUE(SRVFiles_WRITE_File(path));
+    const std::string bytes = test::ReadBytes(path);
+    EXPECT_TRUE(bytes.ends_with("\r\n"));
+    return platform::SplitLines(bytes);
+  }
+
+  // The point and chain records after the header.
+  std::vector<std::string> Records() {
+    std::vector<std::string> lines = Written();
+    std::vector<std::string> records;
+    for (const std::string& line : lines) {
+      if (!line.starts_with("#")) records.push_back(line);
+    }
+    return records;
+  }
+
+  static SurveyPoint Point(const std::string& name, double northing, double easting,
+                           double elevation, const std::string& code = "EP") {
+    SurveyPoint point;
+    point.Name = name;
+    point.Northing = northing;
+    point.Easting = easting;
+    point.Elevation = elevation;
+    point.FeatureCode = code;
+    point.HorizontalUnits = point.VerticalUnits = "Meters";
+    return point;
+  }
+
+  static ChainRecord Chain(const std::string& name, const std::string& list) {
+    ChainRecord chain;
+    chain.ChainName = name;
+    chain.PointListLines = list;
+    chain.Keep = true;
+    return chain;
+  }
+
+  void PlaneHeader() {
+    OutputHeader.Reference = {"SPC83 - State Plane NAD 83",
+                              "0401 - California 1",
+                              "NAD 83",
+                              "Meters",
+                              "NAVD 88",
+                              "Meters"};
+  }
+
+  test::TempFolder folder;
+  platform::ScriptedMessages messages;
+  platform::ScopedMessages useMessages{messages};
+  platform::FixedClock clock{{2024, 3, 7, 9, 5, 1}};
+  platform::ScopedClock useClock{clock};
+};
+
+TEST_F(SrvFilesTest, ReadsPointsChainsAndHeaderRecords) {
+  const std::string file =
+      "#AC:PR\r\n"
+      "#CS:SPC83\r\n#ZN:0401\r\n#HD:NAD 83\r\n#VD:NAVD 88\r\n"
+      "#CM:OUTPUT FROM\r\n#vr:SOMETHING\r\n#CM:START DATA\r\n"
+      "P G 1 100.5 200.25 3.5 EP A1 EDGE OF\r\n"
+      "#UL:F\r\n"
+      "c u 7 1000 101.5 201.5 4 TC A2 word 12 p\r\n"
+      "\r\n"
+      "BEGIN CURB X 3 10+00 TC LEFT SIDE\r\n"
+      "P G 2 110.0 210.0 5.0 -1 B1 FIRST\r\n"
+      "P G 2 111.0 211.0 5.0 -1 B2\r\n"
+      "END\r\n"
+      "END\r\n"
+      "BEGIN WALL\r\n"
+      "P 9 120.0 220.0 6.0 OWN C1\r\n";
+  ASSERT_TRUE(Read(file));
+  EXPECT_TRUE(messages.Shown().empty());
+
+  EXPECT_EQ(InputHeader.Reference,
+            (CoordinateReference{"SPC83", "0401", "NAD 83", "U.S. Survey Feet", "NAVD 88",
+                                 "U.S. Survey Feet"}));
+  EXPECT_EQ(InputHeader.HeaderLines, "CM:OUTPUT FROM\r\nvr:SOMETHING");
+  EXPECT_EQ(InputHeader.ProjectLine, "");
+
+  ASSERT_EQ(InputPoints.size(), 5u);
+  const SurveyPoint& a1 = InputPoints[0];
+  EXPECT_EQ(a1.Name, "A1");
+  EXPECT_EQ(a1.GroupNumber, "1");
+  EXPECT_EQ(a1.Easting, 100.5);
+  EXPECT_EQ(a1.Northing, 200.25);
+  EXPECT_EQ(a1.Elevation, 3.5);
+  EXPECT_EQ(a1.DescriptionLines, "PD:EDGE OF");
+  EXPECT_EQ(a1.HorizontalUnits, "");  // committed before "#UL:"
+  // A whole-number easting is a group number; "12" after the description, too.
+  const SurveyPoint& a2 = InputPoints[1];
+  EXPECT_EQ(a2.Geometry, "p");
+  EXPECT_EQ(a2.Class, "u");
+  EXPECT_EQ(a2.GroupNumber, "12");
+  EXPECT_EQ(a2.Easting, 101.5);
+  EXPECT_EQ(a2.Northing, 201.5);
+  EXPECT_EQ(a2.Elevation, 4.0);
+  EXPECT_EQ(a2.FeatureCode, "TC");
+  EXPECT_EQ(a2.DescriptionLines, "PD:word");
+  EXPECT_EQ(a2.HorizontalUnits, "U.S. Survey Feet");
+  EXPECT_EQ(a2.VerticalUnits, "U.S. Survey Feet");
+  // Block points take the block's code; a block without one leaves their own.
+  EXPECT_EQ(InputPoints[2].FeatureCode, "TC");
+  EXPECT_EQ(InputPoints[2].DescriptionLines, "PD:FIRST");
+  EXPECT_EQ(InputPoints[4].FeatureCode, "OWN");
+
+  // The second "END" closes nothing; the open block at the end is kept.
+  ASSERT_EQ(InputChains.size(), 2u);
+  const ChainRecord& curb = InputChains[0];
+  EXPECT_EQ(curb.ChainName, "CURB");
+  EXPECT_EQ(curb.FigureCode, "CURB");
+  // The points' class and group words inside the block are the chain's too.
+  EXPECT_EQ(curb.Class, "G");
+  EXPECT_EQ(curb.Group, "2");
+  EXPECT_EQ(curb.Attribute, "10+00");
+  EXPECT_EQ(curb.FeatureCode, "TC");
+  EXPECT_EQ(curb.DescriptionLines, "CD:LEFT SIDE");
+  EXPECT_EQ(curb.PointListLines, "PL:B1,B2");
+  EXPECT_TRUE(curb.Keep);
+  const ChainRecord& wall = InputChains[1];
+  EXPECT_EQ(wall.ChainName, "WALL");
+  EXPECT_EQ(wall.Class, "G");  // carried over from the block before
+  EXPECT_EQ(wall.Group, "9");
+  EXPECT_EQ(wall.PointListLines, "PL:C1");
+}
+
+TEST_F(SrvFilesTest, AnyLineEndReadsAlikeAndOneLineIsAFile) {
+  const std::string crlf = "#UL:M\r\nP G 1 1.5 2.5 3.5 EP A\r\nP G 1 4.5 5.5 6.5 EP B\r\n";
+  ASSERT_TRUE(Read(crlf));
+  const std::vector<SurveyPoint> expected = InputPoints;
+  for (const std::string& other :
+       {std::string("#UL:M\nP G 1 1.5 2.5 3.5 EP A\nP G 1 4.5 5.5 6.5 EP B\n"),
+        std::string("#UL:M\rP G 1 1.5 2.5 3.5 EP A\rP G 1 4.5 5.5 6.5 EP B")}) {
+    ASSERT_TRUE(Read(other));
+    EXPECT_EQ(InputPoints, expected);
+  }
+  // A file of one point record holds that point.
+  ASSERT_TRUE(Read("P G 1 1.5 2.5 3.5 EP A\r\n"));
+  ASSERT_EQ(InputPoints.size(), 1u);
+  EXPECT_EQ(InputPoints[0].Name, "A");
+  EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(SrvFilesTest, RefusesWhatItCannotRead) {
+  struct Case {
+    const char* file;
+    const char* title;
+    const char* detail;  // what follows the path in the text
+  };
+  const Case cases[] = {
+      {"\r\n  \r\n", "Invalid SRV File", ". The file doesn't seem to contain any data."},
+      {"", "Invalid SRV File", ". The file doesn't seem to contain any data."},
+      {"#UL:M\r\nBEGIN\r\n", "Invalid Chain Name",
+       ".  An error occurred on line '2.  A chain must have a name."},
+      {"P G 1 1.5 X2 3 EP A", "Invalid Northing",
+       ".  An error occurred on line '1'.  The northing coordinate must be numeric."},
+      // Three blanks leave an empty word where the elevation should be.
+      {"\r\nP G 1 1.5 2.5   3.5 EP A", "Invalid Elevation",
+       ".  An error occurred on line '2'.  The elevation must be numeric."},
+      {"P G 1 1.5 2.5 1e999 EP A", "Invalid Elevation",
+       ".  An error occurred on line '1'.  The elevation must be numeric."},
+      {"P G 1 1.5 2.5 3.5", "Invalid Feature Code",
+       ".  An error occurred on line '1'.  A feature code is required."},
+      {"P G 1 1.5 2.5 3.5 EP", "Invalid Point ID",
+       ".  An error occurred on line '1'.  A point id is required."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    messages.Clear();
+    InputPoints.assign(1, SurveyPoint{});
+    const std::string path = folder.File("BAD.SRV");
+    test::WriteBytes(path, c.file);
+    EXPECT_FALSE(SRVFiles_READ_File(path));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].title, c.title);
+    EXPECT_EQ(messages.Shown()[0].text, "Invalid CAiCE SRV File '" + path + c.detail);
+    EXPECT_EQ(messages.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(InputPoints.size(), 1u);  // untouched
+  }
+  messages.Clear();
+  EXPECT_FALSE(SRVFiles_READ_File(folder.File("NONE.SRV")));
+  EXPECT_EQ(messages.Shown().at(0).title, "File Not Found");
+}
+
+TEST_F(SrvFilesTest, BeginInsideAnOpenBlockKeepsThatBlock) {
+  ASSERT_TRUE(
+      Read("BEGIN ONE EP\r\nP G 1 1.5 2.5 3.5 -1 A\r\nBEGIN TWO EP\r\n"
+           "P G 1 4.5 5.5 6.5 -1 B\r\nEND\r\n"));
+  ASSERT_EQ(InputChains.size(), 2u);
+  EXPECT_EQ(InputChains[0].PointListLines, "PL:A");
+  EXPECT_EQ(InputChains[1].PointListLines, "PL:B");
+}
+
+TEST_F(SrvFilesTest, WritesHeaderRecordsAndPointsOutsideChainsFirst) {
+  OutputHeader.ProjectLine = "PR:ROAD";
+  OutputHeader.HeaderLines =
+      "CO:OLD COUNTY\r\nVR:OLD VERSION\r\nre:created by dravik\r\nOB:SMITH\r\nDT:01/01/2000";
+  OutputHeader.Reference = {
+      "WISCRS - Wisconsin County", "ADAMS - 0101", "NAD 83 (HARN)", "Meters", "None", "Meters"};
+  OutputPoints = {Point("P1", 1.0, 2.0, 3.0), Point("P2", 4.0, 5.0, 6.0),
+                  Point("C1", 10.0, 20.0, 30.0), Point("C2", 11.0, 21.0, 31.0),
+                  Point("C3", 12.0, 22.0, 32.0)};
+  OutputPoints[1].FeatureCode.clear();
+  OutputPoints[1].DescriptionLines = "PD:TOP\r\nPD:OF CURB";
+  OutputPoints[2].GroupNumber = "7";
+  OutputPoints[3].Group = "3";
+  OutputPoints[4].Group = "G1";  // no number: no group word at all
+  OutputChains = {Chain("CURB", "PL:C1,C2,\r\nPL:C3")};
+  OutputChains[0].FeatureCode = "EP";
+
+  const std::vector<std::string> expected{
+      "#AC:PR",
+      "#PR:ROAD",
+      "#OB:SMITH",
+      "#CS:WISCRS",
+      "#ZN:ADAMS",
+      "#CO:0101",
+      "#HD:NAD 83 (HARN)",
+      "#UL:M",
+      "#CM:OUTPUT FROM",
+      "#VR:KOVA Zezevarode 1.0.0",
+      "#DT:03/07/2024",
+      "#CM:START DATA",
+      "P G 1 2.0000 1.0000 3.0000 EP P1",
+      "P G 1 5.0000 4.0000 6.0000 -1 P2 TOP OF CURB",
+      "BEGIN CURB EP ",
+      "P G 7 20.0000 10.0000 30.0000 EP C1",
+      "P G 3 21.0000 11.0000 31.0000 EP C2",
+      "P G 22.0000 12.0000 32.0000 EP C3",
+      "END",
+  };
+  EXPECT_EQ(Written(), expected);
+  EXPECT_EQ(OutputHeader.Reference.HorizontalUnits, "M");
+  EXPECT_EQ(OutputChains[0].PointListLines, "PL:C1,C2\r\nPL:C3");
+  EXPECT_EQ(OutputChains[0].ExtraLines,
+            "BEGIN CURB EP \r\nP G 7 20.0000 10.0000 30.0000 EP C1\r\n"
+            "P G 3 21.0000 11.0000 31.0000 EP C2\r\nP G 22.0000 12.0000 32.0000 EP C3\r\nEND");
+  EXPECT_FALSE(OutputPoints[2].PendingOutput);
+  EXPECT_TRUE(OutputPoints[0].PendingOutput);
+}
+
+TEST_F(SrvFilesTest, WritesInTheFileUnitAndWithoutOneUnconverted) {
+  PlaneHeader();
+  OutputHeader.Reference.HorizontalUnits = "U.S. Survey Feet";
+  OutputPoints = {Point("A", 100.0, 200.0, 10.0)};
+  EXPECT_EQ(Records(), std::vector<std::string>{"P G 1 656.1667 328.0833 32.8083 EP A"});
+  EXPECT_EQ(OutputPoints[0].Easting, 200.0);  // the record in the buffer keeps its metres
+
+  // No unit named: the coordinates go out as they are, not as -99999.
+  PlaneHeader();
+  OutputHeader.Reference.HorizontalUnits.clear();
+  const std::vector<std::string> lines = Written();
+  EXPECT_EQ(lines.back(), "P G 1 200.0000 100.0000 10.0000 EP A");
+  for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("#UL:")) << line;
+}
+
+TEST_F(SrvFilesTest, ChainBlocksNamesGapsAndShortChains) {
+  struct Case {
+    const char* what;
+    std::vector<ChainRecord> chains;
+    std::vector<std::string> expected;  // records after the header
+  };
+  const auto unnamed = [](const std::string& list) { return Chain("", list); };
+  const std::string a = "P G 1 1.0000 1.0000 1.0000 EP A";
+  const std::string b = "P G 1 2.0000 2.0000 2.0000 EP B";
+  const std::string c = "P G 1 3.0000 3.0000 3.0000 EP C";
+  const std::string d = "P G 1 4.0000 4.0000 4.0000 EP D";
+  const Case cases[] = {
+      {"gap and unnamed chains",
+       {unnamed("PL:A,B,GAP,C,D"), unnamed("PL:A,C"), unnamed("PL:B,D")},
+       {"BEGIN CH1 ", a, b, "END", "BEGIN CH2 ", c, d, "END", "BEGIN CH3 ", a, c, "END",
+        "BEGIN CH4 ", b, d, "END"}},
+      {"a trailing gap keeps the chain",
+       {Chain("L", "PL:A,B,C,GAP"), Chain("M", "PL:D,")},
+       {d, "BEGIN L ", a, b, c, "END"}},
+      {"a closed figure stays closed",
+       {Chain("F", "PL:A,B,C,A")},
+       {d, "BEGIN F ", a, b, c, a, "END"}},
+      {"a point in two chains, a name without a point",
+       {Chain("L", "PL:A,B,NONE"), Chain("M", "PL:B,C")},
+       {d, "BEGIN L ", a, b, "END", "BEGIN M ", b, c, "END"}},
+      {"a one-point chain leaves its point on its own", {Chain("S", "PL:B")}, {a, b, c, d}},
+      {"a one-point chain's point stays in the kept block",
+       {Chain("S", "PL:B"), Chain("T", "PL:A,B")},
+       {c, d, "BEGIN T ", a, b, "END"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    ResetTranslationBuffer();
+    PlaneHeader();
+    OutputPoints = {Point("A", 1, 1, 1), Point("B", 2, 2, 2), Point("C", 3, 3, 3),
+                    Point("D", 4, 4, 4)};
+    OutputChains = test.chains;
+    EXPECT_EQ(Records(), test.expected);
+  }
+}
+
+TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
+  struct Case {
+    const char* what;
+    SurveyPoint point;
+    ChainRecord chain;
+    const char* text;
+  };
+  SurveyPoint number = Point("A", 1, 2, 3);
+  number.DescriptionLines = "PD:STATION 12.5";
+  SurveyPoint keyword = Point("A", 1, 2, 3);
+  keyword.DescriptionLines = "PD:LEFT\r\nPD:end";
+  SurveyPoint blankName = Point("A 1", 1, 2, 3);
+  SurveyPoint blankCode = Point("A", 1, 2, 3, "E P");
+  ChainRecord codeless = Chain("L", "PL:A");
+  codeless.DescriptionLines = "CD:CURB";
+  ChainRecord numberCode = Chain("L", "PL:A");
+  numberCode.FeatureCode = "12";
+  const Case cases[] = {
+      {"a number among the words",
+       number,
+       {},
+       "Point 'A' can not be written to a CAiCE SRV File.  Its description word '12.5' would be "
+       "read back as something else."},
+      {"a keyword",
+       keyword,
+       {},
+       "Point 'A' can not be written to a CAiCE SRV File.  Its description word 'end' would be "
+       "read back as something else."},
+      {"a blank in a name",
+       blankName,
+       {},
+       "Point 'A 1' can not be written to a CAiCE SRV File.  Its point id 'A 1' would be read "
+       "back as something else."},
+      {"a blank in a code",
+       blankCode,
+       {},
+       "Point 'A' can not be written to a CAiCE SRV File.  Its feature code 'E P' would be read "
+       "back as something else."},
+      {"a chain description without a code", Point("A", 1, 2, 3), codeless,
+       "Chain 'L' can not be written to a CAiCE SRV File.  Its description word 'CURB' would be "
+       "read back as something else."},
+      {"a number as a chain's code", Point("A", 1, 2, 3), numberCode,
+       "Chain 'L' can not be written to a CAiCE SRV File.  Its feature code '12' would be read "
+       "back as something else."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputPoints = {c.point};
+    if (!c.chain.PointListLines.empty()) OutputChains = {c.chain};
+    const std::string path = folder.File(std::string(c.what) + ".SRV");
+    EXPECT_FALSE(SRVFiles_WRITE_File(path));
+    EXPECT_FALSE(platform::FileExists(path));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, c.text);
+    EXPECT_EQ(messages.Shown()[0].title, "Invalid SRV Data");
+  }
+
+  // The first word after the id is a description whatever it looks like.
+  ResetTranslationBuffer();
+  PlaneHeader();
+  OutputPoints = {Point("A", 1, 2, 3)};
+  OutputPoints[0].DescriptionLines = "PD:12.5 LEFT";
+  EXPECT_EQ(Records(), std::vector<std::string>{"P G 1 2.0000 1.0000 3.0000 EP A 12.5 LEFT"});
+
+  messages.Clear();
+  OutputHeader.Reference.CoordinateSystem = "GCS - Geographic Coordinates";
+  EXPECT_FALSE(SRVFiles_WRITE_File(folder.File("GEO.SRV")));
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].title, "Plane Coordiantes Required");
+  EXPECT_EQ(messages.Shown()[0].text, "A Caice SRV File must contain plane coordinates.");
+}
+
+TEST_F(SrvFilesTest, WhatIsWrittenReadsBack) {
+  PlaneHeader();
+  OutputHeader.Reference.HorizontalUnits = "International Feet";
+  OutputHeader.Reference.VerticalUnits = "International Feet";
+  for (int k = 0; k < 7; ++k) {
+    SurveyPoint point = Point("N" + std::to_string(k), 1000.125 + k, -2000.5 - k, k * 0.25,
+                              k < 2    ? "TREE"
+                              : k == 2 ? ""
+                                       : "EP");
+    point.HorizontalUnits = point.VerticalUnits = "International Feet";
+    point.Geometry = k % 2 ? "C" : "P";
+    point.Class = "F";
+    point.GroupNumber = std::to_string(k);
+    if (k == 1) point.DescriptionLines = "PD:OAK THIRTY INCH";
+    OutputPoints.push_back(point);
+  }
+  OutputChains = {Chain("EDGE", "PL:N3,N4"), Chain("LIP", "PL:N5,N6")};
+  OutputChains[0].FeatureCode = OutputChains[1].FeatureCode = "EP";
+  // Inside a block the points' class and group words are the chain's too.
+  OutputChains[0].Class = "F";
+  OutputChains[0].Group = "4";
+  OutputChains[0].DescriptionLines = "CD:LEFT EDGE";
+  OutputChains[1].Class = "F";
+  OutputChains[1].Group = "6";
+  const std::vector<SurveyPoint> points = OutputPoints;
+  const std::vector<ChainRecord> chains = OutputChains;
+  Written();
+
+  ASSERT_TRUE(SRVFiles_READ_File(folder.File("OUT.SRV")));
+  ASSERT_EQ(InputPoints.size(), points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    SurveyPoint expected = points[k];
+    expected.PendingOutput = true;
+    EXPECT_EQ(InputPoints[k], expected) << k;
+  }
+  ASSERT_EQ(InputChains.size(), chains.size());
+  for (std::size_t c = 0; c < chains.size(); ++c) {
+    EXPECT_EQ(InputChains[c].ChainName, chains[c].ChainName);
+    EXPECT_EQ(InputChains[c].FeatureCode, chains[c].FeatureCode);
+    EXPECT_EQ(InputChains[c].Class, chains[c].Class);
+    EXPECT_EQ(InputChains[c].Group, chains[c].Group);
+    EXPECT_EQ(InputChains[c].DescriptionLines, chains[c].DescriptionLines);
+    EXPECT_EQ(InputChains[c].PointListLines, chains[c].PointListLines);
+  }
+}
+
+}  // namespace
+}  // namespace marquill

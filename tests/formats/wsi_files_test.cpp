@@ -1,0 +1,365 @@
+#include "formats/wsi_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/translation_buffer.h"
+#include "platform/clock.h"
+#include "platform/scripted_messages.h"
+#include "platform/text_files.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+using platform::Icon;
+
+constexpr const char* kHeading =
+    "     PT ID           X              Y              Z      REMARKS        AH  AV";
+const std::string kRuler(80, '=');
+
+// A point row in its columns: name 3-10 and X 13-26 right-aligned, Y 29-41 and
+// Z 44-56 right-aligned, the remark from 59 left-aligned in 13, then the codes.
+std::string Row(const std::string& name, const std::string& x, const std::string& y,
+                const std::string& z, const std::string& remark, const std::string& codes) {
+  const auto right = [](const std::string& text, std::size_t width) {
+    return std::string(width - text.size(), ' ') + text;
+  };
+  return "  " + right(name, 8) + "  " + right(x, 14) + "  " + right(y, 13) + "  " + right(z, 13) +
+         "  " + remark + std::string(13 - remark.size(), ' ') + codes;
+}
+
+// A group block as the writer lays it out, around the given rows and lines.
+std::string Group(const std::string& name, const std::string& rows) {
+  return "\r\nGR:" + name + "\r\n\r\n" + kHeading + "\r\n" + kRuler + "\r\n" + rows;
+}
+
+class WsiFilesTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetTranslationBuffer(); }
+  void TearDown() override { ResetTranslationBuffer(); }
+
+  bool Read(const std::string& bytes) {
+    const std::string path = folder.File("IN.WSI");
+    test::WriteBytes(path, bytes);
+    ClearInputSide();
+    return WSIFiles_READ_File(path);
+  }
+
+  std::vector<std::string> Written() {
+    const std::string path = folder.File("OUT.WSI");
+    EXPECT_TRUE(WSIFiles_WRITE_File(path));
+    const std::string bytes = test::ReadBytes(path);
+    EXPECT_TRUE(bytes.ends_with("\r\n"));
+    return platform::SplitLines(bytes);
+  }
+
+  static SurveyPoint Point(const std::string& name, double northing, double easting,
+                           double elevation) {
+    SurveyPoint point;
+    point.Name = name;
+    point.Northing = northing;
+    point.Easting = easting;
+    point.Elevation = elevation;
+    point.HorizontalUnits = point.VerticalUnits = "Meters";
+    return point;
+  }
+
+  void PlaneHeader() {
+    OutputHeader.Reference = {"SPC83 - State Plane NAD 83",
+                              "0401 - California 1",
+                              "NAD 83",
+                              "Meters",
+                              "NAVD 88",
+                              "Meters"};
+  }
+
+  test::TempFolder folder;
+  platform::ScriptedMessages messages;
+  platform::ScopedMessages useMessages{messages};
+  platform::FixedClock clock{{2024, 3, 7, 9, 5, 1}};
+  platform::ScopedClock useClock{clock};
+};
+
+TEST_F(WsiFilesTest, ReadsHeaderGroupsRowsAndTheirLines) {
+  const std::string file =
+      "AC:PR\r\nPR:PROJECT\r\nHD:NAD 83\r\nCS:SPC83\r\nZN:0401\r\nVD:NAVD 88\r\nHT:ORTHO\r\n"
+      "UL:F\r\nVR:KOVA Zezevarode 1.0.0   \r\n" +
+      Group("10", Row("17", "1000000.000", "2000000.000", "100.000", "TREE", "  ADJ NHT") +
+                      "\r\nOW:STATE\r\nPD:NEAR ROAD\r\nTY:DISK\r\nNM:MARK 17\r\n" +
+                      Row("A2", "", "2000001.500", "", "HMOD", "     GPS") + "\r\n") +
+      "\r\nCM:BETWEEN GROUPS\r\n" +
+      Group("UNCLASSIFIED POINTS", Row("B1", "-1.250", "-2.000", "", "", "") + "\r\n");
+  ASSERT_TRUE(Read(file));
+  EXPECT_TRUE(messages.Shown().empty());
+  EXPECT_EQ(InputHeader.Reference,
+            (CoordinateReference{"SPC83", "0401", "NAD 83", "U.S. Survey Feet", "NAVD 88",
+                                 "U.S. Survey Feet"}));
+  EXPECT_EQ(InputHeader.HeaderLines,
+            "PR:PROJECT\r\nHT:ORTHO\r\nVR:KOVA Zezevarode 1.0.0\r\nCM:BETWEEN GROUPS");
+
+  ASSERT_EQ(InputPoints.size(), 3u);
+  const SurveyPoint& p17 = InputPoints[0];
+  EXPECT_EQ(p17.Name, "17");
+  EXPECT_EQ(p17.Group, "10");
+  EXPECT_EQ(p17.Easting, 1000000.0);
+  EXPECT_EQ(p17.Northing, 2000000.0);
+  EXPECT_EQ(p17.Elevation, 100.0);
+  EXPECT_EQ(p17.FeatureCode, "TREE");
+  EXPECT_EQ(p17.DescriptionLines, "PD:NEAR ROAD");
+  EXPECT_EQ(p17.ExtraLines, "AH:ADJ\r\nAV:NHT\r\nOW:STATE\r\nTY:DISK\r\nNM:MARK 17");
+  EXPECT_EQ(p17.HorizontalUnits, "U.S. Survey Feet");
+  // Blank X columns leave the easting without a value; Y is still read.
+  const SurveyPoint& a2 = InputPoints[1];
+  EXPECT_EQ(a2.Easting, NoValue);
+  EXPECT_EQ(a2.Northing, 2000001.5);
+  EXPECT_EQ(a2.Elevation, NoValue);
+  EXPECT_EQ(a2.FeatureCode, "HMOD");
+  EXPECT_EQ(a2.ExtraLines, "AV:GPS");
+  EXPECT_EQ(InputPoints[2].Group, "UNCLASSIFIED POINTS");
+  EXPECT_EQ(InputPoints[2].Easting, -1.25);
+}
+
+TEST_F(WsiFilesTest, UnitsAndHeightKinds) {
+  struct Case {
+    const char* header;
+    const char* units;
+    double elevation;
+    double ellipsoidHeight;
+    const char* verticalDatum;
+  };
+  const Case cases[] = {
+      {"VD:NAVD 88\r\n", "Meters", 5.5, NoValue, "NAVD 88"},
+      {"VD:NAVD 88\r\nUL:M\r\n", "Meters", 5.5, NoValue, "NAVD 88"},
+      {"UL:International\r\n", "International Feet", 5.5, NoValue, ""},
+      {"VD:NAVD 88\r\nHT:ELLIP\r\n", "Meters", NoValue, 5.5, ""},
+  };
+  const std::string rows = Group("G", Row("1", "1.000", "2.000", "5.500", "", "") + "\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    ASSERT_TRUE(Read(std::string("AC:PR\r\n") + c.header + rows));
+    EXPECT_EQ(InputHeader.Reference.HorizontalUnits, c.units);
+    EXPECT_EQ(InputHeader.Reference.VerticalUnits, c.units);
+    EXPECT_EQ(InputHeader.Reference.VerticalDatum, c.verticalDatum);
+    EXPECT_EQ(InputPoints.at(0).Elevation, c.elevation);
+    EXPECT_EQ(InputPoints.at(0).EllipsoidHeight, c.ellipsoidHeight);
+  }
+
+  const struct {
+    std::string file;
+    const char* text;
+  } refusals[] = {
+      {"AC:PR\r\nUL:X\r\n" + rows, "Invalid WSI File.  Unknown units."},
+      {"AC:PR\r\nUL:\r\n" + rows, "Invalid WSI File.  Unknown units."},
+      {"AC:PR\r\nUL:M\r\n" + Group("G", ""), "Invalid WSI File.  The file holds no points."},
+      {"", "Invalid WSI File.  The file holds no points."},
+  };
+  for (const auto& refusal : refusals) {
+    messages.Clear();
+    InputPoints.assign(1, SurveyPoint{});
+    EXPECT_FALSE(Read(refusal.file));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, refusal.text);
+    EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
+    EXPECT_EQ(messages.Shown()[0].icon, Icon::Exclamation);
+  }
+  messages.Clear();
+  const std::string missing = folder.File("NONE.WSI");
+  EXPECT_FALSE(WSIFiles_READ_File(missing));
+  EXPECT_EQ(messages.Shown().at(0).text, "The file '" + missing + "' can not be found.");
+  EXPECT_EQ(messages.Shown().at(0).title, "File Not Found");
+}
+
+TEST_F(WsiFilesTest, TagValueAndSourceCode) {
+  struct TagCase {
+    const char* block;
+    const char* tag;
+    bool wholeLine;
+    bool remove;
+    const char* result;
+    const char* blockAfter;
+  };
+  const TagCase tagCases[] = {
+      {"PD:A\r\nNM:ONE\r\nNM:TWO", "NM:", false, true, "TWO", "PD:A"},
+      {"PD:A\r\nNM:ONE\r\nNM:TWO", "NM:", false, false, "TWO", "PD:A\r\nNM:ONE\r\nNM:TWO"},
+      {"NM:ONE\r\n\r\nPD:A", "NM:", true, true, "NM:ONE", "\r\nPD:A"},
+      {"NM:ONE", "NM:", true, true, "NM:ONE", ""},
+      {"PD:DELETE THIS DATA ITEM\r\nNM:X", "NM:", false, true, "X", "PD:DELETE THIS DATA ITEM"},
+      {"PD:A", "", false, true, "", "PD:A"},
+      {"", "NM:", false, true, "", ""},
+      {"NM", "NM:", false, true, "", "NM"},
+  };
+  for (const TagCase& c : tagCases) {
+    SCOPED_TRACE(c.block);
+    std::string block = c.block;
+    EXPECT_EQ(WSIFiles_GET_TagValue(block, c.tag, c.wholeLine, c.remove), c.result);
+    EXPECT_EQ(block, c.blockAfter);
+  }
+
+  const struct {
+    const char* word;
+    const char* code;
+  } codes[] = {
+      {"ADJUSTED", "ADJ"}, {"GPS OBS", "GPS"}, {" readjust ", "RAD"}, {"N HEIGHT", "NHT"},
+      {"VERTCON", "VCN"},  {"Network", "NET"}, {"ab", "ab"},          {" Q ", "Q"},
+  };
+  for (const auto& c : codes) EXPECT_EQ(WSIFiles_GET_SourceCode(c.word), c.code) << c.word;
+}
+
+TEST_F(WsiFilesTest, WritesHeaderGroupsAndRows) {
+  OutputHeader.ProjectLine = "PR:IGNORED";  // the writer takes "PR:" from the header lines
+  OutputHeader.HeaderLines =
+      "AC:PR\r\nPR:PROJECT\r\nOB:SMITH\r\nVR:OLD\r\nDT:01/01/2000\r\nCO:OLD\r\nRE:JONES\r\n"
+      "I2:TWO\r\nI0:ZERO\r\nUL:M\r\nHD:NAD 27";
+  OutputHeader.Reference = {"WISCRS - Wisconsin County", "ADAMS - 0101", "NAD 83 (HARN)",
+                            "U.S. Survey Feet",          "NAVD 88",      "U.S. Survey Feet"};
+  SurveyPoint a = Point("A", 100.0, 200.0, 10.0);
+  a.Group = "10";
+  a.FeatureCode = "TREE";
+  a.ExtraLines = "AH:ADJUSTED\r\nAV:N HEIGHT\r\nNM:MARK A\r\nCM:KEPT";
+  SurveyPoint b = Point("BB", 1.0, 2.0, NoValue);
+  b.Group = "1";
+  b.ExtraLines =
+      "CM:This is a Height Modernization Survey Station.\r\nCM:Retrieval Date = MAY 1, 2012";
+  b.DescriptionLines = "PD:NEAR";
+  SurveyPoint c = Point("CCCCCCCC", NoValue, NoValue, -1.5);
+  c.HorizontalUnits = c.VerticalUnits = "U.S. Survey Feet";
+  c.ExtraLines = "AH:X\r\nAV:GPS OBS";
+  SurveyPoint d = Point("D", 5.0, 6.0, 7.0);
+  d.Group = "2";
+  OutputPoints = {a, b, c, d};
+
+  const std::string heading = kHeading;
+  const std::vector<std::string> expected{
+      "AC:PR",
+      "PR:PROJECT",
+      "CO:0101",
+      "HD:NAD 83 (HARN)",
+      "CS:WISCRS",
+      "ZN:ADAMS",
+      "VD:NAVD 88",
+      "HT:ORTHO",
+      "UL:F",
+      "RE:JONES",
+      "DT:01/01/2000",
+      "I0:ZERO",
+      "I2:TWO",
+      "OB:SMITH",
+      "VR:KOVA Zezevarode 1.0.0",
+      "DT:03/07/2024",
+      "",
+      "GR:10",
+      "",
+      heading,
+      kRuler,
+      Row("A", "656.167", "328.083", "32.808", "TREE", "  ADJ NHT"),
+      "NM:MARK A",
+      "CM:KEPT",
+      "",
+      "GR:1",
+      "",
+      heading,
+      kRuler,
+      Row("BB", "6.562", "3.281", "", "HMOD", "       "),
+      "PD:NEAR",
+      "RE:MAY 1, 2012",
+      "",
+      "GR:2",
+      "",
+      heading,
+      kRuler,
+      Row("D", "19.685", "16.404", "22.966", "", "       "),
+      "",
+      "GR:UNCLASSIFIED POINTS",
+      "",
+      heading,
+      kRuler,
+      // A one-letter code fills its three columns: the vertical code stays in its own.
+      Row("CCCCCCCC", "", "", "-1.500", "", "  X   GPS"),
+  };
+  EXPECT_EQ(Written(), expected);
+  EXPECT_EQ(OutputHeader.Reference.HorizontalUnits, "F");
+  EXPECT_EQ(OutputHeader.HeaderLines, "OB:SMITH");
+  EXPECT_NEAR(OutputPoints[0].Easting, 656.1666667, 1e-6);  // stored converted
+  EXPECT_EQ(OutputPoints[0].ExtraLines, "CM:KEPT");
+  EXPECT_EQ(OutputPoints[1].ExtraLines, "RE:MAY 1, 2012");
+}
+
+TEST_F(WsiFilesTest, RefusesWhatTheReaderWouldReadOtherwise) {
+  struct Case {
+    const char* what;
+    SurveyPoint point;
+    const char* header;  // coordinate system
+    const char* title;
+    const char* text;
+  };
+  SurveyPoint wideCode = Point("A", 1, 2, 3);
+  wideCode.FeatureCode = "FOURTEEN CHARS";
+  const Case cases[] = {
+      {"a nine-character name", Point("ABCDEFGHI", 1, 2, 3), "SPC83", "Invalid WSI Data",
+       "Point 'ABCDEFGHI' can not be written to a summary index file.  Its point name "
+       "'ABCDEFGHI' is wider than its 8 columns."},
+      {"a wide easting", Point("A", 1, 12345678901.5, 3), "SPC83", "Invalid WSI Data",
+       "Point 'A' can not be written to a summary index file.  Its easting '12345678901.500' is "
+       "wider than its 14 columns."},
+      {"a wide northing", Point("A", -1234567890.5, 1, 3), "SPC83", "Invalid WSI Data",
+       "Point 'A' can not be written to a summary index file.  Its northing '-1234567890.500' is "
+       "wider than its 13 columns."},
+      {"a wide code", wideCode, "SPC83", "Invalid WSI Data",
+       "Point 'A' can not be written to a summary index file.  Its feature code 'FOURTEEN "
+       "CHARS' is wider than its 13 columns."},
+      {"geographic data", Point("A", 1, 2, 3), "GCS - Geographic Coordinates",
+       "Plane Coordiantes Required",
+       "A Tavrenia Summary Index File must contain plane coordinates."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputHeader.Reference.CoordinateSystem = c.header;
+    OutputPoints = {c.point};
+    const std::string path = folder.File("OUT.WSI");
+    EXPECT_FALSE(WSIFiles_WRITE_File(path));
+    EXPECT_FALSE(platform::FileExists(path));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].title, c.title);
+    EXPECT_EQ(messages.Shown()[0].text, c.text);
+  }
+  messages.Clear();
+  ResetTranslationBuffer();
+  PlaneHeader();
+  EXPECT_FALSE(WSIFiles_WRITE_File(folder.File("EMPTY.WSI")));
+  EXPECT_EQ(messages.Shown().at(0).text, "Invalid WSI File.  The file holds no points.");
+}
+
+TEST_F(WsiFilesTest, WhatIsWrittenReadsBack) {
+  PlaneHeader();
+  OutputHeader.HeaderLines = "PR:ROUND TRIP\r\nOB:SMITH";
+  std::vector<SurveyPoint> points;
+  for (int k = 0; k < 6; ++k) {
+    SurveyPoint point = Point(k == 5 ? "12345678" : "P" + std::to_string(k), 4000000.125 - k,
+                              -99999.5 + k, k == 2 ? NoValue : 1234.5 + k);
+    point.Group = k < 3 ? "ONE" : "TWO";
+    point.FeatureCode = k % 2 ? "EP" : "";
+    point.DescriptionLines = k == 1 ? "PD:FIRST\r\nPD:SECOND" : "";
+    point.ExtraLines = k == 3 ? "AH:A\r\nAV:LEVELING\r\nCM:NOTE" : "";
+    points.push_back(point);
+  }
+  OutputPoints = points;
+  Written();
+  ASSERT_TRUE(WSIFiles_READ_File(folder.File("OUT.WSI")));
+  ASSERT_EQ(InputPoints.size(), points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    SurveyPoint expected = points[k];
+    if (k == 3) expected.ExtraLines = "AH:A\r\nAV:LEV\r\nCM:NOTE";
+    EXPECT_EQ(InputPoints[k], expected) << k;
+  }
+  EXPECT_EQ(InputHeader.Reference,
+            (CoordinateReference{"SPC83", "0401", "NAD 83", "Meters", "NAVD 88", "Meters"}));
+}
+
+}  // namespace
+}  // namespace marquill
