@@ -17,6 +17,8 @@
 
 namespace marquill {
 
+int LastConverterExitCode = kNoConverterRun;
+
 namespace {
 
 struct ConverterProgram {
@@ -111,6 +113,7 @@ bool WRITE_JobFile(const std::string& workFolder, const std::vector<std::string>
 // it, delete the job file.  The work folder stays current.
 bool RUN_Job(const ConverterProgram& program, const std::string& converterFolder,
              const std::string& workFolder, int x, int y) {
+  LastConverterExitCode = kNoConverterRun;
   // Both named before the current folder changes, so that relative folders keep
   // meaning what the caller meant.
   const std::string jobFile = AbsolutePath(platform::JoinPath(workFolder, kJobFileName));
@@ -120,11 +123,20 @@ bool RUN_Job(const ConverterProgram& program, const std::string& converterFolder
     ReportFailure("The work folder could not be opened:\r\n" + workFolder);
     return false;
   }
-  // From here on nothing is reported: the converter speaks on its own console and
-  // the caller judges the files it leaves.
-  platform::RUN_ProgramAndWait(commandLine, platform::kShowNormal, program.title, x, y,
-                               kJobWindowWidth, kJobWindowHeight, kJobWindowColours);
+  // Once the converter runs nothing is reported: it speaks on its own console and
+  // the caller judges the files it leaves.  A converter that never started is
+  // named, so that no caller takes the job for done.
+  const int exitCode =
+      platform::RUN_ProgramAndWait(commandLine, platform::kShowNormal, program.title, x, y,
+                                   kJobWindowWidth, kJobWindowHeight, kJobWindowColours);
   platform::DeleteFile(jobFile);
+  if (exitCode == platform::kNotStarted) {
+    LastConverterExitCode = kNoConverterRun;
+    ReportFailure("The converter could not be started:\r\n" +
+                  platform::FIND_ProgramFile(commandLine));
+    return false;
+  }
+  LastConverterExitCode = exitCode;
   return true;
 }
 
