@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
+#include "shell/batch.h"
 #include "shell/catalogue.h"
 #include "shell/frm_text_editor.h"
 #include "shell/frm_translate.h"
@@ -508,6 +510,31 @@ TEST_F(TranslateOkTest, ConvertFileAndMultiPointBetweenKovaTypes) {
   EXPECT_TRUE(ConversionSettings.SinglePointMode);
   EXPECT_FALSE(ReprojectionFlag);
   EXPECT_EQ(forms_.PendingAnswers(), 0u);
+}
+
+// The batch waits while its report viewer is open, and deletes the report only
+// once the user has closed it.
+TEST_F(TranslateOkTest, BatchWaitsOnItsReportViewer) {
+  bool reportWhileOpen = false;
+  std::string shown;
+  QTimer::singleShot(100, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* viewer = qobject_cast<frmTextEditor*>(top);
+      if (viewer == nullptr || !viewer->isVisible()) continue;
+      reportWhileOpen = fs::exists(Veltrix("Convert.out"));
+      shown = FromQString(viewer->rtbTextEditor->toPlainText());
+      viewer->close();
+    }
+  });
+  const std::string launch = program_ + "/RKDFiles/10.rkd";  // CONVERT.EXE with CODES.TRN
+  EXPECT_TRUE(
+      Translate_RUN_Batch(launch, Data("SITE.CTL"), Data("NEW.RCD"), "", Batch_SHOW_ReportAndWait));
+  EXPECT_TRUE(reportWhileOpen);
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "CONVERT wrote Convert.out");
+  EXPECT_FALSE(fs::exists(Veltrix("Convert.out")));
+  EXPECT_EQ(test::MessageTexts(messages_),
+            std::vector<std::string>{"The following codes had no match."});
+  EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), Veltrix()));
 }
 
 }  // namespace
