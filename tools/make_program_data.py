@@ -496,6 +496,8 @@ KOVA_TYPES = [
 ]
 # The KOVA types the file conversion writes; the reprojection writes them all.
 CONVERT_FILE_OUTPUTS = {"CTL", "PAC"}
+# The input and output type of a point the user types in and reads on screen.
+MANUAL_ENTRY = "Coordinate Conversion Manual Entry"
 
 
 def launch_files():
@@ -507,6 +509,12 @@ def launch_files():
                               ["ConvertFile", "Convert File Format", source_label, target_label]))
             files.append(("%s_to_%s_Reproject" % (source, target),
                           ["MultiPoint", "Convert Coordinates", source_label, target_label]))
+        # The filter engine keeps the type; the empty fifth line leaves the .TRN
+        # file to the user, who picks or writes one.
+        files.append(("%s_Replace" % source,
+                      ["Replace", "Translate Records", source_label, source_label, ""]))
+    files.append(("SinglePoint", ["SinglePoint", "Convert a Single Point", MANUAL_ENTRY,
+                                  MANUAL_ENTRY]))
     files += [
         ("ALI_to_FLA_CHN2GDM", ["CHN2GDM.EXE", "Convert Alignment to Geodimeter Alignment",
                                 "KOVA Alignment Files (*.ALI)",

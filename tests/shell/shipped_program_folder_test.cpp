@@ -16,6 +16,7 @@
 
 #include "platform/paths.h"
 #include "platform/text_files.h"
+#include "shell/dispatch.h"
 #include "support/test_support.h"
 
 namespace marquill {
@@ -32,30 +33,8 @@ const std::set<std::string> kOwnConverters{"CHN2GDM.EXE", "VTX2ARC.EXE", "ARC2VT
 const std::set<std::string> kOutsideConverters{"CONVERT.EXE", "EXTRACT.EXE", "Local.EXE",
                                                "TRUV.EXE", "SORT.EXE"};
 
-// The input types the file conversion and the reprojection read.
-const std::set<std::string> kReaderLabels{"NGS Data Sheets (*.TXT)",
-                                          "NGS Data Sheets (*.HTM)",
-                                          "NGS Data Sheets (*.DAT)",
-                                          "KOVA Control Files (*.CTL)",
-                                          "KOVA Points and Chains Files (*.PAC)",
-                                          "KOVA Project Files (*.PRJ)",
-                                          "KOVA Edited Project Files (*.EDI)",
-                                          "KOVA Calculated Files (*.CAL)",
-                                          "Zudazodoz Summary Index Files (*.WSI)",
-                                          "CAiCE SRV Files (*.SRV)",
-                                          "User-Defined ASCII Files (*.*)"};
-// The output types each of them writes.
-const std::set<std::string> kConvertFileWriterLabels{"KOVA Control Files (*.CTL)",
-                                                     "KOVA Points and Chains Files (*.PAC)",
-                                                     "Zudazodoz Summary Index Files (*.WSI)",
-                                                     "CAiCE SRV Files (*.SRV)",
-                                                     "User-Defined ASCII Files (*.*)",
-                                                     "OGC/Google KML Version 2.2 (*.KML)"};
-const std::set<std::string> kMultiPointWriterLabels{
-    "KOVA Control Files (*.CTL)",    "KOVA Points and Chains Files (*.PAC)",
-    "KOVA Project Files (*.PRJ)",    "KOVA Edited Project Files (*.EDI)",
-    "KOVA Calculated Files (*.CAL)", "Zudazodoz Summary Index Files (*.WSI)",
-    "CAiCE SRV Files (*.SRV)",       "User-Defined ASCII Files (*.*)"};
+// The type of a point typed in and shown on screen, both sides of SinglePoint.
+constexpr const char* kManualEntry = "Coordinate Conversion Manual Entry";
 
 const std::vector<std::string> kKovaLabels{
     "KOVA Control Files (*.CTL)", "KOVA Points and Chains Files (*.PAC)",
@@ -73,7 +52,7 @@ bool EndsInPattern(const std::string& label) {
 
 struct LaunchFile {
   std::string name;
-  std::vector<std::string> lines;  // program, action, input type, output type
+  std::vector<std::string> lines;  // program, action, input type, output type, filter
 };
 
 std::vector<LaunchFile> ReadLaunchFiles() {
@@ -102,10 +81,15 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
       translations;                                                       // input, output, action
   std::set<std::tuple<std::string, std::string, std::string>> kovaPairs;  // program, input, output
   std::set<std::string> converters;
+  std::set<std::string> replaced;  // the type each filter translation keeps
+  int singlePoints = 0;
   for (const LaunchFile& file : files) {
     SCOPED_TRACE(file.name);
-    // Four lines: none of these translations takes a filter file.
-    ASSERT_EQ(file.lines.size(), 4u);
+    // Four lines; a filter translation has a fifth, empty, so the user picks or
+    // writes the .TRN file.
+    const bool replace = !file.lines.empty() && file.lines[0] == "Replace";
+    ASSERT_EQ(file.lines.size(), replace ? 5u : 4u);
+    if (replace) EXPECT_EQ(file.lines[4], "");
     const std::string& program = file.lines[0];
     const std::string& action = file.lines[1];
     const std::string& input = file.lines[2];
@@ -116,16 +100,26 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
       EXPECT_FALSE(label.empty());
       EXPECT_EQ(label.find('|'), std::string::npos) << label;
     }
-    EXPECT_TRUE(EndsInPattern(input)) << input;
-    EXPECT_TRUE(EndsInPattern(output)) << output;
     // One translation per set of labels: a second one would shadow the first.
     EXPECT_TRUE(translations.insert({input, output, action}).second);
 
-    if (program == "ConvertFile" || program == "MultiPoint") {
-      EXPECT_TRUE(kReaderLabels.count(input)) << input;
-      const auto& writers =
-          program == "ConvertFile" ? kConvertFileWriterLabels : kMultiPointWriterLabels;
-      EXPECT_TRUE(writers.count(output)) << output;
+    if (program == "SinglePoint") {
+      EXPECT_EQ(input, kManualEntry);
+      EXPECT_EQ(output, kManualEntry);
+      ++singlePoints;
+      continue;
+    }
+    EXPECT_TRUE(EndsInPattern(input)) << input;
+    EXPECT_TRUE(EndsInPattern(output)) << output;
+    if (program == "Replace") {
+      EXPECT_EQ(input, output);
+      replaced.insert(input);
+    } else if (program == "ConvertFile" || program == "MultiPoint") {
+      // The dispatch's own tables, so that no launch file names a type they lack.
+      EXPECT_NE(FindReader(input), nullptr) << input;
+      const WriterTable table =
+          program == "ConvertFile" ? WriterTable::ConvertFile : WriterTable::MultiPoint;
+      EXPECT_NE(FindWriter(table, output), nullptr) << output;
       kovaPairs.insert({program, input, output});
     } else {
       EXPECT_TRUE(kOwnConverters.count(program)) << program;
@@ -136,12 +130,16 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
   std::set<std::tuple<std::string, std::string, std::string>> expected;
   for (const std::string& input : kKovaLabels) {
     for (const std::string& output : kKovaLabels) {
-      if (kConvertFileWriterLabels.count(output)) expected.insert({"ConvertFile", input, output});
+      if (FindWriter(WriterTable::ConvertFile, output) != nullptr) {
+        expected.insert({"ConvertFile", input, output});
+      }
       expected.insert({"MultiPoint", input, output});
     }
   }
   EXPECT_EQ(kovaPairs, expected);
   EXPECT_EQ(converters, kOwnConverters);
+  EXPECT_EQ(replaced, std::set<std::string>(kKovaLabels.begin(), kKovaLabels.end()));
+  EXPECT_EQ(singlePoints, 1);
 }
 
 TEST(ShippedProgramFolderTest, ConverterAndToolFoldersAreLaidOut) {
