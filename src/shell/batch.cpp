@@ -8,7 +8,6 @@
 #include "geodesy/tcc_job.h"
 #include "model/translation_buffer.h"
 #include "platform/messages.h"
-#include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
 #include "shell/converter_jobs.h"
@@ -101,24 +100,12 @@ bool Dispatch(const Run& run) {
   if (p == "ARC2VTX.EXE") return Converted(Veltrix_RUN_ARC2VTX(in, out, veltrix, veltrix, 0, 0));
   if (p == "VTX2ARC.EXE") return Converted(Veltrix_RUN_VTX2ARC(in, out, veltrix, veltrix, 0, 0));
   if (p == "EXTRACT.EXE") {
-    const bool anyMatch = platform::MsgBox("Is extract by any match?", Buttons::YesNo, Icon::None,
-                                           "Any Match?") == platform::Answer::Yes;
+    const bool anyMatch = Translate_ASK_AnyMatch();
     return Converted(Veltrix_RUN_Extract(in, out, run.filter, anyMatch, veltrix, veltrix, 0, 0));
   }
   if (p == "TRUV.EXE") {
-    std::string answer =
-        platform::InputBox(
-            "Upper limit point number used to exclude points from KOVA Project File:",
-            "Enter Point Number")
-            .value_or("");
-    if (answer.empty()) answer = "0";  // Cancel gives an empty answer too
-    const std::optional<double> limit =
-        platform::IsNumeric(answer) ? platform::ParseNumber(answer) : std::nullopt;
-    if (!limit) {
-      Refuse("You must enter a numeric point number.");
-      return false;
-    }
-    return Converted(Veltrix_RUN_TRUV(in, out, *limit, veltrix, veltrix, 0, 0));
+    const std::optional<double> limit = Translate_ASK_UpperLimit();
+    return limit && Converted(Veltrix_RUN_TRUV(in, out, *limit, veltrix, veltrix, 0, 0));
   }
   if (p == "SORT.EXE") {
     const bool launched = Converted(Veltrix_RUN_Sort(in, out, veltrix, veltrix, 0, 0));

@@ -59,17 +59,6 @@ bool Occupied(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-// Whether two paths name the same file, whether or not it exists.
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  std::error_code ea;
-  std::error_code eb;
-  const std::filesystem::path left = std::filesystem::weakly_canonical(a, ea);
-  const std::filesystem::path right = std::filesystem::weakly_canonical(b, eb);
-  return !ea && !eb && left == right;
-}
-
 // The text less its last `count` characters; empty when it has no more.
 std::string DropLast(const std::string& text, std::size_t count) {
   return text.size() > count ? text.substr(0, text.size() - count) : std::string();
@@ -257,8 +246,9 @@ bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, doubl
   if (!WRITE_AndRunJob(kTruv, lines, converterFolder, workFolder, x, y)) return false;
 
   if (resultWasThere || !platform::FileExists(result)) return true;
-  if (SameFile(result, source)) return true;
-  if (target.empty() || SameFile(result, target)) return true;  // already where it belongs
+  if (platform::IsSameFile(result, source)) return true;
+  if (target.empty() || platform::IsSameFile(result, target))
+    return true;  // already where it belongs
   // The result is deleted only once its copy is complete, so it is never lost.
   const std::optional<std::string> bytes = platform::ReadFileBytes(result);
   if (bytes && platform::WriteFileBytes(target, *bytes)) platform::DeleteFile(result);

@@ -256,22 +256,14 @@ bool Dispatcher::ReportPointNumbers() {
 
 bool Dispatcher::Extract() {
   if (!window_.VALIDATE_ConfigFile()) return false;
-  const bool anyMatch = platform::MsgBox("Is extract by any match?", Buttons::YesNo, Icon::None,
-                                         "Any Match?") == platform::Answer::Yes;
+  const bool anyMatch = Translate_ASK_AnyMatch();
   return Done(Veltrix_RUN_Extract(paths_.input, paths_.output, paths_.filter, anyMatch, veltrix_,
                                   veltrix_, console_.x, console_.y));
 }
 
 bool Dispatcher::Levelling() {
-  std::string answer =
-      platform::InputBox("Upper limit point number used to exclude points from KOVA Project File:",
-                         "Enter Point Number")
-          .value_or("");
-  if (answer.empty()) answer = "0";  // Cancel gives an empty answer too
-  const std::optional<double> limit =
-      platform::IsNumeric(answer) ? platform::ParseNumber(answer) : std::nullopt;
+  const std::optional<double> limit = Translate_ASK_UpperLimit();
   if (!limit) {
-    Refuse("You must enter a numeric point number.");
     window_.SET_NormalPointer();
     return false;
   }
@@ -391,16 +383,21 @@ std::string Translate_RESOLVE_Location(const std::string& text) {
   return ec ? platform::ToSlashes(text) : absolute.string();
 }
 
-bool Translate_SAME_File(const std::string& first, const std::string& second) {
-  const std::string a = platform::ToSlashes(first);
-  const std::string b = platform::ToSlashes(second);
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  std::error_code ea;
-  std::error_code eb;
-  const std::filesystem::path left = std::filesystem::weakly_canonical(a, ea);
-  const std::filesystem::path right = std::filesystem::weakly_canonical(b, eb);
-  return !ea && !eb && left == right;
+bool Translate_ASK_AnyMatch() {
+  return platform::MsgBox("Is extract by any match?", Buttons::YesNo, Icon::None, "Any Match?") ==
+         platform::Answer::Yes;
+}
+
+std::optional<double> Translate_ASK_UpperLimit() {
+  std::string answer =
+      platform::InputBox("Upper limit point number used to exclude points from KOVA Project File:",
+                         "Enter Point Number")
+          .value_or("");
+  if (answer.empty()) answer = "0";  // Cancel gives an empty answer too
+  const std::optional<double> limit =
+      platform::IsNumeric(answer) ? platform::ParseNumber(answer) : std::nullopt;
+  if (!limit) Refuse("You must enter a numeric point number.");
+  return limit;
 }
 
 bool Translate_CHECK_Request(const TranslateRequest& r) {
@@ -430,7 +427,7 @@ bool Translate_CHECK_Request(const TranslateRequest& r) {
   }
   // The files themselves are compared, so that no spelling of the input lets a
   // run write over it.
-  if (r.InputEnabled && r.OutputEnabled && Translate_SAME_File(r.Input, r.Output)) {
+  if (r.InputEnabled && r.OutputEnabled && platform::IsSameFile(r.Input, r.Output)) {
     Refuse("The input and output files can not be the same.", "Incompatible Files");
     return false;
   }

@@ -4,6 +4,7 @@
 // Each reader or writer takes the file's path, reports its own refusals and
 // returns whether it succeeded.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,9 +73,12 @@ bool Translate_CHECK_Request(const TranslateRequest& request);
 // folder; empty stays empty.
 std::string Translate_RESOLVE_Location(const std::string& text);
 
-// Whether two location texts name one file: one file by identity when both
-// exist, else one normalised absolute path (links resolved, letter case kept).
-bool Translate_SAME_File(const std::string& first, const std::string& second);
+// The any-match question of an extraction: true for Yes.
+bool Translate_ASK_AnyMatch();
+
+// The limit question of a levelling job: the point number, 0 for an empty answer
+// or Cancel; nothing (reported) for an answer that is no number.
+std::optional<double> Translate_ASK_UpperLimit();
 
 // One click of OK: the checks, the catalogue lookup (which sets the current
 // translation), the program folder made current, and the translation its Program
