@@ -111,7 +111,6 @@ using platform::Icon;
 constexpr const char* kConversionForm = "frmCoordinateConversion";
 // The width of a converter job's console window, which the position centres.
 constexpr int kConsoleWidth = 640;
-constexpr int kViewerMode = 1;
 constexpr const char* kOutFileLabel = "Out File (*.OUT)";
 
 void Refuse(std::string_view text, std::string_view title = platform::kAppTitle) {
