@@ -6,13 +6,22 @@
 // Two kinds of point: a field survey point (name, plane coordinates, description,
 // feature code, geometry) and a point after a reprojection, which also carries
 // latitude, longitude, heights, scale factor, convergence and error estimates.
+//
+// A points-and-chains file of reprojected points (5 and 52 MB, to show that the
+// time grows with the file) is measured against a plain copy of the same file: its
+// blocks read and written to another file, flushed to disk as the writers flush
+// theirs.  Its read also reports the peak memory it takes beyond what the
+// process held before, against the file's size.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "model/kova_format.h"
@@ -38,15 +47,15 @@ class SilentMessages : public platform::MessageService {
   }
 };
 
-void FillOutputSide(bool withResults) {
+void FillOutputSide(bool withResults, int points = kPoints, int chains = kChains) {
   ResetTranslationBuffer();
   OutputHeader.ProjectLine = "PR:BENCH";
   OutputHeader.HeaderLines = "OB:SURVEYOR\r\nWE:CLEAR";
   OutputHeader.Reference = {
       "SPCS - State Plane", "0401 - California 1", "NAD 83", "U.S. Survey Feet", "NAVD 88",
       "U.S. Survey Feet"};
-  OutputPoints.resize(kPoints);
-  for (int i = 0; i < kPoints; ++i) {
+  OutputPoints.resize(static_cast<std::size_t>(points));
+  for (int i = 0; i < points; ++i) {
     SurveyPoint& p = OutputPoints[static_cast<std::size_t>(i)];
     p.Name = std::to_string(10000 + i);
     p.ActivityCode = i % 2 ? "OS" : "PD";
@@ -71,15 +80,15 @@ void FillOutputSide(bool withResults) {
       p.Class = "TOPO";
     }
   }
-  OutputChains.resize(kChains);
-  for (int c = 0; c < kChains; ++c) {
+  OutputChains.resize(static_cast<std::size_t>(chains));
+  for (int c = 0; c < chains; ++c) {
     ChainRecord& chain = OutputChains[static_cast<std::size_t>(c)];
     chain.FeatureCode = "EP";
     chain.DescriptionLines = "CD:EDGE " + std::to_string(c);
     std::string list = "PL:";
     for (int k = 0; k < kPointsPerChain; ++k) {
       if (k) list += ",";
-      list += std::to_string(10000 + (c * kPointsPerChain + k) % kPoints);
+      list += std::to_string(10000 + (c * kPointsPerChain + k) % points);
     }
     chain.PointListLines = list;
     chain.Keep = true;
@@ -88,10 +97,10 @@ void FillOutputSide(bool withResults) {
 
 class BenchFile {
  public:
-  BenchFile() {
+  explicit BenchFile(const char* name = "BENCH.PRJ") {
     std::string pattern = (std::filesystem::temp_directory_path() / "kova-bench-XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    path_ = folder_ + "/BENCH.PRJ";
+    path_ = folder_ + "/" + name;
   }
   ~BenchFile() {
     std::error_code ec;
@@ -144,6 +153,112 @@ BENCHMARK(BM_ReadProjectFile)
     ->ArgName("results")
     ->Arg(0)
     ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process in kilobytes, now ("VmRSS") or at its peak since
+// the last ResetPeakMemory ("VmHWM").
+long ResidentKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field))
+      return std::atol(line.c_str() + std::string_view(field).size() + 1);
+  }
+  return 0;
+}
+
+void ResetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// 22,200 or 222,000 reprojected points, one chain for every 100.
+int PointsOf(const benchmark::State& state) {
+  return static_cast<int>(state.range(0));
+}
+
+void BM_CopyPointsAndChainsFile(benchmark::State& state) {
+  SilentMessages silent;
+  platform::ScopedMessages use(silent);
+  FillOutputSide(true, PointsOf(state), PointsOf(state) / kPointsPerChain);
+  BenchFile file("BENCH.PAC");
+  if (!KOVAFiles_WRITE_PointsAndChainsFile(file.Path())) state.SkipWithError("write failed");
+  ResetTranslationBuffer();
+  const std::string copy = file.Path() + ".COPY";
+  std::string block(1 << 20, '\0');
+  for (auto _ : state) {
+    const int in = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = in >= 0 && out >= 0;
+    for (ssize_t n; ok && (n = ::read(in, block.data(), block.size())) > 0;) {
+      ok = ::write(out, block.data(), static_cast<std::size_t>(n)) == n;
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    if (!ok) state.SkipWithError("copy failed");
+  }
+  state.SetBytesProcessed(state.iterations() * file.Size());
+  state.counters["file_MB"] = static_cast<double>(file.Size()) / 1e6;
+}
+BENCHMARK(BM_CopyPointsAndChainsFile)
+    ->ArgName("points")
+    ->Arg(22200)
+    ->Arg(222000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WritePointsAndChainsFile(benchmark::State& state) {
+  SilentMessages silent;
+  platform::ScopedMessages use(silent);
+  FillOutputSide(true, PointsOf(state), PointsOf(state) / kPointsPerChain);
+  BenchFile file("BENCH.PAC");
+  for (auto _ : state) {
+    if (!KOVAFiles_WRITE_PointsAndChainsFile(file.Path())) state.SkipWithError("write failed");
+  }
+  state.SetBytesProcessed(state.iterations() * file.Size());
+  state.counters["file_MB"] = static_cast<double>(file.Size()) / 1e6;
+  ResetTranslationBuffer();
+}
+BENCHMARK(BM_WritePointsAndChainsFile)
+    ->ArgName("points")
+    ->Arg(22200)
+    ->Arg(222000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadPointsAndChainsFile(benchmark::State& state) {
+  SilentMessages silent;
+  platform::ScopedMessages use(silent);
+  const int points = PointsOf(state);
+  FillOutputSide(true, points, points / kPointsPerChain);
+  BenchFile file("BENCH.PAC");
+  if (!KOVAFiles_WRITE_PointsAndChainsFile(file.Path())) state.SkipWithError("write failed");
+  ResetTranslationBuffer();
+  double peakPerFileSize = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearInputSide();
+    ::malloc_trim(0);
+    const long before = ResidentKilobytes("VmRSS:");
+    ResetPeakMemory();
+    state.ResumeTiming();
+    if (!KOVAFiles_READ_PointsAndChainsFile(file.Path())) state.SkipWithError("read failed");
+    state.PauseTiming();
+    const double peak = static_cast<double>(ResidentKilobytes("VmHWM:") - before) * 1024;
+    peakPerFileSize = std::max(peakPerFileSize, peak / static_cast<double>(file.Size()));
+    if (InputPoints.size() != static_cast<std::size_t>(points)) state.SkipWithError("wrong count");
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * file.Size());
+  state.counters["file_MB"] = static_cast<double>(file.Size()) / 1e6;
+  state.counters["peak_per_file_size"] = peakPerFileSize;
+  ResetTranslationBuffer();
+}
+BENCHMARK(BM_ReadPointsAndChainsFile)
+    ->ArgName("points")
+    ->Arg(22200)
+    ->Arg(222000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,26 @@
 // The viewer re-lays a whole survey file when the user switches between the list
 // and record layouts, and Replace All runs over the whole text; a large project
 // file holds some 50,000 points.
+//
+// The window benchmarks time what the user waits on in the viewer itself: a
+// 20 MB points-and-chains file opened read-only, switched to the record layout
+// and back to the list layout, each until the window answers again.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <QApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/qt/qt_messages.h"
 #include "platform/rich_text_box.h"
+#include "platform/text_files.h"
 #include "shell/find_replace.h"
+#include "shell/frm_text_editor.h"
 #include "shell/record_list_views.h"
 
 namespace {
@@ -16,38 +28,42 @@ namespace {
 using namespace marquill;
 
 constexpr int kPoints = 50000;
+// Points of the 20 MB file the window opens.
+constexpr int kWindowPoints = 200000;
 
 // A points-and-chains file: the points, then one chain through all of them.
+std::vector<std::string> SurveyLines(int points) {
+  std::vector<std::string> list = {"PR:Benchmark", "AC:PR", "CS:SPC", "ZN:0401", "UL:F"};
+  for (int i = 0; i < points; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    const std::string point[] = {"AC:PD",
+                                 "PN:" + n,
+                                 "YY:2045123.4567",
+                                 "XX:6012345.6789",
+                                 "ZZ:152.3400",
+                                 "PD:IRON PIN FOUND",
+                                 "FE:IP"};
+    list.insert(list.end(), std::begin(point), std::end(point));
+  }
+  list.push_back("BG:BEGIN CHAIN LIST");
+  list.push_back("AC:CH");
+  std::string chain;
+  for (int i = 0; i < points; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    if (chain.size() + n.size() + 1 > 77) {
+      list.push_back("PL:" + chain);
+      chain.clear();
+    }
+    if (!chain.empty()) chain += ',';
+    chain += n;
+  }
+  list.push_back("PL:" + chain);
+  list.push_back("EG:END CHAIN LIST");
+  return list;
+}
+
 const std::vector<std::string>& ListLines() {
-  static const std::vector<std::string> lines = [] {
-    std::vector<std::string> list = {"PR:Benchmark", "AC:PR", "CS:SPC", "ZN:0401", "UL:F"};
-    for (int i = 0; i < kPoints; ++i) {
-      const std::string n = std::to_string(1000 + i);
-      const std::string point[] = {"AC:PD",
-                                   "PN:" + n,
-                                   "YY:2045123.4567",
-                                   "XX:6012345.6789",
-                                   "ZZ:152.3400",
-                                   "PD:IRON PIN FOUND",
-                                   "FE:IP"};
-      list.insert(list.end(), std::begin(point), std::end(point));
-    }
-    list.push_back("BG:BEGIN CHAIN LIST");
-    list.push_back("AC:CH");
-    std::string points;
-    for (int i = 0; i < kPoints; ++i) {
-      const std::string n = std::to_string(1000 + i);
-      if (points.size() + n.size() + 1 > 77) {
-        list.push_back("PL:" + points);
-        points.clear();
-      }
-      if (!points.empty()) points += ',';
-      points += n;
-    }
-    list.push_back("PL:" + points);
-    list.push_back("EG:END CHAIN LIST");
-    return list;
-  }();
+  static const std::vector<std::string> lines = SurveyLines(kPoints);
   return lines;
 }
 
@@ -74,4 +90,116 @@ void BM_ReplaceAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond);
 
+// The 20 MB file in a folder of its own, written once.
+class SurveyFile {
+ public:
+  SurveyFile() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("marquill_viewer_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    path_ = (folder_ / "SURVEY.PAC").string();
+    platform::WriteTextLines(path_, SurveyLines(kWindowPoints));
+    bytes_ = std::filesystem::file_size(path_);
+  }
+  ~SurveyFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  const std::string& Path() const { return path_; }
+  std::uintmax_t Bytes() const { return bytes_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string path_;
+  std::uintmax_t bytes_ = 0;
+};
+
+const SurveyFile& BigFile() {
+  static const SurveyFile file;
+  return file;
+}
+
+constexpr const char* kPacLabel = "KOVA Points and Chains Files (*.PAC)";
+
+// Until the window answers again: everything the step left to the event loop
+// (layout, painting) is done.
+void Settle() {
+  QApplication::processEvents();
+}
+
+// A read-only viewer window with the file, as a translation opens it.
+frmTextEditor* OpenViewer() {
+  frmTextEditor* window = frmTextEditor::Create(nullptr);
+  window->Show_TextEditor(BigFile().Path(), kPacLabel, 1);
+  Settle();
+  return window;
+}
+
+void Close(frmTextEditor* window) {
+  window->close();
+  Settle();
+}
+
+void SetBytes(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BigFile().Bytes()));
+}
+
+void BM_WindowOpen(benchmark::State& state) {
+  BigFile();
+  for (auto _ : state) {
+    frmTextEditor* window = OpenViewer();
+    state.PauseTiming();
+    Close(window);
+    state.ResumeTiming();
+  }
+  SetBytes(state);
+}
+BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WindowRecordLayout(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    frmTextEditor* window = OpenViewer();
+    state.ResumeTiming();
+    window->mnuViewRecord->trigger();
+    Settle();
+    state.PauseTiming();
+    Close(window);
+    state.ResumeTiming();
+  }
+  SetBytes(state);
+}
+BENCHMARK(BM_WindowRecordLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WindowListLayout(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    frmTextEditor* window = OpenViewer();
+    window->mnuViewRecord->trigger();
+    Settle();
+    state.ResumeTiming();
+    window->mnuViewList->trigger();
+    Settle();
+    state.PauseTiming();
+    Close(window);
+    state.ResumeTiming();
+  }
+  SetBytes(state);
+}
+BENCHMARK(BM_WindowListLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
+
+// The window benchmarks need an application; offscreen unless the caller chose a
+// platform.
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  // As the program starts: the platform's services, and its memory kept.
+  marquill::platform::qt::InstallQtPlatform();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

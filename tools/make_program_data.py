@@ -437,6 +437,10 @@ def geoid(model, to_navd):
 # Alaska, GEOID09 NAD 83 (NSRS2007), GEOID12A NAD 83 (2011).
 GEOID_DATUMS = [("GEOID99", HARN), ("GEOID03", CORS96), ("GEOID06", CORS96_ALASKA),
                 ("GEOID09", NSRS2007), ("GEOID12A", NAD83_2011)]
+# The datum transformations through a geoid model: the conversion knows them up to
+# GEOID09 and refuses the GEOID12A methods, so no datum names one; GEOID12A
+# serves geoid heights only.
+GEOID_TRANSFORMATIONS = [(m, d) for m, d in GEOID_DATUMS if m != "GEOID12A"]
 
 
 def datums():
@@ -450,7 +454,7 @@ def datums():
         keys += transformations
         sections.append((name, keys))
 
-    geoid_of = {d: m for m, d in GEOID_DATUMS}
+    geoid_of = {d: m for m, d in GEOID_TRANSFORMATIONS}
 
     datum(NAD27, "North American Datum of 1927", "Horizontal", CLARKE_1866,
           [(NAD83, "NADCON NAD 27 to NAD 83")])
@@ -470,7 +474,7 @@ def datums():
            (WGS84_G1674, HTDP), (NAVD88, geoid(geoid_of[NSRS2007], True))])
     datum(NAD83_2011, "NAD 83 (2011)", "3D", GRS_80,
           [(NSRS2007, "GEOCON11 Beta NAD 83 (2011) to NAD 83 (2007) - CONUS"),
-           (WGS84_G1674, HTDP), (NAVD88, geoid(geoid_of[NAD83_2011], True))])
+           (WGS84_G1674, HTDP)])
     datum(WGS84_G1674, "World Geodetic System 1984 (G1674)", "3D", WGS_84, [])
     for region, qualifier in HPGN_REGIONS:
         name = hpgn_datum(region, qualifier)
@@ -478,7 +482,7 @@ def datums():
               GRS_80, [(NAD83, hpgn_methods(region, qualifier)[1])])
     datum(NAVD88, "North American Vertical Datum of 1988", "Vertical", "",
           [(NGVD29, "VERTCON NAVD 88 to NGVD 29")] +
-          [(d, geoid(m, False)) for m, d in GEOID_DATUMS])
+          [(d, geoid(m, False)) for m, d in GEOID_TRANSFORMATIONS])
     datum(NGVD29, "National Geodetic Vertical Datum of 1929", "Vertical", "",
           [(NAVD88, "VERTCON NGVD 29 to NAVD 88")])
     return sections

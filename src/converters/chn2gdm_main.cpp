@@ -19,26 +19,39 @@ int CHN2GDM_MAIN(ConverterConsole& console) {
   if (!job) return end(kJobFileIncomplete, kConverterFailed);
   std::optional<std::vector<std::string>> records = Converter_READ_Records(job->InputPath);
   if (!records) return end(kFileNotFound, kConverterFailed);
+  if (SameFile(job->InputPath, job->OutputPath)) return end(kInvalidFileName, kConverterFailed);
 
   const std::string inputName = FileNameOfPath(job->InputPath);
   std::string alignmentName = inputName;
   StationEquationList equations;
   if (CHN2GDM_IS_PIAlignment(*records)) {
-    records = CHN2GDM_CONVERT_PIAlignment(*records, inputName, console, equations);
+    // The converted alignment is kept in the work folder, unless the input is the
+    // work file of an earlier run: the run then goes on without writing it.
+    const bool inputIsWorkFile = SameFile(job->InputPath, kConvertedAlignmentFile);
+    records =
+        CHN2GDM_CONVERT_PIAlignment(*records, inputName, console, equations,
+                                    inputIsWorkFile ? std::string() : kConvertedAlignmentFile);
     alignmentName = kConvertedAlignmentFile;
   }
 
   // One pass, or with station equations one more than there are equations, each
-  // to a numbered file.
+  // to a numbered file.  None of them may be the input: the user's file would be
+  // lost.
   const int passes = equations.empty() ? 1 : static_cast<int>(equations.size()) + 1;
+  std::vector<std::string> paths;
+  for (int pass = 1; pass <= passes; ++pass) {
+    if (equations.empty()) {
+      paths.push_back(job->OutputPath);
+    } else {
+      if (IsBlank(job->OutputPath)) return end(kFileNotFound, kConverterFailed);
+      paths.push_back(CHN2GDM_FORM_PassPath(job->OutputPath, pass));
+    }
+    if (SameFile(job->InputPath, paths.back())) return end(kInvalidFileName, kConverterFailed);
+  }
   double offset = 0.0;
   for (int pass = 1; pass <= passes; ++pass) {
-    std::string path = job->OutputPath;
-    if (!equations.empty()) {
-      if (IsBlank(path)) return end(kFileNotFound, kConverterFailed);
-      if (pass > 1) offset += CHN2GDM_TAKE_NextStationEquation(equations)->Difference;
-      path = CHN2GDM_FORM_PassPath(job->OutputPath, pass);
-    }
+    const std::string& path = paths[pass - 1];
+    if (pass > 1) offset += CHN2GDM_TAKE_NextStationEquation(equations)->Difference;
     ConverterOutputFile output;
     if (!output.Open(path)) return end(kFileNotFound, kConverterFailed);
     RecordWriter out;

@@ -37,16 +37,21 @@ class FlaPass {
       : alignmentName_(alignmentName), offset_(offset), out_(out), console_(console), noteProblems_(noteProblems) {}
 
   void Process(const AlignmentGroup& group) {
-    const bool hasStation = !IsBlank(group.Station);
     stationRead_ = false;
-    if (hasStation) {
+    if (!IsBlank(group.Station)) {
       saved_ = running_;
       double value = 0.0;
       if (Converter_READ_Number(RemovePlusSigns(group.Station), value)) {
         running_ = value + offset_;
         stationRead_ = true;
+      } else {
+        Note(" STATION AT " + LineOfFile(group.Line, alignmentName_) +
+             " IS NOT A NUMBER - MEASURED ALONG THE ALIGNMENT");
       }
     }
+    // A station that does not convert is no station: the point is measured as
+    // one without, and the stations after it are not short by the curve.
+    const bool hasStation = stationRead_;
     if (group.Code == "PC") {
       ProcessPC(group, hasStation);
     } else if (group.Code == "PT") {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -316,21 +317,40 @@ ConverterOutputFile::~ConverterOutputFile() {
 
 bool ConverterOutputFile::Open(const std::string& path) {
   if (fd_ >= 0 || IsBlank(path)) return false;
+  // A link names the file the user means: that file is replaced and the link
+  // stays.  Forty links deep is the system's own limit for a path.
+  std::filesystem::path file = path;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  target_ = path;
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  for (int depth = 0; std::filesystem::is_symlink(file, ec); ++depth) {
+    const std::filesystem::path link = std::filesystem::read_symlink(file, ec);
+    if (ec || depth == 40) return false;
+    file = link.is_absolute() ? link : file.parent_path() / link;
+  }
+  if (std::filesystem::is_directory(file, ec)) return false;
+  const std::string target = file.string();
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  // Whoever may not write the file may not replace it either, although the folder
+  // would let the rename through: a read-only file, or another user's.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  target_ = target;
+  const std::size_t slash = target.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   std::string pattern = folder + "/.converter-XXXXXX";
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) return false;
   temp_ = pattern;
-  // mkstemp makes the file private; give it the mode of the file it replaces, or
-  // the one a newly created file would have.
-  struct stat st {};
+  // mkstemp makes the file private; give it the mode, owner and group of the file
+  // it replaces where the process may (a member of the file's group keeps the
+  // group), or the mode a newly created file would have.
   mode_t mode;
-  if (::stat(target_.c_str(), &st) == 0) {
+  if (exists) {
     mode = st.st_mode & 07777;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+      if (::fchown(fd_, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+    }
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -443,8 +463,16 @@ void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point, std::vector<Car
   Converter_WRITE_TagValue(out, "YC:", point.Position.Y);
   Converter_WRITE_TagValue(out, "XC:", point.Position.X);
   Converter_WRITE_Station(out, point.Station);
-  for (CarriedRecord& record : carried) {
-    if (record.Used || record.Group != point.Group) continue;
+  // The records are in reading order, so those of one group stand together.
+  struct ByGroup {
+    bool operator()(const CarriedRecord& record, int group) const { return record.Group < group; }
+    bool operator()(int group, const CarriedRecord& record) const { return group < record.Group; }
+  };
+  const auto [first, last] =
+      std::equal_range(carried.begin(), carried.end(), point.Group, ByGroup{});
+  for (auto it = first; it != last; ++it) {
+    CarriedRecord& record = *it;
+    if (record.Used) continue;
     record.Used = true;
     // Shorter records are a tag alone or blank: nothing to carry.
     if (LastNonBlank(record.Record) >= 4) out.Write(UpToLastNonBlank(record.Record));
@@ -457,7 +485,6 @@ void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point, std::vector<Car
 
 int Converter_RUN_AlignmentJob(ConverterConsole& console, const AlignmentJobTexts& texts,
                                const AlignmentConversion& convert) {
-  constexpr const char* kInvalidFileName = " INVALID FILE NAME - TRY AGAIN";
   const auto end = [&](const char* message, int status) {
     if (message != nullptr) console.Say(message);
     console.Say(texts.Stop);

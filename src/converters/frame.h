@@ -21,6 +21,8 @@ inline constexpr int kConverterFailed = 1;
 
 // Said by every converter whose TRANS.JOB is missing or short.
 inline constexpr const char* kJobFileIncomplete = " NO OR INCOMPLETE TRANS.JOB - TRANSLATION INCOMPLETE";
+// Said when the output path names the input, or cannot be written.
+inline constexpr const char* kInvalidFileName = " INVALID FILE NAME - TRY AGAIN";
 
 // ---------------------------------------------------------------------------
 // Job file
@@ -99,7 +101,9 @@ void Converter_WRITE_TagValue(RecordWriter& out, std::string_view tag, double va
 void Converter_WRITE_Station(RecordWriter& out, std::string_view station);
 
 // An output file written through a temporary file beside it, so that the target
-// changes only when the whole file has been written.
+// changes only when the whole file has been written.  A read-only file and another
+// user's file are not written; a link keeps pointing at the file it names, which
+// gets the new records and keeps its mode, owner and group.
 class ConverterOutputFile {
  public:
   ConverterOutputFile() = default;
@@ -107,7 +111,8 @@ class ConverterOutputFile {
   ConverterOutputFile(const ConverterOutputFile&) = delete;
   ConverterOutputFile& operator=(const ConverterOutputFile&) = delete;
 
-  // False when the path is blank, names a folder or its folder cannot take a file.
+  // False when the path is blank, names a folder, names a file the user may not
+  // write, or its folder cannot take a file.
   bool Open(const std::string& path);
   // Writes the records, each ended by CR LF, and puts the file in place of the
   // target.  Without records the target is left as it was.
@@ -217,8 +222,10 @@ void InsertInGroupOrder(std::vector<PlainPoint>& points, PlainPoint point);
 
 // "AC:OS", the given marks (such as "SI:PI"), "YC:", "XC:", the station when it
 // is not blank, then the unused carried records of the point's group that reach
-// column 4 (each marked used).  The point is marked written.
-void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point, std::vector<CarriedRecord>& carried,
+// column 4 (each marked used).  The point is marked written.  `carried` is in
+// reading order, so ordered by group.
+void Alignment_WRITE_Point(RecordWriter& out, PlainPoint& point,
+                           std::vector<CarriedRecord>& carried,
                            const std::vector<std::string_view>& marks = {});
 
 // ---------------------------------------------------------------------------

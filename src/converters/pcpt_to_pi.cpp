@@ -156,12 +156,20 @@ class PCPTToPI {
     out_.Write("TY:PI");
     if (!plains_.empty()) WritePoint(plains_.front());
 
+    // The points are in group order and so are the curves: once a curve's PI is
+    // written, every point of its PT's group or an earlier one is, so one walk
+    // along the points serves every curve.
+    std::size_t done = 0;  // points before this one are all written
     for (const CurveRecord& curve : curves_) {
-      for (PlainPoint& point : plains_) {
+      std::size_t end = done;
+      while (end < plains_.size() && plains_[end].Group <= curve.PTGroup) ++end;
+      for (std::size_t j = done; j < end; ++j) {
+        PlainPoint& point = plains_[j];
         if (point.Written) continue;
         const bool beforeCurve = point.Group <= curve.PCGroup;
-        const bool onFirstHalf = point.Group > curve.PCGroup && point.Group <= curve.PTGroup &&
-                                 Distance(point.Position, curve.PT) >= Distance(point.Position, curve.PC);
+        const bool onFirstHalf =
+            point.Group > curve.PCGroup &&
+            Distance(point.Position, curve.PT) >= Distance(point.Position, curve.PC);
         if (beforeCurve || onFirstHalf) WritePoint(point);
       }
       out_.Write("AC:OS");
@@ -169,17 +177,18 @@ class PCPTToPI {
       Converter_WRITE_TagValue(out_, "YC:", curve.PI.Y);
       Converter_WRITE_TagValue(out_, "XC:", curve.PI.X);
       Converter_WRITE_TagValue(out_, "RA:", curve.Radius);
-      for (PlainPoint& point : plains_) {
-        if (!point.Written && point.Group <= curve.PTGroup) WritePoint(point);
+      for (std::size_t j = done; j < end; ++j) {
+        if (!plains_[j].Written) WritePoint(plains_[j]);
       }
+      done = end;
     }
 
     // The last group of a PI alignment is a "PI" group: the points after the last
     // curve, or else the last PT.
     bool wroteAny = false;
-    for (PlainPoint& point : plains_) {
-      if (!point.Written && (curves_.empty() || point.Group >= curves_.back().PTGroup)) {
-        WritePoint(point, {"SI:PI"});
+    for (std::size_t j = done; j < plains_.size(); ++j) {
+      if (!plains_[j].Written) {
+        WritePoint(plains_[j], {"SI:PI"});
         wroteAny = true;
       }
     }

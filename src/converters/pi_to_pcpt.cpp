@@ -54,6 +54,7 @@ class PIToPCPT {
     out_.Write("AC:PR");
     if (!CopyHeader()) return false;
     ReadGroups();
+    EndAlignment();
     WriteAlignment();
     return true;
   }
@@ -89,7 +90,7 @@ class PIToPCPT {
     int group = 0;
     bool endOfFile = false;
     while (!endOfFile) {
-      lastGroup_ = ++group;
+      ++group;
       std::string station(25, ' ');
       std::string code = "  ";
       double radius = 0.0;
@@ -158,19 +159,24 @@ class PIToPCPT {
     }
   }
 
-  void TakeVertex(PlanePoint p, double radius, int group, const std::string& station, std::size_t line) {
-    if (!HasPosition(vertex_.Position)) {
-      vertex_ = PendingVertex{p, radius, group, station, line};
-      return;
-    }
+  void TakeVertex(PlanePoint p, double radius, int group, const std::string& station,
+                  std::size_t line) {
+    if (HasPosition(vertex_.Position)) ComputeCurve(p);
+    vertex_ = PendingVertex{p, radius, group, station, line};
+  }
+
+  // The curve at the pending vertex, between the point behind it and `ahead`.
+  void ComputeCurve(PlanePoint ahead) {
     const PlanePoint pi = vertex_.Position;
     const double a1 = Direction(pi, behind_);
-    const double a2 = Direction(pi, p);
+    const double a2 = Direction(pi, ahead);
     double d = vertex_.Radius < 0.0 ? a2 - a1 : a1 - a2;
     if (d < 0.0) d += 2.0 * kPi;
     if (d > kPi) d = 2.0 * kPi - d;
     const double halfDeflection = (kPi - d) / 2.0;
-    if (std::cos(halfDeflection) < kLeastHalfDeflectionCosine) {
+    // A tangent of no length has no direction.
+    const bool noTangent = Distance(pi, behind_) == 0.0 || Distance(pi, ahead) == 0.0;
+    if (noTangent || std::cos(halfDeflection) < kLeastHalfDeflectionCosine) {
       console_.Say(" NO CURVE FITS THE PI AT " + LineOfFile(vertex_.Line, fileName_) +
                    " - WRITTEN AS A PLAIN POINT");
       InsertInGroupOrder(plains_, PlainPoint{pi, vertex_.Station, vertex_.Group, false});
@@ -185,18 +191,43 @@ class PIToPCPT {
       curves_.push_back(curve);
     }
     behind_ = pi;
-    vertex_ = PendingVertex{p, radius, group, station, line};
+  }
+
+  // The vertex still pending when the file ends.  Plain points after it end the
+  // alignment: the last of them gives its ahead tangent, so its curve is not lost.
+  // With none it is the end point, where a radius has no curve to give.
+  void EndAlignment() {
+    if (!HasPosition(vertex_.Position)) return;
+    if (!plains_.empty() && plains_.back().Group > vertex_.Group) {
+      ComputeCurve(plains_.back().Position);
+      vertex_ = PendingVertex{};
+      return;
+    }
+    if (vertex_.Radius != 0.0) {
+      console_.Say(" PI AT " + LineOfFile(vertex_.Line, fileName_) +
+                   " ENDS THE ALIGNMENT - NO CURVE FOR ITS RADIUS");
+    }
   }
 
   void WritePoint(PlainPoint& point, const std::vector<std::string_view>& marks = {}) {
     Alignment_WRITE_Point(out_, point, carried_, marks);
   }
 
+  // The points are in group order and the curves follow each other in it, so
+  // one walk along the points serves every curve: once a curve's PC is written,
+  // every point of its group or an earlier one is.
   void WriteAlignment() {
+    std::size_t done = 0;  // points before this one are all written
+    const auto pastGroup = [&](std::size_t from, int group) {
+      while (from < plains_.size() && plains_[from].Group <= group) ++from;
+      return from;
+    };
     for (std::size_t i = 0; i < curves_.size(); ++i) {
       const CurveRecord& curve = curves_[i];
-      for (PlainPoint& point : plains_) {
-        if (!point.Written && point.Group <= curve.Group && BeyondOnTangent(point.Position, curve.PC, curve.PI)) {
+      const std::size_t end = pastGroup(done, curve.Group);
+      for (std::size_t j = done; j < end; ++j) {
+        PlainPoint& point = plains_[j];
+        if (!point.Written && BeyondOnTangent(point.Position, curve.PC, curve.PI)) {
           WritePoint(point);
         }
       }
@@ -206,13 +237,14 @@ class PIToPCPT {
       Converter_WRITE_TagValue(out_, "YC:", curve.PC.Y);
       Converter_WRITE_TagValue(out_, "XC:", curve.PC.X);
       Converter_WRITE_TagValue(out_, "RA:", curve.Radius);
-      for (PlainPoint& point : plains_) {
-        if (!point.Written && point.Group <= curve.Group) WritePoint(point);
+      for (std::size_t j = done; j < end; ++j) {
+        if (!plains_[j].Written) WritePoint(plains_[j]);
       }
+      done = end;
       const int nextCurveGroup = i + 1 < curves_.size() ? curves_[i + 1].Group : INT_MAX;
-      for (PlainPoint& point : plains_) {
-        if (!point.Written && point.Group >= curve.Group && point.Group < nextCurveGroup &&
-            !BeyondOnTangent(point.Position, curve.PT, curve.PI)) {
+      for (std::size_t j = done; j < plains_.size() && plains_[j].Group < nextCurveGroup; ++j) {
+        PlainPoint& point = plains_[j];
+        if (!point.Written && !BeyondOnTangent(point.Position, curve.PT, curve.PI)) {
           WritePoint(point);
         }
       }
@@ -225,16 +257,11 @@ class PIToPCPT {
 
     // The points after the last curve carry "SI:PC" with no radius: CHN2GDM
     // stations them by their distance from the point before.
-    bool wroteAny = false;
-    for (PlainPoint& point : plains_) {
-      if (!point.Written && (curves_.empty() || point.Group >= curves_.back().Group)) {
-        WritePoint(point, {"SI:PC", "PD:PC OF CURVE"});
-        wroteAny = true;
-      }
+    for (std::size_t j = done; j < plains_.size(); ++j) {
+      if (!plains_[j].Written) WritePoint(plains_[j], {"SI:PC", "PD:PC OF CURVE"});
     }
-    // The vertex ahead of the last curve ends the alignment when nothing follows
-    // it, and always when it is the end point of the file.
-    if (HasPosition(vertex_.Position) && (!wroteAny || vertex_.Group == lastGroup_)) {
+    // A vertex still pending is the end point of the alignment.
+    if (HasPosition(vertex_.Position)) {
       out_.Write("AC:OS");
       Converter_WRITE_TagValue(out_, "YC:", vertex_.Position.Y);
       Converter_WRITE_TagValue(out_, "XC:", vertex_.Position.X);
@@ -252,7 +279,6 @@ class PIToPCPT {
 
   PlanePoint behind_{kNotTaken, kNotTaken};  // start point, then the vertex behind the pending one
   PendingVertex vertex_;
-  int lastGroup_ = 0;
 
   std::vector<CurveRecord> curves_;
   std::vector<PlainPoint> plains_;

@@ -18,6 +18,7 @@ int PTS2GDM_MAIN(ConverterConsole& console) {
   if (!job) return fail(kJobFileIncomplete);
   const std::optional<std::vector<std::string>> records = Converter_READ_Records(job->InputPath);
   if (!records) return fail(kFileNotFound);
+  if (SameFile(job->InputPath, job->OutputPath)) return fail(kInvalidFileName);
   ConverterOutputFile output;
   if (!output.Open(job->OutputPath)) return fail(kFileNotFound);
 

@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/profile_files.h"
+#include "platform/text_case.h"
 
 namespace marquill {
 
@@ -18,6 +19,12 @@ std::vector<DatumTransformation> TransformationsIn(const platform::ProfileFile& 
     if (method && !method->empty()) rows.push_back({target, std::move(*method)});
   }
   return rows;
+}
+
+std::string_view TrimName(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace
@@ -46,7 +53,8 @@ std::vector<DatumTransformation> Datums_READ_Transformations(
   return TransformationsIn(platform::ProfileFile::Read(Datums_GET_FilePath()), name, targets);
 }
 
-bool Datums_WRITE_Datum(std::string_view name, const DatumRecord& datum) {
+bool Datums_WRITE_Datum(std::string_view name, const DatumRecord& datum,
+                        const std::vector<std::string>& removedTargets) {
   std::vector<platform::ProfileEntry> entries = {{kDatumKeyFullName, datum.FullName},
                                                  {kDatumKeyType, datum.Type}};
   if (datum.Type != kDatumTypeVertical) entries.push_back({kDatumKeyEllipsoid, datum.Ellipsoid});
@@ -55,7 +63,21 @@ bool Datums_WRITE_Datum(std::string_view name, const DatumRecord& datum) {
   for (const DatumTransformation& row : datum.Transformations) {
     entries.push_back({row.Target, row.Method});
   }
-  return platform::WriteProfileValues(Datums_GET_FilePath(), name, entries);
+  // A "Vertical" datum keeps its "Ellipsoid" key, which a zone may still read.
+  std::vector<std::string> removed;
+  for (const std::string& target : removedTargets) {
+    if (!Datums_IS_RecordKey(target)) removed.push_back(target);
+  }
+  return platform::WriteProfileValues(Datums_GET_FilePath(), name, entries, removed);
+}
+
+bool Datums_IS_RecordKey(std::string_view key) {
+  const std::string upper = platform::ToUpper1252(TrimName(key));
+  for (const char* own : {kDatumKeyFullName, kDatumKeyType, kDatumKeyEllipsoid, kDatumKeyShowIn,
+                          kDatumKeyShowOut, kDatumKeyShow}) {
+    if (upper == platform::ToUpper1252(own)) return true;
+  }
+  return false;
 }
 
 bool Datums_DELETE_Datum(std::string_view name) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/cs_database_keys.h"
+
 namespace marquill {
 
 // The file in the program folder.
@@ -17,7 +19,6 @@ std::string Datums_GET_FilePath();
 
 inline constexpr const char* kDatumKeyFullName = "Full Name";
 inline constexpr const char* kDatumKeyType = "Type";
-inline constexpr const char* kDatumKeyEllipsoid = "Ellipsoid";
 inline constexpr const char* kDatumKeyShowIn = "Show In";
 inline constexpr const char* kDatumKeyShowOut = "Show Out";
 // 1 (or missing) offers the datum as a transformation target; never written.
@@ -59,9 +60,17 @@ std::vector<DatumTransformation> Datums_READ_Transformations(
 
 // Writes "Full Name", "Type", "Ellipsoid" (not for a "Vertical" datum), "Show In",
 // "Show Out", then one key per transformation, in that order, in one rewrite of the
-// file.  Nothing is removed: a transformation left out keeps its key.  False,
-// reported to the user, when the file cannot be written.
-bool Datums_WRITE_Datum(std::string_view name, const DatumRecord& datum);
+// file.  Nothing else is removed: a transformation left out keeps its key unless
+// its target is among `removedTargets` (the rows the user took out of a datum
+// saved under its own name), whose keys go in the same rewrite; the datum's own
+// keys ("Type", "Ellipsoid", ...) are never removed.  False, reported to the user,
+// when the file cannot be written.
+bool Datums_WRITE_Datum(std::string_view name, const DatumRecord& datum,
+                        const std::vector<std::string>& removedTargets = {});
+
+// Whether the key (as the file matches keys: case and surrounding blanks
+// ignored) is one of the datum's own keys rather than a transformation target.
+bool Datums_IS_RecordKey(std::string_view key);
 
 // Removes the datum's section; keys named after it in other sections stay.
 bool Datums_DELETE_Datum(std::string_view name);

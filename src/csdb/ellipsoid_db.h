@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/cs_database_keys.h"
+
 namespace marquill {
 
 // The file in the program folder.
@@ -14,10 +16,10 @@ std::string Ellipsoids_GET_FilePath();
 
 // Keys, in the order a save writes them.
 inline constexpr const char* kEllipsoidKeyFullName = "Full Name";
-inline constexpr const char* kEllipsoidKeySemimajorAxis = "Semimajor Axis";  // meters
+// "Semimajor Axis" (meters) and "Eccentricity" (first eccentricity) are in
+// model/cs_database_keys.h, the conversion reads them too.
 inline constexpr const char* kEllipsoidKeySemiminorAxis = "Semiminor Axis";  // meters
 inline constexpr const char* kEllipsoidKeyFlattening = "Flattening";  // f itself, not 1/f
-inline constexpr const char* kEllipsoidKeyEccentricity = "Eccentricity";  // first eccentricity
 inline constexpr const char* kEllipsoidKeyShow = "Show";  // 1: offered in the editors' lists
 
 // One ellipsoid as stored: the numbers are the stored texts (plain decimal, no

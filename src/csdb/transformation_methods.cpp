@@ -3,84 +3,17 @@
 #include <algorithm>
 
 #include "csdb/datum_db.h"
+#include "geodesy/nadcon.h"
 
 namespace marquill {
 
 namespace {
 
-// The degree sign of Windows-1252.
-#define DEG "\xB0"
-
-// An HPGN region of the NADCON grids: its name and the qualifier that follows
-// "HPGN" in the forward name and ends the reverse one.
-struct HpgnRegion {
-  const char* name;
-  const char* qualifier;
-};
-
-constexpr HpgnRegion kHpgnRegions[] = {
-    {"Alabama", ""},
-    {"Arkansas", ""},
-    {"Arizona", ""},
-    {"California", " (Above 37" DEG " Latitude)"},
-    {"California", " (Below 37" DEG " Latitude)"},
-    {"Colorado", ""},
-    {"Florida", ""},
-    {"Georgia", ""},
-    {"Guam", ""},
-    {"Hawaii", ""},
-    {"Idaho-Montana", " (East of 133" DEG " Longitude)"},
-    {"Idaho-Montana", " (West of 133" DEG " Longitude)"},
-    {"Iowa", ""},
-    {"Illinois", ""},
-    {"Indiana", ""},
-    {"Kansas", ""},
-    {"Kentucky", ""},
-    {"Louisiana", ""},
-    {"Maryland-Delaware", ""},
-    {"Maine", ""},
-    {"Michigan", ""},
-    {"Minnesota", ""},
-    {"Mississippi", ""},
-    {"Missouri", ""},
-    {"Nebraska", ""},
-    {"Nevada", ""},
-    {"New England", " (CT, MA, NH, RI, VT)"},
-    {"New Jersey", ""},
-    {"New Mexico", ""},
-    {"New York", ""},
-    {"North Carolina", ""},
-    {"North Dakota", ""},
-    {"Ohio", ""},
-    {"Oklahoma", ""},
-    {"Pennsylvania", ""},
-    {"Puerto Rico-Virgin Islands", ""},
-    {"Samoa (Eastern Islands)", ""},
-    {"Samoa (Western Islands)", ""},
-    {"South Carolina", ""},
-    {"South Dakota", ""},
-    {"Tennessee", ""},
-    {"Texas", " (East of 100" DEG " Longitude)"},
-    {"Texas", " (West of 100" DEG " Longitude)"},
-    {"Utah", ""},
-    {"Virginia", ""},
-    {"Washington-Oregon", ""},
-    {"West Virginia", ""},
-    {"Zudazodoz", ""},
-    {"Wyoming", ""},
-};
-
-#undef DEG
-
 std::vector<std::string> HorizontalNames() {
   std::vector<std::string> names{"NADCON NAD 27 to NAD 83", "NADCON NAD 83 to NAD 27"};
-  for (const HpgnRegion& region : kHpgnRegions) {
-    const std::string name = region.name;
-    names.push_back("NADCON NAD 83 (1986) to " + name + " HPGN" + region.qualifier);
-    // The Alabama grid's reverse name has always read "(1996)"; stored databases
-    // hold it in that form.
-    const char* back = name == "Alabama" ? "(1996)" : "(1986)";
-    names.push_back("NADCON " + name + " HPGN to NAD 83 " + back + region.qualifier);
+  for (const HpgnRegion& region : NADCON_HpgnRegions()) {
+    names.push_back(NADCON_ForwardMethodName(region));
+    names.push_back(NADCON_InverseMethodName(region));
   }
   return names;
 }

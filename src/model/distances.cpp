@@ -46,4 +46,8 @@ double Distances_CONVERT_Units(double value, std::string_view fromUnits, std::st
   return value * kFactor[static_cast<int>(from)][static_cast<int>(to)];
 }
 
+bool Distances_IS_Unit(std::string_view units) {
+  return UnitOf(units) != Unit::Unknown;
+}
+
 }  // namespace marquill

@@ -19,4 +19,7 @@ inline constexpr const char* kUnitCodeInternationalFeet = "I";
 // target that is no length unit gives NoValue.  Names and codes compare exactly.
 double Distances_CONVERT_Units(double value, std::string_view fromUnits, std::string_view toUnits);
 
+// Whether the text is a length unit name or code, exactly.
+bool Distances_IS_Unit(std::string_view units);
+
 }  // namespace marquill

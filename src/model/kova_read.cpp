@@ -120,26 +120,38 @@ std::string_view TrimEndBlanks(std::string_view text) {
   return text;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return TrimEndBlanks(text);
+// Around a number the numeric test takes tabs for blanks too, so the value it
+// accepted loses both: "LT:<tab>-45.3015" is south.
+std::string_view TrimSpacesAndTabs(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
-// Kept lines are joined by CR LF; the first goes in without one.
+// Kept lines are joined by CR LF; the first goes in without one, in a string of
+// its own size: growing an empty string would give it room for twice as much,
+// in every point of the file.
 void AppendLine(std::string& lines, std::string_view line) {
-  if (!lines.empty()) lines += kCrLf;
+  if (lines.empty()) {
+    lines = std::string(line);
+    return;
+  }
+  lines += kCrLf;
   lines += line;
 }
 
-// The lines that begin with "AC:", an upper bound of the points they open.  Only
-// line starts count, so a value full of "AC:" cannot make the reader claim more
-// room than the file holds records.
-std::size_t CountBlockOpeners(std::string_view bytes) {
+// The lines that begin with "AC:", an upper bound of the points they open;
+// nothing when the file cannot be read.
+std::optional<std::size_t> CountBlockOpeners(const std::string& path) {
+  platform::FileLineReader lines(path);
+  if (!lines.Open()) return std::nullopt;
   std::size_t count = 0;
-  for (std::size_t at = bytes.find("AC:"); at != std::string_view::npos;
-       at = bytes.find("AC:", at + 3)) {
-    if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') ++count;
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (line.starts_with("AC:")) ++count;
   }
+  if (lines.Failed()) return std::nullopt;
   return count;
 }
 
@@ -156,17 +168,15 @@ class KovaReader {
                        "File Not Found");
       return false;
     }
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
-    if (!bytes) {
-      platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK,
-                       Icon::Exclamation, words_.title);
-      return false;
-    }
     // Room for every point at once: a point record is large, and growing the list
-    // record by record would move all of them again and again.
-    points_.reserve(CountBlockOpeners(*bytes) + 1);
+    // record by record would move all of them again and again.  The file is read
+    // in blocks, once to count and once to read, and never held whole: its points
+    // take more than twice its size already.
+    const std::optional<std::size_t> openers = CountBlockOpeners(path_);
+    platform::FileLineReader lines(path_);
+    if (!openers || !lines.Open()) return CannotOpen();
+    points_.reserve(*openers + 1);
     platform::PreferLargePages(points_.data(), points_.capacity() * sizeof(SurveyPoint));
-    platform::LineCursor lines(*bytes);
     std::string_view raw;
     while (lines.Next(raw)) {
       ++lineNumber_;
@@ -174,6 +184,7 @@ class KovaReader {
       if (line.empty()) return LineError(words_.blankDetail);
       if (!HandleRecord(line)) return false;
     }
+    if (lines.Failed()) return CannotOpen();
 
     // The last point is stored at the end of the file, also after a chain list.
     StorePoint();
@@ -189,16 +200,31 @@ class KovaReader {
   bool HandleRecord(std::string_view line) {
     const Tag tag = TagOf(line);
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
-    const bool hasChains = kind_ != KovaFileKind::Control;
-
-    // A points-and-chains or project file starts every point afresh at its "AC:",
-    // so a point record in the header block has no point to go to.  It stays with
-    // the header, whole, like any record the reader does not place.
-    if (headerMode_ && hasChains && IsHeaderBlockPointRecord(tag)) {
-      KeepLine(line);
-      return true;
+    if (headerMode_ && kind_ != KovaFileKind::Control && IsHeaderBlockPointRecord(tag)) {
+      return KeepHeaderPointRecord(tag, line, value);
     }
+    return PlaceRecord(tag, line, value);
+  }
 
+  // A points-and-chains or project file starts every point afresh at its "AC:",
+  // so a point record in the header block has no point to go to.  It is checked
+  // as a point's record is, with the same message, and kept whole with the header.
+  bool KeepHeaderPointRecord(Tag tag, std::string_view line, std::string_view value) {
+    SurveyPoint checked;
+    CoordConvert_INIT_Point(checked);
+    std::swap(checked, point_);
+    const bool valid = PlaceRecord(tag, line, value);
+    std::swap(checked, point_);
+    if (!valid) return false;
+    AppendLine(header_.HeaderPointLines, line);
+    header_.HeaderPointLinesType = kind_ == KovaFileKind::PointsAndChains
+                                       ? kKovaPointsAndChainsFilesLabel
+                                       : kKovaProjectFilesLabel;
+    return true;
+  }
+
+  bool PlaceRecord(Tag tag, std::string_view line, std::string_view value) {
+    const bool hasChains = kind_ != KovaFileKind::Control;
     switch (tag) {
       case Tag::PR:
         header_.ProjectLine = line;
@@ -369,14 +395,18 @@ class KovaReader {
 
   // A point carries the units in force when it is stored.
   void StorePoint() {
-    point_.HorizontalUnits = header_.Reference.HorizontalUnits;
-    point_.VerticalUnits = header_.Reference.VerticalUnits;
+    point_.HorizontalUnits = units_;
+    point_.VerticalUnits = units_;
     points_.push_back(std::move(point_));
     point_.ActivityCode.clear();
   }
 
-  // The next chain starts from an empty record, so the chain can move.
-  void StoreChain() { chains_.push_back(std::move(chain_)); }
+  // The next chain starts from an empty record, so the chain can move.  Its point
+  // list, grown line by line, gives back the room it did not fill.
+  void StoreChain() {
+    chain_.PointListLines.shrink_to_fit();
+    chains_.push_back(std::move(chain_));
+  }
 
   // Records no reader places are kept whole where they stand.
   void KeepLine(std::string_view line) {
@@ -409,6 +439,7 @@ class KovaReader {
       }
     }
     reference.VerticalUnits = reference.HorizontalUnits;
+    units_ = reference.HorizontalUnits;
   }
 
   bool ReadCoordinate(Tag tag, std::string_view value, bool known) {
@@ -457,8 +488,14 @@ class KovaReader {
   // which the numeric test allows, are not part of the angle.
   bool ReadAngle(std::string_view value, double& field, const char* detail) {
     if (!platform::ParseNumber(value)) return FieldError(detail);
-    field = Angles_PARSE_PackedDMS(TrimBlanks(value));
+    field = Angles_PARSE_PackedDMS(TrimSpacesAndTabs(value));
     return true;
+  }
+
+  bool CannotOpen() {
+    platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK, Icon::Exclamation,
+                     words_.title);
+    return false;
   }
 
   // "Invalid KOVA Control File '<path>'." / "Error on line 12." / detail
@@ -490,6 +527,7 @@ class KovaReader {
   const std::string& path_;
 
   FileHeader header_;
+  UnitName units_;  // of the header, horizontal and vertical alike
   SurveyPoint point_;
   std::vector<SurveyPoint> points_;
   ChainRecord chain_;

@@ -46,12 +46,6 @@ std::string_view CodeOf(std::string_view name) {
   return dash == std::string_view::npos ? name : TrimBlanks(name.substr(0, dash));
 }
 
-bool IsLengthUnit(std::string_view unit) {
-  return unit == kUnitMeters || unit == kUnitUSSurveyFeet || unit == kUnitInternationalFeet ||
-         unit == kUnitCodeMeters || unit == kUnitCodeUSSurveyFeet ||
-         unit == kUnitCodeInternationalFeet;
-}
-
 std::string ZeroPadded(int value, std::size_t width) {
   std::string text = platform::FormatInteger(value);
   if (text.size() < width) text.insert(0, width - text.size(), '0');
@@ -116,13 +110,29 @@ class KovaWriter {
     const std::string& horizontal = reference_.HorizontalUnits;
     const bool angular = horizontal.starts_with("DDD");
     fileUnit_ = angular ? reference_.VerticalUnits : horizontal;
-    convertLengths_ = IsLengthUnit(fileUnit_);
+    convertLengths_ = Distances_IS_Unit(fileUnit_);
     if (angular && horizontal != kAngleFormatPackedDMS && ReprojectionFlag) {
       platform::MsgBox(
           "KOVA File Format specifies Latitudes and Longitudes be written in the "
           "'DDD.MMSSssss' format.  Latitudes and Longitudes will be converted to this format.",
           Buttons::OK, Icon::Information, "Angle Format");
     }
+  }
+
+  // Point records of a header block go back only into the type of file that kept
+  // them there: another reader would give them to the first point or refuse them,
+  // and a control file's reader always gives them to its first point.
+  bool TakesHeaderPointLines() const {
+    const std::string& type = OutputHeader.HeaderPointLinesType;
+    switch (kind_) {
+      case KovaFileKind::Control:
+        return false;
+      case KovaFileKind::PointsAndChains:
+        return type == kKovaPointsAndChainsFilesLabel;
+      case KovaFileKind::Project:
+        return type == kKovaProjectFilesLabel;
+    }
+    return false;
   }
 
   bool CannotWrite() {
@@ -177,6 +187,7 @@ class KovaWriter {
     TextRecord("", OutputHeader.ProjectLine);
     Record("AC:", "PR");
     KeptLines(OutputHeader.HeaderLines);
+    if (TakesHeaderPointLines()) KeptLines(OutputHeader.HeaderPointLines);
 
     std::string_view system;
     if (!reference_.CoordinateSystem.empty()) {

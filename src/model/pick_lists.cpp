@@ -29,10 +29,12 @@ std::string_view TrimSpaces(std::string_view text) {
   return text;
 }
 
-// A zone's "Show In"/"Show Out" and a datum's: a value that does not hold a whole
-// number offers the entry, as a missing one does.
+// A zone's "Show In"/"Show Out" and a datum's offer the entry only when the value
+// is the whole number 1 ("1", "1.0"); 0.5, 2.5 and a value that is no number hide
+// it.  A missing key offers it, and so does an empty value, which reads as a
+// missing one.
 bool IsOffered(const std::optional<std::string>& show) {
-  return ToWholeNumber(show.value_or("1"), 1) == 1;
+  return !show || show->empty() || platform::ParseNumber(*show) == 1.0;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/unit_name.h"
+
 namespace marquill {
 
 // A missing number, in every numeric field and every angle and length operation.
@@ -27,6 +29,12 @@ struct SurveyPoint {
   float NorthingError = NoValueSingle;  // "SY:"
   float EastingError = NoValueSingle;   // "SX:"
   float HeightError = NoValueSingle;    // "SZ:"
+  // The flags fill the room the three floats leave before the next double: a
+  // large file holds hundreds of thousands of points.
+  bool IsGeographic = false;       // geographic coordinates and no plane ones
+  bool PendingOutput = true;       // still to be written on its own
+  bool HorizontalControl = false;  // set by "YC:"/"XC:", cleared by "YY:"/"XX:"
+  bool VerticalControl = false;    // set by "ZC:", cleared by "ZZ:"
   double Latitude = NoValue;     // radians, positive towards LatitudeDirection
   double Longitude = NoValue;    // radians, positive towards LongitudeDirection
   double EllipsoidHeight = NoValue;  // "HE:"
@@ -34,14 +42,10 @@ struct SurveyPoint {
   std::string GeoidModel;
   double ConvergenceAngle = NoValue;  // radians, "CA:"
   double ScaleFactor = NoValue;       // "SF:"
-  bool IsGeographic = false;          // geographic coordinates and no plane ones
   std::string ExtraLines;             // unrecognised record lines, whole, joined by CR LF
-  bool PendingOutput = true;          // still to be written on its own
-  bool HorizontalControl = false;     // set by "YC:"/"XC:", cleared by "YY:"/"XX:"
-  bool VerticalControl = false;       // set by "ZC:", cleared by "ZZ:"
   std::string FileSource;
-  std::string HorizontalUnits;  // a LengthUnit name, or an AngleFormat name for geographic data
-  std::string VerticalUnits;    // a LengthUnit name
+  UnitName HorizontalUnits;  // a LengthUnit name, or an AngleFormat name for geographic data
+  UnitName VerticalUnits;    // a LengthUnit name
   std::string LatitudeDirection = "N";   // "N" or "S"
   std::string LongitudeDirection = "W";  // "E", "W" or "-W"
   std::string ActivityCode;              // "AC:" of project files
@@ -81,6 +85,12 @@ struct CoordinateReference {
 struct FileHeader {
   std::string ProjectLine;  // the whole "PR:" line
   std::string HeaderLines;  // the other kept header lines, whole, joined by CR LF
+  // Point records that stood in the header block of a points-and-chains or project
+  // file, whole, joined by CR LF, and the type label of that file.  Only a file of
+  // the same type takes them back into its header: in another type they would name
+  // the first point or be refused.
+  std::string HeaderPointLines;
+  std::string HeaderPointLinesType;
   CoordinateReference Reference;
 
   bool operator==(const FileHeader&) const = default;

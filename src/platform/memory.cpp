@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 
 namespace marquill::platform {
@@ -9,6 +13,8 @@ namespace marquill::platform {
 namespace {
 // The large page of x86-64 and of 64-bit ARM with 4 KiB base pages.
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+// Blocks up to this size come from, and go back to, the program's own heap.
+constexpr int kKeptMemory = 256 << 20;
 }  // namespace
 
 void PreferLargePages(void* data, std::size_t bytes) {
@@ -18,6 +24,13 @@ void PreferLargePages(void* data, std::size_t bytes) {
   const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
   if (data == nullptr || last <= first) return;
   ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  ::mallopt(M_MMAP_THRESHOLD, kKeptMemory);
+  ::mallopt(M_TRIM_THRESHOLD, kKeptMemory);
+#endif
 }
 
 }  // namespace marquill::platform

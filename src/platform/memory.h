@@ -13,4 +13,12 @@ namespace marquill::platform {
 // does not offer large pages.
 void PreferLargePages(void* data, std::size_t bytes);
 
+// Keeps the memory the program frees for its next blocks, up to 256 MB, instead
+// of handing every large block back to the system.  The viewer passes a survey
+// file of 20 MB through several buffers of that size each time the user changes
+// its layout; a block taken fresh from the system again costs the first touch
+// of each of its pages, which on a busy machine takes longer than the work done
+// in it.  Called once by the desktop program as it starts.
+void KeepFreedMemory();
+
 }  // namespace marquill::platform

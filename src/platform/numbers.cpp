@@ -1,10 +1,9 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
-#include <cstdlib>
 
 namespace marquill::platform {
 
@@ -60,7 +59,10 @@ Decimal15 ToDecimal15(double value) {
 }
 
 // Rough power of ten of a numeric text, enough to tell overflow from underflow.
+// The exponent's digits may be more than any integer holds: it is counted only
+// up to a bound far beyond the range of a double.
 long DecimalExponent(std::string_view text) {
+  constexpr long kBound = 1'000'000'000;
   long position = 0;  // of the first significant digit, relative to the point
   bool seenPoint = false;
   bool found = false;
@@ -77,11 +79,19 @@ long DecimalExponent(std::string_view text) {
       } else if (!found && seenPoint) {
         --position;
       }
-      if (found && !seenPoint) ++integerDigits;
+      if (found && !seenPoint && integerDigits < kBound) ++integerDigits;
     }
   }
   long exponent = 0;
-  if (i < text.size()) exponent = std::strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
+  bool negativeExponent = false;
+  if (i < text.size()) {
+    ++i;  // the 'e'
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      exponent = std::min(kBound, exponent * 10 + (text[i] - '0'));
+    }
+  }
+  if (negativeExponent) exponent = -exponent;
   return (integerDigits > 0 ? integerDigits - 1 : position) + exponent;
 }
 
@@ -167,6 +177,16 @@ std::string FormatFixed(double value, int decimals, bool leadingZero) {
     text.push_back('.');
     text.append(all, pointAt, std::string::npos);
   }
+  return text;
+}
+
+std::string FormatGrouped(double value, int decimals) {
+  std::string text = FormatFixed(value, decimals, true);
+  const std::size_t digits = text.find_first_of("0123456789");
+  if (digits == std::string::npos) return text;  // "NaN", "Inf"
+  std::size_t end = text.find('.');
+  if (end == std::string::npos) end = text.size();
+  for (std::size_t at = end; at > digits + 3; at -= 3) text.insert(at - 3, 1, ',');
   return text;
 }
 

@@ -29,6 +29,11 @@ double RoundHalfEven(double value);
 // zero; no digit grouping.
 std::string FormatFixed(double value, int decimals, bool leadingZero = true);
 
+// FormatFixed with a leading zero and the integer digits grouped by threes with
+// ",", as screen reports show numbers ("1,234.5000", "-12,345,678.000"), in any
+// locale.
+std::string FormatGrouped(double value, int decimals);
+
 // The value rounded the way FormatFixed writes it.
 double RoundHalfAway(double value, int decimals);
 

@@ -92,12 +92,20 @@ int WaitForExit(pid_t pid) {
   return -1;
 }
 
-int RunAttached(const std::string& program) {
-  ProgramArguments arguments({program});
+// A hidden run has no console to read from: its standard input is the null
+// device, so a program that asks for more than its answers gets an end of file
+// instead of waiting on the caller's terminal.
+int RunAttached(std::vector<std::string> words, bool hidden) {
+  const std::string program = words.front();
+  ProgramArguments arguments(std::move(words));
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (hidden) ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments.Get(), environ) != 0) {
-    return -1;
-  }
+  const int spawned =
+      ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.Get(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   return WaitForExit(pid);
 }
 
@@ -156,7 +164,7 @@ void CloseTerminal(pid_t terminal) {
 // mode): the program stays our own child, so its exit code is its own, and it is
 // started without a shell.  Nothing when the window cannot be brought up; the
 // caller then runs the program attached.
-std::optional<int> RunInTerminal(const std::string& terminal, const std::string& program,
+std::optional<int> RunInTerminal(const std::string& terminal, std::vector<std::string> programWords,
                                  const ConsoleWindow& window) {
   // Inheritable on purpose: xterm works on this descriptor.
   Descriptor master(::posix_openpt(O_RDWR | O_NOCTTY));
@@ -205,7 +213,8 @@ std::optional<int> RunInTerminal(const std::string& terminal, const std::string&
   ::posix_spawn_file_actions_addopen(&actions, 0, slaveName.c_str(), O_RDWR, 0);
   ::posix_spawn_file_actions_adddup2(&actions, 0, 1);
   ::posix_spawn_file_actions_adddup2(&actions, 0, 2);
-  ProgramArguments arguments({program});
+  const std::string program = programWords.front();
+  ProgramArguments arguments(std::move(programWords));
   pid_t pid = 0;
   const int spawned =
       ::posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments.Get(), environ);
@@ -287,16 +296,25 @@ std::vector<std::string> TerminalWindowOptions(const ConsoleWindow& window) {
 
 int RUN_ProgramAndWait(const std::string& commandLine, int showWindow, const std::string& title,
                        int x, int y, int width, int height, int fillAttribute) {
-  const std::string program = FIND_ProgramFile(commandLine);
-  if (!IsRegularFile(program)) return -1;  // at once, and no window opens for it
+  return RUN_ProgramAndWait(std::vector<std::string>{commandLine}, showWindow, title, x, y, width,
+                            height, fillAttribute);
+}
+
+int RUN_ProgramAndWait(const std::vector<std::string>& arguments, int showWindow,
+                       const std::string& title, int x, int y, int width, int height,
+                       int fillAttribute) {
+  if (arguments.empty()) return -1;
+  std::vector<std::string> words = arguments;
+  words.front() = FIND_ProgramFile(words.front());
+  if (!IsRegularFile(words.front())) return -1;  // at once, and no window opens for it
   if (showWindow != kShowHidden) {
     const std::string terminal = FIND_TerminalEmulator();
     if (!terminal.empty()) {
       const ConsoleWindow window{title, x, y, width, height, fillAttribute};
-      if (std::optional<int> code = RunInTerminal(terminal, program, window)) return *code;
+      if (std::optional<int> code = RunInTerminal(terminal, words, window)) return *code;
     }
   }
-  return RunAttached(program);
+  return RunAttached(std::move(words), showWindow == kShowHidden);
 }
 
 }  // namespace marquill::platform

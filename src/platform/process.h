@@ -27,6 +27,13 @@ inline constexpr int kNotStarted = -1;
 int RUN_ProgramAndWait(const std::string& commandLine, int showWindow, const std::string& title,
                        int x, int y, int width, int height, int fillAttribute);
 
+// The same with an argument vector: the program (found as FIND_ProgramFile finds
+// it) and its arguments, each passed as it is.  A hidden run reads the null device
+// as its standard input.
+int RUN_ProgramAndWait(const std::vector<std::string>& arguments, int showWindow,
+                       const std::string& title, int x, int y, int width, int height,
+                       int fillAttribute);
+
 // The file that a program path names.  Program files are named with ".EXE" in the
 // launch files and job tables, while builds here carry no extension: the name is
 // looked up in its folder as given, then without ".EXE", first exactly and then in

@@ -8,10 +8,6 @@ namespace marquill::platform {
 
 namespace {
 
-// A file saved as UTF-8 by a text editor may start with this mark; it is kept,
-// but must not hide the first section.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -60,16 +56,27 @@ struct Document {
   std::vector<std::string> lines;
 };
 
-// Nothing when the file exists but cannot be read: rewriting it from nothing
-// would destroy it.
+// A file in UTF-16 (Windows profile functions keep one so, once it has a mark):
+// its bytes are not Windows-1252 lines, and lines written into it as bytes would
+// leave a file that no longer decodes.  Without a mark the zero bytes of its
+// characters give it away; a Windows-1252 text has none.
+bool IsUtf16Text(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  return bytes.find('\0') != std::string_view::npos;
+}
+
+// Nothing when the file exists but cannot be read, or is not a text we can write
+// back: rewriting it from what we made of it would destroy it.
 std::optional<Document> ReadDocument(const std::string& path) {
   std::optional<std::string> bytes = ReadFileBytes(path);
   if (!bytes) {
     if (FileExists(path) || FolderExists(path)) return std::nullopt;
     return Document{};
   }
+  if (IsUtf16Text(*bytes)) return std::nullopt;
   Document document;
   std::string_view body = *bytes;
+  // A UTF-8 mark is kept, but must not hide the first section.
   if (body.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
     document.mark = std::string(kUtf8Mark);
     body.remove_prefix(kUtf8Mark.size());
@@ -172,6 +179,29 @@ void SetValue(std::vector<std::string>& lines, SectionRange& range, const Profil
   ++range.end;
 }
 
+bool IsAmong(std::string_view key, const std::vector<ProfileEntry>& entries) {
+  for (const ProfileEntry& entry : entries) {
+    if (EqualsIgnoreCase1252(TrimBlanks(entry.key), key)) return true;
+  }
+  return false;
+}
+
+void RemoveKeys(std::vector<std::string>& lines, SectionRange& range,
+                const std::vector<ProfileEntry>& written,
+                const std::vector<std::string>& removedKeys) {
+  for (const std::string& removed : removedKeys) {
+    const std::string_view key = TrimBlanks(removed);
+    if (key.empty() || IsAmong(key, written)) continue;
+    for (std::size_t i = range.end; i-- > range.header + 1;) {
+      const Line line = Classify(lines[i]);
+      if (line.kind == LineKind::Key && EqualsIgnoreCase1252(line.name, key)) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        --range.end;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 ProfileFile ProfileFile::Read(const std::string& path) {
@@ -220,6 +250,12 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
 
 bool WriteProfileValues(const std::string& path, std::string_view section,
                         const std::vector<ProfileEntry>& entries) {
+  return WriteProfileValues(path, section, entries, {});
+}
+
+bool WriteProfileValues(const std::string& path, std::string_view section,
+                        const std::vector<ProfileEntry>& entries,
+                        const std::vector<std::string>& removedKeys) {
   if (!CheckStorable(path, section, entries)) return false;
   std::optional<Document> document = ReadDocument(path);
   if (!document) {
@@ -236,6 +272,7 @@ bool WriteProfileValues(const std::string& path, std::string_view section,
     range = found.front();
   }
   for (const ProfileEntry& entry : entries) SetValue(lines, range, entry);
+  RemoveKeys(lines, range, entries, removedKeys);
   if (!WriteDocument(path, std::move(*document))) {
     ReportCannotWrite(path);
     return false;

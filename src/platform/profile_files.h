@@ -18,9 +18,9 @@
 //   the file as it was.
 // - A write that cannot be done is told to the user in a message that names the
 //   file, and gives false: a file that cannot be written or that exists but cannot
-//   be read (it would otherwise be replaced by what little we know of it), and a
-//   name or value the format cannot hold (a line break; a key with "=" or that
-//   begins with "[" or ";"; an empty name).
+//   be read or is in UTF-16 (it would otherwise be replaced by what little we know
+//   of it), and a name or value the format cannot hold (a line break; a key
+//   with "=" or that begins with "[" or ";"; an empty name).
 //
 // Texts are Windows-1252 bytes throughout.
 
@@ -75,6 +75,12 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
 // WriteProfileValue would in turn; nothing is written when one cannot be.
 bool WriteProfileValues(const std::string& path, std::string_view section,
                         const std::vector<ProfileEntry>& entries);
+
+// As above, and in the same rewrite removes from the section every line of the
+// keys `removedKeys` (matched as keys are) that is not among the entries written.
+bool WriteProfileValues(const std::string& path, std::string_view section,
+                        const std::vector<ProfileEntry>& entries,
+                        const std::vector<std::string>& removedKeys);
 
 // Removes every section of that name with all its lines.  A missing file or
 // section is no error.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/memory.h"
 
@@ -14,6 +15,7 @@ namespace marquill::platform {
 namespace {
 
 constexpr std::size_t kWriteBufferSize = 1 << 20;
+constexpr std::size_t kReadBlockSize = 1 << 20;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -33,6 +35,62 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The file a write to `path` replaces: the path itself, or the file a symbolic
+// link there names (through every link on the way).  Nothing when the user may
+// not write that file (read-only, or another user's) or the path names a folder.
+std::optional<std::string> FileToReplace(const std::string& path) {
+  // A link names the file the user means: that file is replaced, the link stays.
+  // Forty links deep is the system's own limit for a path.
+  std::string file = path;
+  for (int depth = 0;; ++depth) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) {
+      // Nothing there yet: the file is created.  Any other failure (a folder that
+      // cannot be searched, a name too long) is a file that cannot be written.
+      if (errno == ENOENT) return file;
+      return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) return std::nullopt;
+    if (!S_ISLNK(st.st_mode)) break;
+    if (depth == 40) return std::nullopt;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(file.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
+    link.resize(static_cast<std::size_t>(n));
+    file = link.front() == '/' ? link : FolderOf(file) + "/" + link;
+  }
+  // Whoever may not write the file may not replace it either, although the folder
+  // would let the rename through: a read-only file, or another user's.
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return std::nullopt;
+  return file;
+}
+
+// Creates the temporary file that will replace `file`, in the same folder; its
+// path goes to `tempPath`.  The descriptor, or -1.
+int CreateReplacementBeside(const std::string& file, std::string& tempPath) {
+  std::string pattern = FolderOf(file) + "/.marquill-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  tempPath = pattern;
+  // mkstemp makes the file private; give it the mode a newly created file would
+  // have, or the mode, owner and group of the file it replaces.  Only a privileged
+  // process may give a file away; a member of the file's group may still keep
+  // the group, so those who share the folder keep their access.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0) {
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+      if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+    ::fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  return fd;
 }
 
 }  // namespace
@@ -78,6 +136,78 @@ bool LineCursor::Next(std::string_view& line) {
   return true;
 }
 
+FileLineReader::FileLineReader(const std::string& path) : path_(path) {}
+
+FileLineReader::~FileLineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileLineReader::Open() {
+  if (fd_ >= 0) return true;
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  buffer_.resize(kReadBlockSize);
+  return true;
+}
+
+bool FileLineReader::Refill() {
+  if (fd_ < 0 || atEnd_) return false;
+  std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
+  end_ -= position_;
+  position_ = 0;
+  // A line longer than the block: the block grows to hold it.
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      atEnd_ = true;
+      return false;
+    }
+    if (n == 0) {
+      atEnd_ = true;
+      return false;
+    }
+    end_ += static_cast<std::size_t>(n);
+    return true;
+  }
+}
+
+bool FileLineReader::Next(std::string_view& line) {
+  if (failed_) return false;
+  for (;;) {
+    const std::string_view rest(buffer_.data() + position_, end_ - position_);
+    // Lines are short: a plain loop beats a search for either of two bytes.
+    std::size_t at = 0;
+    while (at < rest.size() && rest[at] != '\r' && rest[at] != '\n') ++at;
+    // A CR at the end of what was read may be the first half of a CR LF.
+    const bool complete = at < rest.size() && (rest[at] == '\n' || at + 1 < rest.size() || atEnd_);
+    if (complete) {
+      line = rest.substr(0, at);
+      const bool crLf = rest[at] == '\r' && at + 1 < rest.size() && rest[at + 1] == '\n';
+      position_ += at + (crLf ? 2 : 1);
+      return true;
+    }
+    if (!Refill()) {
+      if (failed_) return false;
+      // The last line needs no end; a CR left waiting ends it now.
+      const std::string_view last(buffer_.data() + position_, end_ - position_);
+      if (last.empty()) return false;
+      const std::size_t cr = last.find('\r');
+      line = last.substr(0, cr);
+      position_ += cr == std::string_view::npos ? last.size() : cr + 1;
+      return true;
+    }
+  }
+}
+
 std::vector<std::string> SplitLines(std::string_view bytes) {
   std::vector<std::string> lines;
   LineCursor cursor(bytes);
@@ -117,23 +247,12 @@ TextFileWriter::~TextFileWriter() {
 
 bool TextFileWriter::Open() {
   if (fd_ >= 0) return true;
-  if (target_.empty() || FolderExists(target_)) return false;
-  std::string pattern = FolderOf(target_) + "/.marquill-XXXXXX";
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (target_.empty()) return false;
+  const std::optional<std::string> written = FileToReplace(target_);
+  if (!written) return false;
+  fd_ = CreateReplacementBeside(*written, temp_);
   if (fd_ < 0) return false;
-  temp_ = pattern;
-  // mkstemp makes the file private; give it the mode a newly created file would
-  // have, or the mode of the file it replaces.
-  struct stat st {};
-  mode_t mode;
-  if (::stat(target_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd_, mode);
+  written_ = *written;
   buffer_.reserve(kWriteBufferSize);
   return true;
 }
@@ -163,7 +282,7 @@ bool TextFileWriter::Commit() {
   bool ok = Flush() && ::fsync(fd_) == 0;
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
-  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (ok) ok = ::rename(temp_.c_str(), written_.c_str()) == 0;
   if (!ok) ::unlink(temp_.c_str());
   return ok;
 }

@@ -12,6 +12,10 @@
 
 namespace marquill::platform {
 
+// The mark a text editor may put before a file it saves as UTF-8.  It is not part
+// of the file's first line.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // The whole file as bytes; nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
@@ -32,6 +36,35 @@ class LineCursor {
   std::size_t position_ = 0;
 };
 
+// The lines of a file one by one, as SplitLines gives them, read in blocks: for
+// files too large to hold whole beside what is made of them.
+class FileLineReader {
+ public:
+  explicit FileLineReader(const std::string& path);
+  ~FileLineReader();
+  FileLineReader(const FileLineReader&) = delete;
+  FileLineReader& operator=(const FileLineReader&) = delete;
+
+  // False when the file cannot be opened, or is a folder.
+  bool Open();
+  // The next line, a view valid until the next call; false at the end of the
+  // file or when reading fails (Failed() then tells which).
+  bool Next(std::string_view& line);
+  bool Failed() const { return failed_; }
+
+ private:
+  // Keeps the unread bytes and reads more after them; false when nothing more came.
+  bool Refill();
+
+  std::string path_;
+  int fd_ = -1;
+  std::string buffer_;
+  std::size_t position_ = 0;  // of the first unread byte
+  std::size_t end_ = 0;       // of the bytes read
+  bool atEnd_ = false;
+  bool failed_ = false;
+};
+
 // The lines of a file; nothing when it cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
@@ -40,6 +73,9 @@ bool FolderExists(const std::string& path);  // a directory
 // Removes a file; true when it is gone afterwards (also when it never existed).
 bool DeleteFile(const std::string& path);
 
+// Writes a file through a temporary file renamed over it.  A read-only file and
+// another user's file are not written; a link keeps pointing at the file it
+// names, which gets the new text and keeps its mode, owner and group.
 class TextFileWriter {
  public:
   explicit TextFileWriter(std::string targetPath);
@@ -61,6 +97,7 @@ class TextFileWriter {
   bool Flush();
 
   std::string target_;
+  std::string written_;  // the file the rename replaces: the target, or what its link names
   std::string temp_;
   int fd_ = -1;
   bool failed_ = false;

@@ -89,6 +89,21 @@ bool CREATE_EmptyOutput(const std::string& output, bool& created) {
   return true;
 }
 
+// A converter reads each path from a line of the job file and drops the blanks
+// at its end, so a path with a line break, or with a blank at either end, would
+// name another file there.  Such a path is refused before anything is done.
+// `cut` is how many characters of its end the job leaves out (an extension).
+bool CHECK_JobPath(const std::string& path, std::size_t cut = 0) {
+  const auto carries = [](const std::string& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return text.find_first_of("\r\n") == std::string::npos &&
+           (text.empty() || (!blank(text.front()) && !blank(text.back())));
+  };
+  if (carries(path) && carries(DropLast(path, cut))) return true;
+  ReportFailure("The path can not be given to the converter:\r\n" + path);
+  return false;
+}
+
 bool WRITE_JobFile(const std::string& workFolder, const std::vector<std::string>& lines) {
   const std::string jobFile = platform::JoinPath(workFolder, kJobFileName);
   if (!platform::WriteTextLines(jobFile, lines)) {
@@ -141,6 +156,7 @@ bool RUN_StandardJob(const ConverterProgram& program, const std::string& input,
                      const std::string& output, const std::vector<std::string>& extraLines,
                      const std::string& converterFolder, const std::string& workFolder, int x,
                      int y) {
+  if (!CHECK_JobPath(input) || !CHECK_JobPath(output)) return false;
   bool created = false;
   if (!CREATE_EmptyOutput(output, created)) return false;
   std::vector<std::string> lines{platform::GET_ShortPath(input), platform::GET_ShortPath(output)};
@@ -156,6 +172,7 @@ bool RUN_StandardJob(const ConverterProgram& program, const std::string& input,
 bool RUN_LocalJob(const std::string& input, const std::string& output,
                   const std::vector<std::string>& extraLines, const std::string& converterFolder,
                   const std::string& workFolder, int x, int y) {
+  if (!CHECK_JobPath(input) || !CHECK_JobPath(output, 4)) return false;
   bool created = false;
   if (!CREATE_EmptyOutput(output, created)) return false;
   std::vector<std::string> lines{platform::GET_ShortPath(input),
@@ -173,6 +190,7 @@ bool RUN_LocalJob(const std::string& input, const std::string& output,
 bool Veltrix_RUN_Convert(const std::string& input, const std::string& output,
                          const std::string& filterFile, const std::string& converterFolder,
                          const std::string& workFolder, int x, int y) {
+  if (!CHECK_JobPath(filterFile, 4)) return false;
   return RUN_StandardJob(kConvert, input, output, {DropLast(filterFile, 4)}, converterFolder,
                          workFolder, x, y);
 }
@@ -193,6 +211,7 @@ bool Veltrix_RUN_Extract(const std::string& input, const std::string& output,
                          const std::string& filterFile, bool anyMatch,
                          const std::string& converterFolder, const std::string& workFolder, int x,
                          int y) {
+  if (!CHECK_JobPath(filterFile, 4)) return false;
   return RUN_StandardJob(kExtract, input, output, {DropLast(filterFile, 4), anyMatch ? "Y" : "N"},
                          converterFolder, workFolder, x, y);
 }
@@ -239,6 +258,7 @@ bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, doubl
       input.size() >= 3 ? AbsolutePath(DropLast(input, 3) + "prj") : std::string();
   const std::string source = AbsolutePath(input);
   const std::string target = AbsolutePath(output);
+  if (!CHECK_JobPath(input)) return false;
   const bool resultWasThere = result.empty() || Occupied(result);
 
   const std::vector<std::string> lines{platform::GET_ShortPath(input),
@@ -258,6 +278,7 @@ bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, doubl
 bool Veltrix_RUN_Sort(const std::string& input, const std::string& output,
                       const std::string& converterFolder, const std::string& workFolder, int x,
                       int y) {
+  if (!CHECK_JobPath(input) || !CHECK_JobPath(output)) return false;
   return WRITE_AndRunJob(kSort, {platform::GET_ShortPath(input), output}, converterFolder,
                          workFolder, x, y);
 }

@@ -6,11 +6,12 @@
 // then deletes the job file.  The outcome is whatever files the converter leaves;
 // its exit code is not used.
 //
-// A launcher that cannot prepare the job (the output or TRANS.JOB cannot be
-// created, the work folder cannot be entered) says so, naming the file or folder,
-// does not start the converter and returns false; so does one whose converter
-// cannot be started, naming the converter.  Once the converter has been started
-// the launcher reports nothing and returns true.
+// A launcher that cannot prepare the job (a path the job file cannot carry: a
+// line break in it, a blank at either end; the output or TRANS.JOB cannot be
+// created, the work folder cannot be entered) says so, naming the path, file or
+// folder, does not start the converter and returns false; so does one whose
+// converter cannot be started, naming the converter.  Once the converter has
+// been started the launcher reports nothing and returns true.
 //
 // Callers pass the program folder's Veltrix folder as both the converter folder
 // and the work folder; x and y place the console window on the screen.

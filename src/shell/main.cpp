@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "csdb/frm_coordinate_results.h"
+#include "csdb/frm_database_editors.h"
+#include "geodesy/frm_htdp_dates.h"
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/paths.h"
@@ -93,6 +96,9 @@ int main(int argc, char** argv) {
   const bool shown = platform::qt::HasDisplay();
   platform::RegisteredForms forms;
   RegisterGridLocalForms(forms);
+  RegisterCoordinateResultsForm(forms);
+  RegisterDatabaseEditorForms(forms);
+  RegisterHTDPDatesForm(forms);
   if (shown) platform::InstallModalForms(&forms);
   return Main(commandLine, shown);
 }

@@ -1,6 +1,8 @@
 #include "shell/record_list_views.h"
 
+#include <deque>
 #include <optional>
+#include <string_view>
 
 #include "model/text_ops.h"
 #include "platform/messages.h"
@@ -21,18 +23,28 @@ constexpr std::size_t kListValueLimit = 77;
 constexpr std::string_view kContinuation = "       ";
 constexpr std::string_view kRecordGap = "  ";
 
+// A record as the layouts see it: views into the lines it was read from, or into
+// a point list joined from several of them.  A large file has millions.
 struct TaggedRecord {
-  std::string Tag;
-  std::string Value;
+  std::string_view Tag;
+  std::string_view Value;
 };
+
+std::string Concat(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string text;
+  text.reserve(a.size() + b.size() + c.size());
+  text.append(a).append(b).append(c);
+  return text;
+}
 
 // The value of a record, exactly: unlike a file reader, a layout must give back
 // every blank it was given.
-std::vector<TaggedRecord> ListRecords(const std::vector<std::string>& lines) {
+std::vector<TaggedRecord> ListRecords(const std::vector<std::string_view>& lines) {
   std::vector<TaggedRecord> records;
-  for (const std::string& line : lines) {
+  records.reserve(lines.size());
+  for (const std::string_view line : lines) {
     const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
+    if (colon == std::string_view::npos) continue;
     records.push_back({line.substr(0, colon), line.substr(colon + 1)});
   }
   return records;
@@ -41,56 +53,62 @@ std::vector<TaggedRecord> ListRecords(const std::vector<std::string>& lines) {
 // Wraps a line longer than the limit at the commas of its point list, which
 // begins at `listStart`, writing each full line.  A comma before the list is
 // never a place to wrap: the rest of the line would be read back as points.  A
-// list without a comma to wrap at stays on one line.
+// list without a comma to wrap at stays on one line.  The list may be a whole
+// chain of a large file: it is walked once, never copied line by line.
 void WrapPointList(std::string& current, std::size_t listStart, std::vector<std::string>& out) {
-  while (current.size() > kLineLimit) {
-    const std::size_t comma = current.rfind(',', kPointListWrapColumn - 1);
-    if (comma == std::string::npos || comma < listStart) return;
-    out.push_back(current.substr(0, comma + 1));
-    current = std::string(kContinuation) + "PL:" + current.substr(comma + 1);
-    listStart = kContinuation.size() + 3;
+  std::string head = current.substr(0, listStart);  // what the line holds before its list
+  std::size_t rest = listStart;                     // where the list's unwritten part begins
+  while (head.size() + current.size() - rest > kLineLimit) {
+    if (head.size() >= kPointListWrapColumn) break;
+    const std::size_t comma = current.rfind(',', rest + (kPointListWrapColumn - 1 - head.size()));
+    if (comma == std::string::npos || comma < rest) break;
+    out.push_back(head + current.substr(rest, comma + 1 - rest));
+    head = std::string(kContinuation) + "PL:";
+    rest = comma + 1;
   }
+  current = head + current.substr(rest);
 }
 
 // Reads the records of one record-layout line: each ":" gives a
 // record of the (at most) two characters before it, whose value runs to the next
 // two blanks or to the end of the line.
-void ReadLineRecords(const std::string& line, std::vector<TaggedRecord>& records) {
+void ReadLineRecords(std::string_view line, std::vector<TaggedRecord>& records) {
   std::size_t position = 0;
   for (;;) {
     const std::size_t colon = line.find(':', position);
-    if (colon == std::string::npos) return;
+    if (colon == std::string_view::npos) return;
     // A tag shorter than two characters does not take the blank before it.
     std::size_t tagStart = colon >= 2 ? colon - 2 : 0;
     while (tagStart < colon && line[tagStart] == ' ') ++tagStart;
     TaggedRecord record{line.substr(tagStart, colon - tagStart), {}};
     const std::size_t gap = line.find(kRecordGap, colon + 1);
-    if (gap == std::string::npos) {
+    if (gap == std::string_view::npos) {
       record.Value = line.substr(colon + 1);
-      records.push_back(std::move(record));
+      records.push_back(record);
       return;
     }
     record.Value = line.substr(colon + 1, gap - colon - 1);
-    records.push_back(std::move(record));
+    records.push_back(record);
     position = gap;
   }
 }
 
-bool IsPointListContinuation(const std::string& line) {
+bool IsPointListContinuation(std::string_view line) {
   return line.size() >= kContinuation.size() + 3 &&
          line.compare(kContinuation.size(), 3, "PL:") == 0;
 }
 
 // Cuts a joined point list into values of at most 77 characters at its commas
 // (the comma itself is dropped); a list without a comma to cut at stays whole.
-void CutPointList(std::string list, std::vector<TaggedRecord>& records) {
-  while (list.size() > kListValueLimit) {
-    const std::size_t comma = list.rfind(',', kListValueLimit - 1);
-    if (comma == std::string::npos) break;
-    records.push_back({"PL", list.substr(0, comma)});
-    list.erase(0, comma + 1);
+void CutPointList(std::string_view list, std::vector<TaggedRecord>& records) {
+  std::size_t rest = 0;  // where the part not yet cut begins
+  while (list.size() - rest > kListValueLimit) {
+    const std::size_t comma = list.rfind(',', rest + kListValueLimit - 1);
+    if (comma == std::string_view::npos || comma < rest) break;
+    records.push_back({"PL", list.substr(rest, comma - rest)});
+    rest = comma + 1;
   }
-  records.push_back({"PL", std::move(list)});
+  records.push_back({"PL", list.substr(rest)});
 }
 
 void ReportCannotWrite(const std::string& path) {
@@ -103,29 +121,42 @@ void ReportNoScratchFolder() {
                    platform::Icon::Exclamation);
 }
 
-// Writes the box's text to a scratch file and reads it back as lines.
-std::optional<std::vector<std::string>> ThroughScratchFile(const platform::RichTextBox& box,
-                                                           const std::string& path) {
-  if (!platform::WriteFileBytes(path, TextEditor_TO_FileText(box.Text()))) {
+// Writes the box's text to a scratch file.  Its lines are those of the bytes
+// written, views into `bytes`.
+std::optional<std::vector<std::string_view>> ThroughScratchFile(const platform::RichTextBox& box,
+                                                                const std::string& path,
+                                                                std::string& bytes) {
+  bytes = TextEditor_TO_FileText(box.Text());
+  if (!platform::WriteFileBytes(path, bytes)) {
     ReportCannotWrite(path);
     return std::nullopt;
   }
-  std::optional<std::vector<std::string>> lines = platform::ReadTextLines(path);
   platform::DeleteFile(path);
+  std::vector<std::string_view> lines;
+  platform::LineCursor cursor(bytes);
+  std::string_view line;
+  while (cursor.Next(line)) lines.push_back(line);
   return lines;
 }
 
-// Writes the lines to a scratch file and shows it in the box, which goes on
-// remembering the file the user opened.
+std::vector<std::string_view> Views(const std::vector<std::string>& lines) {
+  return std::vector<std::string_view>(lines.begin(), lines.end());
+}
+
+// Writes the lines to a scratch file and shows what it holds in the box, which
+// goes on remembering the file the user opened.
 bool ShowScratchFile(platform::RichTextBox& box, const std::string& path,
                      const std::vector<std::string>& lines) {
-  if (!platform::WriteTextLines(path, lines)) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  for (const std::string& line : lines) bytes.append(line).append("\r\n");
+  if (!platform::WriteFileBytes(path, bytes)) {
     ReportCannotWrite(path);
     return false;
   }
-  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  if (!bytes) return false;
-  box.SetText(TextEditor_TO_BoxText(*bytes));
+  box.SetText(TextEditor_TO_BoxText(bytes));
   return true;
 }
 
@@ -141,6 +172,16 @@ std::string ScratchBaseName(const platform::RichTextBox& box, LayoutScratch& scr
 
 std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
     const std::vector<std::string>& listLines) {
+  return KOVAFileRoutines_BUILD_RecordLayout(Views(listLines));
+}
+
+std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
+    const std::vector<std::string>& recordLines) {
+  return KOVAFileRoutines_BUILD_ListLayout(Views(recordLines));
+}
+
+std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
+    const std::vector<std::string_view>& listLines) {
   const std::vector<TaggedRecord> records = ListRecords(listLines);
   std::vector<std::string> out;
   std::string current;
@@ -149,13 +190,13 @@ std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
     if (record.Tag == "AC") {
       out.push_back(current);
       if (record.Value == "OS") out.emplace_back();
-      current = "AC:" + record.Value;
+      current = Concat("AC:", record.Value);
     } else if (record.Tag == "BG") {
       out.push_back(current);
-      current = "BG:" + record.Value;
+      current = Concat("BG:", record.Value);
     } else if (record.Tag == "EG") {
       out.push_back(current);
-      out.push_back("EG:" + record.Value);
+      out.push_back(Concat("EG:", record.Value));
       current.clear();
     } else if (record.Tag == "PL") {
       current += std::string(kRecordGap) + "PL:";
@@ -171,10 +212,11 @@ std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
       }
     } else if (record.Tag.size() + current.size() + record.Value.size() + 3 < kLineLimit) {
       if (!current.empty()) current += kRecordGap;
-      current += record.Tag + ":" + record.Value;
+      current.append(record.Tag).append(":").append(record.Value);
     } else {
       out.push_back(current);
-      current = std::string(kContinuation) + record.Tag + ":" + record.Value;
+      current = Concat(kContinuation, record.Tag, ":");
+      current += record.Value;
     }
   }
   if (!current.empty()) out.push_back(current);
@@ -182,11 +224,13 @@ std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
 }
 
 std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
-    const std::vector<std::string>& recordLines) {
+    const std::vector<std::string_view>& recordLines) {
   std::vector<TaggedRecord> records;
+  records.reserve(recordLines.size() * 4);
+  std::deque<std::string> joined;  // point lists joined from several lines, and what follows them
   std::size_t i = 0;
   while (i < recordLines.size()) {
-    const std::string& line = recordLines[i++];
+    const std::string_view line = recordLines[i++];
     const std::size_t before = records.size();
     ReadLineRecords(line, records);
     if (records.size() == before || records.back().Tag != "PL" || line.empty() ||
@@ -194,24 +238,24 @@ std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
       continue;
     }
     // A point list wrapped by the record layout: join its continuation lines.
-    std::string list = std::move(records.back().Value);
+    std::string& list = joined.emplace_back(records.back().Value);
     records.pop_back();
-    std::string rest;  // records that follow the list on its last line
+    std::string_view rest;  // records that follow the list on its last line
     while (i < recordLines.size() && IsPointListContinuation(recordLines[i])) {
-      const std::string tail = recordLines[i++].substr(kContinuation.size() + 3);
+      const std::string_view tail = recordLines[i++].substr(kContinuation.size() + 3);
       const std::size_t gap = tail.find(kRecordGap);
       list += tail.substr(0, gap);
-      if (gap != std::string::npos) {
+      if (gap != std::string_view::npos) {
         rest = tail.substr(gap);
         break;
       }
     }
-    CutPointList(std::move(list), records);
+    CutPointList(list, records);
     ReadLineRecords(rest, records);
   }
   std::vector<std::string> lines;
   lines.reserve(records.size());
-  for (const TaggedRecord& record : records) lines.push_back(record.Tag + ":" + record.Value);
+  for (const TaggedRecord& record : records) lines.push_back(Concat(record.Tag, ":", record.Value));
   return lines;
 }
 
@@ -222,7 +266,9 @@ bool KOVAFileRoutines_SHOW_RecordView(platform::RichTextBox& box, LayoutScratch&
     return false;
   }
   scratch.ViewBaseName = base;
-  const std::optional<std::vector<std::string>> lines = ThroughScratchFile(box, base + ".lst");
+  std::string bytes;
+  const std::optional<std::vector<std::string_view>> lines =
+      ThroughScratchFile(box, base + ".lst", bytes);
   if (!lines) return false;
   return ShowScratchFile(box, base + ".rec", KOVAFileRoutines_BUILD_RecordLayout(*lines));
 }
@@ -234,7 +280,9 @@ bool KOVAFileRoutines_SHOW_ListView(platform::RichTextBox& box, LayoutScratch& s
     ReportNoScratchFolder();
     return false;
   }
-  const std::optional<std::vector<std::string>> lines = ThroughScratchFile(box, base + ".rec");
+  std::string bytes;
+  const std::optional<std::vector<std::string_view>> lines =
+      ThroughScratchFile(box, base + ".rec", bytes);
   if (!lines) return false;
   if (!ShowScratchFile(box, base + ".lst", KOVAFileRoutines_BUILD_ListLayout(*lines))) {
     return false;

@@ -12,6 +12,7 @@
 // beside it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rich_text_box.h"
@@ -29,10 +30,14 @@ struct LayoutScratch {
 // The record layout of list-layout lines.  Lines without ":" are left out.
 std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
     const std::vector<std::string>& listLines);
+std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
+    const std::vector<std::string_view>& listLines);
 // The list layout of record-layout lines; a point list is cut at its commas into
 // values of at most 77 characters.
 std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
     const std::vector<std::string>& recordLines);
+std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
+    const std::vector<std::string_view>& recordLines);
 
 // Re-lay the box's text.  A scratch file that cannot be written is reported and
 // the box keeps its text (false).

@@ -40,12 +40,13 @@ bool TextEditor_IS_TaggedFileFilter(std::string_view filter) {
 std::string TextEditor_TO_BoxText(std::string_view fileBytes) {
   std::string text;
   text.reserve(fileBytes.size());
-  const std::vector<std::string> lines = platform::SplitLines(fileBytes);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
+  platform::LineCursor lines(fileBytes);
+  std::string_view line;
+  for (bool first = true; lines.Next(line); first = false) {
+    if (!first) text += '\n';
+    text += line;
   }
-  // SplitLines drops the end of the last line; the box keeps it.
+  // The lines leave out the end of the last line; the box keeps it.
   if (!fileBytes.empty() && (fileBytes.back() == '\n' || fileBytes.back() == '\r')) text += '\n';
   return text;
 }

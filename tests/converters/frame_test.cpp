@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "support/test_support.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill {
 namespace {
@@ -172,6 +173,13 @@ TEST(ConverterOutputFileTest, TargetChangesOnlyWhenRecordsAreCommitted) {
   EXPECT_FALSE(output.Open(folder.Path()));
   EXPECT_FALSE(output.Open(folder.File("missing/OUT.FLA")));
   EXPECT_FALSE(output.Open("   "));
+}
+
+TEST(ConverterOutputFileTest, WritesOnlyWhatTheUserMayWriteAndWritesThroughLinks) {
+  test::ExpectWritesOnlyWhatTheUserMayWrite([](const std::string& path, const std::string& text) {
+    ConverterOutputFile output;
+    return output.Open(path) && output.Commit({text});
+  });
 }
 
 }  // namespace

@@ -95,14 +95,52 @@ TEST(PIToPCPTTest, PlainPointsAreOrderedAroundTheTangentPoints) {
   }
 }
 
-TEST(PIToPCPTTest, LastGroupThatIsAPlainPointLeavesTheLastVertexWithoutCurve) {
-  // Vertices (0,100) and (100,100); the plain end point (100,50) is off the ahead
-  // tangent, so it comes before the PT and the last vertex closes the file.
-  const Converted c = Convert(Join({{"AC:PR"}, kStart, Group({"SI:PI", "YC:100", "XC:0", "RA:50"}),
-                                    Group({"SI:PI", "YC:100", "XC:100", "RA:50"}),
-                                    Group({"YC:50", "XC:100", "PN:END"})}));
-  EXPECT_EQ(c.out, Join({{"AC:PR"}, kWrittenStart, kPC, {"RA:50.0000"}, Point("50.0000", "100.0000", {"PN:END"}),
-                         kPT, Point("100.0000", "100.0000")}));
+TEST(PIToPCPTTest, LastVertexGetsItsCurveWhateverFollowsIt) {
+  const Records vertex = Group({"SI:PI", "YC:100", "XC:0", "RA:50"});
+  struct Case {
+    const char* what;
+    Records after;  // groups after the vertex, to the end of the file
+    Records expected;
+    Records console;
+  };
+  const Case cases[] = {
+      {"a plain end point gives the ahead tangent",
+       Group({"YC:100", "XC:100", "PN:END"}),
+       Join({kWrittenStart,
+             kPC,
+             {"RA:50.0000"},
+             kPT,
+             TrailingPoint("100.0000", "100.0000", {"PN:END"})}),
+       {}},
+      {"the last of several plain points does",
+       Join({Group({"YC:100", "XC:75", "PN:M"}), Group({"YC:100", "XC:100", "PN:END"})}),
+       Join({kWrittenStart,
+             kPC,
+             {"RA:50.0000"},
+             kPT,
+             TrailingPoint("100.0000", "75.0000", {"PN:M"}),
+             TrailingPoint("100.0000", "100.0000", {"PN:END"})}),
+       {}},
+      {"a second vertex before the plain end point gets its curve too",
+       Join({Group({"SI:PI", "YC:100", "XC:100", "RA:50"}), Group({"YC:0", "XC:100", "PN:END"})}),
+       Join({kWrittenStart,
+             kPC,
+             {"RA:50.0000"},
+             kPT,
+             {"AC:OS", "SI:PC", "PD:PC OF CURVE", "YC:100.0000", "XC:50.0000", "RA:50.0000"},
+             {"AC:OS", "SI:PT", "PD:PT OF CURVE", "YC:50.0000", "XC:100.0000"},
+             TrailingPoint(".0000", "100.0000", {"PN:END"})}),
+       {}},
+      {"an empty group after it: the vertex ends the alignment, and says so",
+       Group({}),
+       Join({kTrailingStart, Point("100.0000", ".0000")}),
+       {" PI AT LINE 7 OF PI.ALI ENDS THE ALIGNMENT - NO CURVE FOR ITS RADIUS"}},
+  };
+  for (const Case& c : cases) {
+    const Converted converted = Convert(Join({{"AC:PR"}, kStart, vertex, c.after}));
+    EXPECT_EQ(converted.out, Join({{"AC:PR"}, c.expected})) << c.what;
+    EXPECT_EQ(converted.console, c.console) << c.what;
+  }
 }
 
 TEST(PIToPCPTTest, StraightAlignmentKeepsItsEndVertex) {

@@ -82,6 +82,12 @@ TEST(ConverterProgramsTest, ConvertAlignmentsAndPointsAsTheJobSays) {
   const Case cases[] = {
       {"VTX2ARC", "curve.pi", "RT5.PI", "RT5.ALI", "curve.pcpt",
        " SUCCESSFUL PI TO PC/PT ALIGNMENT TRANSFORMATION\n END OF PROGRAM VTX2ARC\n"},
+      // A plain end point and an empty group after the last PI: the curve stays.
+      {"VTX2ARC", "plain_end.pi", "RT5.PI", "RT5.ALI", "plain_end.pcpt",
+       " SUCCESSFUL PI TO PC/PT ALIGNMENT TRANSFORMATION\n END OF PROGRAM VTX2ARC\n"},
+      {"CHN2GDM", "plain_end.pi", "RT5.PI", "RT5.FLA", "plain_end.fla",
+       " SUCCESSFUL PI TO PC/PT ALIGNMENT TRANSFORMATION\n"
+       " SUCCESSFUL KOVA PC/PT TO GEODIMETER FLA TRANSFORMATION\n END OF PROGRAM CHN2GDM\n"},
       {"ARC2VTX", "curve.pcpt", "RT5.ALI", "RT5.PI", "curve_back.pi",
        " SUCCESSFUL PC/PT TO PI ALIGNMENT TRANSFORMATION\n END OF PROGRAM ARC2VTX\n"},
       {"CHN2GDM", "curve.pcpt", "RT5.ALI", "RT5.FLA", "curve.fla",
@@ -139,6 +145,31 @@ TEST(ConverterProgramsTest, CHN2GDMNumbersTheTenthPassAndBeyond) {
   }
 }
 
+TEST(ConverterProgramsTest, CHN2GDMWritesNoPassFileOverItsInput) {
+  // With one station equation the first pass would write R1.PI.
+  const std::string pi = "AC:PR\r\nTY:PI\r\nAC:EQ\r\nSB:1\r\nST:2\r\nAC:OS\r\nYC:1\r\nXC:1\r\n";
+  WorkFolder work("R1.PI\r\nR.PI\r\n");
+  test::WriteBytes(work.File("R1.PI"), pi);
+  const ProgramRun run = RunConverter("CHN2GDM", work.Path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.console,
+            " SUCCESSFUL PI TO PC/PT ALIGNMENT TRANSFORMATION\n"
+            " INVALID FILE NAME - TRY AGAIN\n"
+            " END OF PROGRAM CHN2GDM\n");
+  EXPECT_EQ(test::ReadBytes(work.File("R1.PI")), pi);
+  EXPECT_FALSE(work.Has("R2.PI"));
+}
+
+TEST(ConverterProgramsTest, CHN2GDMKeepsAnInputNamedAsItsWorkFile) {
+  // A PI alignment is converted into JJJJJJJJ.ALI in the work folder; an input of
+  // that name, left by an earlier run, is not written over.
+  WorkFolder work("JJJJJJJJ.ALI\r\nOUT.FLA\r\n", {{"curve.pi", "JJJJJJJJ.ALI"}});
+  const ProgramRun run = RunConverter("CHN2GDM", work.Path());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(test::ReadBytes(work.File("JJJJJJJJ.ALI")), Fixture("curve.pi"));
+  EXPECT_TRUE(work.Has("OUT.FLA"));
+}
+
 TEST(ConverterProgramsTest, CHN2GDMDoesNotWaitForEnterWithoutAConsole) {
   WorkFolder work("PC.ALI\r\nOUT.FLA\r\n");
   test::WriteBytes(work.File("PC.ALI"), "AC:PR\r\nAC:OS\r\nSI:PI\r\nST:5\r\nYC:1\r\nXC:2\r\n");
@@ -179,6 +210,11 @@ TEST(ConverterProgramsTest, FailuresSaySoAndEndWithAFailureStatus) {
        " INVALID FILE NAME - TRY AGAIN\n END OF PROGRAM VTX2ARC\n"},
       {"output equal to input", "ARC2VTX", "IN.ALI\r\n./IN.ALI\r\n", "AC:PR\r\nAC:OS\r\nYC:1\r\nXC:1\r\n",
        " INVALID FILE NAME - TRY AGAIN\n END OF PROGRAM ARC2VTX\n"},
+      {"output equal to input", "CHN2GDM", "IN.ALI\r\n./IN.ALI\r\n",
+       "AC:PR\r\nAC:OS\r\nYC:1\r\nXC:1\r\n",
+       " INVALID FILE NAME - TRY AGAIN\n END OF PROGRAM CHN2GDM\n"},
+      {"output equal to input", "PTS2GDM", "IN.ALI\r\nIN.ALI\r\n", "PN:1\r\nZC:1\r\n",
+       " INVALID FILE NAME - TRY AGAIN\n"},
       {"output folder missing", "PTS2GDM", "IN.ALI\r\nNOWHERE/OUT.ARE\r\n", "PN:1\r\nZC:1\r\n",
        " KOVA FILE NOT FOUND - TRY AGAIN\n"},
       {"no point group", "ARC2VTX", "IN.ALI\r\nOUT.ALI\r\n", "AC:PR\r\nPR:X\r\n",

@@ -267,18 +267,20 @@ TEST_F(ShippedDatabaseTest, DatumsStoreMethodsOfTheListAndReachEveryOne) {
       SCOPED_TRACE(row.Target);
       EXPECT_TRUE(IS_TransformationMethod(row.Method)) << row.Method;
       EXPECT_NE(row.Target, name);
-      // A method of the datum's own group, or of the target's (the reverse
-      // GEOID12A method leads from NAVD 88 to a three-dimensional datum).
+      // A method of the datum's own group, or of the target's.
       const std::string targetType = Datums_READ_Datum(row.Target).Type;
       EXPECT_TRUE(InGroup(type, row.Method) || InGroup(targetType, row.Method)) << row.Method;
       stored.insert(row.Method);
     }
   }
-  // Every method of the list leads from one shipped datum to another.
+  // Every method of the list leads from one shipped datum to another, but the two
+  // GEOID12A methods, which the conversion refuses (GEOID12A serves geoid heights).
   for (const char* type : {kDatumTypeHorizontal, kDatumTypeVertical, kDatumType3D}) {
-    for (const std::string& method : Methods(type)) EXPECT_TRUE(stored.count(method)) << method;
+    for (const std::string& method : Methods(type)) {
+      EXPECT_EQ(stored.count(method), method.rfind("GEOID12A", 0) == 0 ? 0u : 1u) << method;
+    }
   }
-  EXPECT_EQ(stored.size(), 117u);
+  EXPECT_EQ(stored.size(), 115u);
 
   // Each kind of method between the datums its name speaks of.
   struct Way {
@@ -302,7 +304,8 @@ TEST_F(ShippedDatabaseTest, DatumsStoreMethodsOfTheListAndReachEveryOne) {
       {"NAD 83 (2011)", "NAD 83 (2007)", "GEOCON11 Beta NAD 83 (2011) to NAD 83 (2007) - CONUS"},
       {"NAD 83 (2011)", "WGS 84 (G1674)", "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
       {"NAD 83 (2007)", "NAVD 88", "GEOID09 NAD 83 to NAVD 88"},
-      {"NAVD 88", "NAD 83 (2011)", "GEOID12A NAVD 88 to NAD 83"},
+      {"NAVD 88", "NAD 83 (2011)", ""},
+      {"NAD 83 (2011)", "NAVD 88", ""},
   };
   for (const Way& way : ways) {
     EXPECT_EQ(READ_IniValue(Datums_GET_FilePath(), way.source, way.target, ""), way.method)

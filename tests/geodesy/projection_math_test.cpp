@@ -1,9 +1,10 @@
+#include "geodesy/projections/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "geodesy/projections/math.h"
 #include "model/survey_records.h"
 
 namespace marquill {

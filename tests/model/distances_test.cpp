@@ -42,5 +42,14 @@ TEST(DistancesTest, FootToFootAndBackIsNotTheIdentity) {
   EXPECT_EQ(Distances_CONVERT_Units(there, "I", "F"), 0.9999999999960001);
 }
 
+TEST(DistancesTest, UnitNamesAndCodesAreUnitsExactly) {
+  for (const char* unit : {"Meters", "U.S. Survey Feet", "International Feet", "M", "F", "I"}) {
+    EXPECT_TRUE(Distances_IS_Unit(unit)) << unit;
+  }
+  for (const char* text : {"", "meters", "Feet", " M", "DDD.dddddd"}) {
+    EXPECT_FALSE(Distances_IS_Unit(text)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace marquill

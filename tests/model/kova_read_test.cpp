@@ -228,7 +228,9 @@ TEST_F(KovaReadTest, PointRecordsOfTheHeaderBlockNameTheFirstPointOfAControlFile
   EXPECT_EQ(InputPoints[0].Name, "");
   EXPECT_EQ(InputPoints[0].Northing, 1.0);
   EXPECT_EQ(InputPoints[0].FeatureCode, "");
-  EXPECT_EQ(InputHeader.HeaderLines, "PN:FIRST\r\nPD:JOB NOTE\r\nXX:5\r\nFE:HDR");
+  EXPECT_EQ(InputHeader.HeaderLines, "");
+  EXPECT_EQ(InputHeader.HeaderPointLines, "PN:FIRST\r\nPD:JOB NOTE\r\nXX:5\r\nFE:HDR");
+  EXPECT_EQ(InputHeader.HeaderPointLinesType, kKovaProjectFilesLabel);
 
   const std::string chains =
       FileOf(CrLf({"AC:PR", "PN:FIRST", "XC:5", "AC:OS", "YY:1"}));
@@ -312,6 +314,26 @@ TEST_F(KovaReadTest, ValuesAreTakenAsWritten) {
   EXPECT_NEAR(p.Latitude, (45 + 30 / 60.0 + 15 / 3600.0) * kDeg, 1e-14);
   EXPECT_TRUE(IsNoValue(p.HeightError));
   EXPECT_EQ(InputHeader.Reference.VerticalDatum, "None");
+  EXPECT_TRUE(script.Shown().empty());
+}
+
+TEST_F(KovaReadTest, BlanksAroundAnglesAreSpacesAndTabsAlike) {
+  constexpr double kSouth = -(45 + 30 / 60.0 + 15 / 3600.0) * kDeg;
+  struct Case {
+    const char* record;
+    double latitude;
+  };
+  const Case cases[] = {
+      {"LT:\t-45.3015", kSouth},
+      {"LT: \t -45.3015", kSouth},
+      {"LT:-45.3015\t", kSouth},
+      {"LT:\t45.3015\t \t", -kSouth},
+  };
+  for (const Case& c : cases) {
+    ResetTranslationBuffer();
+    ASSERT_TRUE(KOVAFiles_READ_ControlFile(FileOf(CrLf({"AC:OS", c.record})))) << c.record;
+    EXPECT_NEAR(InputPoints[0].Latitude, c.latitude, 1e-14) << c.record;
+  }
   EXPECT_TRUE(script.Shown().empty());
 }
 
@@ -447,6 +469,39 @@ TEST_F(KovaReadTest, BadFilesAreRefusedWithTheirMessageAndStoreNothing) {
        {"AC:OS", "CA:1,5"},
        prjTitle,
        prjField + "Error on Line: 2\r\nConvergance Angle must be numeric."},
+
+      // An exponent beyond any integer gives no number that fits.
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:OS", "YY:12e99999999999999999999"},
+       prjTitle,
+       prjField + "Error on Line: 2\r\nNorthing Coordinate must be numeric."},
+      {KOVAFiles_READ_ControlFile,
+       {"AC:OS", "HE:1E+9223372036854775808"},
+       ctlTitle,
+       ctl + "Error on line 2.\r\nEllipsoid Height must be numeric."},
+
+      // Point records kept with the header of the other two types are checked as a
+      // point's records are.
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:PR", "XX:abc", "AC:OS"},
+       prjTitle,
+       prjField + "Error on Line: 2\r\nEasting Coordinate must be numeric."},
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:PR", "ZC:", "AC:OS"},
+       "Invalid File",
+       prjField + "Error on Line: 2\r\nElevation Coordinate must be numeric."},
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PR", "FE:EP", "PN:ABCDEFGHI", "AC:PD"},
+       pacTitle,
+       pacField + "Error on Line: 3\r\nPoint Name can not exceeed 8 characters."},
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PD", "PN:1", "AC:PR", "LT:N45"},
+       pacTitle,
+       pacField + "Error on Line: 4\r\nLatitude must be numeric."},
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PR", "SZ:1e39"},
+       pacTitle,
+       pacField + "Error on Line: 2\r\nElevation Error Estimate must be numeric."},
   };
   for (const Case& c : cases) {
     ResetTranslationBuffer();

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "model/conversion_settings.h"
 #include "model/angles.h"
+#include "model/conversion_settings.h"
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill {
 namespace {
@@ -135,6 +136,66 @@ TEST_F(KovaWriteTest, WritingAWrittenFileAgainKeepsItsOldDatedRecordsAsHeaderLin
   EXPECT_EQ(header, (std::vector<std::string>{"AC:PR", "CO:Dane County", kVersionLine, kDateLine,
                                               "CS:WISCRS", "ZN:Dane", "HD:NAD 83", "UL:M",
                                               kVersionLine, "DT:12/31/2025", "AC:PD", "PN:"}));
+}
+
+// Point records kept with the header of a points-and-chains or project file go
+// back only into a file of that type: the control reader would give them to the
+// first point, the points-and-chains reader refuses control coordinates.
+TEST_F(KovaWriteTest, PointRecordsOfAHeaderBlockGoBackOnlyIntoTheirOwnType) {
+  struct Type {
+    ReadFn read;
+    WriteFn write;
+    const char* extension;
+  };
+  const Type control{KOVAFiles_READ_ControlFile, KOVAFiles_WRITE_ControlFile, "CTL"};
+  const Type pointsAndChains{KOVAFiles_READ_PointsAndChainsFile,
+                             KOVAFiles_WRITE_PointsAndChainsFile, "PAC"};
+  const Type project{KOVAFiles_READ_ProjectFile, KOVAFiles_WRITE_ProjectFile, "PRJ"};
+  struct Case {
+    const Type* from;
+    std::vector<std::string> lines;
+    const Type* to;
+    bool kept;
+  };
+  const std::vector<std::string> projectLines = {"AC:PR", "YC:1", "XX:2",  "PD:NOTE", "FE:HDR",
+                                                 "AC:OS", "PN:1", "YC:10", "XC:20",   "ZC:30"};
+  const std::vector<std::string> pacLines = {"AC:PR", "HE:5", "FE:HDR", "PD:NOTE", "GM:L",
+                                             "AC:PD", "PN:1", "YY:10",  "XX:20",   "ZZ:30"};
+  const Case cases[] = {
+      {&project, projectLines, &project, true},
+      {&project, projectLines, &pointsAndChains, false},
+      {&project, projectLines, &control, false},
+      {&pointsAndChains, pacLines, &pointsAndChains, true},
+      {&pointsAndChains, pacLines, &project, false},
+      {&pointsAndChains, pacLines, &control, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from->extension) + " as " + c.to->extension);
+    ResetTranslationBuffer();
+    const std::string in = folder.File(std::string("IN.") + c.from->extension);
+    std::string bytes;
+    for (const std::string& line : c.lines) bytes += line + "\r\n";
+    test::WriteBytes(in, bytes);
+    ASSERT_TRUE(c.from->read(in));
+    const std::string keptLines = InputHeader.HeaderPointLines;
+    ASSERT_FALSE(keptLines.empty());
+    CopyInputToOutput();
+
+    const std::string out = folder.File(std::string("OUT.") + c.to->extension);
+    ASSERT_TRUE(c.to->write(out));
+    ClearInputSide();
+    ASSERT_TRUE(c.to->read(out));
+    EXPECT_EQ(InputHeader.HeaderPointLines, c.kept ? keptLines : "");
+    ASSERT_EQ(InputPoints.size(), 1u);
+    const SurveyPoint& first = InputPoints[0];
+    EXPECT_EQ(first.Name, "1");
+    EXPECT_EQ(first.Northing, 10.0);
+    EXPECT_EQ(first.FeatureCode, "");
+    EXPECT_EQ(first.DescriptionLines, "");
+    EXPECT_TRUE(IsNoValue(first.EllipsoidHeight));
+    EXPECT_EQ(first.Geometry, "P");
+  }
+  EXPECT_TRUE(script.Shown().empty());
 }
 
 TEST_F(KovaWriteTest, CountyIsWrittenOnlyForWisconsinCountySystems) {
@@ -477,6 +538,23 @@ TEST_F(KovaWriteTest, AFileThatCannotBeWrittenIsReportedAndLeftAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+// A read-only file would otherwise be replaced: the folder lets the rename through.
+TEST_F(KovaWriteTest, AFileTheUserMayNotWriteIsRefusedWithTheWritersMessage) {
+  OutputPoints.resize(1);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+  const std::string path = folder.File("READ ONLY.PAC");
+  test::WriteBytes(path, "old\r\n");
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  ASSERT_EQ(::chown(path.c_str(), who.user, who.group), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+    return !KOVAFiles_WRITE_PointsAndChainsFile(path) && script.Shown().size() == 1 &&
+           script.Shown()[0].title == "File Not Written" &&
+           script.Shown()[0].text == "The file '" + path + "' can not be written.";
+  }));
+  EXPECT_EQ(test::ReadBytes(path), "old\r\n");
 }
 
 TEST(KovaWrapPointListTest, LongListsBreakAfterACommaWithinEightyCharacters) {

@@ -37,7 +37,9 @@ TEST_F(PickListsTest, CoordinateSystemsAndZonesComeFromTheSectionNames) {
         "[SPC - State Plane~0401 - Zone 1]\r\nShow Out=0\r\n"
         "[SPC - State Plane~0402 - Zone 2]\r\nShow In=2\r\nShow Out=x\r\n"
         "[UTM - Universal Transverse Mercator~10 - Zone 10]\r\n"
-        "[SPC - State Plane ~ 0403 - Zone 3 ]\r\nShow In=1.0\r\n");
+        "[SPC - State Plane ~ 0403 - Zone 3 ]\r\nShow In=1.0\r\n"
+        "[SPC - State Plane~0404 - Zone 4]\r\nShow In=0.5\r\nShow Out=2.5\r\n"
+        "[SPC - State Plane~0405 - Zone 5]\r\nShow In=\r\nShow Out=1e0\r\n");
   MemoryPickList list;
   list.AddItem("left over");
   EXPECT_TRUE(LOAD_CS_ComboBoxList(list));
@@ -49,8 +51,10 @@ TEST_F(PickListsTest, CoordinateSystemsAndZonesComeFromTheSectionNames) {
     Texts zones;
   };
   const Case cases[] = {
-      {true, "SPC - State Plane", {"0401 - Zone 1", "0403 - Zone 3"}},  // "Show In" 2: not offered
-      {false, "SPC - State Plane", {"0402 - Zone 2", "0403 - Zone 3"}},  // "x" counts as 1
+      // "Show In" 2 and 0.5 are not the whole number 1; empty reads as missing.
+      {true, "SPC - State Plane", {"0401 - Zone 1", "0403 - Zone 3", "0405 - Zone 5"}},
+      // "x" is no number and 2.5 not the whole number 1.
+      {false, "SPC - State Plane", {"0403 - Zone 3", "0405 - Zone 5"}},
       {true, "UTM - Universal Transverse Mercator", {"10 - Zone 10"}},
       {true, "SPC - State Plane ", {}},  // the name given is not trimmed
       {true, "spc - state plane", {}},
@@ -122,15 +126,17 @@ TEST_F(PickListsTest, DatumListsFilterByTypeAndVerticalListsOfferNone) {
         "[NAVD 88]\r\nType=Vertical\r\nShow In=1\r\nShow Out=1\r\n"
         "[ITRF 2008]\r\nType=3D\r\nShow In=1\r\nShow Out=0\r\n"
         "[NGVD 29]\r\nType=Vertical\r\nShow In=0\r\nShow Out=1\r\n"
-        "[WGS 84]\r\nType=3D\r\n"  // no show keys: offered
-        "[NAD 27]\r\nType=Horizontal\r\nShow In=yes\r\nShow Out=1\r\n");
+        "[WGS 84]\r\nType=3D\r\n"                                          // no show keys: offered
+        "[NAD 27]\r\nType=Horizontal\r\nShow In=yes\r\nShow Out=1\r\n"     // no number: hidden
+        "[OLD 1]\r\nType=Horizontal\r\nShow In=0.5\r\nShow Out=2.5\r\n");  // not whole: hidden
   struct Case {
     bool showIn, horizontal, include3D, only3D;
     Texts expected;
   };
   const Case cases[] = {
-      {true, true, true, false, {"NAD 83", "ITRF 2008", "WGS 84", "NAD 27"}},
-      {true, true, false, true, {"NAD 83", "NAD 27"}},
+      {true, true, true, false, {"NAD 83", "ITRF 2008", "WGS 84"}},
+      {true, true, false, true, {"NAD 83"}},
+      {false, true, false, false, {"NAD 83", "NAD 27"}},
       {true, false, false, false, {"None", "NAVD 88"}},
       {true, false, true, true, {"None", "ITRF 2008", "WGS 84"}},
       {true, false, true, false, {"None", "NAVD 88", "ITRF 2008", "WGS 84"}},

@@ -29,8 +29,34 @@ TEST(NumbersTest, ParseNumberReadsNumericTextsOnly) {
   EXPECT_EQ(ParseNumber("0.0000001e-320"), std::optional<double>(0.0));
   EXPECT_FALSE(ParseNumber("200e306"));
   EXPECT_FALSE(ParseNumber("1e400"));  // beyond a double
+  // Exponents beyond a long: too large stays too large, too small is still zero.
+  EXPECT_FALSE(ParseNumber("12e99999999999999999999"));
+  EXPECT_FALSE(ParseNumber("800000.5e9223372036854775807"));
+  EXPECT_EQ(ParseNumber("12e-99999999999999999999"), std::optional<double>(0.0));
+  EXPECT_EQ(ParseNumber("0.001e-9223372036854775808"), std::optional<double>(0.0));
   EXPECT_FALSE(ParseNumber("12A"));
   EXPECT_FALSE(ParseNumber(""));
+}
+
+// The exponent may have more digits than any integer holds; the value is then
+// far beyond a double, or zero.
+TEST(NumbersTest, ExponentsOfAnyLengthAreTooLargeOrTooSmall) {
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {"12e99999999999999999999", std::nullopt},
+      {"-12E+99999999999999999999", std::nullopt},
+      {"1e9223372036854775808", std::nullopt},
+      {"0.001e99999999999999999999999999999999999999", std::nullopt},
+      {"12e-99999999999999999999", 0.0},
+      {"1e-9223372036854775809", 0.0},
+      {"0e99999999999999999999", 0.0},
+      {"0.001e311", 1e308},
+      {"1e309", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.value) << c.text;
 }
 
 TEST(NumbersTest, WholeNumbersRoundHalvesToEven) {
@@ -91,6 +117,21 @@ TEST(NumbersTest, GeneralFormIsTheShortestFifteenDigitText) {
       {0.123456789012345, "0.123456789012345"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
+}
+
+TEST(NumbersTest, FormatGroupedGroupsTheWholeDigitsByThrees) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1234.5, 4, "1,234.5000"},         {-1994.25, 4, "-1,994.2500"},
+      {123.456, 3, "123.456"},           {0.5, 3, "0.500"},
+      {-0.0004, 3, "0.000"},             {12345678.9, 0, "12,345,679"},
+      {999999.9996, 3, "1,000,000.000"}, {-100000, 2, "-100,000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatGrouped(c.value, c.decimals), c.text) << c.value;
 }
 
 }  // namespace

@@ -111,6 +111,25 @@ TEST_F(ProcessTest, ProgramFilesAreFoundWithoutExeInAnyLetterCase) {
   EXPECT_EQ(FIND_ProgramFile(missing), missing) << "nothing found: the path itself";
 }
 
+TEST_F(ProcessTest, AnArgumentVectorReachesTheProgramWordForWordAndHiddenRunsReadNothing) {
+  const std::string folder = JoinPath(base_, "Tool Folder");
+  fs::create_directories(folder);
+  const std::string script = JoinPath(folder, "run it.bat");
+  // Prints each argument on a line of its own, then whatever its input holds: a
+  // hidden run must get an end of file at once instead of the caller's terminal.
+  test::WriteBytes(script, "for a in \"$@\"; do echo \"[$a]\"; done > args.txt\ncat > input.txt\n");
+  const std::vector<std::string> arguments{"/bin/sh", script, "two words", "$HOME", "a;b", "'q'"};
+  EXPECT_EQ(RUN_ProgramAndWait(arguments, kShowHidden, "", 0, 0, 640, 320, 7), 0);
+  EXPECT_EQ(test::ReadBytes(JoinPath(base_, "args.txt")), "[two words]\n[$HOME]\n[a;b]\n['q']\n");
+  EXPECT_EQ(test::ReadBytes(JoinPath(base_, "input.txt")), "");
+
+  EXPECT_EQ(RUN_ProgramAndWait(std::vector<std::string>{JoinPath(base_, "none")}, kShowHidden, "",
+                               0, 0, 640, 320, 7),
+            -1);
+  EXPECT_EQ(RUN_ProgramAndWait(std::vector<std::string>{}, kShowHidden, "", 0, 0, 640, 320, 7), -1);
+  EXPECT_TRUE(script_.Shown().empty());
+}
+
 TEST_F(ProcessTest, ATerminalWindowOnlyWithADisplayElseTheRunIsAttached) {
   EXPECT_EQ(FIND_TerminalEmulator(), "") << "no display";
 

@@ -215,5 +215,44 @@ TEST(ProfileFilesTest, WhatCannotBeWrittenIsToldAndLeavesTheFileAsItWas) {
   EXPECT_EQ(script.Shown().size(), 1u);
 }
 
+// Written as bytes, a UTF-16 file would no longer decode: the write is refused.
+TEST(ProfileFilesTest, AFileInUtf16IsNotWritten) {
+  TempFolder folder;
+  const std::string path = folder.File("zones.ini");
+  ScriptedMessages script;
+  ScopedMessages use(script);
+  const std::string_view cases[] = {
+      std::string_view("\xFF\xFE[\0A\0]\0\r\0\n\0", 12),      // little-endian with its mark
+      std::string_view("\xFE\xFF\0[\0A\0]\0\r\0\n", 12),      // big-endian with its mark
+      std::string_view("[\0A\0]\0\r\0\n\0K\0=\0\x31\0", 16),  // no mark
+  };
+  for (const std::string_view bytes : cases) {
+    WriteBytes(path, bytes);
+    for (const bool deleting : {false, true}) {
+      script.Clear();
+      EXPECT_FALSE(deleting ? DeleteProfileSection(path, "A")
+                            : WriteProfileValue(path, "A", "Show In", "0"));
+      ASSERT_EQ(script.Shown().size(), 1u);
+      EXPECT_EQ(script.Shown()[0].text, "Can not write the file '" + path + "'.");
+      EXPECT_EQ(ReadBytes(path), bytes);
+    }
+  }
+}
+
+TEST(ProfileFilesTest, AWriteMayRemoveKeysOfItsSectionInTheSameRewrite) {
+  TempFolder folder;
+  const std::string path = folder.File("datums.ini");
+  WriteBytes(path,
+             "[NAD 83]\r\nType=3D\r\nNAD 27=a\r\nnad 27 =b\r\nWGS 84=c\r\n\r\n"
+             "[NAD 27]\r\nNAD 83=d\r\nWGS 84=e\r\n");
+  // Every line of a removed key goes, as the file matches keys; a key also
+  // written stays; other sections are untouched.
+  EXPECT_TRUE(WriteProfileValues(path, "nad 83", {{"Type", "Horizontal"}, {"WGS 84", "f"}},
+                                 {" NAD 27", "WGS 84", "Missing"}));
+  EXPECT_EQ(ReadBytes(path),
+            "[NAD 83]\r\nType=Horizontal\r\nWGS 84=f\r\n\r\n"
+            "[NAD 27]\r\nNAD 83=d\r\nWGS 84=e\r\n");
+}
+
 }  // namespace
 }  // namespace marquill::platform

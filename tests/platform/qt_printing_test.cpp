@@ -11,10 +11,8 @@
 namespace marquill::platform::qt {
 namespace {
 
-// The text of a PDF file, page by page (pages end with a form feed), as
-// poppler's pdftotext reads it.
-std::string PdfText(const std::string& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+// What a command writes to its standard output.
+std::string CommandOutput(const std::string& command) {
   std::string text;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -23,6 +21,12 @@ std::string PdfText(const std::string& pdf) {
     ::pclose(pipe);
   }
   return text;
+}
+
+// The text of a PDF file, page by page (pages end with a form feed), as
+// poppler's pdftotext reads it.
+std::string PdfText(const std::string& pdf) {
+  return CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
 }
 
 TEST(QtPrintingTest, PrintsTheTextOnAsManyPagesAsItNeeds) {
@@ -48,6 +52,37 @@ TEST(QtPrintingTest, PrintsTheTextOnAsManyPagesAsItNeeds) {
   ASSERT_NE(pageBreak, std::string::npos);
   EXPECT_LT(pageBreak, text.find("AC:OS PN:150"));
   EXPECT_LT(text.find("AC:OS PN:1\n"), pageBreak);
+}
+
+// What pdfinfo says of a PDF file.
+std::string PdfInfo(const std::string& pdf) {
+  return CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
+}
+
+TEST(QtPrintingTest, CopiesInTheChosenOrientation) {
+  test::TempFolder temp;
+  const std::string pdf = temp.File("copies.pdf");
+  QtPrinting printer(pdf, {true, 2, PageOrientation::Landscape});
+  PrintJob job;
+  job.FontName = "Liberation Mono";
+  job.FontPoints = 9.75;
+  job.PrinterMargins = true;
+  job.TabStopCharacters = 8;
+  job.Text = "Input:\n     Zone: \t\t\t0401\n     Horizontal Datum: \t\tNAD 83";
+
+  const PrintResult result = printer.PrintCopies(job);
+  ASSERT_EQ(result.Outcome, PrintOutcome::Printed) << result.Failure;
+  // Wider than high: landscape.
+  const std::string info = PdfInfo(pdf);
+  const std::size_t size = info.find("Page size:");
+  ASSERT_NE(size, std::string::npos) << info;
+  double width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2);
+  EXPECT_GT(width, height);
+  EXPECT_NE(PdfText(pdf).find("NAD 83"), std::string::npos);
+
+  QtPrinting cancelled(pdf, {false, 1, PageOrientation::Portrait});
+  EXPECT_EQ(cancelled.PrintCopies(job).Outcome, PrintOutcome::Cancelled);
 }
 
 TEST(QtPrintingTest, AFileThatCannotBeWrittenFails) {

@@ -68,6 +68,39 @@ TEST(QtRichTextBoxTest, AgreesWithTheMemoryBox) {
   }
 }
 
+// Text set as a whole goes into the widget many lines to a paragraph, which must
+// not show in its text, positions or lines, before or after an edit across two
+// paragraphs.
+TEST(QtRichTextBoxTest, LinesAreLinesWhateverParagraphsHoldThem) {
+  QTextEdit edit;
+  QtRichTextBox qtBox(&edit);
+  MemoryRichTextBox memoryBox;
+  std::string text;
+  for (int i = 0; i < 150; ++i) text += "PN:" + std::to_string(i) + (i % 7 == 0 ? "\n\n" : "\n");
+  const std::function<void(RichTextBox&)> steps[] = {
+      [&](RichTextBox& b) { b.SetText(text); },
+      [](RichTextBox& b) {
+        b.SetSel(b.LineIndex(70) - 3, 6);
+        b.ReplaceSel("X\nY");
+      },
+      [](RichTextBox& b) {
+        b.ReplaceRanges({b.LineIndex(5), b.LineIndex(140)}, 3, "PT:\n");
+      },
+  };
+  for (const auto& step : steps) {
+    step(qtBox);
+    step(memoryBox);
+    ASSERT_EQ(Take(qtBox), Take(memoryBox));
+    ASSERT_GT(edit.document()->blockCount(), 1);
+    for (int position = 0; position <= memoryBox.TextLength(); ++position) {
+      ASSERT_EQ(qtBox.LineFromChar(position), memoryBox.LineFromChar(position)) << position;
+    }
+    for (int line = -1; line <= memoryBox.LineFromChar(memoryBox.TextLength()) + 1; ++line) {
+      ASSERT_EQ(qtBox.LineIndex(line), memoryBox.LineIndex(line)) << line;
+    }
+  }
+}
+
 TEST(QtRichTextBoxTest, ShowsWindows1252TextAsPlainText) {
   QTextEdit edit;
   QtRichTextBox box(&edit);
@@ -75,7 +108,7 @@ TEST(QtRichTextBoxTest, ShowsWindows1252TextAsPlainText) {
   box.SetText(text);
   EXPECT_EQ(box.Text(), text) << "no markup read, no byte changed";
   EXPECT_EQ(edit.document()->toRawText(),
-            QString::fromUtf8("<b>PD:5\u00A0m</b> \u20AC \u0081 \u0178\u2029"));
+            QString::fromUtf8("<b>PD:5\u00A0m</b> \u20AC \u0081 \u0178\u2028"));
 
   // A character beyond the code page, typed or pasted, keeps positions in step.
   edit.setPlainText(QString::fromUtf8("a\U0001F600b"));

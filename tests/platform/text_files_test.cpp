@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/test_support.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill::platform {
 namespace {
@@ -30,6 +31,48 @@ TEST(TextFilesTest, LinesEndWithCrLfLfOrLoneCr) {
       {std::string_view("x\0y\xB0", 4), {std::string("x\0y\xB0", 4)}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines);
+}
+
+// The file reader reads in blocks of 1 MiB; a line end may fall on the edge of a
+// block, and a line may be longer than a block.  It gives the lines SplitLines
+// gives for the whole text.
+TEST(TextFilesTest, FileLineReaderGivesTheLinesOfTheWholeTextAcrossItsBlocks) {
+  constexpr std::size_t kBlock = 1 << 20;
+  const auto endingAt = [](std::size_t end, std::string_view lineEnd, std::string_view after) {
+    std::string text(end - 1, 'x');
+    text[7] = '\n';
+    text += lineEnd;
+    text += after;
+    return text;
+  };
+  const std::string cases[] = {
+      endingAt(kBlock, "\r\n", "next\r\nlast"),  // CR last in the block, LF first in the next
+      endingAt(kBlock, "\r", "\r\nnext"),        // a lone CR there, then an empty line
+      endingAt(kBlock, "\r\n\r\n", "next"),      // CR LF on the edge, then an empty line
+      endingAt(kBlock + 1, "\n", "next\r"),      // ends with a lone CR
+      std::string(3 * kBlock + 5, 'y') + "\r\nshort\n",  // a line of more than three blocks
+      "a\rb\n\rc",
+      std::string("x\0y\xB0\r\n\0", 7),
+      "\r\n",
+      "",
+  };
+  TempFolder folder;
+  const std::string path = folder.File("lines.txt");
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.size());
+    WriteBytes(path, text);
+    FileLineReader reader(path);
+    ASSERT_TRUE(reader.Open());
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.Next(line)) lines.emplace_back(line);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(lines, SplitLines(text));
+  }
+  FileLineReader missing(folder.File("missing.txt"));
+  EXPECT_FALSE(missing.Open());
+  FileLineReader aFolder(folder.Path());
+  EXPECT_FALSE(aFolder.Open());
 }
 
 TEST(TextFilesTest, WriterWritesCrLfAndReplacesTheTargetOnlyOnCommit) {
@@ -68,6 +111,12 @@ TEST(TextFilesTest, UnwritableTargetsFailWithoutTouchingAnything) {
   EXPECT_FALSE(WriteTextLines(folder.Path(), {"x"}));  // a folder is no file
   EXPECT_FALSE(ReadTextLines(folder.File("nothing.txt")));
   EXPECT_FALSE(ReadTextLines(folder.Path()));
+}
+
+TEST(TextFilesTest, WriterWritesOnlyWhatTheUserMayWriteAndWritesThroughLinks) {
+  test::ExpectWritesOnlyWhatTheUserMayWrite([](const std::string& path, const std::string& text) {
+    return WriteTextLines(path, {text});
+  });
 }
 
 TEST(TextFilesTest, ReadsBackWhatWasWrittenByteForByte) {

@@ -59,6 +59,10 @@ TEST_F(CatalogueTest, ReadsEveryLaunchFileWithTheFifthLineRules) {
       {"i_empty.rkd", "", false, ""},
       {"j_other.txt", "P\r\nAct\r\nIn J\r\nOut J\r\n", false, ""},
       {".k_hidden.rkd", "P\r\nAct\r\nIn K\r\nOut K\r\n", false, ""},
+      {"m_utf8_mark.rkd",
+       "\xEF\xBB\xBF"
+       "CONVERT.EXE\r\nAct\r\nIn M\r\nOut M\r\n",
+       true, ""},
   };
   for (const Case& c : cases) Launch(c.name, c.bytes);
   fs::create_directories(Rkd("l_folder.rkd"));  // a folder, not a launch file
@@ -81,6 +85,8 @@ TEST_F(CatalogueTest, ReadsEveryLaunchFileWithTheFifthLineRules) {
   EXPECT_EQ(first.Input, "In A");
   EXPECT_EQ(first.Output, "Out A");
   EXPECT_EQ(TranslationCatalogue[3].ConfigFile.back(), '/') << "the filter folder itself";
+  EXPECT_EQ(TranslationCatalogue.back().Program, "CONVERT.EXE")
+      << "the UTF-8 mark is no part of it";
 }
 
 TEST_F(CatalogueTest, NoLaunchFileLoadsNothing) {

@@ -266,6 +266,7 @@ TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotSt
   test::WriteBytes(in, "PN:1\r\n");
   const std::string noFolder = base_ + "/no such folder";
   const std::string v = veltrix_;
+  const std::string kCannotCarry = "The path can not be given to the converter:\r\n";
   struct Case {
     std::function<bool()> run;
     std::string message;
@@ -284,6 +285,19 @@ TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotSt
        "The job file could not be written:\r\n" + noFolder + "/TRANS.JOB", ""},
       {[&] { return Veltrix_RUN_Local(v, noFolder, 0, 0); },
        "The work folder could not be opened:\r\n" + noFolder, ""},
+      // Paths the job file cannot carry: the converter would read or write another file.
+      {[&] { return Veltrix_RUN_VTX2ARC(Data("ROUTE\r\n5.PI"), Data("NEW.ALI"), v, v, 0, 0); },
+       kCannotCarry + Data("ROUTE\r\n5.PI"), Data("NEW.ALI")},
+      {[&] { return Veltrix_RUN_CHN2GDM(in, Data("NEW.FLA "), v, v, 0, 0); },
+       kCannotCarry + Data("NEW.FLA "), Data("NEW.FLA ")},
+      {[&] { return Veltrix_RUN_Convert(in, Data("NEW.PAC"), Data("CODES .TRN"), v, v, 0, 0); },
+       kCannotCarry + Data("CODES .TRN"), Data("NEW.PAC")},
+      {[&] { return Veltrix_RUN_GridToLocal(in, Data("SITE\t.CTL"), v, v, 1, "", 0, 0); },
+       kCannotCarry + Data("SITE\t.CTL"), Data("SITE\t.CTL")},
+      {[&] { return Veltrix_RUN_Sort(in, " SORTED.PTS", v, v, 0, 0); },
+       kCannotCarry + " SORTED.PTS", ""},
+      {[&] { return Veltrix_RUN_TRUV(in + "\n", Data("LEVEL.OUT"), 500, v, v, 0, 0); },
+       kCannotCarry + in + "\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -364,6 +364,32 @@ TEST_F(FrmTextEditorTest, ViewerSwitchesLayoutsWithoutAskingAndFindsReadOnly) {
       << "no scratch file beside the shown file";
 }
 
+// Many lines and a chain that wraps: the layouts give back every byte, and the
+// status bar counts lines, however the box holds them.
+TEST_F(FrmTextEditorTest, ALargeFileComesBackWholeFromTheRecordLayout) {
+  std::string bytes = "PR:Big Survey\r\nAC:PR\r\n";
+  std::string chain;
+  for (int i = 0; i < 150; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    bytes += "AC:OS\r\nPN:" + n + "\r\nYC:2045123.4567\r\nXC:6012345.6789\r\nPD:IRON PIN\r\n";
+    chain += (i % 15 == 0 ? (i == 0 ? "PL:" : "\r\nPL:") : ",") + n;
+  }
+  bytes += "AC:CH\r\n" + chain + "\r\nEG:END\r\n";
+  test::WriteBytes(File("big.pac"), bytes);
+
+  frmTextEditor* window = Open();
+  window->Show_TextEditor(File("big.pac"), kPac, 1);
+  window->mnuViewRecord->trigger();
+  EXPECT_NE(Text(), TextEditor_TO_BoxText(bytes));
+  window->mnuViewList->trigger();
+  EXPECT_EQ(Text(), TextEditor_TO_BoxText(bytes));
+
+  window->TextBox().SetSel(window->TextBox().LineIndex(700) + 3, 0);
+  EXPECT_EQ(window->sbrTextEditorPanel("Line")->text(), "Line Number: 701");
+  EXPECT_EQ(window->sbrTextEditorPanel("Column")->text(), "Column Number: 4");
+  EXPECT_TRUE(CloseWindow());
+}
+
 TEST_F(FrmTextEditorTest, AnEditableWindowKeepsItsEditsAcrossLayouts) {
   frmTextEditor* window = Open();
   window->Show_TextEditor(File("route9.pac"), kPac, 2);

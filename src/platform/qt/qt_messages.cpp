@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "platform/memory.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_printing.h"
@@ -77,6 +78,7 @@ bool HasDisplay() {
 }
 
 void InstallQtPlatform() {
+  KeepFreedMemory();
   static QtMessages messages;
   static QtFileDialogs fileDialogs;
   static QtClipboard clipboard;

@@ -16,8 +16,9 @@ class QtMessages : public MessageService {
 bool HasDisplay();
 
 // Installs the Qt services of the platform layer (message boxes, file dialogs,
-// clipboard, printer, the user's settings) when there is a display, and keeps the console ones
-// otherwise.  Needs a QApplication.
+// clipboard, printer, the user's settings) when there is a display, and keeps the
+// console ones otherwise; with or without a display, the program keeps the
+// memory it frees (platform/memory.h).  Needs a QApplication.
 void InstallQtPlatform();
 
 }  // namespace marquill::platform::qt

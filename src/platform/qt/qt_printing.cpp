@@ -2,10 +2,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTextOption>
 #include <cmath>
 
 #include "platform/app_info.h"
@@ -21,24 +23,18 @@ PrintResult Failed(const char* text) {
   return {PrintOutcome::Failed, text};
 }
 
-}  // namespace
-
-PrintResult QtPrinting::Print(const PrintJob& job) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(ToQString(kAppTitle));
-  if (pdfFile_.empty()) {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) return {PrintOutcome::Cancelled, {}};
-  } else {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(ToQString(pdfFile_));
-  }
-  // Margins from the paper's edges; a printer that cannot print that close to an
-  // edge keeps its own minimum there.
-  const QMarginsF margins(job.LeftTwips / kTwipsPerInch, job.TopTwips / kTwipsPerInch,
-                          job.RightTwips / kTwipsPerInch, job.BottomTwips / kTwipsPerInch);
+// Lays the job's text out on the printer's pages and prints it as one job.
+PrintResult Render(QPrinter& printer, const PrintJob& job) {
+  printer.setPageOrientation(job.Orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
   printer.setFullPage(false);
-  printer.setPageMargins(margins, QPageLayout::Inch);
+  if (!job.PrinterMargins) {
+    // Margins from the paper's edges; a printer that cannot print that close to
+    // an edge keeps its own minimum there.
+    const QMarginsF margins(job.LeftTwips / kTwipsPerInch, job.TopTwips / kTwipsPerInch,
+                            job.RightTwips / kTwipsPerInch, job.BottomTwips / kTwipsPerInch);
+    printer.setPageMargins(margins, QPageLayout::Inch);
+  }
 
   QPainter painter;
   if (!painter.begin(&printer)) return Failed("The printer could not be started.");
@@ -49,6 +45,12 @@ PrintResult QtPrinting::Print(const PrintJob& job) {
   QFont font(ToQString(job.FontName));
   font.setPointSizeF(job.FontPoints);
   document.setDefaultFont(font);
+  if (job.TabStopCharacters > 0) {
+    QTextOption option = document.defaultTextOption();
+    option.setTabStopDistance(job.TabStopCharacters *
+                              QFontMetricsF(font, &printer).horizontalAdvance(QLatin1Char(' ')));
+    document.setDefaultTextOption(option);
+  }
   document.setPlainText(ToQString(job.Text));
   const QRectF page = printer.pageRect(QPrinter::DevicePixel);
   document.setPageSize(page.size());
@@ -69,6 +71,52 @@ PrintResult QtPrinting::Print(const PrintJob& job) {
     return Failed("The printer reported an error.");
   }
   return {};
+}
+
+}  // namespace
+
+PrintResult QtPrinting::Print(const PrintJob& job) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(ToQString(kAppTitle));
+  if (pdfFile_.empty()) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return {PrintOutcome::Cancelled, {}};
+  } else {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(ToQString(pdfFile_));
+  }
+  return Render(printer, job);
+}
+
+PrintResult QtPrinting::PrintCopies(PrintJob job) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(ToQString(kAppTitle));
+  PrintChoice choice = choice_;
+  if (pdfFile_.empty()) {
+    printer.setPageOrientation(job.Orientation == PageOrientation::Landscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+    if (dialog.exec() != QDialog::Accepted) return {PrintOutcome::Cancelled, {}};
+    choice.Copies = std::max(1, printer.copyCount());
+    choice.Orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
+                             ? PageOrientation::Landscape
+                             : PageOrientation::Portrait;
+    // The copies are separate jobs, not copies the printer makes of one.
+    printer.setCopyCount(1);
+  } else {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(ToQString(pdfFile_));
+  }
+  if (!choice.Accepted) return {PrintOutcome::Cancelled, {}};
+  job.Orientation = choice.Orientation;
+  PrintResult result;
+  for (int copy = 0; copy < choice.Copies && result.Outcome == PrintOutcome::Printed; ++copy) {
+    result = Render(printer, job);
+  }
+  return result;
 }
 
 }  // namespace marquill::platform::qt

@@ -1,6 +1,5 @@
 #include "platform/qt/qt_rich_text_box.h"
 
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -26,17 +25,62 @@ std::string ToBoxBytes(QString text) {
   return bytes;
 }
 
+// Lines set as a whole go into paragraphs of this many: few enough paragraphs
+// to build quickly, short enough to lay out and edit quickly.
+constexpr int kLinesPerParagraph = 64;
+
 }  // namespace
 
+QtRichTextBox::QtRichTextBox(QTextEdit* edit) : edit_(edit) {
+  if (edit_) {
+    changes_ = QObject::connect(edit_->document(), &QTextDocument::contentsChanged, [this] {
+      if (settingText_) return;
+      linesKnown_ = false;
+      textKnown_ = false;
+    });
+  }
+}
+
+QtRichTextBox::~QtRichTextBox() {
+  QObject::disconnect(changes_);
+}
+
 std::string QtRichTextBox::Text() const {
-  return edit_ ? ToBoxBytes(edit_->document()->toRawText()) : std::string();
+  if (!edit_) return {};
+  if (textKnown_) return text_;
+  return ToBoxBytes(edit_->document()->toRawText());
 }
 
 void QtRichTextBox::SetText(std::string_view text) {
   if (!edit_) return;
-  edit_->setPlainText(ToQString(text));
+  // One character a byte, so the line ends stand at the same positions.
+  QString lines = ToQString(text);
+  QChar* characters = lines.data();
+  lineStarts_.assign(1, 0);
+  int line = 0;
+  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+    if (++line % kLinesPerParagraph != 0) characters[i] = QChar::LineSeparator;
+    lineStarts_.push_back(static_cast<int>(i + 1));
+  }
+
+  // What is set is what the widget will hold, unless it takes a CR or a NUL for
+  // something else: the text and its lines need not be read back from it until
+  // it changes.  Known before the widget has the text, as it tells of the caret
+  // while it takes it.
+  textKnown_ = linesKnown_ =
+      text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos;
+  if (textKnown_) {
+    text_.assign(text);
+  } else {
+    text_.clear();
+  }
+  settingText_ = true;
+  edit_->setPlainText(lines);
   QTextCursor cursor(edit_->document());
   edit_->setTextCursor(cursor);
+  settingText_ = false;
+  // Lines read from the widget while it took the text are not its lines.
+  if (!textKnown_) linesKnown_ = false;
 }
 
 int QtRichTextBox::TextLength() const {
@@ -93,16 +137,31 @@ void QtRichTextBox::ReplaceRanges(const std::vector<int>& starts, int length,
   cursor.endEditBlock();
 }
 
+const std::vector<int>& QtRichTextBox::LineStarts() const {
+  if (linesKnown_) return lineStarts_;
+  lineStarts_.assign(1, 0);
+  const QString text = edit_->document()->toRawText();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+      lineStarts_.push_back(static_cast<int>(i + 1));
+    }
+  }
+  linesKnown_ = true;
+  return lineStarts_;
+}
+
 int QtRichTextBox::LineFromChar(int position) const {
   if (!edit_) return 0;
-  const QTextBlock block = edit_->document()->findBlock(std::clamp(position, 0, TextLength()));
-  return block.isValid() ? block.blockNumber() : 0;
+  const std::vector<int>& starts = LineStarts();
+  const int at = std::clamp(position, 0, TextLength());
+  return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
 }
 
 int QtRichTextBox::LineIndex(int line) const {
   if (!edit_) return -1;
-  const QTextBlock block = edit_->document()->findBlockByNumber(line);
-  return block.isValid() ? block.position() : -1;
+  const std::vector<int>& starts = LineStarts();
+  return line >= 0 && line < static_cast<int>(starts.size()) ? starts[line] : -1;
 }
 
 bool QtRichTextBox::Locked() const {

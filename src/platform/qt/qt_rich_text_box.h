@@ -1,9 +1,17 @@
 #pragma once
 // A rich text box over a QTextEdit of a form.  The form keeps the widget; this
 // object is its RichTextBox for the engines.  The widget holds plain text only.
+//
+// A line of the box is not always a paragraph of the widget's document: text set
+// as a whole goes in with many lines to a paragraph, apart by line separators, as
+// a document of one paragraph a line takes seconds to build for a large survey
+// file.  Both separators are a "\n" of the box.
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QTextEdit>
+#include <string>
+#include <vector>
 
 #include "platform/rich_text_box.h"
 
@@ -11,7 +19,10 @@ namespace marquill::platform::qt {
 
 class QtRichTextBox : public RichTextBox {
  public:
-  explicit QtRichTextBox(QTextEdit* edit) : edit_(edit) {}
+  explicit QtRichTextBox(QTextEdit* edit);
+  ~QtRichTextBox() override;
+  QtRichTextBox(const QtRichTextBox&) = delete;
+  QtRichTextBox& operator=(const QtRichTextBox&) = delete;
 
   std::string Text() const override;
   void SetText(std::string_view text) override;
@@ -32,7 +43,17 @@ class QtRichTextBox : public RichTextBox {
   QTextEdit* Edit() const { return edit_; }
 
  private:
+  // The first position of every line, found again after the text changes.
+  const std::vector<int>& LineStarts() const;
+
   QPointer<QTextEdit> edit_;
+  QMetaObject::Connection changes_;
+  mutable std::vector<int> lineStarts_;
+  mutable bool linesKnown_ = false;
+  // The text last set, while the widget still holds it unchanged.
+  std::string text_;
+  bool textKnown_ = false;
+  bool settingText_ = false;
 };
 
 }  // namespace marquill::platform::qt

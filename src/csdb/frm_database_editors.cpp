@@ -1,0 +1,30 @@
+#include "csdb/frm_database_editors.h"
+
+#include <QApplication>
+
+#include "csdb/frm_datums.h"
+#include "csdb/frm_ellipsoids.h"
+#include "csdb/frm_zones.h"
+
+namespace marquill {
+
+namespace {
+
+template <typename Form>
+platform::RegisteredForms::Opener Opener() {
+  return [](const platform::FormFields&) {
+    platform::FormAnswer answer;
+    answer.accepted = Form::ShowModal(QApplication::activeWindow()) == QDialog::Accepted;
+    return answer;
+  };
+}
+
+}  // namespace
+
+void RegisterDatabaseEditorForms(platform::RegisteredForms& forms) {
+  forms.Register("frmEllipsoids", Opener<frmEllipsoids>());
+  forms.Register("frmDatums", Opener<frmDatums>());
+  forms.Register("frmZones", Opener<frmZones>());
+}
+
+}  // namespace marquill

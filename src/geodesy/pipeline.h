@@ -1,0 +1,34 @@
+#pragma once
+// The conversion pipeline: every reprojection of the system runs through
+// CoordConvert_CONVERT_Points over the working points of ConversionSettings, from
+// one coordinate system, zone, horizontal and vertical datum to another, in fixed
+// stages: plane to geographic, horizontal datum transformation, heights,
+// geographic to plane; each stage is skipped when it has nothing to do.  A
+// single-point run (SinglePointMode) ends with the report in the results window.
+//
+// The stage that fails tells the user and the run stops there; the points are
+// then as they were before the call, so that a retry never shifts a point twice.
+
+#include <string>
+#include <string_view>
+
+namespace marquill {
+
+// True when every stage that ran succeeded.  `inHUnits` is not read: each point
+// converts from its own horizontal units.  `outHUnits` is a length unit for plane
+// output, an angle format (used by the report only) for geographic output.  With
+// `computeGeoidHeights` a successful run adds the header line "GD:" + model to
+// InputHeader.  `computedOrthometricHeight` only changes the report's label.  An
+// empty ConversionPoints is a success with nothing to do: no stage, report or
+// prompt runs.
+bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
+                                 std::string_view inZone, std::string_view outZone,
+                                 std::string_view inHDatum, std::string_view outHDatum,
+                                 std::string_view inHUnits, std::string_view outHUnits,
+                                 std::string_view inVDatum, std::string_view outVDatum,
+                                 std::string_view inVUnits, std::string_view outVUnits,
+                                 bool computeConvergence, bool computeScaleFactor,
+                                 bool computeLatLong, bool computeGeoidHeights,
+                                 bool computedOrthometricHeight, std::string& geoidModel);
+
+}  // namespace marquill

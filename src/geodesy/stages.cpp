@@ -1,0 +1,210 @@
+#include "geodesy/stages.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "geodesy/projections/alaska_nad27.h"
+#include "geodesy/projections/lcc_nad27.h"
+#include "geodesy/projections/lcc_one_parallel.h"
+#include "geodesy/projections/lcc_two_parallels.h"
+#include "geodesy/projections/omerc_hotine.h"
+#include "geodesy/projections/tmerc.h"
+#include "geodesy/projections/tmerc_nad27.h"
+#include "geodesy/zone_lookup.h"
+#include "model/angles.h"
+#include "model/conversion_settings.h"
+#include "model/distances.h"
+#include "platform/messages.h"
+
+namespace marquill {
+
+namespace {
+
+constexpr const char* kStageTitle = "Coordinate Conversion Error";
+
+void RefusePoint(const SurveyPoint& point, const std::string& why) {
+  platform::MsgBox("The point '" + point.Name + "' " + why, platform::Buttons::OK,
+                   platform::Icon::Exclamation, kStageTitle);
+}
+
+struct Four {
+  double first = NoValue;
+  double second = NoValue;
+  double convergence = NoValue;
+  double scaleFactor = NoValue;
+};
+
+Four Forward(const ZoneDefinition& z, double latitude, double longitude) {
+  Four r;
+  switch (z.Family) {
+    case ProjectionFamily::TransverseMercator:
+      NAD83TMercator_CONVERT_ToGrid(latitude, longitude, r.first, r.second, r.convergence,
+                                    r.scaleFactor);
+      break;
+    case ProjectionFamily::LambertOneParallel:
+      LambertNI_CONVERT_ToGrid(latitude, longitude, r.first, r.second, r.convergence,
+                               r.scaleFactor);
+      break;
+    case ProjectionFamily::LambertTwoParallels:
+      NAD83Lambert_CONVERT_ToGrid(latitude, longitude, r.first, r.second, r.convergence,
+                                  r.scaleFactor);
+      break;
+    case ProjectionFamily::ObliqueMercatorHotine:
+      NAD83OMercator_CONVERT_ToGrid(latitude, longitude, r.first, r.second, r.convergence,
+                                    r.scaleFactor);
+      break;
+    case ProjectionFamily::TransverseMercatorNad27:
+      if (z.Alaska) {
+        NAD27AK2to9_CONVERT_ToGrid(latitude, longitude, z.FalseEasting, z.CentralLatitude,
+                                   z.CentralLongitude, r.first, r.second, r.convergence,
+                                   r.scaleFactor);
+      } else {
+        NAD27TMercator_CONVERT_ToGrid(latitude, longitude, r.first, r.second, r.convergence,
+                                      r.scaleFactor);
+      }
+      break;
+    case ProjectionFamily::LambertNad27:
+      NAD27Lambert_CONVERT_ToGrid(latitude, longitude, r.first, r.second, r.convergence,
+                                  r.scaleFactor);
+      break;
+  }
+  return r;
+}
+
+Four Inverse(const ZoneDefinition& z, double northing, double easting) {
+  Four r;
+  switch (z.Family) {
+    case ProjectionFamily::TransverseMercator:
+      NAD83TMercator_CONVERT_ToGeographic(northing, easting, r.first, r.second, r.convergence,
+                                          r.scaleFactor);
+      break;
+    case ProjectionFamily::LambertOneParallel:
+      LambertNI_CONVERT_ToGeographic(northing, easting, r.first, r.second, r.convergence,
+                                     r.scaleFactor);
+      break;
+    case ProjectionFamily::LambertTwoParallels:
+      NAD83Lambert_CONVERT_ToGeographic(northing, easting, r.first, r.second, r.convergence,
+                                        r.scaleFactor);
+      break;
+    case ProjectionFamily::ObliqueMercatorHotine:
+      NAD83OMercator_CONVERT_ToGeographic(northing, easting, r.first, r.second, r.convergence,
+                                          r.scaleFactor);
+      break;
+    case ProjectionFamily::TransverseMercatorNad27:
+      if (z.Alaska) {
+        NAD27AK2to9_CONVERT_ToGeographic(northing, easting, z.FalseEasting, z.CentralLatitude,
+                                         z.CentralLongitude, r.first, r.second, r.convergence,
+                                         r.scaleFactor);
+      } else {
+        NAD27TMercator_CONVERT_ToGeographic(northing, easting, r.first, r.second, r.convergence,
+                                            r.scaleFactor);
+      }
+      break;
+    case ProjectionFamily::LambertNad27:
+      NAD27Lambert_CONVERT_ToGeographic(northing, easting, r.first, r.second, r.convergence,
+                                        r.scaleFactor);
+      break;
+  }
+  return r;
+}
+
+// The longitude within half a turn of the zone's central meridian.  Longitudes
+// west-positive run from 0 to a full turn, so a point just west of Greenwich (1 W)
+// and a zone centred just east of it (3 E, 357 W) would otherwise be 356 degrees
+// apart; the families take the difference as it comes.
+double NearCentralMeridian(double longitude, double centralLongitude) {
+  const double difference = longitude - centralLongitude;
+  if (std::fabs(difference) <= std::numbers::pi) return longitude;
+  return centralLongitude + std::remainder(difference, 2 * std::numbers::pi);
+}
+
+// An error estimate in another unit, computed in double and kept in single
+// precision; NoValue stays NoValue.
+float ConvertError(float error, std::string_view from, std::string_view to) {
+  if (IsNoValue(error)) return error;
+  return static_cast<float>(Distances_CONVERT_Units(static_cast<double>(error), from, to));
+}
+
+}  // namespace
+
+bool CoordConvert_CONVERT_GeographicToGrid(std::string_view outCS, std::string_view outZone,
+                                           std::string_view outHDatum, std::string_view outHUnits) {
+  // Every northing would come back as NoValue in units the conversion does not know.
+  if (!Distances_IS_Unit(outHUnits)) {
+    platform::MsgBox(
+        "Unknown horizontal units '" + std::string(outHUnits) + "'.  Can not convert coordinates.",
+        platform::Buttons::OK, platform::Icon::Exclamation, kStageTitle);
+    return false;
+  }
+  ZoneDefinition zone;
+  if (!CoordConvert_READ_Zone(outCS, outZone, outHDatum, zone)) return false;
+
+  for (SurveyPoint& point : ConversionSettings.ConversionPoints) {
+    if (IsNoValue(point.Latitude) || IsNoValue(point.Longitude)) continue;
+    const double latitude = Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N");
+    const double longitude =
+        Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W");
+    if (IsNoValue(latitude) || IsNoValue(longitude)) {
+      RefusePoint(point, "has the directions '" + point.LatitudeDirection + "' and '" +
+                             point.LongitudeDirection + "', which can not be converted.");
+      return false;
+    }
+    const Four grid =
+        Forward(zone, latitude, NearCentralMeridian(longitude, zone.CentralLongitude));
+    if (IsNoValue(grid.first) || IsNoValue(grid.second)) {
+      RefusePoint(point, "can not be projected into the zone '" + zone.SectionName + "'.");
+      return false;
+    }
+    point.Latitude = latitude;
+    point.Longitude = longitude;
+    point.LatitudeDirection = "N";
+    point.LongitudeDirection = "W";
+    point.ConvergenceAngle = grid.convergence;
+    point.ScaleFactor = grid.scaleFactor;
+    point.IsGeographic = false;
+    point.Northing = Distances_CONVERT_Units(grid.first, zone.WorkingUnit, outHUnits);
+    point.Easting = Distances_CONVERT_Units(grid.second, zone.WorkingUnit, outHUnits);
+    point.NorthingError = ConvertError(point.NorthingError, point.HorizontalUnits, outHUnits);
+    point.EastingError = ConvertError(point.EastingError, point.HorizontalUnits, outHUnits);
+    point.HorizontalUnits = outHUnits;
+  }
+  return true;
+}
+
+bool CoordConvert_CONVERT_GridToGeographic(std::string_view inCS, std::string_view inZone,
+                                           std::string_view inHDatum) {
+  ZoneDefinition zone;
+  if (!CoordConvert_READ_Zone(inCS, inZone, inHDatum, zone)) return false;
+
+  for (SurveyPoint& point : ConversionSettings.ConversionPoints) {
+    if (IsNoValue(point.Northing) || IsNoValue(point.Easting)) continue;
+    // Units that name no length unit leave the numbers as they are: they are
+    // taken as already in the working unit.
+    const double northing =
+        Distances_CONVERT_Units(point.Northing, point.HorizontalUnits, zone.WorkingUnit);
+    const double easting =
+        Distances_CONVERT_Units(point.Easting, point.HorizontalUnits, zone.WorkingUnit);
+    const Four geographic = Inverse(zone, northing, easting);
+    if (IsNoValue(geographic.first) || IsNoValue(geographic.second)) {
+      RefusePoint(point, "can not be converted from the zone '" + zone.SectionName + "'.");
+      return false;
+    }
+    point.Northing = northing;
+    point.Easting = easting;
+    point.NorthingError =
+        ConvertError(point.NorthingError, point.HorizontalUnits, zone.WorkingUnit);
+    point.EastingError = ConvertError(point.EastingError, point.HorizontalUnits, zone.WorkingUnit);
+    point.HorizontalUnits = zone.WorkingUnit;
+    point.Latitude = geographic.first;
+    point.Longitude = geographic.second;
+    point.ConvergenceAngle = geographic.convergence;
+    point.ScaleFactor = geographic.scaleFactor;
+    point.IsGeographic = true;
+    point.LatitudeDirection = "N";
+    point.LongitudeDirection = "W";
+  }
+  return true;
+}
+
+}  // namespace marquill

@@ -1,0 +1,266 @@
+#include "geodesy/zone_lookup.h"
+
+#include <optional>
+
+#include "geodesy/projections/lcc_nad27.h"
+#include "geodesy/projections/lcc_one_parallel.h"
+#include "geodesy/projections/lcc_two_parallels.h"
+#include "geodesy/projections/omerc_hotine.h"
+#include "geodesy/projections/tmerc.h"
+#include "geodesy/projections/tmerc_nad27.h"
+#include "model/angles.h"
+#include "model/cs_database_keys.h"
+#include "model/distances.h"
+#include "model/profiles.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/profile_files.h"
+
+namespace marquill {
+
+namespace {
+
+constexpr const char* kLookupTitle = "Coordinate System Error";
+
+struct FamilyName {
+  const char* projection;
+  ProjectionFamily family;
+  const char* workingUnit;
+};
+
+// Compared exactly, in this order.
+constexpr FamilyName kFamilies[] = {
+    {kProjectionTransverseMercator, ProjectionFamily::TransverseMercator, kUnitMeters},
+    {kProjectionLambertOneParallel, ProjectionFamily::LambertOneParallel, kUnitMeters},
+    {kProjectionLambertTwoParallels, ProjectionFamily::LambertTwoParallels, kUnitMeters},
+    {kProjectionObliqueMercatorHotine, ProjectionFamily::ObliqueMercatorHotine, kUnitMeters},
+    {kProjectionTransverseMercatorNad27, ProjectionFamily::TransverseMercatorNad27,
+     kUnitUSSurveyFeet},
+    {kProjectionLambertNad27, ProjectionFamily::LambertNad27, kUnitUSSurveyFeet},
+};
+
+// One section of one database file, read once for the lookup; a missing key and
+// an empty value read alike.
+class Section {
+ public:
+  Section(const platform::ProfileFile& file, std::string name)
+      : file_(file), name_(std::move(name)) {}
+  std::string Text(const char* key) const {
+    std::optional<std::string> value = file_.Value(name_, key);
+    return value ? std::move(*value) : std::string();
+  }
+  const std::string& Name() const { return name_; }
+
+ private:
+  const platform::ProfileFile& file_;
+  std::string name_;
+};
+
+void Refuse(const std::string& what, const std::string& name, const char* key) {
+  platform::MsgBox(
+      what + " '" + name + "': the value of '" + key + "' is missing or can not be used.",
+      platform::Buttons::OK, platform::Icon::Exclamation, kLookupTitle);
+}
+
+// A decimal number the stored text holds completely; a message naming the owner
+// and the key when it holds none.
+bool ReadNumber(const Section& section, const char* owner, const char* key, double& value) {
+  const std::optional<double> number = platform::ParseNumber(section.Text(key));
+  if (!number) {
+    Refuse(owner, section.Name(), key);
+    return false;
+  }
+  value = *number;
+  return true;
+}
+
+// A packed "DDD.MMSSssss" angle re-expressed from the zone's direction into
+// `toDirection`.  An empty key is refused here; a text the angle parser refuses has
+// had its "Invalid Angle" message there.
+bool ReadAngle(const Section& section, const char* key, const std::string& direction,
+               const char* toDirection, double& value) {
+  const std::string text = section.Text(key);
+  if (text.empty()) {
+    Refuse("Zone", section.Name(), key);
+    return false;
+  }
+  const double parsed = Angles_PARSE_PackedDMS(text);
+  if (IsNoValue(parsed)) return false;
+  value = toDirection ? Angles_CONVERT_Direction(parsed, direction, toDirection) : parsed;
+  return true;
+}
+
+bool ReadDirection(const Section& section, const char* key,
+                   std::initializer_list<const char*> known, std::string& value) {
+  value = section.Text(key);
+  for (const char* letter : known) {
+    if (value == letter) return true;
+  }
+  Refuse("Zone", section.Name(), key);
+  return false;
+}
+
+bool HasScaleFactor(ProjectionFamily family) {
+  return family != ProjectionFamily::LambertTwoParallels &&
+         family != ProjectionFamily::LambertNad27;
+}
+
+bool HasParallels(ProjectionFamily family) {
+  return !HasScaleFactor(family);
+}
+
+bool Initialise(const ZoneDefinition& z) {
+  switch (z.Family) {
+    case ProjectionFamily::TransverseMercator:
+      NAD83TMercator_INIT_Constants(z.SemimajorAxis, z.Eccentricity, z.CentralLatitude,
+                                    z.CentralLongitude, z.FalseNorthing, z.FalseEasting,
+                                    z.ScaleFactor);
+      return true;
+    case ProjectionFamily::LambertOneParallel:
+      LambertNI_INIT_Constants(z.SemimajorAxis, z.Eccentricity, z.CentralLatitude,
+                               z.CentralLongitude, z.FalseNorthing, z.FalseEasting, z.ScaleFactor);
+      return true;
+    case ProjectionFamily::LambertTwoParallels:
+      // A zone whose cone radii disagree has had its message and converts nothing.
+      return NAD83Lambert_INIT_Constants(z.NorthernParallel, z.SouthernParallel, z.CentralLatitude,
+                                         z.CentralLongitude, z.FalseNorthing, z.FalseEasting,
+                                         z.SemimajorAxis, z.Eccentricity);
+    case ProjectionFamily::ObliqueMercatorHotine:
+      NAD83OMercator_INIT_Constants(z.SemimajorAxis, z.Eccentricity, z.CentralLatitude,
+                                    z.CentralLongitude, z.FalseNorthing, z.FalseEasting,
+                                    z.ScaleFactor, z.Azimuth);
+      return true;
+    case ProjectionFamily::TransverseMercatorNad27:
+      if (!z.Alaska) {
+        NAD27TMercator_INIT_Constants(z.SemimajorAxis, z.Eccentricity, z.CentralLatitude,
+                                      z.CentralLongitude, z.FalseNorthing, z.FalseEasting,
+                                      z.ScaleFactor);
+      }
+      return true;
+    case ProjectionFamily::LambertNad27:
+      return NAD27Lambert_INIT_Constants(z.NorthernParallel, z.SouthernParallel, z.CentralLatitude,
+                                         z.CentralLongitude, z.FalseNorthing, z.FalseEasting,
+                                         z.SemimajorAxis, z.Eccentricity);
+  }
+  return false;
+}
+
+}  // namespace
+
+int CoordConvert_GET_ZoneNumber(std::string_view zone) {
+  std::size_t i = 0;
+  while (i < zone.size() && zone[i] == ' ') ++i;
+  int number = 0;
+  // Nine digits at most: no zone number is longer, and the value cannot overflow.
+  for (int digits = 0; i < zone.size() && zone[i] >= '0' && zone[i] <= '9' && digits < 9;
+       ++i, ++digits) {
+    number = number * 10 + (zone[i] - '0');
+  }
+  return number;
+}
+
+bool CoordConvert_READ_Zone(std::string_view coordinateSystem, std::string_view zone,
+                            std::string_view horizontalDatum, ZoneDefinition& definition) {
+  ZoneDefinition z;
+  const platform::ProfileFile zones = platform::ProfileFile::Read(platform::ProgramPath(kZonesIni));
+
+  // The section as named, else the one whose codes match (short forms such as
+  // "SPC83" and "0401").
+  z.SectionName = std::string(coordinateSystem) + "~" + std::string(zone);
+  z.Projection = Section(zones, z.SectionName).Text(kZoneKeyProjection);
+  if (z.Projection.empty()) {
+    z.SectionName = FIND_ZoneSection(coordinateSystem, zone);
+    if (z.SectionName.empty()) {
+      platform::MsgBox("Unknown Coordinate System or Zone '" + std::string(coordinateSystem) +
+                           "' and '" + std::string(zone) + "'.",
+                       platform::Buttons::OK, platform::Icon::Exclamation,
+                       "Coordiante System Error");
+      return false;
+    }
+    z.Projection = Section(zones, z.SectionName).Text(kZoneKeyProjection);
+  }
+  const Section section(zones, z.SectionName);
+
+  // A projection no family computes would leave the points in the input's plane
+  // coordinates while the run reports success; it is refused instead.
+  const FamilyName* family = nullptr;
+  for (const FamilyName& candidate : kFamilies) {
+    if (z.Projection == candidate.projection) family = &candidate;
+  }
+  if (family == nullptr) {
+    platform::MsgBox(
+        "Unknown Projection '" + z.Projection + "' in the zone '" + z.SectionName + "'.",
+        platform::Buttons::OK, platform::Icon::Exclamation, kLookupTitle);
+    return false;
+  }
+  z.Family = family->family;
+  z.WorkingUnit = family->workingUnit;
+  z.Alaska = z.Family == ProjectionFamily::TransverseMercatorNad27 &&
+             CoordConvert_GET_ZoneNumber(zone) > 5001 && CoordConvert_GET_ZoneNumber(zone) < 5010;
+
+  // A computational ellipsoid overrides the ellipsoid of the datum the caller names.
+  z.EllipsoidName = section.Text(kZoneKeyComputationalEllipsoid);
+  if (z.EllipsoidName.empty()) {
+    z.EllipsoidName =
+        READ_IniValue(platform::ProgramPath(kDatumsIni), horizontalDatum, kDatumKeyEllipsoid, "");
+  }
+  const platform::ProfileFile ellipsoids =
+      platform::ProfileFile::Read(platform::ProgramPath(kEllipsoidsIni));
+  const Section ellipsoid(ellipsoids, z.EllipsoidName);
+  if (!ReadNumber(ellipsoid, "Ellipsoid", kEllipsoidKeySemimajorAxis, z.SemimajorAxis))
+    return false;
+  if (!ReadNumber(ellipsoid, "Ellipsoid", kEllipsoidKeyEccentricity, z.Eccentricity)) return false;
+  if (!(z.SemimajorAxis > 0)) {
+    Refuse("Ellipsoid", z.EllipsoidName, kEllipsoidKeySemimajorAxis);
+    return false;
+  }
+  if (!(z.Eccentricity >= 0 && z.Eccentricity < 1)) {
+    Refuse("Ellipsoid", z.EllipsoidName, kEllipsoidKeyEccentricity);
+    return false;
+  }
+
+  if (!ReadDirection(section, kZoneKeyPositiveLatitudeDirection, {"N", "S"}, z.LatitudeDirection) ||
+      !ReadDirection(section, kZoneKeyPositiveLongitudeDirection, {"E", "W", "-W"},
+                     z.LongitudeDirection)) {
+    return false;
+  }
+  if (!ReadAngle(section, kZoneKeyCentralLatitude, z.LatitudeDirection, "N", z.CentralLatitude) ||
+      !ReadAngle(section, kZoneKeyCentralLongitude, z.LongitudeDirection, "W",
+                 z.CentralLongitude)) {
+    return false;
+  }
+  if (HasParallels(z.Family) && (!ReadAngle(section, kZoneKeyNorthernParallel, z.LatitudeDirection,
+                                            "N", z.NorthernParallel) ||
+                                 !ReadAngle(section, kZoneKeySouthernParallel, z.LatitudeDirection,
+                                            "N", z.SouthernParallel))) {
+    return false;
+  }
+  if (HasScaleFactor(z.Family)) {
+    if (!ReadNumber(section, "Zone", kZoneKeyScaleFactor, z.ScaleFactor)) return false;
+    if (!(z.ScaleFactor > 0)) {
+      Refuse("Zone", z.SectionName, kZoneKeyScaleFactor);
+      return false;
+    }
+  }
+  // The azimuth is taken as stored, whatever the zone's directions say.
+  if (z.Family == ProjectionFamily::ObliqueMercatorHotine &&
+      !ReadAngle(section, kZoneKeyAzimuth, "", nullptr, z.Azimuth)) {
+    return false;
+  }
+  // A "Linear Units" text that names no length unit leaves the false values as
+  // they are stored, taken as already in the working unit.
+  z.LinearUnits = section.Text(kZoneKeyLinearUnits);
+  if (!ReadNumber(section, "Zone", kZoneKeyFalseNorthing, z.FalseNorthing) ||
+      !ReadNumber(section, "Zone", kZoneKeyFalseEasting, z.FalseEasting)) {
+    return false;
+  }
+  z.FalseNorthing = Distances_CONVERT_Units(z.FalseNorthing, z.LinearUnits, z.WorkingUnit);
+  z.FalseEasting = Distances_CONVERT_Units(z.FalseEasting, z.LinearUnits, z.WorkingUnit);
+
+  if (!Initialise(z)) return false;
+  definition = std::move(z);
+  return true;
+}
+
+}  // namespace marquill
