@@ -10,6 +10,7 @@ usage() { echo "usage: $0 start | test | fuzz [seconds]" >&2; exit 2; }
 mode=$1
 shift
 
+caller=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
@@ -111,11 +112,9 @@ case "$mode" in
   start)
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARQUILL_BUILD_TESTS=OFF
     cmake --build build/release -j "$jobs"
-    program=build/release/program
-    if [ -x "$program/Marquill" ]; then
-      exec "$program/Marquill" "$@"
-    fi
-    echo "Built. The program folder is $root/$program; the main window is not built yet."
+    # From the caller's folder, where relative names on the command line mean.
+    cd "$caller"
+    exec "$root/build/release/program/Marquill" "$@"
     ;;
   test)
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

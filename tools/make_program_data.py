@@ -513,6 +513,8 @@ CONVERT_FILE_OUTPUTS = {"CTL", "PAC", "WSI", "SRV"}
 # Writers that take plane coordinates only: geographic data reach them through a
 # reprojection.
 PLANE_ONLY_OUTPUTS = {"WSI", "SRV"}
+# The input and output type of a point the user types in and reads on screen.
+MANUAL_ENTRY = "Coordinate Conversion Manual Entry"
 
 
 def launch_files():
@@ -525,6 +527,13 @@ def launch_files():
                               ["ConvertFile", "Convert File Format", source_label, target_label]))
             files.append(("%s_to_%s_Reproject" % (source, target),
                           ["MultiPoint", "Convert Coordinates", source_label, target_label]))
+    # The filter engine rewrites tagged records and keeps the type; the empty
+    # fifth line leaves the .TRN file to the user, who picks or writes one.
+    for source, source_label in KOVA_TYPES:
+        files.append(("%s_Replace" % source,
+                      ["Replace", "Translate Records", source_label, source_label, ""]))
+    files.append(("SinglePoint", ["SinglePoint", "Convert a Single Point", MANUAL_ENTRY,
+                                  MANUAL_ENTRY]))
     files += [
         ("ALI_to_FLA_CHN2GDM", ["CHN2GDM.EXE", "Convert Alignment to Geodimeter Alignment",
                                 "KOVA Alignment Files (*.ALI)",

@@ -74,4 +74,16 @@ std::string GET_ShortPath(const std::string& path) {
   return ec ? std::string() : absolute.string();
 }
 
+bool IsSameFile(const std::string& first, const std::string& second) {
+  const std::string a = ToSlashes(first);
+  const std::string b = ToSlashes(second);
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  std::error_code ea;
+  std::error_code eb;
+  const std::filesystem::path left = std::filesystem::weakly_canonical(a, ea);
+  const std::filesystem::path right = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && left == right;
+}
+
 }  // namespace marquill::platform

@@ -33,4 +33,9 @@ bool ChangeFolder(const std::string& folder);
 // has no 8.3 names, and nothing here cuts a long path.
 std::string GET_ShortPath(const std::string& path);
 
+// Whether two paths name one file, whether or not it exists: one file by identity
+// when both exist, else one normalised absolute path (links resolved, letter case
+// kept, as this platform's file names keep it).
+bool IsSameFile(const std::string& first, const std::string& second);
+
 }  // namespace marquill::platform

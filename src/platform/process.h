@@ -14,6 +14,9 @@ namespace marquill::platform {
 inline constexpr int kShowHidden = 0;  // no window: the NGS and NGA tools
 inline constexpr int kShowNormal = 1;  // a console window: the converter jobs
 
+// What RUN_ProgramAndWait gives for a program that could not be started.
+inline constexpr int kNotStarted = -1;
+
 // Starts the program `commandLine` names (a program path, no arguments) and waits
 // for it without a time-out; the result is its exit code, 128 plus the signal
 // number when a signal ended it, and -1 when it cannot be started.  With

@@ -17,6 +17,8 @@
 
 namespace marquill {
 
+int LastConverterExitCode = kNoConverterRun;
+
 namespace {
 
 struct ConverterProgram {
@@ -55,17 +57,6 @@ std::string AbsolutePath(const std::string& path) {
 bool Occupied(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-// Whether two paths name the same file, whether or not it exists.
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  std::error_code ea;
-  std::error_code eb;
-  const std::filesystem::path left = std::filesystem::weakly_canonical(a, ea);
-  const std::filesystem::path right = std::filesystem::weakly_canonical(b, eb);
-  return !ea && !eb && left == right;
 }
 
 // The text less its last `count` characters; empty when it has no more.
@@ -126,6 +117,7 @@ bool WRITE_JobFile(const std::string& workFolder, const std::vector<std::string>
 // it, delete the job file.  The work folder stays current.
 bool RUN_Job(const ConverterProgram& program, const std::string& converterFolder,
              const std::string& workFolder, int x, int y) {
+  LastConverterExitCode = kNoConverterRun;
   // Both named before the current folder changes, so that relative folders keep
   // meaning what the caller meant.
   const std::string jobFile = AbsolutePath(platform::JoinPath(workFolder, kJobFileName));
@@ -135,11 +127,20 @@ bool RUN_Job(const ConverterProgram& program, const std::string& converterFolder
     ReportFailure("The work folder could not be opened:\r\n" + workFolder);
     return false;
   }
-  // From here on nothing is reported: the converter speaks on its own console and
-  // the caller judges the files it leaves.
-  platform::RUN_ProgramAndWait(commandLine, platform::kShowNormal, program.title, x, y,
-                               kJobWindowWidth, kJobWindowHeight, kJobWindowColours);
+  // Once the converter runs nothing is reported: it speaks on its own console and
+  // the caller judges the files it leaves.  A converter that never started is
+  // named, so that no caller takes the job for done.
+  const int exitCode =
+      platform::RUN_ProgramAndWait(commandLine, platform::kShowNormal, program.title, x, y,
+                                   kJobWindowWidth, kJobWindowHeight, kJobWindowColours);
   platform::DeleteFile(jobFile);
+  if (exitCode == platform::kNotStarted) {
+    LastConverterExitCode = kNoConverterRun;
+    ReportFailure("The converter could not be started:\r\n" +
+                  platform::FIND_ProgramFile(commandLine));
+    return false;
+  }
+  LastConverterExitCode = exitCode;
   return true;
 }
 
@@ -265,8 +266,9 @@ bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, doubl
   if (!WRITE_AndRunJob(kTruv, lines, converterFolder, workFolder, x, y)) return false;
 
   if (resultWasThere || !platform::FileExists(result)) return true;
-  if (SameFile(result, source)) return true;
-  if (target.empty() || SameFile(result, target)) return true;  // already where it belongs
+  if (platform::IsSameFile(result, source)) return true;
+  if (target.empty() || platform::IsSameFile(result, target))
+    return true;  // already where it belongs
   // The result is deleted only once its copy is complete, so it is never lost.
   const std::optional<std::string> bytes = platform::ReadFileBytes(result);
   if (bytes && platform::WriteFileBytes(target, *bytes)) platform::DeleteFile(result);

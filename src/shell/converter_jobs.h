@@ -9,8 +9,9 @@
 // A launcher that cannot prepare the job (a path the job file cannot carry: a
 // line break in it, a blank at either end; the output or TRANS.JOB cannot be
 // created, the work folder cannot be entered) says so, naming the path, file or
-// folder, does not start the converter and returns false.  Once the converter has been
-// started the launcher reports nothing and returns true.
+// folder, does not start the converter and returns false; so does one whose
+// converter cannot be started, naming the converter.  Once the converter has
+// been started the launcher reports nothing and returns true.
 //
 // Callers pass the program folder's Veltrix folder as both the converter folder
 // and the work folder; x and y place the console window on the screen.
@@ -21,6 +22,13 @@ namespace marquill {
 
 // The job file's name in the work folder.
 inline constexpr const char* kJobFileName = "TRANS.JOB";
+
+// The exit code of the converter the last launcher ran, for a caller that must
+// tell another program how the job went (the batch's exit status); the
+// converters themselves end with 0 on every path, so only an outside converter's
+// code says anything.  kNoConverterRun when the last launcher ran none.
+inline constexpr int kNoConverterRun = -1;
+extern int LastConverterExitCode;
 
 // CONVERT.EXE: recodes through the filter file (a .TRN path; its last 4 characters
 // are dropped); leaves "Convert.out" with the codes that had no match.

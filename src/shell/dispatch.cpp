@@ -1,11 +1,25 @@
 #include "shell/dispatch.h"
 
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "formats/ngs_datasheet.h"
 #include "formats/srv_files.h"
 #include "formats/wsi_files.h"
+#include "model/conversion_settings.h"
 #include "model/kova_format.h"
+#include "model/text_ops.h"
+#include "model/translation_buffer.h"
+#include "platform/messages.h"
+#include "platform/modal_forms.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text_files.h"
+#include "shell/catalogue.h"
+#include "shell/converter_jobs.h"
+#include "shell/filter_engine.h"
+#include "shell/localize.h"
 
 namespace marquill {
 
@@ -99,6 +113,361 @@ std::vector<std::string> ReaderLabels() {
 
 std::vector<std::string> WriterLabels(WriterTable table) {
   return Labels<FileWriter>(Writers(table));
+}
+
+// --- The main window's translation.
+
+namespace {
+
+using platform::Buttons;
+using platform::Icon;
+
+constexpr const char* kConversionForm = "frmCoordinateConversion";
+// The width of a converter job's console window, which the position centres.
+constexpr int kConsoleWidth = 640;
+constexpr const char* kOutFileLabel = "Out File (*.OUT)";
+
+void Refuse(std::string_view text, std::string_view title = platform::kAppTitle) {
+  platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title);
+}
+
+void Inform(std::string_view text) {
+  platform::MsgBox(text, Buttons::OK, Icon::Information);
+}
+
+// The existence tests look a location up as typed: relative to the current folder.
+bool Exists(const std::string& text) {
+  return !text.empty() && platform::FileExists(platform::ToSlashes(text));
+}
+
+std::string VeltrixFolder() {
+  return platform::ProgramPath("Veltrix");
+}
+
+std::string VeltrixFile(const char* name) {
+  return platform::JoinPath(VeltrixFolder(), name);
+}
+
+// The paths of one click, resolved before anything changes the current folder.
+struct Paths {
+  std::string input;
+  std::string output;
+  std::string filter;
+};
+
+class Dispatcher {
+ public:
+  Dispatcher(const TranslateRequest& request, TranslateWindow& window, ConsolePosition console)
+      : request_(request),
+        window_(window),
+        console_(console),
+        paths_{Translate_RESOLVE_Location(request.Input),
+               Translate_RESOLVE_Location(request.Output),
+               Translate_RESOLVE_Location(request.FilterFile)} {}
+
+  bool Run(const std::string& program);
+
+ private:
+  bool Completion();
+  bool ReportConvertOut();
+  bool ReportPointNumbers();
+  void ReportViewer(const char* file);
+  bool ReadInput(const char* refusal);
+  bool ConvertFile();
+  bool MultiPoint();
+  bool SinglePoint();
+  bool Replace();
+  bool Local();
+  bool Extract();
+  bool Levelling();
+  bool Done(bool launched);
+
+  const TranslateRequest& request_;
+  TranslateWindow& window_;
+  ConsolePosition console_;
+  Paths paths_;
+  std::string veltrix_ = VeltrixFolder();
+};
+
+bool Dispatcher::Run(const std::string& program) {
+  const std::string& in = paths_.input;
+  const std::string& out = paths_.output;
+  const int x = console_.x;
+  const int y = console_.y;
+  if (program == "CONVERT.EXE") {
+    if (!window_.VALIDATE_ConfigFile()) return false;
+    if (!Veltrix_RUN_Convert(in, out, paths_.filter, veltrix_, veltrix_, x, y)) return Done(false);
+    return ReportConvertOut();
+  }
+  if (program == "ARC2VTX.EXE") return Done(Veltrix_RUN_ARC2VTX(in, out, veltrix_, veltrix_, x, y));
+  if (program == "VTX2ARC.EXE") return Done(Veltrix_RUN_VTX2ARC(in, out, veltrix_, veltrix_, x, y));
+  if (program == "EXTRACT.EXE") return Extract();
+  if (program == "Local.EXE") return Local();
+  if (program == "PTS2GDM.EXE") return Done(Veltrix_RUN_PTS2GDM(in, out, veltrix_, veltrix_, x, y));
+  if (program == "CHN2GDM.EXE") return Done(Veltrix_RUN_CHN2GDM(in, out, veltrix_, veltrix_, x, y));
+  if (program == "TRUV.EXE") return Levelling();
+  if (program == "SORT.EXE") {
+    if (!Veltrix_RUN_Sort(in, out, veltrix_, veltrix_, x, y)) return Done(false);
+    return ReportPointNumbers();
+  }
+  if (program == "SinglePoint") return SinglePoint();
+  if (program == "MultiPoint") return MultiPoint();
+  if (program == "ConvertFile") return ConvertFile();
+  if (program == "Replace") return Replace();
+  window_.SET_NormalPointer();
+  Refuse("Could not perform translation.");
+  return false;
+}
+
+// After a converter job: the completion when it ran; a converter that could not
+// be prepared or started has said so, and no completion follows.
+bool Dispatcher::Done(bool launched) {
+  if (!launched) {
+    window_.SET_NormalPointer();
+    return false;
+  }
+  return Completion();
+}
+
+bool Dispatcher::Completion() {
+  window_.SET_NormalPointer();
+  Inform("Translation Complete.");
+  window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
+  return true;
+}
+
+// A report the converter left: shown read-only, then deleted at once; the viewer
+// keeps the text it loaded.
+void Dispatcher::ReportViewer(const char* file) {
+  const std::string path = VeltrixFile(file);
+  if (!platform::FileExists(path)) return;
+  window_.SHOW_Report(path, kOutFileLabel);
+  platform::DeleteFile(path);
+}
+
+bool Dispatcher::ReportConvertOut() {
+  if (!platform::FileExists(VeltrixFile("Convert.out"))) return Completion();
+  window_.SET_NormalPointer();
+  Inform("The following codes had no match.");
+  ReportViewer("Convert.out");
+  return true;
+}
+
+bool Dispatcher::ReportPointNumbers() {
+  window_.SET_NormalPointer();
+  const std::string path = VeltrixFile("PTNUM.INF");
+  if (!platform::FileExists(path)) {
+    Inform("The Translation appears to have failed.");
+    return false;
+  }
+  Inform("Translation Complete.");
+  window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
+  window_.SHOW_Report(path, "Available Point Numbers");
+  platform::DeleteFile(path);
+  return true;
+}
+
+bool Dispatcher::Extract() {
+  if (!window_.VALIDATE_ConfigFile()) return false;
+  const bool anyMatch = Translate_ASK_AnyMatch();
+  return Done(Veltrix_RUN_Extract(paths_.input, paths_.output, paths_.filter, anyMatch, veltrix_,
+                                  veltrix_, console_.x, console_.y));
+}
+
+bool Dispatcher::Levelling() {
+  const std::optional<double> limit = Translate_ASK_UpperLimit();
+  if (!limit) {
+    window_.SET_NormalPointer();
+    return false;
+  }
+  return Done(Veltrix_RUN_TRUV(paths_.input, paths_.output, *limit, veltrix_, veltrix_, console_.x,
+                               console_.y));
+}
+
+bool Dispatcher::Local() {
+  const bool ran = Localize_SHOW_GridLocalDialog(paths_.input, paths_.output);
+  window_.SET_NormalPointer();
+  ReportViewer("LATLONG.OUT");
+  window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
+  return ran;
+}
+
+bool Dispatcher::Replace() {
+  if (!window_.VALIDATE_ConfigFile()) return false;
+  const bool ran = SearchReplace_RUN_Filter(paths_.input, paths_.output, paths_.filter);
+  window_.SET_NormalPointer();
+  if (!ran) return false;
+  Inform("Translation Complete.");
+  window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
+  return true;
+}
+
+bool Dispatcher::SinglePoint() {
+  ConversionSettings.SinglePointMode = true;
+  // The dialog says whether it converted; one that never opened did not.
+  ConversionSettings.ConversionAccepted = false;
+  platform::ShowModalForm(kConversionForm);
+  window_.SET_NormalPointer();
+  return ConversionSettings.ConversionAccepted;
+}
+
+// The input into the buffer's input side by the reader of its type.
+bool Dispatcher::ReadInput(const char* refusal) {
+  ClearInputSide();
+  const FileReader reader = FindReader(request_.InputType);
+  if (reader == nullptr) {
+    Refuse(refusal + request_.InputType, "Invalid Format");
+    window_.SET_NormalPointer();
+    return false;
+  }
+  if (!reader(paths_.input)) {
+    window_.SET_NormalPointer();
+    return false;
+  }
+  return true;
+}
+
+bool Dispatcher::ConvertFile() {
+  ConversionSettings.SinglePointMode = false;
+  if (!ReadInput("Can not convert from ")) return false;
+  CopyInputToOutput();
+  const FileWriter writer = FindWriter(WriterTable::ConvertFile, request_.OutputType);
+  if (writer == nullptr) {
+    Refuse("Can not convert to " + request_.OutputType, "Invalid Format");
+    window_.SET_NormalPointer();
+    return false;
+  }
+  if (!writer(paths_.output)) {
+    window_.SET_NormalPointer();
+    return false;
+  }
+  platform::MsgBox("Conversion Complete.", Buttons::OK, Icon::Information, "Conversion Complete");
+  window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
+  window_.SET_NormalPointer();
+  return true;
+}
+
+bool Dispatcher::MultiPoint() {
+  ConversionSettings.SinglePointMode = false;
+  ReprojectionFlag = true;
+  if (!ReadInput("Can not reproject ")) return false;
+  ConversionSettings.InputReference = InputHeader.Reference;
+  ConversionSettings.ConversionPoints = InputPoints;
+  // The dialog says whether it converted; one that never opened did not.
+  ConversionSettings.ConversionAccepted = false;
+  platform::ShowModalForm(kConversionForm);
+
+  OutputHeader = InputHeader;
+  OutputHeader.Reference = ConversionSettings.OutputReference;
+  OutputPoints = ConversionSettings.ConversionPoints;
+  OutputChains = InputChains;
+  if (!ConversionSettings.ConversionAccepted) {
+    window_.SET_NormalPointer();
+    return false;
+  }
+  const FileWriter writer = FindWriter(WriterTable::MultiPoint, request_.OutputType);
+  if (writer == nullptr) {
+    Refuse("Can not write the reprojected file to " + request_.OutputType, "Invalid Format");
+    window_.SET_NormalPointer();
+    return false;
+  }
+  if (!writer(paths_.output)) {
+    window_.SET_NormalPointer();
+    return false;
+  }
+  window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
+  if (ConversionSettings.ConversionAccepted) Inform("Translation Complete.");
+  window_.SET_NormalPointer();
+  return true;
+}
+
+}  // namespace
+
+ConsolePosition Translate_GET_ConsolePosition(int left, int top, int width, int height) {
+  const double x = left + width / 2.0 - kConsoleWidth / 2.0;
+  return {static_cast<int>(platform::RoundHalfEven(x)), top + height};
+}
+
+std::string Translate_RESOLVE_Location(const std::string& text) {
+  if (text.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(platform::ToSlashes(text), ec).lexically_normal();
+  return ec ? platform::ToSlashes(text) : absolute.string();
+}
+
+bool Translate_ASK_AnyMatch() {
+  return platform::MsgBox("Is extract by any match?", Buttons::YesNo, Icon::None, "Any Match?") ==
+         platform::Answer::Yes;
+}
+
+std::optional<double> Translate_ASK_UpperLimit() {
+  std::string answer =
+      platform::InputBox("Upper limit point number used to exclude points from KOVA Project File:",
+                         "Enter Point Number")
+          .value_or("");
+  if (answer.empty()) answer = "0";  // Cancel gives an empty answer too
+  const std::optional<double> limit =
+      platform::IsNumeric(answer) ? platform::ParseNumber(answer) : std::nullopt;
+  if (!limit) Refuse("You must enter a numeric point number.");
+  return limit;
+}
+
+bool Translate_CHECK_Request(const TranslateRequest& r) {
+  if (r.InputType.empty()) {
+    Refuse("You must select an input type");
+    return false;
+  }
+  if (r.InputEnabled && r.Input.empty()) {
+    Refuse("You must enter an input file location and name.");
+    return false;
+  }
+  if (r.InputEnabled && !Exists(r.Input)) {
+    Refuse("The specified input file does not exist.");
+    return false;
+  }
+  if (r.OutputType.empty()) {
+    Refuse("You must select an output type");
+    return false;
+  }
+  if (r.OutputEnabled && r.Output.empty()) {
+    Refuse("You must enter an output file location and name.");
+    return false;
+  }
+  if (r.OutputEnabled && !CHECK_OutputFileName(r.Output)) {
+    Refuse("The output file does not appear to be valid.");
+    return false;
+  }
+  // The files themselves are compared, so that no spelling of the input lets a
+  // run write over it.
+  if (r.InputEnabled && r.OutputEnabled && platform::IsSameFile(r.Input, r.Output)) {
+    Refuse("The input and output files can not be the same.", "Incompatible Files");
+    return false;
+  }
+  if (r.Action.empty()) {
+    Refuse("You must select an action type");
+    return false;
+  }
+  if (r.FilterEnabled && !Exists(r.FilterFile)) {
+    Refuse("The specified translation/filter file does not exist.");
+    return false;
+  }
+  return true;
+}
+
+bool Translate_RUN_Dispatch(const TranslateRequest& request, TranslateWindow& window,
+                            ConsolePosition console) {
+  ReprojectionFlag = false;
+  if (!Translate_CHECK_Request(request)) return false;
+  // Resolved now, against the folder the checks looked in.
+  Dispatcher dispatcher(request, window, console);
+  const std::string program =
+      Translate_QUERY_Catalogue("Program", request.InputType, request.OutputType, request.Action);
+  platform::ChangeFolder(platform::ProgramFolder());
+  window.SET_Hourglass();
+  const bool done = dispatcher.Run(program);
+  window.SET_NormalPointer();
+  return done;
 }
 
 }  // namespace marquill

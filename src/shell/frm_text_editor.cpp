@@ -1,7 +1,9 @@
 #include "shell/frm_text_editor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -348,6 +350,16 @@ void frmTextEditor::rtbTextEditor_SelChange() {
 
 void frmTextEditor::rtbTextEditor_MouseDown(const QPoint& position) {
   mnuEdit->popup(rtbTextEditor->viewport()->mapToGlobal(position));
+}
+
+void Batch_SHOW_ReportAndWait(const std::string& file, const std::string& label) {
+  constexpr int kViewerMode = 1;
+  QPointer<frmTextEditor> viewer = frmTextEditor::Create(nullptr);
+  viewer->Show_TextEditor(file, label, kViewerMode);
+  // No time-out: the batch goes on only once the user has read the report.
+  while (viewer && viewer->isVisible()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+  }
 }
 
 }  // namespace marquill

@@ -120,4 +120,8 @@ class frmTextEditor : public QMainWindow {
   bool recordLayout_ = false;  // which of the View menu's layouts is shown
 };
 
+// The batch's report viewer: a read-only viewer of its own (no owner), and a wait
+// that lets window events run until the user has closed it.
+void Batch_SHOW_ReportAndWait(const std::string& file, const std::string& label);
+
 }  // namespace marquill

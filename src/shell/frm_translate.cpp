@@ -179,6 +179,7 @@ frmTranslate::frmTranslate(QWidget* owner)
       {cmdActionBrowse, &frmTranslate::cmdActionBrowse_Click},
       {cmdActionNew, &frmTranslate::cmdActionNew_Click},
       {cmdActionEdit, &frmTranslate::cmdActionEdit_Click},
+      {cmdTranslateOK, &frmTranslate::cmdTranslateOK_Click},
       {cmdTranslateCancel, &frmTranslate::cmdTranslateCancel_Click},
   };
   for (const auto& [button, handler] : buttons) {
@@ -354,6 +355,35 @@ bool frmTranslate::VALIDATE_ConfigFile() {
 void frmTranslate::Translate_SHOW_Output(const std::string& output, const std::string& typeLabel) {
   if (!StartupDefaults.ViewOutput || !platform::FileExists(output)) return;
   frmTextEditor::Create(this)->Show_TextEditor(output, typeLabel, kViewerMode);
+}
+
+void frmTranslate::SHOW_Report(const std::string& path, const std::string& label) {
+  frmTextEditor::Create(this)->Show_TextEditor(path, label, kViewerMode);
+}
+
+void frmTranslate::SET_Hourglass() {
+  Hourglass.emplace();
+}
+
+void frmTranslate::SET_NormalPointer() {
+  Hourglass.reset();
+}
+
+void frmTranslate::cmdTranslateOK_Click() {
+  TranslateRequest request;
+  request.InputType = inputTypes_.Text();
+  request.OutputType = outputTypes_.Text();
+  request.Action = actions_.Text();
+  request.Input = FromQString(txtInputLocation->text());
+  request.Output = FromQString(txtOutputLocation->text());
+  request.FilterFile = FromQString(txtActionLocation->text());
+  request.InputEnabled = txtInputLocation->isEnabled();
+  request.OutputEnabled = txtOutputLocation->isEnabled();
+  request.FilterEnabled = txtActionLocation->isEnabled();
+  const QRect frame = frameGeometry();
+  Translate_RUN_Dispatch(
+      request, *this,
+      Translate_GET_ConsolePosition(frame.x(), frame.y(), frame.width(), frame.height()));
 }
 
 bool frmTranslate::CloseEditors() {

@@ -18,12 +18,13 @@
 #include "platform/file_dialogs.h"
 #include "platform/qt/busy_cursor.h"
 #include "platform/qt/qt_pick_list.h"
+#include "shell/dispatch.h"
 
 namespace marquill {
 
 class frmTextEditor;
 
-class frmTranslate : public QWidget {
+class frmTranslate : public QWidget, public TranslateWindow {
   Q_OBJECT
 
  public:
@@ -75,10 +76,14 @@ class frmTranslate : public QWidget {
   // The filter file is named and exists; with "Use as Default" ticked it also
   // becomes the translation's default.  Refusals are reported and give the normal
   // pointer back.
-  bool VALIDATE_ConfigFile();
+  bool VALIDATE_ConfigFile() override;
   // Opens the output in a read-only viewer owned by this window, when the start-up
   // values ask for it and the file exists.
-  void Translate_SHOW_Output(const std::string& output, const std::string& typeLabel);
+  void Translate_SHOW_Output(const std::string& output, const std::string& typeLabel) override;
+  // A read-only viewer of a report, owned by this window.
+  void SHOW_Report(const std::string& path, const std::string& label) override;
+  void SET_Hourglass() override;
+  void SET_NormalPointer() override;
 
   // --- Event handlers.
   void Form_Load();
@@ -91,6 +96,7 @@ class frmTranslate : public QWidget {
   void cmdActionBrowse_Click();
   void cmdActionNew_Click();
   void cmdActionEdit_Click();
+  void cmdTranslateOK_Click();
   void cmdTranslateCancel_Click();
 
  protected:

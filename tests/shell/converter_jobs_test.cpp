@@ -238,11 +238,26 @@ TEST_F(ConverterJobsTest, WhatTheConverterDoesIsNotReported) {
   {
     test::ScopedVariable exitCode("MARQUILL_STANDIN_EXIT", "3");
     EXPECT_TRUE(Veltrix_RUN_PTS2GDM(in, Data("AREA.ARE"), veltrix_, veltrix_, 0, 0));
+    EXPECT_EQ(LastConverterExitCode, 3) << "kept for a caller that passes it on";
   }
-  fs::remove(Work("VTX2ARC"));  // a converter that is not installed
-  EXPECT_TRUE(Veltrix_RUN_VTX2ARC(in, Data("PCPT.ALI"), veltrix_, veltrix_, 0, 0));
   EXPECT_EQ(TakeLog(), Ran("PTS2GDM"));
   EXPECT_TRUE(script_.Shown().empty());
+  ExpectWorkFolderCurrentAndNoJobFile();
+}
+
+// A converter that is not installed never ran: the launcher names it, takes back
+// the output it created for the job, and does not pass for done.
+TEST_F(ConverterJobsTest, AConverterThatCannotStartIsNamed) {
+  const std::string in = Data("SITE.CTL");
+  test::WriteBytes(in, "PN:1\r\n");
+  fs::remove(Work("VTX2ARC"));
+  EXPECT_FALSE(Veltrix_RUN_VTX2ARC(in, Data("PCPT.ALI"), veltrix_, veltrix_, 0, 0));
+  EXPECT_EQ(test::MessageTexts(script_),
+            std::vector<std::string>{"The converter could not be started:\r\n" +
+                                     Work("VTX2ARC.EXE")});
+  EXPECT_FALSE(fs::exists(Data("PCPT.ALI")));
+  EXPECT_EQ(LastConverterExitCode, kNoConverterRun);
+  EXPECT_EQ(TakeLog(), "(none)");
   ExpectWorkFolderCurrentAndNoJobFile();
 }
 

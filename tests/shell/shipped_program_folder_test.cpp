@@ -51,6 +51,8 @@ bool IsGeographicInput(const std::string& label) {
 bool IsPlaneOnlyOutput(const std::string& label) {
   return label == kWsiFilesLabel || label == kSrvFilesLabel;
 }
+// The type of a point typed in and shown on screen, both sides of SinglePoint.
+constexpr const char* kManualEntry = "Coordinate Conversion Manual Entry";
 
 bool InTable(const std::vector<std::string>& labels, const std::string& label) {
   return std::find(labels.begin(), labels.end(), label) != labels.end();
@@ -67,7 +69,7 @@ bool EndsInPattern(const std::string& label) {
 
 struct LaunchFile {
   std::string name;
-  std::vector<std::string> lines;  // program, action, input type, output type
+  std::vector<std::string> lines;  // program, action, input type, output type, filter
 };
 
 std::vector<LaunchFile> ReadLaunchFiles() {
@@ -96,10 +98,15 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
       translations;                                                   // input, output, action
   std::set<std::tuple<std::string, std::string, std::string>> pairs;  // program, input, output
   std::set<std::string> converters;
+  std::set<std::string> replaced;  // the type each filter translation keeps
+  int singlePoints = 0;
   for (const LaunchFile& file : files) {
     SCOPED_TRACE(file.name);
-    // Four lines: none of these translations takes a filter file.
-    ASSERT_EQ(file.lines.size(), 4u);
+    // Four lines; a filter translation has a fifth, empty, so the user picks or
+    // writes the .TRN file.
+    const bool replace = !file.lines.empty() && file.lines[0] == "Replace";
+    ASSERT_EQ(file.lines.size(), replace ? 5u : 4u);
+    if (replace) EXPECT_EQ(file.lines[4], "");
     const std::string& program = file.lines[0];
     const std::string& action = file.lines[1];
     const std::string& input = file.lines[2];
@@ -110,12 +117,22 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
       EXPECT_FALSE(label.empty());
       EXPECT_EQ(label.find('|'), std::string::npos) << label;
     }
-    EXPECT_TRUE(EndsInPattern(input)) << input;
-    EXPECT_TRUE(EndsInPattern(output)) << output;
     // One translation per set of labels: a second one would shadow the first.
     EXPECT_TRUE(translations.insert({input, output, action}).second);
 
-    if (program == "ConvertFile" || program == "MultiPoint") {
+    if (program == "SinglePoint") {
+      EXPECT_EQ(input, kManualEntry);
+      EXPECT_EQ(output, kManualEntry);
+      ++singlePoints;
+      continue;
+    }
+    EXPECT_TRUE(EndsInPattern(input)) << input;
+    EXPECT_TRUE(EndsInPattern(output)) << output;
+    if (program == "Replace") {
+      EXPECT_EQ(input, output);
+      replaced.insert(input);
+    } else if (program == "ConvertFile" || program == "MultiPoint") {
+      // The dispatch's own tables, so that no launch file names a type they lack.
       EXPECT_TRUE(InTable(ReaderLabels(), input)) << input;
       const WriterTable table =
           program == "ConvertFile" ? WriterTable::ConvertFile : WriterTable::MultiPoint;
@@ -141,6 +158,12 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
   }
   EXPECT_EQ(pairs, expected);
   EXPECT_EQ(converters, kOwnConverters);
+  std::set<std::string> kovaLabels;
+  for (const std::string& label : ReaderLabels()) {
+    if (label.starts_with("KOVA ")) kovaLabels.insert(label);
+  }
+  EXPECT_EQ(replaced, kovaLabels);
+  EXPECT_EQ(singlePoints, 1);
 }
 
 TEST(ShippedProgramFolderTest, ConverterAndToolFoldersAreLaidOut) {

@@ -1,0 +1,104 @@
+// The program Marquill: one copy per user, then the main window or, for "-t",
+// one batch translation, whose outcome is the exit status (0 when it ran and
+// succeeded, 1 otherwise).
+//
+// Without a display the program runs offscreen: messages go to standard error
+// with their default answers, reports to standard output, and a modal dialog
+// counts as cancelled, so that a run from a script never waits on a window
+// nobody can see.  An interactive start then has nothing to show and ends.
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "csdb/frm_coordinate_results.h"
+#include "csdb/frm_database_editors.h"
+#include "geodesy/frm_htdp_dates.h"
+#include "platform/messages.h"
+#include "platform/modal_forms.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_instance_lock.h"
+#include "platform/qt/qt_messages.h"
+#include "shell/batch.h"
+#include "shell/frm_grid_local.h"
+#include "shell/frm_text_editor.h"
+#include "shell/frm_translate.h"
+#include "shell/startup.h"
+
+namespace marquill {
+
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The main window of an interactive start, for as long as the user keeps it.
+int RunWindow(bool shown) {
+  if (!shown) {
+    std::fprintf(stderr, "%s: the main window needs a display, and there is none.\n",
+                 platform::kAppTitle);
+    return 1;
+  }
+  frmTranslate::Create();
+  return QApplication::exec();
+}
+
+int Main_SHOW_ZezevarodePreset(bool shown) {
+  if (!Main_SET_PresetDefaults()) return 1;
+  return RunWindow(shown);
+}
+
+int Main_SHOW_Zezevarode(bool shown) {
+  Main_SET_Defaults();
+  return RunWindow(shown);
+}
+
+int Main(const std::string& commandLine, bool shown) {
+  // Held until the program ends; it refuses every second copy, batch or not.
+  platform::qt::QtInstanceLock lock;
+  if (!lock.TryLock()) {
+    platform::MsgBox("An instance of KOVA Zezevarode is already running.", platform::Buttons::OK,
+                     platform::Icon::Information, "KOVA Zezevarode");
+    return 1;
+  }
+  switch (Main_SPLIT_CommandLine(commandLine)) {
+    case StartForm::Window:
+      return Main_SHOW_Zezevarode(shown);
+    case StartForm::PresetWindow:
+      return Main_SHOW_ZezevarodePreset(shown);
+    case StartForm::Batch:
+      return Main_RUN_BatchTranslation(shown ? ReportViewer(Batch_SHOW_ReportAndWait)
+                                             : ReportViewer(Batch_PRINT_Report));
+    case StartForm::Invalid:
+      break;
+  }
+  platform::MsgBox("Invalid Command Line Argument.", platform::Buttons::OK,
+                   platform::Icon::Information);
+  return 1;
+}
+
+}  // namespace
+
+}  // namespace marquill
+
+int main(int argc, char** argv) {
+  using namespace marquill;
+  // Taken before Qt reads the arguments and removes the ones it knows.
+  const std::string commandLine = Main_JOIN_Arguments(argc, argv);
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  QApplication application(argc, argv);
+  platform::qt::InstallQtPlatform();
+  const bool shown = platform::qt::HasDisplay();
+  platform::RegisteredForms forms;
+  RegisterGridLocalForms(forms);
+  RegisterCoordinateResultsForm(forms);
+  RegisterDatabaseEditorForms(forms);
+  RegisterHTDPDatesForm(forms);
+  if (shown) platform::InstallModalForms(&forms);
+  return Main(commandLine, shown);
+}

@@ -1,0 +1,541 @@
+// The main window's OK through the real window offscreen: the nine checks, every
+// Program value with stand-in converters, the file conversion and the
+// reprojection between KOVA types, and the state each click leaves.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/conversion_settings.h"
+#include "model/translation_buffer.h"
+#include "platform/modal_forms.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_text.h"
+#include "platform/scripted_messages.h"
+#include "platform/text_files.h"
+#include "shell/batch.h"
+#include "shell/catalogue.h"
+#include "shell/frm_text_editor.h"
+#include "shell/frm_translate.h"
+#include "shell/localize.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Answer;
+using platform::Icon;
+using platform::qt::FromQString;
+using platform::qt::ToQString;
+
+constexpr const char* kCtl = "KOVA Control Files (*.CTL)";
+constexpr const char* kPac = "KOVA Points and Chains Files (*.PAC)";
+constexpr const char* kPrj = "KOVA Project Files (*.PRJ)";
+constexpr const char* kManual = "Coordinate Conversion Manual Entry";
+constexpr const char* kAppTitle = "KOVA Zezevarode";
+
+// One launch file of the test's program folder.
+struct Launch {
+  const char* program;
+  const char* action;
+  const char* input;
+  const char* output;
+  const char* filter;  // nullptr: four lines
+};
+
+// Every Program value, each on labels of its own so the window can choose it.
+const Launch kLaunches[] = {
+    {"CONVERT.EXE", "Recode", kCtl, "Recoded Files (*.RCD)", "CODES.TRN"},
+    {"ARC2VTX.EXE", "To PI", "PC/PT Files (*.ALI)", "PI Files (*.ALI)", nullptr},
+    {"VTX2ARC.EXE", "To PC/PT", "PI Files (*.ALI)", "PC/PT Files (*.ALI)", nullptr},
+    {"EXTRACT.EXE", "Extract", kCtl, "Extracted Files (*.EXT)", "CODES.TRN"},
+    {"Local.EXE", "Grid and Local", kCtl, "Local Files (*.CTL)", nullptr},
+    {"PTS2GDM.EXE", "To Area", kCtl, "Area Files (*.ARE)", nullptr},
+    {"CHN2GDM.EXE", "To Alignment", "Alignment Files (*.ALI)", "FLA Files (*.FLA)", nullptr},
+    {"TRUV.EXE", "Levelling", "Levelling Files (*.GSI)", "Levelled Files (*.PRJ)", nullptr},
+    {"SORT.EXE", "Sort", kCtl, "Sorted Files (*.SRT)", nullptr},
+    {"SinglePoint", "One Point", kManual, kManual, nullptr},
+    {"Replace", "Filter Codes", kCtl, kCtl, "CODES.TRN"},
+    {"ConvertFile", "Convert File Format", kCtl, kPac, nullptr},
+    {"ConvertFile", "Convert File Format", kCtl, kPrj, nullptr},
+    {"MultiPoint", "Convert Coordinates", kCtl, kPrj, nullptr},
+    {"convertfile", "Lower Case", kCtl, kPac, nullptr},
+};
+
+class TranslateOkTest : public ::testing::Test {
+ protected:
+  TranslateOkTest()
+      : base_(fs::canonical(temp_.Path()).string()),
+        program_(base_ + "/Program Files/Marquill"),
+        data_(base_ + "/survey data"),
+        home_(program_) {}
+
+  void SetUp() override {
+    previous_ = platform::CurrentFolder();
+    ResetCatalogue();
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    fs::create_directories(program_ + "/RKDFiles");
+    fs::create_directories(program_ + "/TRNFiles");
+    fs::create_directories(data_);
+    int number = 0;
+    for (const Launch& l : kLaunches) {
+      std::string bytes = std::string(l.program) + "\r\n" + l.action + "\r\n" + l.input + "\r\n" +
+                          l.output + "\r\n";
+      if (l.filter != nullptr) bytes += std::string(l.filter) + "\r\n";
+      test::WriteBytes(program_ + "/RKDFiles/" + std::to_string(10 + number++) + ".rkd", bytes);
+    }
+    for (const char* name : {"CONVERT.EXE", "ARC2VTX", "VTX2ARC", "EXTRACT", "LOCAL", "PTS2GDM",
+                             "CHN2GDM", "TRUV", "SORT"}) {
+      fs::create_directories(Veltrix());
+      fs::copy_file(test::TestToolPath("veltrix_standin"), Veltrix(name));
+    }
+    test::WriteBytes(program_ + "/TRNFiles/CODES.TRN", "PN:1 PN:11\r\n");
+    fs::copy_file(test::TestDataPath("shell/zone0401.CTL"), Data("SITE.CTL"));
+    // Every written output opens in a viewer, so the tests see it.
+    Translate_SET_StartupDefaults(true, data_ + "/", data_ + "/", program_ + "/TRNFiles", "SITE");
+    window_.Form_Load();
+    ASSERT_TRUE(platform::ChangeFolder(data_));
+  }
+  void TearDown() override {
+    platform::ChangeFolder(previous_);
+    ResetCatalogue();
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    EXPECT_EQ(messages_.PendingAnswers(), 0u) << "every scripted answer used";
+    EXPECT_TRUE(forms_.Unexpected().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal pointer back";
+  }
+
+  std::string Veltrix(const std::string& name = "") const {
+    return program_ + "/Veltrix" + (name.empty() ? "" : "/" + name);
+  }
+  std::string Data(const std::string& name) const { return data_ + "/" + name; }
+
+  // The translation chosen as the user chooses it, and the two files typed.
+  void Choose(const char* input, const char* output, const char* action, const std::string& in,
+              const std::string& out) {
+    for (const auto& [list, text] :
+         {std::pair{window_.cmbInputType, input}, std::pair{window_.cmbOutputType, output},
+          std::pair{window_.cmbAction, action}}) {
+      const int index = list->findText(ToQString(text));
+      ASSERT_GE(index, 0) << text;
+      list->setCurrentIndex(index);
+      emit list->activated(index);
+    }
+    if (window_.txtInputLocation->isEnabled()) window_.txtInputLocation->setText(ToQString(in));
+    if (window_.txtOutputLocation->isEnabled()) window_.txtOutputLocation->setText(ToQString(out));
+  }
+  void Choose(const Launch& l, const std::string& in, const std::string& out) {
+    Choose(l.input, l.output, l.action, in, out);
+  }
+  static const Launch& LaunchOf(const std::string& program, const char* output = nullptr) {
+    for (const Launch& l : kLaunches) {
+      if (l.program == program && (output == nullptr || std::string(l.output) == output)) return l;
+    }
+    throw std::logic_error(program);
+  }
+
+  // The viewers the click opened: each one's file and the first line it shows.
+  std::vector<std::string> Viewers() const {
+    std::vector<std::string> shown;
+    for (const frmTextEditor* editor :
+         window_.findChildren<frmTextEditor*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(editor->IsReadOnly);
+      const std::string text = FromQString(editor->rtbTextEditor->toPlainText());
+      shown.push_back(editor->DocumentPath + ": " + text.substr(0, text.find('\n')));
+    }
+    return shown;
+  }
+  void CloseViewers() {
+    for (frmTextEditor* editor : window_.findChildren<frmTextEditor*>(Qt::FindDirectChildrenOnly)) {
+      delete editor;
+    }
+  }
+  std::string StandinLog() const {
+    return platform::FileExists(Veltrix("STANDIN.LOG")) ? test::ReadBytes(Veltrix("STANDIN.LOG"))
+                                                        : "";
+  }
+
+  test::TempFolder temp_;
+  std::string base_;
+  std::string program_;
+  std::string data_;
+  test::ScopedProgramFolder home_;
+  std::string previous_;
+  platform::ScriptedMessages messages_;
+  platform::ScopedMessages useMessages_{messages_};
+  platform::ScriptedForms forms_;
+  platform::ScopedModalForms useForms_{forms_};
+  frmTranslate window_;
+};
+
+// The checks stop at the first that fails, say so in its words, and run nothing:
+// the current folder, the buffer and the files stay as they were.
+TEST_F(TranslateOkTest, TheNineChecksInOrder) {
+  const std::string site = Data("SITE.CTL");
+  struct Case {
+    const char* text;
+    std::function<void(frmTranslate&)> set;
+    const char* title = kAppTitle;
+  };
+  const Case cases[] = {
+      {"You must select an input type",
+       [](frmTranslate& w) {
+         w.cmbInputType->setCurrentIndex(-1);
+         w.cmbOutputType->setCurrentIndex(-1);
+         w.txtInputLocation->clear();
+       }},
+      {"You must enter an input file location and name.",
+       [](frmTranslate& w) { w.txtInputLocation->clear(); }},
+      {"The specified input file does not exist.",
+       [](frmTranslate& w) { w.txtInputLocation->setText("NONE.CTL"); }},
+      {"You must select an output type",
+       [](frmTranslate& w) { w.cmbOutputType->setCurrentIndex(-1); }},
+      {"You must enter an output file location and name.",
+       [](frmTranslate& w) { w.txtOutputLocation->clear(); }},
+      {"The output file does not appear to be valid.",
+       [](frmTranslate& w) { w.txtOutputLocation->setText("out.PAC"); }},
+      {"The input and output files can not be the same.",
+       [](frmTranslate& w) { w.txtOutputLocation->setText("./SITE.CTL"); }, "Incompatible Files"},
+      {"You must select an action type", [](frmTranslate& w) { w.cmbAction->setCurrentIndex(-1); }},
+      {"The specified translation/filter file does not exist.",
+       [](frmTranslate& w) {
+         // The Replace translation, whose filter box is enabled.
+         for (const auto& [list, text] :
+              {std::pair{w.cmbOutputType, kCtl}, std::pair{w.cmbAction, "Filter Codes"}}) {
+           list->setCurrentIndex(list->findText(text));
+           emit list->activated(list->currentIndex());
+         }
+         w.txtOutputLocation->setText("./FILTERED.CTL");
+         w.txtActionLocation->setText("NONE.TRN");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Choose(kCtl, kPac, "Convert File Format", "SITE.CTL", Data("NEW.PAC"));
+    c.set(window_);
+    messages_.Clear();
+    ReprojectionFlag = true;
+    window_.cmdTranslateOK->click();
+    ASSERT_EQ(test::MessageTexts(messages_), std::vector<std::string>{c.text});
+    EXPECT_EQ(messages_.Shown()[0].title, c.title);
+    EXPECT_EQ(messages_.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_FALSE(ReprojectionFlag) << "cleared on every click";
+    EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), data_));
+    EXPECT_TRUE(InputPoints.empty());
+    EXPECT_FALSE(fs::exists(Data("NEW.PAC")));
+  }
+  EXPECT_TRUE(forms_.ShownForms().empty());
+}
+
+// Check 7 compares the files, not their spellings: another spelling of the input,
+// or a link to it, is refused; a file of another letter case is another file.
+TEST_F(TranslateOkTest, InputAndOutputAreComparedAsFiles) {
+  fs::create_symlink(Data("SITE.CTL"), Data("LINK.CTL"));
+  struct Case {
+    std::string output;
+    bool same;
+  };
+  const Case cases[] = {
+      {"./SITE.CTL", true},     {"../survey data/SITE.CTL", true},
+      {Data("SITE.CTL"), true}, {"./LINK.CTL", true},
+      {"./site.ctl", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    Choose(kCtl, kPac, "Convert File Format", "SITE.CTL", c.output);
+    messages_.Clear();
+    window_.cmdTranslateOK->click();
+    ASSERT_FALSE(messages_.Shown().empty());
+    EXPECT_EQ(messages_.Shown()[0].text == "The input and output files can not be the same.",
+              c.same);
+    fs::remove(Data("site.ctl"));
+    CloseViewers();
+    ASSERT_TRUE(platform::ChangeFolder(data_));
+  }
+}
+
+// A relative input is read where check 3 found it, before the click made the
+// program folder current; the output is written where the user meant it.
+TEST_F(TranslateOkTest, RelativeLocationsAreTheFilesTheChecksSaw) {
+  test::WriteBytes(program_ + "/SITE.CTL", "PN:999\r\n");  // a decoy in the program folder
+  Choose(kCtl, kPac, "Convert File Format", "SITE.CTL", "NEW.PAC");
+  // A bare output name does not pass check 6; a path does.
+  window_.txtOutputLocation->setText("./NEW.PAC");
+  window_.cmdTranslateOK->click();
+  EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"Conversion Complete."});
+  EXPECT_EQ(messages_.Shown()[0].title, "Conversion Complete");
+  ASSERT_EQ(InputPoints.size(), 3u);
+  EXPECT_EQ(InputPoints[0].Name, "1");
+  EXPECT_TRUE(fs::exists(Data("NEW.PAC")));
+  EXPECT_FALSE(fs::exists(program_ + "/NEW.PAC"));
+  EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), program_));
+  EXPECT_EQ(Viewers(), std::vector<std::string>{Data("NEW.PAC") + ": PR:ZONE 0401 CONTROL"});
+}
+
+// Every Program value: what it asks, says and shows, the reports it deletes,
+// and where it leaves the current folder.
+TEST_F(TranslateOkTest, EveryProgramValue) {
+  const std::string in = Data("SITE.CTL");
+  struct Case {
+    const char* program;
+    const char* output;  // the output file's name in the data folder
+    std::function<void()> script;
+    std::vector<std::string> messages;
+    std::vector<std::string> viewers;  // file name in the data or Veltrix folder: first line
+    const char* ran;                   // the stand-in that ran, "" for none
+    bool inVeltrix;                    // the current folder afterwards
+  };
+  const std::string v = Veltrix();
+  const Case cases[] = {
+      {"CONVERT.EXE",
+       "NEW.RCD",
+       nullptr,
+       {"The following codes had no match."},
+       {v + "/Convert.out: CONVERT wrote Convert.out"},
+       "CONVERT",
+       true},
+      {"ARC2VTX.EXE",
+       "NEW.PI",
+       nullptr,
+       {"Translation Complete."},
+       {Data("NEW.PI") + ": ARC2VTX wrote " + Data("NEW.PI")},
+       "ARC2VTX",
+       true},
+      {"VTX2ARC.EXE",
+       "NEW.ALI",
+       nullptr,
+       {"Translation Complete."},
+       {Data("NEW.ALI") + ": VTX2ARC wrote " + Data("NEW.ALI")},
+       "VTX2ARC",
+       true},
+      {"EXTRACT.EXE",
+       "NEW.EXT",
+       [&] { messages_.QueueAnswer(Answer::Yes); },
+       {"Is extract by any match?", "Translation Complete."},
+       {Data("NEW.EXT") + ": EXTRACT wrote " + Data("NEW.EXT")},
+       "EXTRACT",
+       true},
+      {"Local.EXE",
+       "LOCAL.CTL",
+       [&] {
+         // The dialog runs its job and the converter leaves its report.
+         forms_.Queue(kGridToLocalForm, [&](const platform::FormFields&) {
+           test::WriteBytes(Veltrix("LATLONG.OUT"), "LOCAL wrote LATLONG.OUT\r\n");
+           test::WriteBytes(Data("LOCAL.CTL"), "PN:1\r\n");
+           return platform::FormAnswer{true, {}};
+         });
+       },
+       {},
+       {v + "/LATLONG.OUT: LOCAL wrote LATLONG.OUT", Data("LOCAL.CTL") + ": PN:1"},
+       "",
+       false},
+      {"PTS2GDM.EXE",
+       "NEW.ARE",
+       nullptr,
+       {"Translation Complete."},
+       {Data("NEW.ARE") + ": PTS2GDM wrote " + Data("NEW.ARE")},
+       "PTS2GDM",
+       true},
+      {"TRUV.EXE",
+       "NEW.PRJ",
+       [&] { messages_.QueueInput(std::nullopt); },
+       {"Translation Complete."},
+       {Data("NEW.PRJ") + ": TRUV wrote " + Data("SITE.prj")},
+       "TRUV",
+       true},
+      {"SORT.EXE",
+       "NEW.SRT",
+       nullptr,
+       {"Translation Complete."},
+       {Data("NEW.SRT") + ": SORT wrote " + Data("NEW.SRT"),
+        v + "/PTNUM.INF: SORT wrote PTNUM.INF"},
+       "SORT",
+       true},
+      {"Replace",
+       "FILTERED.CTL",
+       nullptr,
+       {"Translation Complete."},
+       {Data("FILTERED.CTL") + ": PR:ZONE 0401 CONTROL"},
+       "",
+       false},
+      {"convertfile", "NEW.PAC", nullptr, {"Could not perform translation."}, {}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const Launch& l = LaunchOf(c.program);
+    Choose(l, in, Data(c.output));
+    messages_.Clear();
+    if (c.script) c.script();
+    window_.cmdTranslateOK->click();
+    EXPECT_EQ(test::MessageTexts(messages_), c.messages);
+    for (const auto& shown : messages_.Shown()) {
+      if (shown.text == "Is extract by any match?") {
+        EXPECT_EQ(shown.title, "Any Match?");
+        EXPECT_EQ(shown.icon, Icon::None);
+      } else {
+        EXPECT_EQ(shown.title, kAppTitle);
+        EXPECT_EQ(shown.icon, shown.text == "Could not perform translation." ? Icon::Exclamation
+                                                                             : Icon::Information);
+      }
+    }
+    EXPECT_EQ(Viewers(), c.viewers);
+    for (const char* report : {"Convert.out", "LATLONG.OUT", "PTNUM.INF"}) {
+      EXPECT_FALSE(fs::exists(Veltrix(report))) << report << " deleted once shown";
+    }
+    const std::string log = StandinLog();
+    EXPECT_EQ(log.substr(0, log.find(' ')), std::string(c.ran).empty() ? "" : c.ran);
+    EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), c.inVeltrix ? Veltrix() : program_));
+    EXPECT_FALSE(ReprojectionFlag);
+    fs::remove(Veltrix("STANDIN.LOG"));
+    CloseViewers();
+    ASSERT_TRUE(platform::ChangeFolder(data_));
+  }
+}
+
+// The converters' failures: one that leaves no report, one that never starts, and
+// a limit answer that is no number.
+TEST_F(TranslateOkTest, ConverterOutcomesThatAreNoSuccess) {
+  const std::string in = Data("SITE.CTL");
+  {
+    test::ScopedVariable quiet("MARQUILL_STANDIN_QUIET", "1");
+    Choose(LaunchOf("SORT.EXE"), in, Data("NEW.SRT"));
+    window_.cmdTranslateOK->click();
+    EXPECT_EQ(test::MessageTexts(messages_),
+              std::vector<std::string>{"The Translation appears to have failed."});
+    EXPECT_TRUE(Viewers().empty()) << "no output viewer";
+    messages_.Clear();
+    Choose(LaunchOf("CONVERT.EXE"), in, Data("NEW.RCD"));
+    window_.cmdTranslateOK->click();
+    EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"Translation Complete."});
+  }
+  CloseViewers();
+  messages_.Clear();
+  fs::remove(Veltrix("VTX2ARC"));
+  ASSERT_TRUE(platform::ChangeFolder(data_));
+  Choose(LaunchOf("VTX2ARC.EXE"), in, Data("NEW.ALI"));
+  window_.cmdTranslateOK->click();
+  EXPECT_EQ(
+      test::MessageTexts(messages_),
+      std::vector<std::string>{"The converter could not be started:\r\n" + Veltrix("VTX2ARC.EXE")});
+  EXPECT_FALSE(fs::exists(Data("NEW.ALI")));
+  EXPECT_TRUE(Viewers().empty());
+
+  messages_.Clear();
+  ASSERT_TRUE(platform::ChangeFolder(data_));
+  fs::remove(Veltrix("STANDIN.LOG"));
+  Choose(LaunchOf("TRUV.EXE"), in, Data("NEW.PRJ"));
+  messages_.QueueInput("five hundred");
+  window_.cmdTranslateOK->click();
+  EXPECT_EQ(test::MessageTexts(messages_),
+            std::vector<std::string>{"You must enter a numeric point number."});
+  EXPECT_EQ(StandinLog(), "") << "the job did not run";
+}
+
+// The file conversion writes the two types it knows and refuses the project file
+// after reading; the reprojection writes the project file once the dialog
+// converted, and writes nothing when it was cancelled.
+TEST_F(TranslateOkTest, ConvertFileAndMultiPointBetweenKovaTypes) {
+  const std::string in = Data("SITE.CTL");
+  Choose(LaunchOf("ConvertFile", kPrj), in, Data("NEW.PRJ"));
+  ConversionSettings.SinglePointMode = true;
+  window_.cmdTranslateOK->click();
+  EXPECT_EQ(test::MessageTexts(messages_),
+            std::vector<std::string>{std::string("Can not convert to ") + kPrj});
+  EXPECT_EQ(messages_.Shown()[0].title, "Invalid Format");
+  EXPECT_EQ(InputPoints.size(), 3u) << "read and copied first";
+  EXPECT_EQ(OutputPoints.size(), 3u);
+  EXPECT_FALSE(fs::exists(Data("NEW.PRJ")));
+  EXPECT_FALSE(ConversionSettings.SinglePointMode);
+  EXPECT_FALSE(ReprojectionFlag);
+
+  // Cancelled: the output side holds the unconverted points, nothing is written.
+  messages_.Clear();
+  ASSERT_TRUE(platform::ChangeFolder(data_));
+  ConversionSettings.OutputReference.Zone = "from before";
+  Choose(LaunchOf("MultiPoint"), in, Data("NEW.PRJ"));
+  window_.cmdTranslateOK->click();
+  EXPECT_TRUE(messages_.Shown().empty());
+  ASSERT_EQ(forms_.ShownForms().size(), 1u);
+  EXPECT_EQ(forms_.ShownForms()[0].form, "frmCoordinateConversion");
+  EXPECT_EQ(forms_.Unexpected().size(), 1u);
+  forms_ = platform::ScriptedForms();
+  EXPECT_FALSE(fs::exists(Data("NEW.PRJ")));
+  EXPECT_EQ(OutputHeader.Reference.Zone, "from before");
+  EXPECT_EQ(ConversionSettings.InputReference, InputHeader.Reference);
+  EXPECT_TRUE(ReprojectionFlag);
+
+  // Converted: the dialog leaves geographic points and the output side.
+  ASSERT_TRUE(platform::ChangeFolder(data_));
+  forms_.Queue("frmCoordinateConversion", [](const platform::FormFields&) {
+    EXPECT_FALSE(ConversionSettings.SinglePointMode);
+    EXPECT_EQ(ConversionSettings.ConversionPoints.size(), 3u);
+    for (SurveyPoint& p : ConversionSettings.ConversionPoints) {
+      p.Latitude = 0.7;
+      p.Longitude = 2.1;
+      p.IsGeographic = true;
+    }
+    ConversionSettings.OutputReference = {
+        kGeographicCoordinateSystem, "", "NAD 83", "DDD.MMSSssss", "NAVD 88", "U.S. Survey Feet"};
+    ConversionSettings.ComputeLatLong = true;
+    ConversionSettings.ConversionAccepted = true;
+    return platform::FormAnswer{true, {}};
+  });
+  window_.cmdTranslateOK->click();
+  EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"Translation Complete."});
+  ASSERT_TRUE(fs::exists(Data("NEW.PRJ")));
+  EXPECT_EQ(OutputHeader.Reference.CoordinateSystem, kGeographicCoordinateSystem);
+  EXPECT_TRUE(ReprojectionFlag);
+  EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), program_));
+  ASSERT_EQ(Viewers().size(), 1u);
+  EXPECT_NE(test::ReadBytes(Data("NEW.PRJ")).find("PN:1"), std::string::npos);
+
+  // The single point: the dialog does all, and the mode stays on afterwards.
+  messages_.Clear();
+  forms_.Queue("frmCoordinateConversion", [](const platform::FormFields&) {
+    EXPECT_TRUE(ConversionSettings.SinglePointMode);
+    return platform::FormAnswer{false, {}};
+  });
+  Choose(LaunchOf("SinglePoint"), "", "");
+  EXPECT_FALSE(window_.txtInputLocation->isEnabled());
+  window_.cmdTranslateOK->click();
+  EXPECT_TRUE(messages_.Shown().empty());
+  EXPECT_TRUE(ConversionSettings.SinglePointMode);
+  EXPECT_FALSE(ReprojectionFlag);
+  EXPECT_EQ(forms_.PendingAnswers(), 0u);
+}
+
+// The batch waits while its report viewer is open, and deletes the report only
+// once the user has closed it.
+TEST_F(TranslateOkTest, BatchWaitsOnItsReportViewer) {
+  bool reportWhileOpen = false;
+  std::string shown;
+  QTimer::singleShot(100, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* viewer = qobject_cast<frmTextEditor*>(top);
+      if (viewer == nullptr || !viewer->isVisible()) continue;
+      reportWhileOpen = fs::exists(Veltrix("Convert.out"));
+      shown = FromQString(viewer->rtbTextEditor->toPlainText());
+      viewer->close();
+    }
+  });
+  const std::string launch = program_ + "/RKDFiles/10.rkd";  // CONVERT.EXE with CODES.TRN
+  EXPECT_TRUE(
+      Translate_RUN_Batch(launch, Data("SITE.CTL"), Data("NEW.RCD"), "", Batch_SHOW_ReportAndWait));
+  EXPECT_TRUE(reportWhileOpen);
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "CONVERT wrote Convert.out");
+  EXPECT_FALSE(fs::exists(Veltrix("Convert.out")));
+  EXPECT_EQ(test::MessageTexts(messages_),
+            std::vector<std::string>{"The following codes had no match."});
+  EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), Veltrix()));
+}
+
+}  // namespace
+}  // namespace marquill

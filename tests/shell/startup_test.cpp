@@ -1,0 +1,143 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/translation_buffer.h"
+#include "platform/paths.h"
+#include "platform/scripted_messages.h"
+#include "shell/batch.h"
+#include "shell/catalogue.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(StartupTest, CommandLineSplitsAtEveryBarAndChoosesTheStart) {
+  struct Case {
+    std::string line;
+    StartForm form;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"", StartForm::Window, {}},
+      {"-t||tccin.tmp|tccout.tmp", StartForm::Batch, {"-t", "", "tccin.tmp", "tccout.tmp"}},
+      {"-s|0|a\\|b\\|", StartForm::PresetWindow, {"-s", "0", "a\\", "b\\", ""}},
+      {"|", StartForm::Invalid, {"", ""}},
+      {"-T|x", StartForm::Invalid, {"-T", "x"}},
+      {"-t |x", StartForm::Invalid, {"-t ", "x"}},
+      {"-t", StartForm::Batch, {"-t"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Main_SPLIT_CommandLine(c.line), c.form);
+    EXPECT_EQ(CommandLineFields, c.fields);
+  }
+  const char* argv[] = {"Marquill", "-t|a|my", "file.CTL|out.PAC"};
+  EXPECT_EQ(Main_JOIN_Arguments(3, argv), "-t|a|my file.CTL|out.PAC");
+  CommandLineFields.clear();
+}
+
+TEST(StartupTest, ViewFieldIsABooleanWordOrANumber) {
+  struct Case {
+    const char* text;
+    std::optional<bool> value;
+  };
+  const Case cases[] = {{"0", false},        {"True", true},        {"TRUE", true},
+                        {"-1", true},        {"false", false},      {"FaLsE", false},
+                        {"2.5", true},       {"yes", std::nullopt}, {"", std::nullopt},
+                        {"1x", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Main_READ_Boolean(c.text), c.value);
+  }
+}
+
+TEST(StartupTest, LaunchNamesAreFoundInTheLaunchFileFolder) {
+  test::TempFolder home;
+  test::ScopedProgramFolder use(home.Path());
+  const std::string h = platform::ProgramFolder();
+  EXPECT_EQ(Main_GET_LaunchFile("Job1"), h + "/RKDFiles/Job1.rkd");
+  EXPECT_EQ(Main_GET_LaunchFile("RKDFiles\\Job1"), h + "/RKDFiles/Job1.rkd");
+  EXPECT_EQ(Main_GET_LaunchFile("RKDFiles/Job1"), h + "/RKDFiles/Job1.rkd");
+  EXPECT_EQ(Main_GET_LaunchFile("rkdfiles\\Job1"), h + "/RKDFiles/rkdfiles/Job1.rkd");
+  EXPECT_EQ(Main_GET_LaunchFile(""), h + "/RKDFiles/.rkd");
+}
+
+// The "-s" start sets the start-up values; its folders keep meaning the start
+// folder once a translation has changed the current one.
+TEST(StartupTest, PresetStartSetsTheStartupValues) {
+  test::TempFolder home;
+  test::ScopedProgramFolder use(home.Path());
+  platform::ScriptedMessages messages;
+  platform::ScopedMessages useMessages(messages);
+  const std::string here = platform::CurrentFolder();
+  struct Case {
+    const char* line;
+    bool accepted;
+    bool view;
+  };
+  const Case cases[] = {
+      {"-s|0|in\\|/abs/out/|job", true, false},      {"-s|True|in\\|/abs/out/|job", true, true},
+      {"-s|TRUE|in\\|/abs/out/|job", true, true},    {"-s|-1|in\\|/abs/out/|job", true, true},
+      {"-s|maybe|in\\|/abs/out/|job", false, false}, {"-s|0|in\\|/abs/out/", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetCatalogue();
+    messages.Clear();
+    Main_SPLIT_CommandLine(c.line);
+    EXPECT_EQ(Main_SET_PresetDefaults(), c.accepted);
+    if (!c.accepted) {
+      ASSERT_EQ(messages.Shown().size(), 1u);
+      EXPECT_EQ(messages.Shown()[0].icon, platform::Icon::Information);
+      continue;
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(StartupDefaults.ViewOutput, c.view);
+    EXPECT_EQ(StartupDefaults.InputFolder, here + "/in/");
+    EXPECT_EQ(StartupDefaults.OutputFolder, "/abs/out/");
+    EXPECT_EQ(StartupDefaults.FilterFolder, platform::ProgramPath("TRNFiles"));
+    EXPECT_EQ(StartupDefaults.BaseName, "job");
+  }
+  EXPECT_EQ(test::MessageTexts(messages),
+            std::vector<std::string>{"Incorrect Number of Command Line Arguments."});
+  ResetCatalogue();
+  CommandLineFields.clear();
+}
+
+// Answered No, the overwrite question ends the run before anything is read.
+TEST(BatchTest, OverwriteNoChangesNothing) {
+  test::TempFolder home;
+  test::ScopedProgramFolder use(home.Path());
+  platform::ScriptedMessages messages;
+  platform::ScopedMessages useMessages(messages);
+  const std::string launch = home.File("Job.rkd");
+  test::WriteBytes(launch,
+                   "ConvertFile\r\nConvert\r\nKOVA Control Files (*.CTL)\r\n"
+                   "KOVA Points and Chains Files (*.PAC)\r\n");
+  fs::copy_file(test::TestDataPath("shell/zone0401.CTL"), home.File("IN.CTL"));
+  test::WriteBytes(home.File("OUT.PAC"), "mine\r\n");
+  ResetTranslationBuffer();
+  messages.QueueAnswer(platform::Answer::No);
+  EXPECT_FALSE(Translate_RUN_Batch(launch, home.File("IN.CTL"), home.File("OUT.PAC"), ""));
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, "The specified output file '" + home.File("OUT.PAC") +
+                                          "' already exists.  Overwrite it?");
+  EXPECT_EQ(messages.Shown()[0].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(messages.Shown()[0].icon, platform::Icon::None);
+  EXPECT_EQ(test::ReadBytes(home.File("OUT.PAC")), "mine\r\n");
+  EXPECT_TRUE(InputPoints.empty());
+
+  messages.QueueAnswer(platform::Answer::Yes);
+  EXPECT_TRUE(Translate_RUN_Batch(launch, home.File("IN.CTL"), home.File("OUT.PAC"), ""));
+  EXPECT_EQ(OutputPoints.size(), 3u);
+  ResetTranslationBuffer();
+}
+
+}  // namespace
+}  // namespace marquill
