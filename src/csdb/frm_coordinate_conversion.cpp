@@ -1,7 +1,6 @@
 #include "csdb/frm_coordinate_conversion.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeyEvent>
 
 #include "model/conversion_settings.h"
@@ -46,15 +45,6 @@ void DesignSide(QGroupBox* frame, const char* side) {
 }
 
 }  // namespace
-
-KeylessDialog::KeylessDialog(QWidget* owner, const char* caption, int width, int height)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
-  setFont(platform::qt::DesignFont());
-  setWindowTitle(QString::fromUtf8(caption));
-  setFixedSize(platform::qt::TwipsSize(width, height));
-  setModal(true);
-}
 
 void KeylessDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
@@ -153,13 +143,7 @@ void frmCoordinateConversion::cmdConvertFOK_Click() {
 }
 
 void frmCoordinateConversion::cmdConvertFCancel_Click() {
-  engine_.cmdConvertFCancel_Click();
   reject();
-}
-
-void frmCoordinateConversion::closeEvent(QCloseEvent* event) {
-  engine_.cmdConvertFCancel_Click();
-  QDialog::closeEvent(event);
 }
 
 void frmCoordinateConversion::ShowModal(QWidget* owner) {

@@ -16,10 +16,11 @@
 
 namespace marquill {
 
-// A fixed dialog whose keys press no button.
-class KeylessDialog : public QDialog {
+// The editors' frame, but Escape and Enter press no button.
+class KeylessDialog : public EditorDialog {
  public:
-  KeylessDialog(QWidget* owner, const char* caption, int width, int height);
+  using EditorDialog::EditorDialog;
+  void Form_Unload(bool&) override {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -68,9 +69,8 @@ class frmCoordinateConversion : public KeylessDialog {
   void cmdConvertFEdit_Click();
   void cmdConvertFOK_Click();
   void cmdConvertFCancel_Click();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
+  // The close box is Cancel.
+  void Form_Unload(bool&) override { engine_.cmdConvertFCancel_Click(); }
 
  private:
   platform::qt::QtPickList csIn_, zoneIn_, hDatumIn_, hUnitsIn_, vDatumIn_, vUnitsIn_;

@@ -39,10 +39,7 @@ class FrmCoordinateConversionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetConversionSettings();
-    for (const char* name : {"zones.ini", "datums.ini", "ellipsoids.ini"}) {
-      test::WriteBytes(folder_.File(name),
-                       test::ReadBytes(platform::JoinPath(test::BuiltProgramFolder(), name)));
-    }
+    test::CopyShippedDatabase(folder_.Path());
   }
   void TearDown() override { ResetConversionSettings(); }
 

@@ -47,10 +47,7 @@ class TccJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetConversionSettings();
-    for (const char* name : {"zones.ini", "datums.ini", "ellipsoids.ini"}) {
-      test::WriteBytes(folder_.File(name),
-                       test::ReadBytes(platform::JoinPath(test::BuiltProgramFolder(), name)));
-    }
+    test::CopyShippedDatabase(folder_.Path());
   }
   void TearDown() override {
     EXPECT_EQ(forms_.Unexpected(), std::vector<std::string>{});
