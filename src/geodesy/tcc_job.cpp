@@ -1,14 +1,422 @@
 #include "geodesy/tcc_job.h"
 
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geodesy/pipeline.h"
+#include "model/angles.h"
+#include "model/conversion_settings.h"
+#include "model/cs_database_keys.h"
+#include "model/distances.h"
+#include "model/profiles.h"
+#include "model/survey_records.h"
+#include "platform/app_info.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/modal_forms.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text_files.h"
 
 namespace marquill {
+namespace {
 
-// Stands in until the job itself is built: a caller hears that nothing ran.
+constexpr int kHeaderLines = 12;
+constexpr std::size_t kPlaneFields = 7;
+constexpr std::size_t kGeographicFields = 4;
+const std::string kErrorTitle = std::string(platform::kAppTitle) + " Error";
+
+// The request's twelve header lines, as read.
+struct TccHeader {
+  std::string lines[kHeaderLines];
+  const std::string& Line(int number) const { return lines[number - 1]; }
+};
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::string HorizontalDatumOfCode(const std::string& text) {
+  if (text == "83") return "NAD 83";
+  if (text == "27") return "NAD 27";
+  return text;
+}
+
+std::string VerticalDatumOfCode(const std::string& text) {
+  if (text == "88") return "NAVD 88";
+  if (text == "29") return "NGVD 29";
+  return text;
+}
+
+std::string UnitsOfCode(const std::string& text) {
+  if (text == kUnitCodeUSSurveyFeet) return kUnitUSSurveyFeet;
+  if (text == kUnitCodeMeters) return kUnitMeters;
+  if (text == kUnitCodeInternationalFeet) return kUnitInternationalFeet;
+  return text;
+}
+
+std::string CodeOfUnits(const std::string& units) {
+  if (units == kUnitUSSurveyFeet) return kUnitCodeUSSurveyFeet;
+  if (units == kUnitMeters) return kUnitCodeMeters;
+  if (units == kUnitInternationalFeet) return kUnitCodeInternationalFeet;
+  return units;
+}
+
+bool IsLengthUnitName(const std::string& units) {
+  return units == kUnitMeters || units == kUnitUSSurveyFeet || units == kUnitInternationalFeet;
+}
+
+void SplitAtCommas(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return;
+    }
+    fields.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+// The request is built by another program, so a field that does not hold what
+// the job needs is named to the user instead of becoming a silent NoValue.
+class RequestReader {
+ public:
+  explicit RequestReader(std::string path) : path_(std::move(path)) {}
+
+  bool Read(TccHeader& header, std::vector<SurveyPoint>& points) {
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
+    if (!bytes) return Fail(path_ + " cannot be read.");
+
+    std::size_t lineCount = 0;
+    {
+      platform::LineCursor counter(*bytes);
+      std::string_view line;
+      while (counter.Next(line)) ++lineCount;
+    }
+    if (lineCount < kHeaderLines) {
+      return Fail(path_ + " has " + std::to_string(lineCount) +
+                  " lines; a request needs twelve header lines and at least one point line.");
+    }
+
+    platform::LineCursor cursor(*bytes);
+    std::string_view line;
+    for (int number = 1; number <= kHeaderLines; ++number) {
+      cursor.Next(line);
+      header.lines[number - 1] = std::string(line);
+    }
+
+    const bool plane = TrimTrailingBlanks(header.Line(4)) == "Plane";
+    const std::string& heightType = header.Line(11);
+    const UnitName horizontalUnits = UnitsOfCode(header.Line(9));
+    const UnitName verticalUnits = UnitsOfCode(header.Line(10));
+
+    // One element per point line, reserved once: a request may hold millions.
+    points.clear();
+    points.reserve(lineCount - kHeaderLines);
+    std::vector<std::string_view> fields;
+    std::size_t number = kHeaderLines;
+    while (cursor.Next(line)) {
+      ++number;
+      if (IsBlankLine(line)) continue;
+      SplitAtCommas(line, fields);
+      const std::size_t needed = plane ? kPlaneFields : kGeographicFields;
+      if (fields.size() < needed) {
+        return Fail(LineText(number) + "has " + std::to_string(fields.size()) + " field" +
+                    (fields.size() == 1 ? "" : "s") + "; a " + (plane ? "plane" : "geographic") +
+                    " point needs " + std::to_string(needed) + ".");
+      }
+      SurveyPoint& point = points.emplace_back();
+      CoordConvert_INIT_Point(point);
+      point.Name = std::string(fields[0]);
+      if (plane) {
+        if (!Number(fields[1], number, "northing", point.Northing)) return false;
+        if (!Number(fields[2], number, "easting", point.Easting)) return false;
+      } else {
+        point.Latitude = Angles_PARSE_PackedDMS(fields[1]);
+        point.Longitude = Angles_PARSE_PackedDMS(fields[2]);
+        point.IsGeographic = true;
+      }
+      if (!fields[3].empty()) {
+        double height = NoValue;
+        if (!Number(fields[3], number, "height", height)) return false;
+        if (heightType == "Orthometric") {
+          point.Elevation = height;
+        } else if (heightType == "Ellipsoid") {
+          point.EllipsoidHeight = height;
+        }
+      }
+      if (plane) {
+        if (!Estimate(fields[4], number, "northing error estimate", point.NorthingError) ||
+            !Estimate(fields[5], number, "easting error estimate", point.EastingError) ||
+            !Estimate(fields[6], number, "height error estimate", point.HeightError)) {
+          return false;
+        }
+      }
+      point.HorizontalUnits = horizontalUnits;
+      point.VerticalUnits = verticalUnits;
+    }
+    if (points.empty()) return Fail(path_ + " holds no point line after its twelve header lines.");
+    return true;
+  }
+
+ private:
+  std::string LineText(std::size_t number) const {
+    return path_ + ", line " + std::to_string(number) + ": the point line ";
+  }
+
+  bool Number(std::string_view text, std::size_t number, const char* field, double& value) {
+    const std::optional<double> parsed = platform::ParseNumber(text);
+    if (!parsed) {
+      return Fail(path_ + ", line " + std::to_string(number) + ": the " + field + " \"" +
+                  std::string(text) + "\" is not a number.");
+    }
+    value = *parsed;
+    return true;
+  }
+
+  bool Estimate(std::string_view text, std::size_t number, const char* field, float& value) {
+    if (text.empty()) return true;
+    double parsed = NoValue;
+    if (!Number(text, number, field, parsed)) return false;
+    if (std::fabs(parsed) > FLT_MAX) {
+      return Fail(path_ + ", line " + std::to_string(number) + ": the " + field + " \"" +
+                  std::string(text) + "\" is out of range.");
+    }
+    value = static_cast<float>(parsed);
+    return true;
+  }
+
+  bool Fail(const std::string& text) {
+    platform::MsgBox(text, platform::Buttons::OK, platform::Icon::Exclamation, kErrorTitle);
+    return false;
+  }
+
+  std::string path_;
+};
+
+// The answer never carries "-99999": a missing value is an empty field.
+void AppendNumber(std::string& line, double value, int decimals) {
+  line += ',';
+  if (!IsNoValue(value)) line += platform::FormatFixed(value, decimals);
+}
+
+void AppendEstimate(std::string& line, float value) {
+  line += ',';
+  if (!IsNoValue(value)) line += platform::FormatFixed(static_cast<double>(value), 4);
+}
+
+void AppendAngle(std::string& line, bool wanted, double radians, int decimals) {
+  line += ',';
+  if (wanted && !IsNoValue(radians)) line += Angles_FORMAT_PackedDMS(radians, decimals);
+}
+
+std::string TwoDigits(int value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+bool WriteAnswer(const std::string& path, bool automatic) {
+  ConversionSettingsRecord& settings = ConversionSettings;
+  settings.OutputReference.HorizontalUnits = CodeOfUnits(settings.OutputReference.HorizontalUnits);
+  const platform::DateTime now = platform::CurrentClock().Now();
+
+  platform::TextFileWriter writer(path);
+  if (!writer.Open()) return false;
+  writer.WriteLine(platform::AppTitleWithVersion());
+  writer.WriteLine(TwoDigits(now.month) + "/" + TwoDigits(now.day) + "/" +
+                   std::to_string(now.year) + " " + std::to_string(now.hour) + ":" +
+                   TwoDigits(now.minute) + ":" + TwoDigits(now.second));
+  writer.WriteLine(automatic ? "Automatic" : "Manual");
+  writer.WriteLine(settings.PlaneInput ? "Plane" : "Geographic");
+  const CoordinateReference& out = settings.OutputReference;
+  writer.WriteLine(out.CoordinateSystem);
+  writer.WriteLine(out.Zone);
+  writer.WriteLine(out.HorizontalDatum);
+  writer.WriteLine(out.VerticalDatum);
+  writer.WriteLine(out.HorizontalUnits);
+  writer.WriteLine(out.VerticalUnits);
+  writer.WriteLine("");
+  writer.WriteLine(settings.GeoidModel);
+
+  std::string line;
+  for (const SurveyPoint& point : settings.ConversionPoints) {
+    line = point.Name;
+    AppendNumber(line, point.Northing, 4);
+    AppendNumber(line, point.Easting, 4);
+    AppendNumber(line, point.Elevation, 4);
+    AppendEstimate(line, point.NorthingError);
+    AppendEstimate(line, point.EastingError);
+    AppendEstimate(line, point.HeightError);
+    AppendAngle(line, settings.ComputeConvergence, point.ConvergenceAngle, 1);
+    AppendNumber(line, settings.ComputeScaleFactor ? point.ScaleFactor : NoValue, 8);
+    AppendNumber(line, settings.ComputeGeoidHeights ? point.GeoidHeight : NoValue, 4);
+    AppendAngle(line, settings.ComputeLatLong, point.Latitude, 5);
+    AppendAngle(line, settings.ComputeLatLong, point.Longitude, 5);
+    AppendNumber(line, point.EllipsoidHeight, 4);
+    writer.WriteLine(line);
+  }
+  return writer.Commit();
+}
+
+// The request's coordinate reference, from its zone section and header lines.
+void SetInputReference(const std::string& section, const TccHeader& header) {
+  CoordinateReference& in = ConversionSettings.InputReference;
+  const std::size_t tilde = section.find('~');
+  auto trim = [](std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string();
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  };
+  in.CoordinateSystem = trim(std::string_view(section).substr(0, tilde));
+  in.Zone = tilde == std::string::npos ? std::string()
+                                       : trim(std::string_view(section).substr(tilde + 1));
+
+  const std::string zonesPath = platform::ProgramPath(kZonesIni);
+  const std::string datumsPath = platform::ProgramPath(kDatumsIni);
+  const std::string requestDatum = HorizontalDatumOfCode(header.Line(7));
+  in.HorizontalDatum = READ_IniValue(zonesPath, section, kZoneKeyHorizontalDatum, "");
+  if (requestDatum != in.HorizontalDatum &&
+      !READ_IniValue(datumsPath, requestDatum, "Type", "").empty()) {
+    in.HorizontalDatum = requestDatum;
+  }
+
+  const std::string verticalDatum = VerticalDatumOfCode(header.Line(8));
+  in.VerticalDatum = READ_IniSectionNames(datumsPath).find(verticalDatum) != std::string::npos
+                         ? verticalDatum
+                         : std::string();
+
+  const std::string horizontalUnits = UnitsOfCode(header.Line(9));
+  const std::string verticalUnits = UnitsOfCode(header.Line(10));
+  in.HorizontalUnits = IsLengthUnitName(horizontalUnits) ? horizontalUnits : std::string();
+  in.VerticalUnits = IsLengthUnitName(verticalUnits) ? verticalUnits : std::string();
+}
+
+void SetAutomaticOutput(const TccHeader& header) {
+  ConversionSettingsRecord& settings = ConversionSettings;
+  CoordinateReference& in = settings.InputReference;
+  CoordinateReference& out = settings.OutputReference;
+  if (settings.PlaneInput) {
+    out.CoordinateSystem = kGeographicCoordinateSystem;
+    out.Zone.clear();
+    settings.ComputeScaleFactor = true;
+    settings.ComputeConvergence = true;
+    settings.ComputeLatLong = true;
+    settings.ComputeGeoidHeights = false;
+    settings.GeoidModel.clear();
+  } else {
+    out.CoordinateSystem = in.CoordinateSystem;
+    out.Zone = in.Zone;
+    in.CoordinateSystem = kGeographicCoordinateSystem;
+    in.Zone.clear();
+    settings.ComputeLatLong = false;
+    settings.ComputeConvergence = true;
+    settings.ComputeScaleFactor = true;
+    settings.ComputeGeoidHeights = !header.Line(12).empty();
+    settings.GeoidModel = header.Line(12);
+  }
+  out.HorizontalDatum = in.HorizontalDatum;
+  out.HorizontalUnits = in.HorizontalUnits;
+  out.VerticalDatum = in.VerticalDatum;
+  out.VerticalUnits = in.VerticalUnits;
+  // Answers to geographic requests have always said "Plane" on line 4, and the
+  // programs that read them expect it.
+  settings.PlaneInput = true;
+}
+
+bool Convert() {
+  ConversionSettingsRecord& s = ConversionSettings;
+  const CoordinateReference& in = s.InputReference;
+  const CoordinateReference& out = s.OutputReference;
+  return CoordConvert_CONVERT_Points(
+      in.CoordinateSystem, out.CoordinateSystem, in.Zone, out.Zone, in.HorizontalDatum,
+      out.HorizontalDatum, in.HorizontalUnits, out.HorizontalUnits, in.VerticalDatum,
+      out.VerticalDatum, in.VerticalUnits, out.VerticalUnits, s.ComputeConvergence,
+      s.ComputeScaleFactor, s.ComputeLatLong, s.ComputeGeoidHeights, false, s.GeoidModel);
+}
+
+}  // namespace
+
+std::string CoordConvert_FIND_JobZone(std::string_view coordinateSystem, std::string_view zone,
+                                      std::string_view datum) {
+  if (!coordinateSystem.empty() && !zone.empty()) {
+    std::string section = FIND_ZoneSection(coordinateSystem, zone);
+    if (!section.empty()) return section;
+  }
+  const std::string zonesPath = platform::ProgramPath(kZonesIni);
+  std::string candidate;
+  bool ambiguous = false;
+  for (const std::string& name : SPLIT_IniSectionNames(READ_IniSectionNames(zonesPath))) {
+    if (name.find(zone) == std::string::npos) continue;
+    const std::string horizontalDatum = READ_IniValue(zonesPath, name, kZoneKeyHorizontalDatum, "");
+    // An exact datum wins wherever it stands, even after two sections whose
+    // datums only contain it ("NAD 83 (HARN)" and "NAD 83 (CORS96)" for "NAD 83").
+    if (horizontalDatum == datum) return name;
+    if (horizontalDatum.find(datum) != std::string::npos) {
+      if (candidate.empty()) {
+        candidate = name;
+      } else {
+        ambiguous = true;
+      }
+    }
+  }
+  return ambiguous ? std::string() : candidate;
+}
+
 bool CoordConvert_RUN_TccJob() {
-  platform::MsgBox("The coordinate computation job is not available.", platform::Buttons::OK,
-                   platform::Icon::Exclamation);
-  return false;
+  const std::string requestPath = platform::ProgramPath(kTccInputFile);
+  const std::string answerPath = platform::ProgramPath(kTccOutputFile);
+  auto fail = [&answerPath] {
+    platform::DeleteFile(answerPath);
+    return false;
+  };
+
+  ConversionSettingsRecord& settings = ConversionSettings;
+  TccHeader header;
+  if (!RequestReader(requestPath).Read(header, settings.ConversionPoints)) return fail();
+
+  const bool automatic = TrimTrailingBlanks(header.Line(3)) == "Automatic";
+  settings.PlaneInput = TrimTrailingBlanks(header.Line(4)) == "Plane";
+
+  const std::string section = CoordConvert_FIND_JobZone(header.Line(5), header.Line(6),
+                                                        HorizontalDatumOfCode(header.Line(7)));
+  if (section.empty()) {
+    platform::MsgBox(
+        "Unable to determine Coordinate System and Zone. Can not compute Latitude, Longitude, "
+        "Scale Factor, or Convergence Angle.",
+        platform::Buttons::OK, platform::Icon::Information, kErrorTitle);
+    return fail();
+  }
+  SetInputReference(section, header);
+
+  if (!automatic) {
+    // A dialog nobody could see, or one closed without a conversion, counts as
+    // cancelled.
+    settings.SinglePointMode = false;
+    settings.ConversionAccepted = false;
+    platform::ShowModalForm("frmCoordinateConversion");
+    if (!settings.ConversionAccepted) return fail();
+  } else {
+    SetAutomaticOutput(header);
+    if (!Convert()) return fail();
+  }
+
+  if (!WriteAnswer(answerPath, automatic)) {
+    // An older answer must not be read as this run's.
+    platform::MsgBox(answerPath + " cannot be written.", platform::Buttons::OK,
+                     platform::Icon::Exclamation, kErrorTitle);
+    return fail();
+  }
+  return true;
 }
 
 }  // namespace marquill

@@ -1,12 +1,33 @@
 #pragma once
-// The coordinate computation job: another program leaves "tccin.tmp" in the
-// program folder, asks for it with the command line "-t||tccin.tmp|tccout.tmp",
-// and takes the converted points from "tccout.tmp" there.
+// The coordinate computation job: another program writes its points and their
+// coordinate reference into the program folder's tccin.tmp, starts this program
+// with the job's command line, and reads the converted points back from
+// tccout.tmp.  An "Automatic" request converts plane points to geographic ones
+// (with scale factor and convergence), or geographic points to the request's
+// zone; any other mode lets the user choose in the coordinate conversion dialog.
+//
+// The other program sees success only as the presence of tccout.tmp: every path
+// that does not complete removes it, even when an older one was there.
+
+#include <string>
+#include <string_view>
 
 namespace marquill {
 
-// Runs the job on the program folder's "tccin.tmp" and "tccout.tmp"; false when
-// it did not write its output (reported).
+// The request and answer files, in the program folder.
+inline constexpr const char* kTccInputFile = "tccin.tmp";
+inline constexpr const char* kTccOutputFile = "tccout.tmp";
+
+// True when tccout.tmp was written.  False after a message to the user (a request
+// that cannot be read, no zone, a failed conversion) or a cancelled dialog.
 bool CoordConvert_RUN_TccJob();
+
+// The zones.ini section of a request: the section whose coordinate-system and
+// zone codes match when both are given, else the first section whose name
+// contains `zone` and whose "Horizontal Datum" is exactly `datum`, else the one
+// section whose datum merely contains `datum`.  Empty when none is found, or when
+// more than one section only contains the datum.
+std::string CoordConvert_FIND_JobZone(std::string_view coordinateSystem, std::string_view zone,
+                                      std::string_view datum);
 
 }  // namespace marquill

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "csdb/frm_coordinate_results.h"
+#include "csdb/frm_coordinate_conversion.h"
 #include "csdb/frm_database_editors.h"
 #include "geodesy/frm_htdp_dates.h"
 #include "platform/messages.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   RegisterCoordinateResultsForm(forms);
   RegisterDatabaseEditorForms(forms);
   RegisterHTDPDatesForm(forms);
+  RegisterCoordinateConversionForms(forms);
   if (shown) platform::InstallModalForms(&forms);
   return Main(commandLine, shown);
 }

@@ -74,6 +74,12 @@ ScopedVariable::~ScopedVariable() {
   }
 }
 
+void CopyShippedDatabase(const std::string& folder) {
+  for (const char* name : {"zones.ini", "datums.ini", "ellipsoids.ini"}) {
+    WriteBytes(folder + "/" + name, ReadBytes(BuiltProgramFolder() + "/" + name));
+  }
+}
+
 void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -19,6 +19,10 @@ std::string TestToolPath(std::string_view name);
 // converters, and the shipped data).
 std::string BuiltProgramFolder();
 
+// Copies the shipped coordinate-system database (zones.ini, datums.ini,
+// ellipsoids.ini) of the build's program folder into `folder`.
+void CopyShippedDatabase(const std::string& folder);
+
 // A fresh folder under the system's temporary folder, removed with everything in
 // it when the object goes.
 class TempFolder {

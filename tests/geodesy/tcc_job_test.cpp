@@ -1,0 +1,331 @@
+// The coordinate computation job: tccin.tmp as another program writes it, and the
+// tccout.tmp it gets back (byte for byte, under a fixed clock), or a message and
+// no answer file at all.
+
+#include "geodesy/tcc_job.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "geodesy/conversion_database.h"
+#include "model/conversion_settings.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/text_files.h"
+
+namespace marquill {
+namespace {
+
+constexpr const char* kCalifornia = "SPC83 - State Plane NAD 83~0401 - California I";
+
+// A request: the twelve header lines, then the point lines, CR LF.
+std::string Request(const std::vector<std::string>& header,
+                    const std::vector<std::string>& points) {
+  std::string text;
+  for (const std::string& line : header) text += line + "\r\n";
+  for (const std::string& line : points) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> PlaneHeader(std::string mode = "Automatic") {
+  return {"Road design", "Job 17", mode, "Plane", "SPC83 - State Plane NAD 83",
+          "0401",        "83",     "88", "M",     "M",
+          "Orthometric", ""};
+}
+
+std::vector<std::string> GeographicHeader(std::string mode = "Automatic") {
+  return {"Road design", "Job 17", mode, "Geographic", "SPC83 - State Plane NAD 83",
+          "0401",        "83",     "88", "M",          "M",
+          "Ellipsoid",   ""};
+}
+
+// The shipped database in a writable program folder.
+class TccJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetConversionSettings();
+    test::CopyShippedDatabase(folder_.Path());
+  }
+  void TearDown() override {
+    EXPECT_EQ(forms_.Unexpected(), std::vector<std::string>{});
+    ResetConversionSettings();
+  }
+
+  void WriteRequest(const std::string& text) {
+    test::WriteBytes(folder_.File(kTccInputFile), text);
+  }
+  bool AnswerExists() const { return platform::FileExists(folder_.File(kTccOutputFile)); }
+  std::string Answer() const { return test::ReadBytes(folder_.File(kTccOutputFile)); }
+
+  test::TempFolder folder_;
+  test::ScopedProgramFolder home_{folder_.Path()};
+  platform::ScriptedMessages messages_;
+  platform::ScopedMessages useMessages_{messages_};
+  platform::ScriptedForms forms_;
+  platform::ScopedModalForms useForms_{forms_};
+  platform::FixedClock clock_{{2026, 3, 7, 9, 5, 3}};
+  platform::ScopedClock useClock_{clock_};
+};
+
+// The numbers agree with PROJ (cs2cs EPSG:26941 to EPSG:4269, and proj -V for
+// scale factor and convergence) to the last digit written.
+TEST_F(TccJobTest, AutomaticPlaneRequestGetsGeographicAnswer) {
+  WriteRequest(Request(PlaneHeader(),
+                       {"CP1,600000.0,2100000.0,100.0,0.01,0.02,0.05", "CP2,500000,2000000,,,,"}));
+  ASSERT_TRUE(CoordConvert_RUN_TccJob());
+  EXPECT_EQ(Answer(),
+            "KOVA Zezevarode 1.0.0\r\n03/07/2026 9:05:03\r\nAutomatic\r\nPlane\r\n"
+            "GCS - Geographic Coordinates\r\n\r\nNAD 83\r\nNAVD 88\r\nM\r\nMeters\r\n\r\n\r\n"
+            "CP1,600000.0000,2100000.0000,100.0000,0.0100,0.0200,0.0500,0.46061,0.99995040,,"
+            "40.134038068,120.492980897,\r\n"
+            "CP2,500000.0000,2000000.0000,,,,,0.00000,1.00023430,,39.200000000,122.000000000,\r\n");
+  EXPECT_EQ(ConversionSettings.OutputReference.HorizontalUnits, "M");
+  EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(TccJobTest, AutomaticGeographicRequestGetsPlaneAnswer) {
+  WriteRequest(Request(GeographicHeader(),
+                       {"CP1,40.0000000,122.3000000,25.5", "CP2,39.1200000,122.0000000,,,,"}));
+  ASSERT_TRUE(CoordConvert_RUN_TccJob());
+  EXPECT_EQ(Answer(),
+            "KOVA Zezevarode 1.0.0\r\n03/07/2026 9:05:03\r\nAutomatic\r\nPlane\r\n"
+            "SPC83 - State Plane NAD 83\r\n0401 - California I\r\nNAD 83\r\nNAVD 88\r\nM\r\n"
+            "Meters\r\n\r\n\r\n"
+            "CP1,574148.4959,1957303.3032,,,,,-0.19370,1.00000000,,,,25.5000\r\n"
+            "CP2,485193.3305,2000000.0000,,,,,0.00000,1.00029705,,,,\r\n");
+  EXPECT_EQ(ConversionSettings.InputReference.CoordinateSystem, "GCS - Geographic Coordinates");
+  EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(TccJobTest, GeographicRequestWithGeoidModelGetsGeoidHeights) {
+  test::ScopedNoDisplay noDisplay;
+  const std::string previous = platform::CurrentFolder();
+  const std::string tools = folder_.File("NGS/GEOID");
+  std::filesystem::create_directories(tools);
+  std::filesystem::copy_file(test::TestToolPath("ngs_standin"), tools + "/intg.exe");
+  std::vector<std::string> header = GeographicHeader();
+  header[11] = "GEOID12A";
+  WriteRequest(Request(header, {"CP1,40.0000000,122.3000000,25.5"}));
+  const bool written = CoordConvert_RUN_TccJob();
+  platform::ChangeFolder(previous);
+  ASSERT_TRUE(written) << test::MessageTexts(messages_).front();
+  // The stand-in's geoid height is a tenth of the west longitude, negated.
+  EXPECT_EQ(platform::SplitLines(Answer()).at(11), "GEOID12A");
+  EXPECT_EQ(platform::SplitLines(Answer()).at(12),
+            "CP1,574148.4959,1957303.3032,,,,,-0.19370,1.00000000,-12.2500,,,25.5000");
+}
+
+// Plays the conversion dialog: accepted, it has set the output side and run the
+// pipeline; cancelled, it has left ConversionAccepted False.
+TEST_F(TccJobTest, ManualRequestShowsTheDialog) {
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept);
+    test::WriteBytes(folder_.File(kTccOutputFile), "an older answer");
+    WriteRequest(Request(PlaneHeader("Manual"), {"CP1,600000.0,2100000.0,100.0,,,"}));
+    CoordinateReference seen;
+    forms_.Queue("frmCoordinateConversion", [&](const platform::FormFields&) {
+      seen = ConversionSettings.InputReference;
+      if (accept) {
+        ConversionSettings.OutputReference = {"SPC83 - State Plane NAD 83",
+                                              "0402 - California II",
+                                              "NAD 83",
+                                              "U.S. Survey Feet",
+                                              "NAVD 88",
+                                              "Meters"};
+        ConversionSettings.ConversionPoints[0].Northing = 12.5;
+        ConversionSettings.ConversionAccepted = true;
+      }
+      return platform::FormAnswer{accept, {}};
+    });
+    EXPECT_EQ(CoordConvert_RUN_TccJob(), accept);
+    EXPECT_EQ(seen, (CoordinateReference{"SPC83 - State Plane NAD 83", "0401 - California I",
+                                         "NAD 83", "Meters", "NAVD 88", "Meters"}));
+    if (accept) {
+      const std::vector<std::string> lines = platform::SplitLines(Answer());
+      EXPECT_EQ(
+          std::vector<std::string>(lines.begin() + 2, lines.begin() + 10),
+          (std::vector<std::string>{"Manual", "Plane", "SPC83 - State Plane NAD 83",
+                                    "0402 - California II", "NAD 83", "NAVD 88", "F", "Meters"}));
+      EXPECT_EQ(lines.at(12), "CP1,12.5000,2100000.0000,100.0000,,,,,,,,,");
+    } else {
+      EXPECT_FALSE(AnswerExists());
+    }
+    EXPECT_TRUE(messages_.Shown().empty());
+    ResetConversionSettings();
+  }
+}
+
+TEST_F(TccJobTest, OnlyAutomaticInCapitalsIsAutomatic) {
+  WriteRequest(Request(PlaneHeader("Automatic   "), {"CP1,600000.0,2100000.0,,,,"}));
+  EXPECT_TRUE(CoordConvert_RUN_TccJob());
+  ResetConversionSettings();
+
+  WriteRequest(Request(PlaneHeader("automatic"), {"CP1,600000.0,2100000.0,,,,"}));
+  forms_.Queue("frmCoordinateConversion", platform::FormAnswer{});
+  EXPECT_FALSE(CoordConvert_RUN_TccJob());
+  EXPECT_EQ(forms_.ShownForms().size(), 1u);
+  EXPECT_FALSE(AnswerExists());
+}
+
+TEST_F(TccJobTest, NoZoneRemovesAnOlderAnswer) {
+  test::WriteBytes(folder_.File(kTccOutputFile), "an older answer");
+  std::vector<std::string> header = PlaneHeader();
+  header[4] = "Nowhere";
+  header[5] = "9999";
+  WriteRequest(Request(header, {"CP1,600000.0,2100000.0,,,,"}));
+  EXPECT_FALSE(CoordConvert_RUN_TccJob());
+  EXPECT_FALSE(AnswerExists());
+  ASSERT_EQ(messages_.Shown().size(), 1u);
+  EXPECT_EQ(messages_.Shown()[0].title, "KOVA Zezevarode Error");
+  EXPECT_EQ(messages_.Shown()[0].text,
+            "Unable to determine Coordinate System and Zone. Can not compute Latitude, Longitude, "
+            "Scale Factor, or Convergence Angle.");
+  EXPECT_EQ(messages_.Shown()[0].icon, platform::Icon::Information);
+}
+
+TEST_F(TccJobTest, AFailedConversionRemovesAnOlderAnswer) {
+  test::WriteBytes(folder_.File(kTccOutputFile), "an older answer");
+  std::vector<std::string> header = GeographicHeader();
+  header[11] = "GEOID12A";  // no intg in this program folder
+  WriteRequest(Request(header, {"CP1,40.0000000,122.3000000,25.5"}));
+  test::ScopedNoDisplay noDisplay;
+  const std::string previous = platform::CurrentFolder();
+  EXPECT_FALSE(CoordConvert_RUN_TccJob());
+  platform::ChangeFolder(previous);
+  EXPECT_FALSE(AnswerExists());
+  EXPECT_FALSE(messages_.Shown().empty());
+}
+
+// A request another program got wrong: a message naming the file, the line and
+// the field, and no answer.
+TEST_F(TccJobTest, MalformedRequestsAreRefused) {
+  const std::string header = Request(PlaneHeader(), {});
+  struct Case {
+    const char* what;
+    std::string request;
+    const char* message;  // after the request's path
+  };
+  const std::vector<Case> cases = {
+      {"eleven lines",
+       Request({"1", "2", "Automatic", "Plane", "", "0401", "83", "88", "M", "M", "Orthometric"},
+               {}),
+       " has 11 lines; a request needs twelve header lines and at least one point line."},
+      {"no point line", header, " holds no point line after its twelve header lines."},
+      {"only empty lines", header + "\r\n  \r\n",
+       " holds no point line after its twelve header lines."},
+      {"short plane line", header + "CP1,600000,2100000,,,\r\n",
+       ", line 13: the point line has 6 fields; a plane point needs 7."},
+      {"text northing", header + "\r\nCP1,north,2100000,,,,\r\n",
+       ", line 14: the northing \"north\" is not a number."},
+      {"blank easting", header + "CP1,600000,,,,,\r\n",
+       ", line 13: the easting \"\" is not a number."},
+      {"huge height", header + "CP1,600000,2100000,1e999,,,\r\n",
+       ", line 13: the height \"1e999\" is not a number."},
+      {"tab in estimate", header + "CP1,600000,2100000,,\t,,\r\n",
+       ", line 13: the northing error estimate \"\t\" is not a number."},
+      {"estimate beyond single", header + "CP1,600000,2100000,,,1e300,\r\n",
+       ", line 13: the easting error estimate \"1e300\" is out of range."},
+      {"short geographic line", Request(GeographicHeader(), {"CP1,40.0000000,122.3000000"}),
+       ", line 13: the point line has 3 fields; a geographic point needs 4."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteBytes(folder_.File(kTccOutputFile), "an older answer");
+    WriteRequest(c.request);
+    messages_.Clear();
+    EXPECT_FALSE(CoordConvert_RUN_TccJob());
+    EXPECT_FALSE(AnswerExists());
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0].text, folder_.File(kTccInputFile) + c.message);
+    ResetConversionSettings();
+  }
+
+  std::filesystem::remove(folder_.File(kTccInputFile));
+  messages_.Clear();
+  EXPECT_FALSE(CoordConvert_RUN_TccJob());
+  ASSERT_EQ(messages_.Shown().size(), 1u);
+  EXPECT_EQ(messages_.Shown()[0].text, folder_.File(kTccInputFile) + " cannot be read.");
+}
+
+// Empty lines among the points are skipped; an angle that does not parse is
+// reported by the angle parser and leaves the point without that coordinate.
+TEST_F(TccJobTest, EmptyLinesAndBadAngles) {
+  WriteRequest(Request(GeographicHeader(),
+                       {"", "CP1,40.0000000,122.3000000,", "", "CP2,forty,122.0000000,"}));
+  ASSERT_TRUE(CoordConvert_RUN_TccJob());
+  ASSERT_EQ(ConversionSettings.ConversionPoints.size(), 2u);
+  EXPECT_EQ(ConversionSettings.ConversionPoints[1].Latitude, NoValue);
+  EXPECT_EQ(messages_.Shown().size(), 1u);
+  EXPECT_EQ(platform::SplitLines(Answer()).size(), 14u);
+}
+
+// Line 7 "27" on a NAD 83 zone: NAD 27 only when datums.ini knows its type.
+class TccJobDatabaseTest : public test::ConversionDatabaseTest {
+ protected:
+  static test::ZoneSection Zone(std::string name, std::string datum) {
+    return test::With(test::LambertZone(std::move(name)), "Horizontal Datum", datum);
+  }
+};
+
+TEST_F(TccJobDatabaseTest, RequestDatumReplacesTheZonesOnlyWhenTyped) {
+  WriteZones({Zone("SPC83 - State Plane NAD 83~0401 - California I", "NAD 83")});
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed);
+    if (!typed) {
+      test::WriteBytes(folder_.File("datums.ini"), "[NAD 83]\r\nType=Horizontal\r\n[NAD 27]\r\n");
+    }
+    test::WriteBytes(folder_.File(kTccInputFile),
+                     Request({"", "", "Manual", "Plane", "SPC83", "0401", "27", "Local", "F", "X",
+                              "Orthometric", ""},
+                             {"CP1,1,2,,,,"}));
+    CoordinateReference seen;
+    forms_.Queue("frmCoordinateConversion", [&](const platform::FormFields&) {
+      seen = ConversionSettings.InputReference;
+      return platform::FormAnswer{};
+    });
+    EXPECT_FALSE(CoordConvert_RUN_TccJob());
+    // "Local" is no datum section; "X" is no unit.
+    EXPECT_EQ(seen, (CoordinateReference{"SPC83 - State Plane NAD 83", "0401 - California I",
+                                         typed ? "NAD 27" : "NAD 83", "U.S. Survey Feet", "", ""}));
+  }
+}
+
+TEST_F(TccJobDatabaseTest, FindJobZone) {
+  WriteZones({Zone("SPC27 - State Plane NAD 27~0405 - California V", "NAD 27"),
+              Zone("SPC83 - State Plane NAD 83~0405 - California V", "NAD 83 (HARN)"),
+              Zone("SPCHP - High Precision~0405 - California V", "NAD 83 (CORS96)"),
+              Zone("SPC83 - State Plane NAD 83~0406 - California VI", "NAD 83 (HARN)"),
+              Zone("SPC83B - Second~0405 - California V", "NAD 83"),
+              Zone("SPC83 - State Plane NAD 83~0406 - California VI bis", "NAD 83")});
+  struct Case {
+    const char* cs;
+    const char* zone;
+    const char* datum;
+    const char* section;
+  };
+  const Case cases[] = {
+      // Both codes: the coded lookup, whatever the datum.
+      {"SPC83", "0406", "NAD 27", "SPC83 - State Plane NAD 83~0406 - California VI"},
+      // No coordinate system: the first exact datum among the names with the zone,
+      // even after two that only contain it.
+      {"", "0405", "NAD 83", "SPC83B - Second~0405 - California V"},
+      {"", "0405", "NAD 27", "SPC27 - State Plane NAD 27~0405 - California V"},
+      // Codes that find nothing fall back to the search.
+      {"SPC99", "0405", "NAD 83 (HARN)", "SPC83 - State Plane NAD 83~0405 - California V"},
+      // Two sections only containing the datum, none exact: no zone.
+      {"", "0405", "NAD 83 (", ""},
+      // One section only containing it: that one.
+      {"", "0406", "HARN", "SPC83 - State Plane NAD 83~0406 - California VI"},
+      {"", "0407", "NAD 83", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cs) + "|" + c.zone + "|" + c.datum);
+    EXPECT_EQ(CoordConvert_FIND_JobZone(c.cs, c.zone, c.datum), c.section);
+  }
+}
+
+}  // namespace
+}  // namespace marquill
