@@ -16,7 +16,7 @@ cd "$root"
 # What the build, the program and the tests need from Debian.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev poppler-utils xterm fonts-liberation clang
-          libclang-rt-14-dev)
+          libclang-rt-14-dev libxml2-dev)
 
 missing=()
 for package in "${packages[@]}"; do
