@@ -205,7 +205,11 @@ KmlDocument::KmlDocument(Sink sink) : impl_(new Impl) {
   }
   xmlTextWriterSetIndent(impl_->writer, 1);
   xmlTextWriterSetIndentString(impl_->writer, X("  "));
-  impl_->Check(xmlTextWriterStartDocument(impl_->writer, "1.0", "utf-8", "no"));
+  // Written by hand: the writer would name the encoding "UTF-8", and the texts go
+  // out as the UTF-8 they already are.
+  if (!impl_->sink("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n")) {
+    impl_->failed = true;
+  }
   impl_->Check(xmlTextWriterStartElementNS(impl_->writer, nullptr, X("kml"), X(kKmlNamespace)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "formats/kml_document.h"
 #include "model/kova_format.h"
 
 namespace marquill {
@@ -27,6 +28,7 @@ constexpr Entry<FileReader> kReaders[] = {
 constexpr Entry<FileWriter> kConvertFileWriters[] = {
     {"KOVA Control Files (*.CTL)", KOVAFiles_WRITE_ControlFile},
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_WRITE_PointsAndChainsFile},
+    {kKMLOutputType, KML_SHOW_KMLOut},
 };
 
 constexpr Entry<FileWriter> kMultiPointWriters[] = {
@@ -40,6 +42,8 @@ constexpr Entry<FileWriter> kMultiPointWriters[] = {
 constexpr Entry<FileWriter> kBatchWriters[] = {
     {"KOVA Control Files (*.CTL)", KOVAFiles_WRITE_ControlFile},
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_WRITE_PointsAndChainsFile},
+    // The batch shows the options dialog too, as for the user-defined ASCII export.
+    {kKMLOutputType, KML_SHOW_KMLOut},
 };
 
 std::span<const Entry<FileWriter>> Writers(WriterTable table) {
