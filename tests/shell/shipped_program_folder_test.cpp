@@ -132,9 +132,10 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
       converters.insert(program);
     }
   }
-  // Every KOVA type to every KOVA type the writer tables allow.
+  // Every KOVA type to every KOVA type the writer tables allow, and to KML.
   std::set<std::tuple<std::string, std::string, std::string>> expected;
   for (const std::string& input : kKovaLabels) {
+    expected.insert({"ConvertFile", input, "OGC/Google KML Version 2.2 (*.KML)"});
     for (const std::string& output : kKovaLabels) {
       if (kConvertFileWriterLabels.count(output)) expected.insert({"ConvertFile", input, output});
       expected.insert({"MultiPoint", input, output});
