@@ -4,7 +4,6 @@
 #include "geodesy/pipeline.h"
 #include "model/conversion_settings.h"
 #include "model/distances.h"
-#include "model/tag_dictionary.h"
 #include "model/text_ops.h"
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
@@ -94,16 +93,7 @@ void AddHeaderEntries(const FileHeader& header, KmlDocument& document) {
     if (!entry.value.empty())
       KML_ADD_DataElement(entry.name, entry.value, document, entry.displayName);
   }
-  if (header.HeaderLines.empty()) return;
-  std::string_view block = header.HeaderLines;
-  while (true) {
-    const std::size_t end = block.find("\r\n");
-    std::string tag, value, description;
-    SPLIT_TaggedRecord(block.substr(0, end), tag, value, description, true);
-    KML_ADD_DataElement(tag, value, document, description);
-    if (end == std::string_view::npos) break;
-    block.remove_prefix(end + 2);
-  }
+  KML_ADD_TaggedLines(header.HeaderLines, document);
 }
 
 std::string DocumentName(const std::string& path) {

@@ -29,26 +29,6 @@ std::string XmlText(std::string_view cp1252) {
   return utf8;
 }
 
-// Calls `each` for every line of a block joined by CR LF.
-template <class Each>
-void ForEachLine(std::string_view block, Each each) {
-  while (true) {
-    const std::size_t end = block.find("\r\n");
-    each(block.substr(0, end));
-    if (end == std::string_view::npos) return;
-    block.remove_prefix(end + 2);
-  }
-}
-
-void AddTaggedLines(std::string_view block, KmlDocument& document) {
-  if (block.empty()) return;
-  ForEachLine(block, [&](std::string_view line) {
-    std::string tag, value, description;
-    SPLIT_TaggedRecord(line, tag, value, description, true);
-    KML_ADD_DataElement(tag, value, document, description);
-  });
-}
-
 void AddElevationMode(bool exportElevations, int elevationMode, KmlDocument& document) {
   if (!exportElevations) return;
   if (elevationMode == kKmlAbsolute) {
@@ -112,14 +92,14 @@ void AddPointEntries(const SurveyPoint& point, const CoordinateReference& header
         "ZZ:", HeaderLength(point.Elevation, point.VerticalUnits, header.VerticalUnits), document,
         "Elevation Coordinate:");
   }
-  AddTaggedLines(point.DescriptionLines, document);
+  KML_ADD_TaggedLines(point.DescriptionLines, document);
   if (!point.FeatureCode.empty())
     KML_ADD_DataElement("FE:", point.FeatureCode, document, "Feature Code:");
   if (!point.Geometry.empty()) KML_ADD_DataElement("GM:", point.Geometry, document, "Geometry:");
   if (!point.Group.empty()) KML_ADD_DataElement("GR:", point.Group, document, "Group:");
   if (!point.ActivityCode.empty())
     KML_ADD_DataElement("AC:", point.ActivityCode, document, "Activity:");
-  AddTaggedLines(point.ExtraLines, document);
+  KML_ADD_TaggedLines(point.ExtraLines, document);
   if (point.HorizontalControl) KML_ADD_DataElement("Horizontal Control", "Yes", document, "");
   if (point.VerticalControl) KML_ADD_DataElement("Vertical Control", "Yes", document, "");
   if (!IsNoValue(point.EllipsoidHeight)) {
@@ -159,7 +139,7 @@ void AddChainEntries(const ChainRecord& chain, KmlDocument& document) {
   }
   if (!chain.Attribute.empty())
     KML_ADD_DataElement("Starting Station", chain.Attribute, document, "");
-  AddTaggedLines(chain.ExtraLines, document);
+  KML_ADD_TaggedLines(chain.ExtraLines, document);
   if (!chain.FileSource.empty()) KML_ADD_DataElement("File Source", chain.FileSource, document, "");
 }
 
@@ -248,6 +228,18 @@ bool KmlDocument::Finish() {
   if (!impl_->failed) impl_->Check(xmlTextWriterEndDocument(impl_->writer));
   if (!impl_->failed) impl_->Check(xmlTextWriterFlush(impl_->writer));
   return !impl_->failed;
+}
+
+void KML_ADD_TaggedLines(std::string_view block, KmlDocument& document) {
+  if (block.empty()) return;
+  while (true) {
+    const std::size_t end = block.find("\r\n");
+    std::string tag, value, description;
+    SPLIT_TaggedRecord(block.substr(0, end), tag, value, description, true);
+    KML_ADD_DataElement(tag, value, document, description);
+    if (end == std::string_view::npos) return;
+    block.remove_prefix(end + 2);
+  }
 }
 
 KmlPointIndex KML_INDEX_Points(const std::vector<SurveyPoint>& points) {

@@ -60,6 +60,9 @@ void KML_ADD_TextElement(const char* tag, std::string_view text, KmlDocument& do
 // `Data` with its `name` attribute, `displayName` when not empty, then `value`.
 void KML_ADD_DataElement(std::string_view name, std::string_view value, KmlDocument& document,
                          std::string_view displayName);
+// One `Data` per line of a block of tagged lines joined by CR LF: the tag with its
+// colon, the dictionary's description, the rest of the line trimmed.
+void KML_ADD_TaggedLines(std::string_view block, KmlDocument& document);
 // `name` (always), `visibility` 1, `open`, then `description` when not empty.
 void KML_ADD_FeatureHeader(std::string_view name, std::string_view description, bool open,
                            KmlDocument& document);
