@@ -17,7 +17,7 @@ cd "$root"
 # What the build, the program and the tests need from Debian.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev poppler-utils xterm fonts-liberation clang
-          libclang-rt-14-dev
+          libclang-rt-14-dev libxml2-dev
           proj-bin)  # cs2cs, the coordinate computation job's benchmark compares with it
 
 missing=()

@@ -424,6 +424,9 @@ CORS96_ALASKA = "NAD 83 (CORS96) Alaska"
 NSRS2007 = "NAD 83 (2007)"
 NAD83_2011 = "NAD 83 (2011)"
 WGS84_G1674 = "WGS 84 (G1674)"
+# The frame KML coordinates are given in; the KML export's transformation reaches
+# it from the NAD 83 realisations HTDP knows and from NAVD 88 heights.
+EPSG_6326 = "EPSG::6326"
 
 HTDP = "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"
 
@@ -446,11 +449,12 @@ GEOID_TRANSFORMATIONS = [(m, d) for m, d in GEOID_DATUMS if m != "GEOID12A"]
 def datums():
     sections = []
 
-    def datum(name, full_name, kind, ellipsoid, transformations):
+    def datum(name, full_name, kind, ellipsoid, transformations, shown=True):
         keys = [("Full Name", full_name), ("Type", kind)]
         if kind != "Vertical":
             keys.append(("Ellipsoid", ellipsoid))
-        keys += [("Show In", "1"), ("Show Out", "1")]
+        show = "1" if shown else "0"
+        keys += [("Show In", show), ("Show Out", show)]
         keys += transformations
         sections.append((name, keys))
 
@@ -465,24 +469,27 @@ def datums():
           [(NSRS2007, "GEOCON Beta NAD 83 (HARN) to NAD 83 (2007) - CONUS"),
            (NAVD88, geoid(geoid_of[HARN], True))])
     datum(CORS96, "NAD 83 (CORS96)", "3D", GRS_80,
-          [(WGS84_G1674, HTDP), (NAVD88, geoid(geoid_of[CORS96], True))])
+          [(WGS84_G1674, HTDP), (NAVD88, geoid(geoid_of[CORS96], True)), (EPSG_6326, HTDP)])
     datum(CORS96_ALASKA, "NAD 83 (CORS96), Alaska", "3D", GRS_80,
-          [(WGS84_G1674, HTDP), (NAVD88, geoid(geoid_of[CORS96_ALASKA], True))])
+          [(WGS84_G1674, HTDP), (NAVD88, geoid(geoid_of[CORS96_ALASKA], True)),
+           (EPSG_6326, HTDP)])
     datum(NSRS2007, "NAD 83 (National Spatial Reference System 2007)", "3D", GRS_80,
           [(HARN, "GEOCON Beta NAD 83 (2007) to NAD 83 (HARN) - CONUS"),
            (NAD83_2011, "GEOCON11 Beta NAD 83 (2007) to NAD 83 (2011) - CONUS"),
-           (WGS84_G1674, HTDP), (NAVD88, geoid(geoid_of[NSRS2007], True))])
+           (WGS84_G1674, HTDP), (NAVD88, geoid(geoid_of[NSRS2007], True)), (EPSG_6326, HTDP)])
     datum(NAD83_2011, "NAD 83 (2011)", "3D", GRS_80,
           [(NSRS2007, "GEOCON11 Beta NAD 83 (2011) to NAD 83 (2007) - CONUS"),
-           (WGS84_G1674, HTDP)])
+           (WGS84_G1674, HTDP), (EPSG_6326, HTDP)])
     datum(WGS84_G1674, "World Geodetic System 1984 (G1674)", "3D", WGS_84, [])
+    # Only the KML export names it: no pick list offers it.
+    datum(EPSG_6326, "World Geodetic System 1984", "3D", WGS_84, [], shown=False)
     for region, qualifier in HPGN_REGIONS:
         name = hpgn_datum(region, qualifier)
         datum(name, "%s High Precision Geodetic Network%s" % (region, qualifier), "Horizontal",
               GRS_80, [(NAD83, hpgn_methods(region, qualifier)[1])])
     datum(NAVD88, "North American Vertical Datum of 1988", "Vertical", "",
           [(NGVD29, "VERTCON NAVD 88 to NGVD 29")] +
-          [(d, geoid(m, False)) for m, d in GEOID_TRANSFORMATIONS])
+          [(d, geoid(m, False)) for m, d in GEOID_TRANSFORMATIONS] + [(EPSG_6326, HTDP)])
     datum(NGVD29, "National Geodetic Vertical Datum of 1929", "Vertical", "",
           [(NAVD88, "VERTCON NGVD 29 to NAVD 88")])
     return sections
@@ -515,6 +522,7 @@ CONVERT_FILE_OUTPUTS = {"CTL", "PAC", "WSI", "SRV"}
 PLANE_ONLY_OUTPUTS = {"WSI", "SRV"}
 # The input and output type of a point the user types in and reads on screen.
 MANUAL_ENTRY = "Coordinate Conversion Manual Entry"
+KML_LABEL = "OGC/Google KML Version 2.2 (*.KML)"
 
 
 def launch_files():
@@ -532,6 +540,10 @@ def launch_files():
     for source, source_label in KOVA_TYPES:
         files.append(("%s_Replace" % source,
                       ["Replace", "Translate Records", source_label, source_label, ""]))
+    # Every readable type exports to KML through the options dialog.
+    for source, source_label in KOVA_TYPES + EXCHANGE_TYPES + NGS_TYPES:
+        files.append(("%s_to_KML_Convert" % source,
+                      ["ConvertFile", "Convert File Format", source_label, KML_LABEL]))
     files.append(("SinglePoint", ["SinglePoint", "Convert a Single Point", MANUAL_ENTRY,
                                   MANUAL_ENTRY]))
     files += [

@@ -4,6 +4,7 @@
 #include <span>
 #include <system_error>
 
+#include "formats/kml_document.h"
 #include "formats/ngs_datasheet.h"
 #include "formats/srv_files.h"
 #include "formats/wsi_files.h"
@@ -51,6 +52,7 @@ constexpr Entry<FileWriter> kConvertFileWriters[] = {
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_WRITE_PointsAndChainsFile},
     {kWsiFilesLabel, WSIFiles_WRITE_File},
     {kSrvFilesLabel, SRVFiles_WRITE_File},
+    {kKMLOutputType, KML_SHOW_KMLOut},
 };
 
 constexpr Entry<FileWriter> kMultiPointWriters[] = {
@@ -68,6 +70,8 @@ constexpr Entry<FileWriter> kBatchWriters[] = {
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_WRITE_PointsAndChainsFile},
     {kWsiFilesLabel, WSIFiles_WRITE_File},
     {kSrvFilesLabel, SRVFiles_WRITE_File},
+    // The batch shows the options dialog too, as for the user-defined ASCII export.
+    {kKMLOutputType, KML_SHOW_KMLOut},
 };
 
 std::span<const Entry<FileWriter>> Writers(WriterTable table) {

@@ -15,6 +15,7 @@
 #include "csdb/frm_coordinate_results.h"
 #include "csdb/frm_coordinate_conversion.h"
 #include "csdb/frm_database_editors.h"
+#include "formats/frm_kml_out.h"
 #include "geodesy/frm_htdp_dates.h"
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
   RegisterDatabaseEditorForms(forms);
   RegisterHTDPDatesForm(forms);
   RegisterCoordinateConversionForms(forms);
+  RegisterKMLOutForm(forms);
   if (shown) platform::InstallModalForms(&forms);
   return Main(commandLine, shown);
 }

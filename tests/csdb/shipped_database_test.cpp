@@ -253,9 +253,11 @@ TEST_F(ShippedDatabaseTest, DatumsStoreMethodsOfTheListAndReachEveryOne) {
     const DatumRecord datum = Datums_READ_Datum(name);
     const std::string type = datum.Type;
     ASSERT_TRUE(type == kDatumTypeHorizontal || type == kDatumTypeVertical || type == kDatumType3D);
-    // The pick lists read both show keys without a default.
-    EXPECT_EQ(READ_IniValue(Datums_GET_FilePath(), name, kDatumKeyShowIn, ""), "1");
-    EXPECT_EQ(READ_IniValue(Datums_GET_FilePath(), name, kDatumKeyShowOut, ""), "1");
+    // The pick lists read both show keys without a default; only the KML export's
+    // frame stays out of them.
+    const std::string shown = name == "EPSG::6326" ? "0" : "1";
+    EXPECT_EQ(READ_IniValue(Datums_GET_FilePath(), name, kDatumKeyShowIn, ""), shown);
+    EXPECT_EQ(READ_IniValue(Datums_GET_FilePath(), name, kDatumKeyShowOut, ""), shown);
     if (type == kDatumTypeVertical) {
       EXPECT_EQ(datum.Ellipsoid, "");
     } else {
@@ -305,6 +307,15 @@ TEST_F(ShippedDatabaseTest, DatumsStoreMethodsOfTheListAndReachEveryOne) {
       {"NAD 83 (2011)", "WGS 84 (G1674)", "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
       {"NAD 83 (2007)", "NAVD 88", "GEOID09 NAD 83 to NAVD 88"},
       {"NAVD 88", "NAD 83 (2011)", ""},
+      // The KML export's transformation: horizontally from each NAD 83 realisation
+      // HTDP knows, and with NAVD 88 heights.
+      {"NAD 83 (CORS96)", "EPSG::6326", "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
+      {"NAD 83 (CORS96) Alaska", "EPSG::6326",
+       "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
+      {"NAD 83 (2007)", "EPSG::6326", "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
+      {"NAD 83 (2011)", "EPSG::6326", "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
+      {"NAVD 88", "EPSG::6326", "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
+      {"EPSG::6326", "NAD 83 (2011)", ""},
       {"NAD 83 (2011)", "NAVD 88", ""},
   };
   for (const Way& way : ways) {

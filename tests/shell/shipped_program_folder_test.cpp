@@ -143,12 +143,14 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
       converters.insert(program);
     }
   }
-  // Every type read to every type written that the writer tables allow.
+  // Every type read to every type written that the writer tables allow, and to KML.
   std::set<std::tuple<std::string, std::string, std::string>> expected;
   for (const std::string& input : ReaderLabels()) {
     if (!IsShippedType(input)) continue;
     for (const std::string& output : WriterLabels(WriterTable::ConvertFile)) {
-      if (IsShippedType(output) && !(IsGeographicInput(input) && IsPlaneOnlyOutput(output))) {
+      const bool kml = output == "OGC/Google KML Version 2.2 (*.KML)";
+      if ((IsShippedType(output) || kml) &&
+          !(IsGeographicInput(input) && IsPlaneOnlyOutput(output))) {
         expected.insert({"ConvertFile", input, output});
       }
     }
