@@ -72,7 +72,9 @@ std::optional<double> WholeNumber(std::string_view part) {
   return platform::RoundHalfEven(*value);
 }
 
-int ClampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals); }
+int ClampDecimals(int decimals) {
+  return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals);
+}
 
 // A whole number as FormatFixed writes it with no decimals, without the detour
 // through decimal digits while it fits in 15 of them.
@@ -120,7 +122,11 @@ double DmsToRadians(bool negative, double degrees, double minutes, double second
 
 }  // namespace
 
+// The blank-separated parsers read the angle without the spaces and tabs around
+// it, so that a tab before the sign keeps the sign, and show it so in a message.
+
 double Angles_PARSE_DMS(std::string_view text) {
+  text = platform::TrimBlanks(text);
   const BlankParts parts = SplitAtBlanks(text);
 
   const std::optional<double> wholeDegrees = WholeNumber(parts[0]);
@@ -148,6 +154,7 @@ double Angles_PARSE_DMS(std::string_view text) {
 }
 
 double Angles_PARSE_DM(std::string_view text) {
+  text = platform::TrimBlanks(text);
   const BlankParts parts = SplitAtBlanks(text);
   if (!WholeNumber(parts[0])) return InvalidAngle(text, AnglePart::Degrees);
 
@@ -167,6 +174,7 @@ double Angles_PARSE_DM(std::string_view text) {
 }
 
 double Angles_PARSE_PackedDMS(std::string_view text) {
+  text = platform::TrimBlanks(text);
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos) {
     if (!WholeNumber(text)) return InvalidAngle(text, AnglePart::Degrees);

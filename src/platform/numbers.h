@@ -10,6 +10,10 @@
 
 namespace marquill::platform {
 
+// The text without the spaces and tabs around it: blanks around a number or an
+// angle are spaces and tabs alike.
+std::string_view TrimBlanks(std::string_view text);
+
 // Optional sign, digits with at most one decimal point (at least one digit),
 // optional exponent, blanks before and after.  The empty text, "inf", "nan" and
 // hexadecimal forms are not numeric.
