@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace marquill::platform {
@@ -14,28 +15,83 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value as 15 significant decimal digits and the power of ten of the first:
-// value = d1.d2...d15 x 10^exponent.
+// value = d1.d2...d15 x 10^exponent, the digits held as one whole number.
 struct Decimal15 {
   bool negative = false;
-  std::string digits;  // exactly 15 digits, first non-zero unless the value is 0
+  std::uint64_t significand = 0;  // 15 digits, 10^14 <= significand < 10^15, or 0
   int exponent = 0;
 };
 
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+constexpr std::uint64_t kSmallest15 = kPowersOfTen[14];
+constexpr std::uint64_t kBeyond15 = kPowersOfTen[15];
+
+// The 15 digits of a magnitude from 1e-5 to below 1e15, the range nearly every
+// number of a survey file lies in, in exact integer arithmetic: the double is
+// m x 2^k, so m x 10^(14 - exponent) / 2^-k, rounded half to even, is the
+// correctly rounded decimal that printf's "%.14e" gives.  False outside the range.
+bool ExactDecimal15(double magnitude, Decimal15& d) {
+  int binaryExponent = 0;
+  const double fraction = std::frexp(magnitude, &binaryExponent);  // in [0.5, 1)
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - binaryExponent;  // magnitude = mantissa / 2^shift
+  if (shift <= 0 || shift >= 127) return false;
+  // An estimate of the decimal exponent, corrected by the digits it gives.
+  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (exponent < -5 || exponent > 14) return false;
+    const unsigned __int128 scaled =
+        static_cast<unsigned __int128>(mantissa) * kPowersOfTen[14 - exponent];
+    auto digits = static_cast<std::uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(digits) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+    if (digits >= kBeyond15) {
+      ++exponent;
+    } else if (digits < kSmallest15) {
+      --exponent;
+    } else {
+      d.significand = digits;
+      d.exponent = exponent;
+      return true;
+    }
+  }
+  return false;
+}
+
 Decimal15 ToDecimal15(double value) {
   Decimal15 d;
-  // "[-]d.dddddddddddddde[+-]xx", correctly rounded as printf's "%.14e" gives it,
-  // and many times faster: every number a survey file carries passes through here.
+  if (value == 0) return d;
+  d.negative = std::signbit(value);
+  if (ExactDecimal15(std::fabs(value), d)) return d;
+  // Any other magnitude: "[-]d.dddddddddddddde[+-]xx", correctly rounded as
+  // printf's "%.14e" gives it.
   char buffer[40];
   const std::to_chars_result result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
   const char* p = buffer;
-  if (*p == '-') {
-    d.negative = true;
-    ++p;
-  }
-  d.digits.reserve(15);
+  if (*p == '-') ++p;
   for (; p < result.ptr && *p != 'e'; ++p) {
-    if (IsDigit(*p)) d.digits.push_back(*p);
+    if (IsDigit(*p)) d.significand = d.significand * 10 + static_cast<std::uint64_t>(*p - '0');
   }
   if (p < result.ptr) {
     ++p;  // the 'e'
@@ -45,11 +101,22 @@ Decimal15 ToDecimal15(double value) {
     for (; p < result.ptr; ++p) exponent = exponent * 10 + (*p - '0');
     d.exponent = negativeExponent ? -exponent : exponent;
   }
-  if (d.digits.find_first_not_of('0') == std::string::npos) {
-    d.negative = false;
-    d.exponent = 0;
-  }
+  if (d.significand == 0) d = Decimal15{};
   return d;
+}
+
+// The decimal digits of a whole number, at least `width` of them (leading zeros).
+void AppendDigits(std::string& text, std::uint64_t value, std::size_t width) {
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  const auto count = static_cast<std::size_t>(end - p);
+  if (count < width) text.append(width - count, '0');
+  text.append(p, count);
 }
 
 // Rough power of ten of a numeric text, enough to tell overflow from underflow.
@@ -141,41 +208,40 @@ std::string FormatFixed(double value, int decimals, bool leadingZero) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
   const Decimal15 d = ToDecimal15(value);
 
-  // The digit of the decimal value at a power of ten; beyond the 15 digits the
-  // decimal value has only zeros.
-  const auto digitAt = [&d](int power) {
-    const int index = d.exponent - power;
-    return index >= 0 && index < 15 ? d.digits[static_cast<std::size_t>(index)] : '0';
-  };
-
-  // Integer and fraction digits side by side, one extra place in front for a carry.
-  const int intLen = d.exponent >= 0 ? d.exponent + 1 : 1;
-  std::string all(static_cast<std::size_t>(1 + intLen + decimals), '0');
-  for (int i = 0; i < intLen + decimals; ++i) {
-    all[static_cast<std::size_t>(1 + i)] = digitAt(intLen - 1 - i);
+  // The value in units of the last decimal written: `units` followed by
+  // `zeros` zeros.  The 15 digits stand for 14 - exponent decimals; when more are
+  // cut off, round half away from zero at `decimals`: only the next digit
+  // decides, since the 15 digits are the whole decimal value.
+  const int digitDecimals = 14 - d.exponent;
+  std::uint64_t units = 0;
+  std::size_t zeros = 0;
+  if (d.significand != 0 && digitDecimals <= decimals) {
+    units = d.significand;
+    zeros = static_cast<std::size_t>(decimals - digitDecimals);
+  } else if (d.significand != 0) {
+    const int cut = digitDecimals - decimals;
+    if (cut <= 15) {
+      units = d.significand / kPowersOfTen[cut];
+      if ((d.significand / kPowersOfTen[cut - 1]) % 10 >= 5) ++units;
+    }
   }
-  // Round half away from zero at `decimals`: only the next digit decides, since
-  // the 15 digits are the whole decimal value.
-  if (digitAt(-decimals - 1) >= '5') {
-    std::size_t i = all.size() - 1;
-    while (all[i] == '9') all[i--] = '0';
-    ++all[i];
-  }
-
-  const std::size_t pointAt = all.size() - static_cast<std::size_t>(decimals);
-  std::size_t first = all.find_first_not_of('0');
-  const bool isZero = first == std::string::npos;
-  // At least one integer digit: "0" before the point.
-  if (first == std::string::npos || first >= pointAt) first = pointAt - 1;
 
   std::string text;
-  text.reserve(all.size() + 2);
-  if (d.negative && !isZero) text.push_back('-');
-  const bool bareZero = first == pointAt - 1 && all[first] == '0';
-  if (!bareZero || leadingZero || decimals == 0) text.append(all, first, pointAt - first);
-  if (decimals > 0) {
-    text.push_back('.');
-    text.append(all, pointAt, std::string::npos);
+  text.reserve(24 + zeros + static_cast<std::size_t>(decimals));
+  if (d.negative && units != 0) text.push_back('-');
+  // At least one integer digit: "0" before the point.
+  const auto figures = static_cast<std::size_t>(decimals) + 1;
+  AppendDigits(text, units, figures > zeros ? figures - zeros : 1);
+  text.append(zeros, '0');
+  if (decimals == 0) return text;
+  const std::size_t pointAt = text.size() - static_cast<std::size_t>(decimals);
+  const std::size_t signLength = text[0] == '-' ? 1 : 0;
+  const bool bareZero = pointAt == signLength + 1 && text[signLength] == '0';
+  if (bareZero && !leadingZero) {
+    text.erase(signLength, 1);
+    text.insert(pointAt - 1, 1, '.');
+  } else {
+    text.insert(pointAt, 1, '.');
   }
   return text;
 }
@@ -197,7 +263,8 @@ double RoundHalfAway(double value, int decimals) {
 std::string FormatGeneral(double value) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
   const Decimal15 d = ToDecimal15(value);
-  std::string digits = d.digits;
+  std::string digits;
+  AppendDigits(digits, d.significand, 15);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   if (digits == "0") return "0";
 
