@@ -107,16 +107,21 @@ struct RoundedDegrees {
 };
 
 RoundedDegrees RoundForFormatting(double radians, int decimals) {
-  const double degrees =
-      ParseNumber(Angles_FORMAT_DecimalDegrees(radians, decimals + 4, false)).value_or(0.0);
+  // What the decimal degrees formatter writes, as a number.
+  const double degrees = radians == NoValue ? -99999.0
+                                            : platform::ValueOfFixed(radians * kRadiansToDegrees,
+                                                                     ClampDecimals(decimals + 4))
+                                                  .value_or(0.0);
   return {degrees < 0, std::fabs(degrees)};
 }
 
 // Checked degrees (without sign), minutes and seconds as radians.
 double DmsToRadians(bool negative, double degrees, double minutes, double seconds) {
-  // The decimal degrees go through their 15-digit text, as they always have.
+  // The decimal degrees are taken at their 15-digit value, as they always have
+  // been by going through their text.
   const double decimalDegrees = (minutes / 60 + degrees) + seconds / 3600;
-  const double radians = Angles_PARSE_DecimalDegrees(FormatGeneral(decimalDegrees));
+  const std::optional<double> degrees15 = platform::ValueOfGeneral(decimalDegrees);
+  const double radians = degrees15 ? *degrees15 * kDegreesToRadians : NoValue;
   return negative ? -radians : radians;
 }
 
@@ -250,13 +255,13 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
   // The seconds as written, and their value as written, which the carry and the
   // check go by.
   std::string secondsText = FormatFixed(seconds, decimals);
-  double secondsWritten = ParseNumber(secondsText).value_or(seconds);
+  double secondsWritten = platform::RoundHalfAway(seconds, decimals);
   if (secondsWritten >= 60) {
     seconds -= 60;
     if (seconds < 0) seconds = 0;
     wholeMinutes += 1;
     secondsText = FormatFixed(seconds, decimals);
-    secondsWritten = ParseNumber(secondsText).value_or(seconds);
+    secondsWritten = platform::RoundHalfAway(seconds, decimals);
   }
   if (wholeMinutes >= 60) {
     wholeMinutes -= 60;

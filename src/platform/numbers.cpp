@@ -14,6 +14,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The value as 15 significant decimal digits and the power of ten of the first:
 // value = d1.d2...d15 x 10^exponent, the digits held as one whole number.
 struct Decimal15 {
@@ -185,7 +189,44 @@ bool IsNumeric(std::string_view text) {
   return i == text.size();
 }
 
+namespace {
+
+// The value of a plain decimal text ("-123.4567", no exponent) whose digits make
+// a whole number of at most 2^53 and that has at most 22 decimals: both that
+// number and the power of ten are exact doubles, so one division gives the
+// correctly rounded value, as the general conversion does.  Nothing for any
+// other text, which then takes the general way.
+std::optional<double> ParsePlainDecimal(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++i;
+  std::uint64_t digits = 0;
+  int count = 0;      // digits from the first that is not zero
+  int decimals = -1;  // digits after the point, once there is one
+  bool anyDigit = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      anyDigit = true;
+      if (digits != 0 || c != '0') ++count;
+      if (count > 16) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!anyDigit || digits > (std::uint64_t{1} << 53) || decimals > 22) return std::nullopt;
+  const double value = static_cast<double>(digits) / kExactPowersOfTen[decimals < 0 ? 0 : decimals];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<double> ParseNumber(std::string_view text) {
+  if (const std::optional<double> plain = ParsePlainDecimal(TrimBlanks(text))) return plain;
   if (!IsNumeric(text)) return std::nullopt;
   text = TrimBlanks(text);
   if (text.front() == '+') text.remove_prefix(1);
@@ -203,32 +244,60 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
-std::string FormatFixed(double value, int decimals, bool leadingZero) {
-  if (decimals < 0) decimals = 0;
-  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-  const Decimal15 d = ToDecimal15(value);
+namespace {
 
-  // The value in units of the last decimal written: `units` followed by
-  // `zeros` zeros.  The 15 digits stand for 14 - exponent decimals; when more are
-  // cut off, round half away from zero at `decimals`: only the next digit
-  // decides, since the 15 digits are the whole decimal value.
-  const int digitDecimals = 14 - d.exponent;
+// A value as FormatFixed writes it: `units` followed by `zeros` zeros, in units
+// of the last of `decimals` decimals.
+struct FixedDigits {
+  bool negative = false;  // and not zero
   std::uint64_t units = 0;
   std::size_t zeros = 0;
+};
+
+FixedDigits ToFixedDigits(double value, int decimals) {
+  const Decimal15 d = ToDecimal15(value);
+  // The 15 digits stand for 14 - exponent decimals; when more are cut off, round
+  // half away from zero at `decimals`: only the next digit decides, since the 15
+  // digits are the whole decimal value.
+  const int digitDecimals = 14 - d.exponent;
+  FixedDigits fixed;
   if (d.significand != 0 && digitDecimals <= decimals) {
-    units = d.significand;
-    zeros = static_cast<std::size_t>(decimals - digitDecimals);
+    fixed.units = d.significand;
+    fixed.zeros = static_cast<std::size_t>(decimals - digitDecimals);
   } else if (d.significand != 0) {
     const int cut = digitDecimals - decimals;
     if (cut <= 15) {
-      units = d.significand / kPowersOfTen[cut];
-      if ((d.significand / kPowersOfTen[cut - 1]) % 10 >= 5) ++units;
+      fixed.units = d.significand / kPowersOfTen[cut];
+      if ((d.significand / kPowersOfTen[cut - 1]) % 10 >= 5) ++fixed.units;
     }
   }
+  fixed.negative = d.negative && fixed.units != 0;
+  return fixed;
+}
+
+// digits x 10^power when both are exact doubles (digits up to 2^53, power within
+// 22 of zero): one multiplication or division then rounds correctly, and gives
+// what reading the decimal text gives.  Nothing otherwise.
+std::optional<double> ExactDecimalValue(bool negative, std::uint64_t digits, long power) {
+  if (digits > (std::uint64_t{1} << 53) || power < -22 || power > 22) return std::nullopt;
+  const double whole = static_cast<double>(digits);
+  const double value =
+      power < 0 ? whole / kExactPowersOfTen[-power] : whole * kExactPowersOfTen[power];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals, bool leadingZero) {
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+  const FixedDigits fixed = ToFixedDigits(value, decimals);
+  const std::uint64_t units = fixed.units;
+  const std::size_t zeros = fixed.zeros;
 
   std::string text;
   text.reserve(24 + zeros + static_cast<std::size_t>(decimals));
-  if (d.negative && units != 0) text.push_back('-');
+  if (fixed.negative) text.push_back('-');
   // At least one integer digit: "0" before the point.
   const auto figures = static_cast<std::size_t>(decimals) + 1;
   AppendDigits(text, units, figures > zeros ? figures - zeros : 1);
@@ -256,8 +325,30 @@ std::string FormatGrouped(double value, int decimals) {
   return text;
 }
 
+std::optional<double> ValueOfFixed(double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (std::isfinite(value)) {
+    const FixedDigits fixed = ToFixedDigits(value, decimals);
+    const std::optional<double> exact =
+        ExactDecimalValue(fixed.negative, fixed.units, static_cast<long>(fixed.zeros) - decimals);
+    if (exact) return exact;
+  }
+  return ParseNumber(FormatFixed(value, decimals));
+}
+
 double RoundHalfAway(double value, int decimals) {
-  return ParseNumber(FormatFixed(value, decimals)).value_or(value);
+  return ValueOfFixed(value, decimals).value_or(value);
+}
+
+std::optional<double> ValueOfGeneral(double value) {
+  if (std::isfinite(value)) {
+    const Decimal15 d = ToDecimal15(value);
+    if (d.significand == 0) return 0.0;
+    const std::optional<double> exact =
+        ExactDecimalValue(d.negative, d.significand, d.exponent - 14);
+    if (exact) return exact;
+  }
+  return ParseNumber(FormatGeneral(value));
 }
 
 std::string FormatGeneral(double value) {

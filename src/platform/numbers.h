@@ -41,6 +41,11 @@ std::string FormatGrouped(double value, int decimals);
 // The value rounded the way FormatFixed writes it.
 double RoundHalfAway(double value, int decimals);
 
+// What ParseNumber reads from FormatFixed's text (`decimals` decimals) or
+// FormatGeneral's text of the value, without the detour through the text.
+std::optional<double> ValueOfFixed(double value, int decimals);
+std::optional<double> ValueOfGeneral(double value);
+
 // The platform's general text of a double: at most 15 significant digits, no
 // trailing zeros, no point for a whole value.  Exponent form ("3.35281066474748E-03",
 // "1.5E-05", "1E+15") when the decimal exponent is 15 or more, below -4, or when the
