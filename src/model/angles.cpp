@@ -189,7 +189,8 @@ double Angles_PARSE_PackedDMS(std::string_view text) {
   // Nothing (or a lone sign) before the point means 0 degrees, keeping the sign.
   std::string degreesText(text.substr(0, point));
   if (degreesText.empty() || degreesText == "+" || degreesText == "-") degreesText += "0";
-  if (!WholeNumber(degreesText)) return InvalidAngle(text, AnglePart::Degrees);
+  const std::optional<double> wholeDegrees = WholeNumber(degreesText);
+  if (!wholeDegrees) return InvalidAngle(text, AnglePart::Degrees);
 
   const std::string_view after = text.substr(point + 1);
   double minutes = 0.0;
@@ -201,13 +202,14 @@ double Angles_PARSE_PackedDMS(std::string_view text) {
     minutes = after.size() == 1 ? *value * 10 : *value;
   }
   std::string secondsText = "0";
+  double seconds = 0.0;
   if (after.size() >= 4) {
     secondsText = std::string(after.substr(2, 2)) + "." + std::string(after.substr(4));
-    if (!ParseNumber(secondsText) ||
-        after.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
+    const std::optional<double> value = ParseNumber(secondsText);
+    if (!value || after.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
       return InvalidAngle(text, AnglePart::Seconds);
+    seconds = *value;
   }
-  const double seconds = ParseNumber(secondsText).value_or(0.0);
   if (minutes < 0 || minutes > 59) return InvalidAngle(text, AnglePart::Minutes);
   if (seconds < 0 || seconds > kLargestSeconds) return InvalidAngle(text, AnglePart::Seconds);
 
@@ -216,7 +218,7 @@ double Angles_PARSE_PackedDMS(std::string_view text) {
   if (degreesText.find(' ') != std::string::npos)
     return Angles_PARSE_DMS(degreesText + " " + FormatGeneral(minutes) + " " + secondsText);
   const bool negative = degreesText.front() == '-';
-  return DmsToRadians(negative, std::fabs(*WholeNumber(degreesText)), minutes, seconds);
+  return DmsToRadians(negative, std::fabs(*wholeDegrees), minutes, seconds);
 }
 
 double Angles_PARSE_DecimalDegrees(std::string_view text) {
