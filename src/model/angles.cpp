@@ -72,7 +72,9 @@ std::optional<double> WholeNumber(std::string_view part) {
   return platform::RoundHalfEven(*value);
 }
 
-int ClampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals); }
+int ClampDecimals(int decimals) {
+  return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals);
+}
 
 // A whole number as FormatFixed writes it with no decimals, without the detour
 // through decimal digits while it fits in 15 of them.
@@ -105,22 +107,31 @@ struct RoundedDegrees {
 };
 
 RoundedDegrees RoundForFormatting(double radians, int decimals) {
-  const double degrees =
-      ParseNumber(Angles_FORMAT_DecimalDegrees(radians, decimals + 4, false)).value_or(0.0);
+  // What the decimal degrees formatter writes, as a number.
+  const double degrees = radians == NoValue ? -99999.0
+                                            : platform::ValueOfFixed(radians * kRadiansToDegrees,
+                                                                     ClampDecimals(decimals + 4))
+                                                  .value_or(0.0);
   return {degrees < 0, std::fabs(degrees)};
 }
 
 // Checked degrees (without sign), minutes and seconds as radians.
 double DmsToRadians(bool negative, double degrees, double minutes, double seconds) {
-  // The decimal degrees go through their 15-digit text, as they always have.
+  // The decimal degrees are taken at their 15-digit value, as they always have
+  // been by going through their text.
   const double decimalDegrees = (minutes / 60 + degrees) + seconds / 3600;
-  const double radians = Angles_PARSE_DecimalDegrees(FormatGeneral(decimalDegrees));
+  const std::optional<double> degrees15 = platform::ValueOfGeneral(decimalDegrees);
+  const double radians = degrees15 ? *degrees15 * kDegreesToRadians : NoValue;
   return negative ? -radians : radians;
 }
 
 }  // namespace
 
+// The blank-separated parsers read the angle without the spaces and tabs around
+// it, so that a tab before the sign keeps the sign, and show it so in a message.
+
 double Angles_PARSE_DMS(std::string_view text) {
+  text = platform::TrimBlanks(text);
   const BlankParts parts = SplitAtBlanks(text);
 
   const std::optional<double> wholeDegrees = WholeNumber(parts[0]);
@@ -148,6 +159,7 @@ double Angles_PARSE_DMS(std::string_view text) {
 }
 
 double Angles_PARSE_DM(std::string_view text) {
+  text = platform::TrimBlanks(text);
   const BlankParts parts = SplitAtBlanks(text);
   if (!WholeNumber(parts[0])) return InvalidAngle(text, AnglePart::Degrees);
 
@@ -167,6 +179,7 @@ double Angles_PARSE_DM(std::string_view text) {
 }
 
 double Angles_PARSE_PackedDMS(std::string_view text) {
+  text = platform::TrimBlanks(text);
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos) {
     if (!WholeNumber(text)) return InvalidAngle(text, AnglePart::Degrees);
@@ -176,7 +189,8 @@ double Angles_PARSE_PackedDMS(std::string_view text) {
   // Nothing (or a lone sign) before the point means 0 degrees, keeping the sign.
   std::string degreesText(text.substr(0, point));
   if (degreesText.empty() || degreesText == "+" || degreesText == "-") degreesText += "0";
-  if (!WholeNumber(degreesText)) return InvalidAngle(text, AnglePart::Degrees);
+  const std::optional<double> wholeDegrees = WholeNumber(degreesText);
+  if (!wholeDegrees) return InvalidAngle(text, AnglePart::Degrees);
 
   const std::string_view after = text.substr(point + 1);
   double minutes = 0.0;
@@ -188,13 +202,14 @@ double Angles_PARSE_PackedDMS(std::string_view text) {
     minutes = after.size() == 1 ? *value * 10 : *value;
   }
   std::string secondsText = "0";
+  double seconds = 0.0;
   if (after.size() >= 4) {
     secondsText = std::string(after.substr(2, 2)) + "." + std::string(after.substr(4));
-    if (!ParseNumber(secondsText) ||
-        after.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
+    const std::optional<double> value = ParseNumber(secondsText);
+    if (!value || after.substr(2).find_first_not_of("0123456789") != std::string_view::npos)
       return InvalidAngle(text, AnglePart::Seconds);
+    seconds = *value;
   }
-  const double seconds = ParseNumber(secondsText).value_or(0.0);
   if (minutes < 0 || minutes > 59) return InvalidAngle(text, AnglePart::Minutes);
   if (seconds < 0 || seconds > kLargestSeconds) return InvalidAngle(text, AnglePart::Seconds);
 
@@ -203,7 +218,7 @@ double Angles_PARSE_PackedDMS(std::string_view text) {
   if (degreesText.find(' ') != std::string::npos)
     return Angles_PARSE_DMS(degreesText + " " + FormatGeneral(minutes) + " " + secondsText);
   const bool negative = degreesText.front() == '-';
-  return DmsToRadians(negative, std::fabs(*WholeNumber(degreesText)), minutes, seconds);
+  return DmsToRadians(negative, std::fabs(*wholeDegrees), minutes, seconds);
 }
 
 double Angles_PARSE_DecimalDegrees(std::string_view text) {
@@ -242,13 +257,13 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
   // The seconds as written, and their value as written, which the carry and the
   // check go by.
   std::string secondsText = FormatFixed(seconds, decimals);
-  double secondsWritten = ParseNumber(secondsText).value_or(seconds);
+  double secondsWritten = platform::RoundHalfAway(seconds, decimals);
   if (secondsWritten >= 60) {
     seconds -= 60;
     if (seconds < 0) seconds = 0;
     wholeMinutes += 1;
     secondsText = FormatFixed(seconds, decimals);
-    secondsWritten = ParseNumber(secondsText).value_or(seconds);
+    secondsWritten = platform::RoundHalfAway(seconds, decimals);
   }
   if (wholeMinutes >= 60) {
     wholeMinutes -= 60;

@@ -120,15 +120,6 @@ std::string_view TrimEndBlanks(std::string_view text) {
   return text;
 }
 
-// Around a number the numeric test takes tabs for blanks too, so the value it
-// accepted loses both: "LT:<tab>-45.3015" is south.
-std::string_view TrimSpacesAndTabs(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // Kept lines are joined by CR LF; the first goes in without one, in a string of
 // its own size: growing an empty string would give it room for twice as much,
 // in every point of the file.
@@ -484,11 +475,11 @@ class KovaReader {
   }
 
   // Angles are packed "DDD.MMSSssss".  The angle parser reports a value it cannot
-  // take apart itself and gives NoValue; reading goes on.  Blanks around the value,
-  // which the numeric test allows, are not part of the angle.
+  // take apart itself and gives NoValue; reading goes on; the parser leaves out
+  // the spaces and tabs around the value, which the numeric test allows.
   bool ReadAngle(std::string_view value, double& field, const char* detail) {
     if (!platform::ParseNumber(value)) return FieldError(detail);
-    field = Angles_PARSE_PackedDMS(TrimSpacesAndTabs(value));
+    field = Angles_PARSE_PackedDMS(value);
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace marquill::platform {
@@ -11,37 +12,90 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The value as 15 significant decimal digits and the power of ten of the first:
-// value = d1.d2...d15 x 10^exponent.
+// value = d1.d2...d15 x 10^exponent, the digits held as one whole number.
 struct Decimal15 {
   bool negative = false;
-  std::string digits;  // exactly 15 digits, first non-zero unless the value is 0
+  std::uint64_t significand = 0;  // 15 digits, 10^14 <= significand < 10^15, or 0
   int exponent = 0;
 };
 
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+constexpr std::uint64_t kSmallest15 = kPowersOfTen[14];
+constexpr std::uint64_t kBeyond15 = kPowersOfTen[15];
+
+// The 15 digits of a magnitude from 1e-5 to below 1e15, the range nearly every
+// number of a survey file lies in, in exact integer arithmetic: the double is
+// m x 2^k, so m x 10^(14 - exponent) / 2^-k, rounded half to even, is the
+// correctly rounded decimal that printf's "%.14e" gives.  False outside the range.
+bool ExactDecimal15(double magnitude, Decimal15& d) {
+  int binaryExponent = 0;
+  const double fraction = std::frexp(magnitude, &binaryExponent);  // in [0.5, 1)
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - binaryExponent;  // magnitude = mantissa / 2^shift
+  if (shift <= 0 || shift >= 127) return false;
+  // An estimate of the decimal exponent, corrected by the digits it gives.
+  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (exponent < -5 || exponent > 14) return false;
+    const unsigned __int128 scaled =
+        static_cast<unsigned __int128>(mantissa) * kPowersOfTen[14 - exponent];
+    auto digits = static_cast<std::uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(digits) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+    if (digits >= kBeyond15) {
+      ++exponent;
+    } else if (digits < kSmallest15) {
+      --exponent;
+    } else {
+      d.significand = digits;
+      d.exponent = exponent;
+      return true;
+    }
+  }
+  return false;
+}
+
 Decimal15 ToDecimal15(double value) {
   Decimal15 d;
-  // "[-]d.dddddddddddddde[+-]xx", correctly rounded as printf's "%.14e" gives it,
-  // and many times faster: every number a survey file carries passes through here.
+  if (value == 0) return d;
+  d.negative = std::signbit(value);
+  if (ExactDecimal15(std::fabs(value), d)) return d;
+  // Any other magnitude: "[-]d.dddddddddddddde[+-]xx", correctly rounded as
+  // printf's "%.14e" gives it.
   char buffer[40];
   const std::to_chars_result result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
   const char* p = buffer;
-  if (*p == '-') {
-    d.negative = true;
-    ++p;
-  }
-  d.digits.reserve(15);
+  if (*p == '-') ++p;
   for (; p < result.ptr && *p != 'e'; ++p) {
-    if (IsDigit(*p)) d.digits.push_back(*p);
+    if (IsDigit(*p)) d.significand = d.significand * 10 + static_cast<std::uint64_t>(*p - '0');
   }
   if (p < result.ptr) {
     ++p;  // the 'e'
@@ -51,11 +105,22 @@ Decimal15 ToDecimal15(double value) {
     for (; p < result.ptr; ++p) exponent = exponent * 10 + (*p - '0');
     d.exponent = negativeExponent ? -exponent : exponent;
   }
-  if (d.digits.find_first_not_of('0') == std::string::npos) {
-    d.negative = false;
-    d.exponent = 0;
-  }
+  if (d.significand == 0) d = Decimal15{};
   return d;
+}
+
+// The decimal digits of a whole number, at least `width` of them (leading zeros).
+void AppendDigits(std::string& text, std::uint64_t value, std::size_t width) {
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  const auto count = static_cast<std::size_t>(end - p);
+  if (count < width) text.append(width - count, '0');
+  text.append(p, count);
 }
 
 // Rough power of ten of a numeric text, enough to tell overflow from underflow.
@@ -97,6 +162,12 @@ long DecimalExponent(std::string_view text) {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 bool IsNumeric(std::string_view text) {
   text = TrimBlanks(text);
   std::size_t i = 0;
@@ -118,7 +189,44 @@ bool IsNumeric(std::string_view text) {
   return i == text.size();
 }
 
+namespace {
+
+// The value of a plain decimal text ("-123.4567", no exponent) whose digits make
+// a whole number of at most 2^53 and that has at most 22 decimals: both that
+// number and the power of ten are exact doubles, so one division gives the
+// correctly rounded value, as the general conversion does.  Nothing for any
+// other text, which then takes the general way.
+std::optional<double> ParsePlainDecimal(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++i;
+  std::uint64_t digits = 0;
+  int count = 0;      // digits from the first that is not zero
+  int decimals = -1;  // digits after the point, once there is one
+  bool anyDigit = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      anyDigit = true;
+      if (digits != 0 || c != '0') ++count;
+      if (count > 16) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!anyDigit || digits > (std::uint64_t{1} << 53) || decimals > 22) return std::nullopt;
+  const double value = static_cast<double>(digits) / kExactPowersOfTen[decimals < 0 ? 0 : decimals];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<double> ParseNumber(std::string_view text) {
+  if (const std::optional<double> plain = ParsePlainDecimal(TrimBlanks(text))) return plain;
   if (!IsNumeric(text)) return std::nullopt;
   text = TrimBlanks(text);
   if (text.front() == '+') text.remove_prefix(1);
@@ -136,46 +244,73 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
+namespace {
+
+// A value as FormatFixed writes it: `units` followed by `zeros` zeros, in units
+// of the last of `decimals` decimals.
+struct FixedDigits {
+  bool negative = false;  // and not zero
+  std::uint64_t units = 0;
+  std::size_t zeros = 0;
+};
+
+FixedDigits ToFixedDigits(double value, int decimals) {
+  const Decimal15 d = ToDecimal15(value);
+  // The 15 digits stand for 14 - exponent decimals; when more are cut off, round
+  // half away from zero at `decimals`: only the next digit decides, since the 15
+  // digits are the whole decimal value.
+  const int digitDecimals = 14 - d.exponent;
+  FixedDigits fixed;
+  if (d.significand != 0 && digitDecimals <= decimals) {
+    fixed.units = d.significand;
+    fixed.zeros = static_cast<std::size_t>(decimals - digitDecimals);
+  } else if (d.significand != 0) {
+    const int cut = digitDecimals - decimals;
+    if (cut <= 15) {
+      fixed.units = d.significand / kPowersOfTen[cut];
+      if ((d.significand / kPowersOfTen[cut - 1]) % 10 >= 5) ++fixed.units;
+    }
+  }
+  fixed.negative = d.negative && fixed.units != 0;
+  return fixed;
+}
+
+// digits x 10^power when both are exact doubles (digits up to 2^53, power within
+// 22 of zero): one multiplication or division then rounds correctly, and gives
+// what reading the decimal text gives.  Nothing otherwise.
+std::optional<double> ExactDecimalValue(bool negative, std::uint64_t digits, long power) {
+  if (digits > (std::uint64_t{1} << 53) || power < -22 || power > 22) return std::nullopt;
+  const double whole = static_cast<double>(digits);
+  const double value =
+      power < 0 ? whole / kExactPowersOfTen[-power] : whole * kExactPowersOfTen[power];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::string FormatFixed(double value, int decimals, bool leadingZero) {
   if (decimals < 0) decimals = 0;
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-  const Decimal15 d = ToDecimal15(value);
-
-  // The digit of the decimal value at a power of ten; beyond the 15 digits the
-  // decimal value has only zeros.
-  const auto digitAt = [&d](int power) {
-    const int index = d.exponent - power;
-    return index >= 0 && index < 15 ? d.digits[static_cast<std::size_t>(index)] : '0';
-  };
-
-  // Integer and fraction digits side by side, one extra place in front for a carry.
-  const int intLen = d.exponent >= 0 ? d.exponent + 1 : 1;
-  std::string all(static_cast<std::size_t>(1 + intLen + decimals), '0');
-  for (int i = 0; i < intLen + decimals; ++i) {
-    all[static_cast<std::size_t>(1 + i)] = digitAt(intLen - 1 - i);
-  }
-  // Round half away from zero at `decimals`: only the next digit decides, since
-  // the 15 digits are the whole decimal value.
-  if (digitAt(-decimals - 1) >= '5') {
-    std::size_t i = all.size() - 1;
-    while (all[i] == '9') all[i--] = '0';
-    ++all[i];
-  }
-
-  const std::size_t pointAt = all.size() - static_cast<std::size_t>(decimals);
-  std::size_t first = all.find_first_not_of('0');
-  const bool isZero = first == std::string::npos;
-  // At least one integer digit: "0" before the point.
-  if (first == std::string::npos || first >= pointAt) first = pointAt - 1;
+  const FixedDigits fixed = ToFixedDigits(value, decimals);
+  const std::uint64_t units = fixed.units;
+  const std::size_t zeros = fixed.zeros;
 
   std::string text;
-  text.reserve(all.size() + 2);
-  if (d.negative && !isZero) text.push_back('-');
-  const bool bareZero = first == pointAt - 1 && all[first] == '0';
-  if (!bareZero || leadingZero || decimals == 0) text.append(all, first, pointAt - first);
-  if (decimals > 0) {
-    text.push_back('.');
-    text.append(all, pointAt, std::string::npos);
+  text.reserve(24 + zeros + static_cast<std::size_t>(decimals));
+  if (fixed.negative) text.push_back('-');
+  // At least one integer digit: "0" before the point.
+  const auto figures = static_cast<std::size_t>(decimals) + 1;
+  AppendDigits(text, units, figures > zeros ? figures - zeros : 1);
+  text.append(zeros, '0');
+  if (decimals == 0) return text;
+  const std::size_t pointAt = text.size() - static_cast<std::size_t>(decimals);
+  const std::size_t signLength = text[0] == '-' ? 1 : 0;
+  const bool bareZero = pointAt == signLength + 1 && text[signLength] == '0';
+  if (bareZero && !leadingZero) {
+    text.erase(signLength, 1);
+    text.insert(pointAt - 1, 1, '.');
+  } else {
+    text.insert(pointAt, 1, '.');
   }
   return text;
 }
@@ -190,14 +325,37 @@ std::string FormatGrouped(double value, int decimals) {
   return text;
 }
 
+std::optional<double> ValueOfFixed(double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (std::isfinite(value)) {
+    const FixedDigits fixed = ToFixedDigits(value, decimals);
+    const std::optional<double> exact =
+        ExactDecimalValue(fixed.negative, fixed.units, static_cast<long>(fixed.zeros) - decimals);
+    if (exact) return exact;
+  }
+  return ParseNumber(FormatFixed(value, decimals));
+}
+
 double RoundHalfAway(double value, int decimals) {
-  return ParseNumber(FormatFixed(value, decimals)).value_or(value);
+  return ValueOfFixed(value, decimals).value_or(value);
+}
+
+std::optional<double> ValueOfGeneral(double value) {
+  if (std::isfinite(value)) {
+    const Decimal15 d = ToDecimal15(value);
+    if (d.significand == 0) return 0.0;
+    const std::optional<double> exact =
+        ExactDecimalValue(d.negative, d.significand, d.exponent - 14);
+    if (exact) return exact;
+  }
+  return ParseNumber(FormatGeneral(value));
 }
 
 std::string FormatGeneral(double value) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
   const Decimal15 d = ToDecimal15(value);
-  std::string digits = d.digits;
+  std::string digits;
+  AppendDigits(digits, d.significand, 15);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   if (digits == "0") return "0";
 

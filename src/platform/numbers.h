@@ -10,6 +10,10 @@
 
 namespace marquill::platform {
 
+// The text without the spaces and tabs around it: blanks around a number or an
+// angle are spaces and tabs alike.
+std::string_view TrimBlanks(std::string_view text);
+
 // Optional sign, digits with at most one decimal point (at least one digit),
 // optional exponent, blanks before and after.  The empty text, "inf", "nan" and
 // hexadecimal forms are not numeric.
@@ -36,6 +40,11 @@ std::string FormatGrouped(double value, int decimals);
 
 // The value rounded the way FormatFixed writes it.
 double RoundHalfAway(double value, int decimals);
+
+// What ParseNumber reads from FormatFixed's text (`decimals` decimals) or
+// FormatGeneral's text of the value, without the detour through the text.
+std::optional<double> ValueOfFixed(double value, int decimals);
+std::optional<double> ValueOfGeneral(double value);
 
 // The platform's general text of a double: at most 15 significant digits, no
 // trailing zeros, no point for a whole value.  Exponent form ("3.35281066474748E-03",

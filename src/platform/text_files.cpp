@@ -253,13 +253,18 @@ bool TextFileWriter::Open() {
   fd_ = CreateReplacementBeside(*written, temp_);
   if (fd_ < 0) return false;
   written_ = *written;
-  buffer_.reserve(kWriteBufferSize);
   return true;
 }
 
 void TextFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) {
     failed_ = true;
+    return;
+  }
+  // The buffer grows with what is written, up to its size: a small file never
+  // takes the room of a large one.  A block that fills it alone goes out as it is.
+  if (buffer_.empty() && bytes.size() >= kWriteBufferSize) {
+    if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
     return;
   }
   buffer_.append(bytes);

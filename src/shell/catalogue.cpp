@@ -130,9 +130,9 @@ bool Translate_LOAD_Catalogue() {
     if (!lines || lines->size() < 4) continue;
     TranslationRecord record;
     // A launch file saved by a text editor as UTF-8 may begin with its mark,
-    // which is no part of the program's name.
+    // even twice over, which is no part of the program's name.
     record.Program = (*lines)[0];
-    if (record.Program.starts_with(platform::kUtf8Mark)) {
+    while (record.Program.starts_with(platform::kUtf8Mark)) {
       record.Program.erase(0, platform::kUtf8Mark.size());
     }
     record.Action = (*lines)[1];

@@ -69,9 +69,28 @@ void WrapPointList(std::string& current, std::size_t listStart, std::vector<std:
   current = head + current.substr(rest);
 }
 
-// Reads the records of one record-layout line: each ":" gives a
-// record of the (at most) two characters before it, whose value runs to the next
-// two blanks or to the end of the line.
+// Where the next record of a record-layout line begins after `from`: the two
+// blanks that are followed by a tag (at most two characters, neither a blank nor
+// a colon) and its ":".  Two blanks of a value's own ("PD:IRON  PIN") start no
+// record, nor does a value's last blank before the gap; npos when no record
+// follows.
+std::size_t FindRecordGap(std::string_view line, std::size_t from) {
+  const auto isTagCharacter = [](char c) { return c != ' ' && c != ':'; };
+  for (std::size_t gap = line.find(kRecordGap, from); gap != std::string_view::npos;
+       gap = line.find(kRecordGap, gap + 1)) {
+    std::size_t at = gap + kRecordGap.size();
+    for (int tagLength = 0; tagLength < 2 && at < line.size() && isTagCharacter(line[at]);
+         ++tagLength) {
+      ++at;
+    }
+    if (at < line.size() && line[at] == ':') return gap;
+  }
+  return std::string_view::npos;
+}
+
+// Reads the records of one record-layout line: each ":" gives a record of the
+// (at most) two characters before it, whose value runs to the two blanks before
+// the next record or to the end of the line, every byte of it kept.
 void ReadLineRecords(std::string_view line, std::vector<TaggedRecord>& records) {
   std::size_t position = 0;
   for (;;) {
@@ -81,7 +100,7 @@ void ReadLineRecords(std::string_view line, std::vector<TaggedRecord>& records) 
     std::size_t tagStart = colon >= 2 ? colon - 2 : 0;
     while (tagStart < colon && line[tagStart] == ' ') ++tagStart;
     TaggedRecord record{line.substr(tagStart, colon - tagStart), {}};
-    const std::size_t gap = line.find(kRecordGap, colon + 1);
+    const std::size_t gap = FindRecordGap(line, colon + 1);
     if (gap == std::string_view::npos) {
       record.Value = line.substr(colon + 1);
       records.push_back(record);
@@ -243,7 +262,7 @@ std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
     std::string_view rest;  // records that follow the list on its last line
     while (i < recordLines.size() && IsPointListContinuation(recordLines[i])) {
       const std::string_view tail = recordLines[i++].substr(kContinuation.size() + 3);
-      const std::size_t gap = tail.find(kRecordGap);
+      const std::size_t gap = FindRecordGap(tail, 0);
       list += tail.substr(0, gap);
       if (gap != std::string_view::npos) {
         rest = tail.substr(gap);

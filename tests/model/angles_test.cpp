@@ -84,6 +84,35 @@ TEST_F(AnglesTest, ValidTextsParseToDegrees) {
   EXPECT_TRUE(script.Shown().empty());
 }
 
+// Spaces and tabs around an angle are not part of it: the sign after a tab
+// counts as after a space, and a message shows the angle without them.
+TEST_F(AnglesTest, BlanksAroundAnAngleAreSpacesAndTabsAlike) {
+  struct Case {
+    double (*parse)(std::string_view);
+    const char* text;
+    double degrees;
+  };
+  const Case cases[] = {
+      {Angles_PARSE_PackedDMS, "\t-45.3015", -(45 + 30 / 60.0 + 15 / 3600.0)},
+      {Angles_PARSE_PackedDMS, " -45.3015", -(45 + 30 / 60.0 + 15 / 3600.0)},
+      {Angles_PARSE_PackedDMS, "\t -.3000\t ", -0.5},
+      {Angles_PARSE_PackedDMS, "\t45.3000", 45.5},
+      {Angles_PARSE_DMS, "\t-45 30 00", -45.5},
+      {Angles_PARSE_DMS, " \t-0 30 00", -0.5},
+      {Angles_PARSE_DMS, "-45 30 00\t", -45.5},
+      {Angles_PARSE_DM, "\t-45 30.0000", -45.5},
+      {Angles_PARSE_DM, "-45 30.0000 \t", -45.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(c.parse(c.text), c.degrees * kDeg, 1e-14) << c.text;
+  }
+  EXPECT_TRUE(script.Shown().empty());
+
+  EXPECT_EQ(Angles_PARSE_PackedDMS("\t-45.7500 "), NoValue);
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, "Invalid Angle '-45.7500" + kMinutesTail);
+}
+
 TEST_F(AnglesTest, BadTextsShowTheirMessageAndGiveNoValue) {
   struct Case {
     double (*parse)(std::string_view);

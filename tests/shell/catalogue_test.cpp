@@ -63,6 +63,11 @@ TEST_F(CatalogueTest, ReadsEveryLaunchFileWithTheFifthLineRules) {
        "\xEF\xBB\xBF"
        "CONVERT.EXE\r\nAct\r\nIn M\r\nOut M\r\n",
        true, ""},
+      // Saved again, a mark left in the name would be lost on the next reading.
+      {"n_two_marks.rkd",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "CONVERT.EXE\r\nAct\r\nIn N\r\nOut N\r\n",
+       true, ""},
   };
   for (const Case& c : cases) Launch(c.name, c.bytes);
   fs::create_directories(Rkd("l_folder.rkd"));  // a folder, not a launch file
@@ -85,8 +90,10 @@ TEST_F(CatalogueTest, ReadsEveryLaunchFileWithTheFifthLineRules) {
   EXPECT_EQ(first.Input, "In A");
   EXPECT_EQ(first.Output, "Out A");
   EXPECT_EQ(TranslationCatalogue[3].ConfigFile.back(), '/') << "the filter folder itself";
-  EXPECT_EQ(TranslationCatalogue.back().Program, "CONVERT.EXE")
-      << "the UTF-8 mark is no part of it";
+  for (std::size_t i = listed.size() - 2; i < listed.size(); ++i) {
+    EXPECT_EQ(TranslationCatalogue[i].Program, "CONVERT.EXE")
+        << listed[i]->name << ": the UTF-8 mark is no part of it";
+  }
 }
 
 TEST_F(CatalogueTest, NoLaunchFileLoadsNothing) {

@@ -116,6 +116,27 @@ TEST(RecordListViewsTest, ListLayoutRejoinsAndRecutsPointLists) {
   }
 }
 
+// Two blanks part the records of a line only where a tag and its ":" follow
+// them: a value's own blanks, doubled, leading or trailing, come back byte for
+// byte from the record layout.
+TEST(RecordListViewsTest, ValuesKeepTheirOwnBlanksThroughTheRecordLayout) {
+  const std::string pad50(50, 'D');
+  const Lines lists[] = {
+      {"AC:PD", "PN:7", "PD:IRON  PIN", "FE:IP"},
+      {"AC:PD", "PD:IRON ", "FE:IP", "PD:  LEADING", "GR:TRAILING  "},
+      {"AC:PD", "PD:", "FE:", "CD:Note:  see  sketch", ":x", "A:  y"},
+      {"AC:PD", "PD:" + pad50 + "   WIDE  GAPS", "FE:IP  ", "GR:7"},
+      {"AC:CH", "CD:EDGE  OF  PAVEMENT", "PL:1,2", "CH:1  A"},
+  };
+  for (const Lines& list : lists) {
+    const Lines records = KOVAFileRoutines_BUILD_RecordLayout(list);
+    EXPECT_EQ(KOVAFileRoutines_BUILD_ListLayout(records), list) << testing::PrintToString(records);
+  }
+  // A record-layout line as the user may have edited it.
+  EXPECT_EQ(KOVAFileRoutines_BUILD_ListLayout(Lines{"AC:PD  PD:IRON  PIN   FE:IP  CH:1"}),
+            (Lines{"AC:PD", "PD:IRON  PIN ", "FE:IP", "CH:1"}));
+}
+
 TEST(RecordListViewsTest, LayoutsUseAPrivateScratchFolderAndLeaveTheFileAlone) {
   test::TempFolder temp;
   const std::string shown = temp.File("route9.pac");
