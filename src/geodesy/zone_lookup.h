@@ -1,9 +1,9 @@
 #pragma once
 // The opening of both grid stages: from a coordinate system, a zone and a
 // horizontal datum to a projection family with its ellipsoid and parameters, read
-// afresh from the coordinate-system database and brought to the families'
-// conventions (radians, latitude positive north, longitude positive west, false
-// values in the family's working unit), and the family initialised.
+// from the coordinate-system database as the conversion has read it, brought to
+// the families' conventions (radians, latitude positive north, longitude positive
+// west, false values in the family's working unit), and the family initialised.
 //
 // A zone that cannot give a sound definition is refused before any point is
 // touched: an unknown projection, a missing or unreadable number or angle, a
