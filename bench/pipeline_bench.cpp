@@ -6,11 +6,13 @@
 //
 // Reported: the time per point of each, and the peak resident memory of the
 // process after each (the working points themselves, plus what the run adds).
+// Besides, the time of a run of one point on a database of the shipped size.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,14 +59,21 @@ constexpr const char* kDatums = "[NAD 83]\r\nType=Horizontal\r\nEllipsoid=GRS 80
 constexpr const char* kEllipsoids =
     "[GRS 80]\r\nSemimajor Axis=6378137\r\nEccentricity=0.0818191910428158\r\n";
 
-// The database in a folder of its own, named as the program folder for the run.
+// The database in a folder of its own, named as the program folder for the run;
+// with `extraZones`, that many zones more before the two, as many as the shipped
+// zones.ini holds.
 class Database {
  public:
-  Database() {
+  explicit Database(int extraZones = 0) {
     folder_ = std::filesystem::temp_directory_path() /
               ("marquill_pipeline_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
-    Write("zones.ini", kZones);
+    std::string zones;
+    for (int i = 0; i < extraZones; ++i) {
+      zones += "[SPC83 - State Plane NAD 83~" + std::to_string(1000 + i) + " - Other]\r\n" +
+               std::string(std::strchr(kZones, '\n') + 1, std::strstr(kZones + 1, "\r\n[") + 2);
+    }
+    Write("zones.ini", zones + kZones);
     Write("datums.ini", kDatums);
     Write("ellipsoids.ini", kEllipsoids);
     ::setenv("MARQUILL_HOME", folder_.c_str(), 1);
@@ -72,7 +81,7 @@ class Database {
   ~Database() { std::filesystem::remove_all(folder_); }
 
  private:
-  void Write(const char* name, const char* text) {
+  void Write(const char* name, const std::string& text) {
     platform::WriteFileBytes((folder_ / name).string(), text);
   }
   std::filesystem::path folder_;
@@ -118,6 +127,25 @@ void BM_PipelineZoneToZone(benchmark::State& state) {
   state.counters["per_point"] = benchmark::Counter(
       kPoints, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = PeakMegabytes();
+  ResetConversionSettings();
+}
+
+// What a user converting one point waits on: a plane-to-plane run on a database
+// of the shipped size (376 zones), where reading the zones is most of the work.
+void BM_OnePointOnAFullDatabase(benchmark::State& state) {
+  Database database(374);
+  SilentMessages messages;
+  platform::ScopedMessages useMessages(messages);
+  std::vector<SurveyPoint> input = ZoneIPoints();
+  input.resize(1);
+  for (auto _ : state) {
+    ConversionSettings.ConversionPoints = input;
+    std::string model;
+    const bool ok = CoordConvert_CONVERT_Points(
+        "SPC83", "SPC83", "0401", "0402", "NAD 83", "NAD 83", "Meters", "Meters", "None", "None",
+        "Meters", "Meters", false, false, false, false, false, model);
+    if (!ok) state.SkipWithError("the pipeline refused the run");
+  }
   ResetConversionSettings();
 }
 
@@ -186,6 +214,7 @@ void BM_BareFamilyCallsOnThePoints(benchmark::State& state) {
 BENCHMARK(BM_BareFamilyCalls)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareFamilyCallsOnThePoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PipelineZoneToZone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OnePointOnAFullDatabase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace marquill

@@ -8,6 +8,7 @@
 #include "geodesy/report.h"
 #include "geodesy/stages.h"
 #include "geodesy/vertical_stage.h"
+#include "geodesy/zone_lookup.h"
 #include "model/conversion_settings.h"
 #include "model/translation_buffer.h"
 #include "platform/memory.h"
@@ -117,8 +118,10 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
     return false;
   };
 
+  // Both zones of the run are looked up in one reading of the database.
+  CoordinateSystemFiles files;
   if (inCS != kGeographicCoordinateSystem &&
-      !CoordConvert_CONVERT_GridToGeographic(inCS, inZone, inHDatum)) {
+      !CoordConvert_CONVERT_GridToGeographic(files, inCS, inZone, inHDatum)) {
     return fail();
   }
   if (outHDatum != inHDatum && !CoordConvert_RUN_HorizontalTransformation(inHDatum, outHDatum)) {
@@ -136,7 +139,7 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
     }
   };
   if (outCS != kGeographicCoordinateSystem) {
-    if (!CoordConvert_CONVERT_GeographicToGrid(outCS, outZone, outHDatum, outHUnits)) {
+    if (!CoordConvert_CONVERT_GeographicToGrid(files, outCS, outZone, outHDatum, outHUnits)) {
       return fail();
     }
     showReport();

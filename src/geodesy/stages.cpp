@@ -130,6 +130,13 @@ float ConvertError(float error, std::string_view from, std::string_view to) {
 
 bool CoordConvert_CONVERT_GeographicToGrid(std::string_view outCS, std::string_view outZone,
                                            std::string_view outHDatum, std::string_view outHUnits) {
+  CoordinateSystemFiles files;
+  return CoordConvert_CONVERT_GeographicToGrid(files, outCS, outZone, outHDatum, outHUnits);
+}
+
+bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::string_view outCS,
+                                           std::string_view outZone, std::string_view outHDatum,
+                                           std::string_view outHUnits) {
   // Every northing would come back as NoValue in units the conversion does not know.
   if (!Distances_IS_Unit(outHUnits)) {
     platform::MsgBox(
@@ -138,7 +145,7 @@ bool CoordConvert_CONVERT_GeographicToGrid(std::string_view outCS, std::string_v
     return false;
   }
   ZoneDefinition zone;
-  if (!CoordConvert_READ_Zone(outCS, outZone, outHDatum, zone)) return false;
+  if (!CoordConvert_READ_Zone(files, outCS, outZone, outHDatum, zone)) return false;
 
   for (SurveyPoint& point : ConversionSettings.ConversionPoints) {
     if (IsNoValue(point.Latitude) || IsNoValue(point.Longitude)) continue;
@@ -174,8 +181,14 @@ bool CoordConvert_CONVERT_GeographicToGrid(std::string_view outCS, std::string_v
 
 bool CoordConvert_CONVERT_GridToGeographic(std::string_view inCS, std::string_view inZone,
                                            std::string_view inHDatum) {
+  CoordinateSystemFiles files;
+  return CoordConvert_CONVERT_GridToGeographic(files, inCS, inZone, inHDatum);
+}
+
+bool CoordConvert_CONVERT_GridToGeographic(CoordinateSystemFiles& files, std::string_view inCS,
+                                           std::string_view inZone, std::string_view inHDatum) {
   ZoneDefinition zone;
-  if (!CoordConvert_READ_Zone(inCS, inZone, inHDatum, zone)) return false;
+  if (!CoordConvert_READ_Zone(files, inCS, inZone, inHDatum, zone)) return false;
 
   for (SurveyPoint& point : ConversionSettings.ConversionPoints) {
     if (IsNoValue(point.Northing) || IsNoValue(point.Easting)) continue;

@@ -14,12 +14,18 @@
 
 namespace marquill {
 
+class CoordinateSystemFiles;
+
 // Projects every point with a latitude and a longitude into the zone of
 // `outCS`/`outZone` (ellipsoid of `outHDatum` unless the zone names its own); the
 // northing, easting and their error estimates end in `outHUnits`, a length unit
 // name or code, which is refused when it is none.
 bool CoordConvert_CONVERT_GeographicToGrid(std::string_view outCS, std::string_view outZone,
                                            std::string_view outHDatum, std::string_view outHUnits);
+// The same with the zone looked up in the files as this conversion has read them.
+bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::string_view outCS,
+                                           std::string_view outZone, std::string_view outHDatum,
+                                           std::string_view outHUnits);
 
 // Turns every point with a northing and an easting, in its own horizontal units,
 // into latitude and longitude (north-positive, west-positive, letters "N" and
@@ -27,5 +33,7 @@ bool CoordConvert_CONVERT_GeographicToGrid(std::string_view outCS, std::string_v
 // working unit, which becomes the point's horizontal units.
 bool CoordConvert_CONVERT_GridToGeographic(std::string_view inCS, std::string_view inZone,
                                            std::string_view inHDatum);
+bool CoordConvert_CONVERT_GridToGeographic(CoordinateSystemFiles& files, std::string_view inCS,
+                                           std::string_view inZone, std::string_view inHDatum);
 
 }  // namespace marquill

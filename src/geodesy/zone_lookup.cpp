@@ -148,6 +148,12 @@ bool Initialise(const ZoneDefinition& z) {
 
 }  // namespace
 
+const platform::ProfileFile& CoordinateSystemFiles::Get(std::optional<platform::ProfileFile>& file,
+                                                        const char* name) {
+  if (!file) file = platform::ProfileFile::Read(platform::ProgramPath(name));
+  return *file;
+}
+
 int CoordConvert_GET_ZoneNumber(std::string_view zone) {
   std::size_t i = 0;
   while (i < zone.size() && zone[i] == ' ') ++i;
@@ -162,15 +168,22 @@ int CoordConvert_GET_ZoneNumber(std::string_view zone) {
 
 bool CoordConvert_READ_Zone(std::string_view coordinateSystem, std::string_view zone,
                             std::string_view horizontalDatum, ZoneDefinition& definition) {
+  CoordinateSystemFiles files;
+  return CoordConvert_READ_Zone(files, coordinateSystem, zone, horizontalDatum, definition);
+}
+
+bool CoordConvert_READ_Zone(CoordinateSystemFiles& files, std::string_view coordinateSystem,
+                            std::string_view zone, std::string_view horizontalDatum,
+                            ZoneDefinition& definition) {
   ZoneDefinition z;
-  const platform::ProfileFile zones = platform::ProfileFile::Read(platform::ProgramPath(kZonesIni));
+  const platform::ProfileFile& zones = files.Zones();
 
   // The section as named, else the one whose codes match (short forms such as
   // "SPC83" and "0401").
   z.SectionName = std::string(coordinateSystem) + "~" + std::string(zone);
   z.Projection = Section(zones, z.SectionName).Text(kZoneKeyProjection);
   if (z.Projection.empty()) {
-    z.SectionName = FIND_ZoneSection(coordinateSystem, zone);
+    z.SectionName = FIND_ZoneSection(zones.SectionNames(), coordinateSystem, zone);
     if (z.SectionName.empty()) {
       platform::MsgBox("Unknown Coordinate System or Zone '" + std::string(coordinateSystem) +
                            "' and '" + std::string(zone) + "'.",
@@ -203,11 +216,9 @@ bool CoordConvert_READ_Zone(std::string_view coordinateSystem, std::string_view 
   z.EllipsoidName = section.Text(kZoneKeyComputationalEllipsoid);
   if (z.EllipsoidName.empty()) {
     z.EllipsoidName =
-        READ_IniValue(platform::ProgramPath(kDatumsIni), horizontalDatum, kDatumKeyEllipsoid, "");
+        Section(files.Datums(), std::string(horizontalDatum)).Text(kDatumKeyEllipsoid);
   }
-  const platform::ProfileFile ellipsoids =
-      platform::ProfileFile::Read(platform::ProgramPath(kEllipsoidsIni));
-  const Section ellipsoid(ellipsoids, z.EllipsoidName);
+  const Section ellipsoid(files.Ellipsoids(), z.EllipsoidName);
   if (!ReadNumber(ellipsoid, "Ellipsoid", kEllipsoidKeySemimajorAxis, z.SemimajorAxis))
     return false;
   if (!ReadNumber(ellipsoid, "Ellipsoid", kEllipsoidKeyEccentricity, z.Eccentricity)) return false;

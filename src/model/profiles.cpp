@@ -83,12 +83,17 @@ void GET_ZoneDefaults(std::string_view coordinateSystem, std::string_view zone,
 }
 
 std::string FIND_ZoneSection(std::string_view coordinateSystem, std::string_view zone) {
+  return FIND_ZoneSection(platform::ReadProfileSectionNames(platform::ProgramPath(kZonesIni)),
+                          coordinateSystem, zone);
+}
+
+std::string FIND_ZoneSection(const std::vector<std::string>& sectionNames,
+                             std::string_view coordinateSystem, std::string_view zone) {
   const std::string wantedSystem = platform::ToUpper1252(TrimSpaces(coordinateSystem));
   const std::string wantedZone = platform::ToUpper1252(TrimSpaces(zone));
   std::string systemCode;
   std::string zoneCode;
-  const std::string path = platform::ProgramPath(kZonesIni);
-  for (const std::string& name : platform::ReadProfileSectionNames(path)) {
+  for (const std::string& name : sectionNames) {
     const std::size_t tilde = name.find('~');
     if (tilde == std::string::npos) continue;
     const std::string_view whole = name;

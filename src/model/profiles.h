@@ -50,5 +50,8 @@ void GET_ZoneDefaults(std::string_view coordinateSystem, std::string_view zone,
 // equal the given ones (without blanks, in capitals); empty when none does.
 // Names without "~" or without a "-" in either half never match.
 std::string FIND_ZoneSection(std::string_view coordinateSystem, std::string_view zone);
+// The same among the section names of a zones.ini already read.
+std::string FIND_ZoneSection(const std::vector<std::string>& sectionNames,
+                             std::string_view coordinateSystem, std::string_view zone);
 
 }  // namespace marquill

@@ -210,7 +210,10 @@ ProfileFile ProfileFile::Read(const std::string& path) {
   if (!bytes) return file;
   std::string_view body = *bytes;
   if (body.substr(0, kUtf8Mark.size()) == kUtf8Mark) body.remove_prefix(kUtf8Mark.size());
-  for (const std::string& text : SplitLines(body)) {
+  // Line by line in place: a database file of thousands of lines is read at every
+  // conversion, and a copy of each line would cost more than the rest of the read.
+  LineCursor lines(body);
+  for (std::string_view text; lines.Next(text);) {
     const Line line = Classify(text);
     if (line.kind == LineKind::Section) {
       file.firstSection_.try_emplace(ToUpper1252(line.name), file.names_.size());

@@ -77,7 +77,6 @@ inline ZoneSection LambertZone(std::string name) {
            {"False Easting", "2000000"}}};
 }
 
-// California I of NAD 27: two parallels, U.S. survey feet.
 // Alaska 5 of NAD 27 (54 N, 154 W, 1/10,000), U.S. survey feet.
 inline ZoneSection TransverseMercatorNad27Zone(std::string name) {
   return {std::move(name),

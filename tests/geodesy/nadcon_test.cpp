@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 #include "csdb/transformation_methods.h"
+#include "geodesy/nadcon_grid_files.h"
 #include "geodesy/tool_fixture.h"
 
 namespace marquill {
@@ -18,54 +18,10 @@ constexpr const char* kOutside =
     "The point to be converted does not fall within the selected NADCON grid.  Can not convert "
     "point.";
 
-struct Grid {
-  std::string identification = "NADCON TEST GRID";
-  std::int32_t nc = 25;
-  std::int32_t nr = 21;
-  float xmin = -100;
-  float dx = 0.25f;
-  float ymin = 30;
-  float dy = 0.25f;
-};
-
-// Arc-seconds a + b row + c col + d row col, in steps floats hold exactly, so a
-// bilinear interpolation gives the same function back.
-struct Plane {
-  double a, b, c, d;
-  double At(double row, double col) const { return a + b * row + c * col + d * row * col; }
-};
-constexpr Plane kLas{1, 0.5, 0.25, 0.0625};
-constexpr Plane kLos{-2, 0.125, -0.5, 0.03125};
-
-void AppendInt(std::string& bytes, std::int32_t value) {
-  for (int i = 0; i < 4; ++i)
-    bytes += static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-void AppendFloat(std::string& bytes, float value) {
-  std::int32_t bits = 0;
-  std::memcpy(&bits, &value, 4);
-  AppendInt(bytes, bits);
-}
-
-std::string GridBytes(const Grid& grid, const Plane& plane) {
-  std::string bytes = grid.identification;
-  bytes.resize(56, ' ');
-  bytes += "NADGRD  ";
-  AppendInt(bytes, grid.nc);
-  AppendInt(bytes, grid.nr);
-  AppendInt(bytes, 1);
-  AppendFloat(bytes, grid.xmin);
-  AppendFloat(bytes, grid.dx);
-  AppendFloat(bytes, grid.ymin);
-  AppendFloat(bytes, grid.dy);
-  AppendFloat(bytes, 0);
-  bytes.resize(4 * (static_cast<std::size_t>(grid.nc) + 1), '\0');
-  for (int r = 0; r < grid.nr; ++r) {
-    AppendInt(bytes, 0);
-    for (int c = 0; c < grid.nc; ++c) AppendFloat(bytes, static_cast<float>(plane.At(r, c)));
-  }
-  return bytes;
-}
+using Grid = test::NadconGrid;
+using Plane = test::ShiftPlane;
+constexpr Plane kLas = test::kLatitudeShifts;
+constexpr Plane kLos = test::kLongitudeShifts;
 
 class NadconTest : public test::ToolRunTest {
  public:
@@ -76,8 +32,8 @@ class NadconTest : public test::ToolRunTest {
   }
   void WriteGrids(const std::string& stem, const Grid& las, const Grid& los,
                   const Plane& latShift = kLas, const Plane& lonShift = kLos) {
-    test::WriteBytes(JoinPath(folder_, stem + ".las"), GridBytes(las, latShift));
-    test::WriteBytes(JoinPath(folder_, stem + ".los"), GridBytes(los, lonShift));
+    test::WriteBytes(JoinPath(folder_, stem + ".las"), test::NadconGridBytes(las, latShift));
+    test::WriteBytes(JoinPath(folder_, stem + ".los"), test::NadconGridBytes(los, lonShift));
   }
   void WriteGrids(const std::string& stem = "conus", const Grid& grid = Grid()) {
     WriteGrids(stem, grid, grid);
@@ -207,7 +163,7 @@ TEST_F(NadconTest, InterpolationAgreesWithProjOnAConusSizedGrid) {
   conus.nr = 121;
   conus.xmin = -131;
   conus.ymin = 20;
-  std::string bytes = GridBytes(conus, {0, 0, 0, 0});
+  std::string bytes = test::NadconGridBytes(conus, {0, 0, 0, 0});
   const std::size_t record = 4 * (273 + 1);
   for (int r = 0; r < conus.nr; ++r) {
     for (int c = 0; c < conus.nc; ++c) {

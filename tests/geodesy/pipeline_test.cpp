@@ -130,6 +130,18 @@ TEST_F(PipelineTest, PlaneToPlaneRunsBothGridStagesAndNoTransformationForEqualDa
   EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
+TEST_F(PipelineTest, AZoneEditedBetweenTwoRunsCountsAtTheNextRun) {
+  Points() = {GeographicPoint("P1", 0, 75)};
+  References run = GeographicToTm();
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(Points()[0].Northing, 1000, 1e-6);
+  WriteZones({test::With(test::TransverseMercatorZone(std::string(kTmSystem) + "~" + kTmZone),
+                         "False Northing", "2000")});
+  Points() = {GeographicPoint("P1", 0, 75)};
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(Points()[0].Northing, 2000, 1e-6);
+}
+
 TEST_F(PipelineTest, GeographicToGeographicTransformsAndMarksTheOutputGeographic) {
   Points() = {GeographicPoint("P1", 40, 74)};
   const SurveyPoint before = Points()[0];
@@ -305,21 +317,10 @@ class ShippedZones {
   std::string Value(const std::string& section, const char* key) const {
     return zones_.Value(section, key).value_or("");
   }
-  // The NAD 27 equations hold l176 to 0.01 ft, every other family to 0.003 ft.
+  // Every family holds NGS's l176 values to 0.003 ft but the 1927 Lambert
+  // equations, which hold them to 0.01 ft (0.0072 ft at worst, in Alaska 10).
   double ToleranceFeet(const std::string& section) const {
-    return Value(section, kZoneKeyProjection).find("NAD 27 Equations") != std::string::npos ? 0.01
-                                                                                            : 0.003;
-  }
-  // The NAD 27 Transverse Mercator equations hold l176 only within 0.55 degree of
-  // the central meridian (measured in the projection tests); Alaska 2 to 9 take
-  // their own equations.
-  bool OutsideItsEquations(const std::string& section, const Row& row) const {
-    if (Value(section, kZoneKeyProjection) != "Transverse Mercator - NAD 27 Equations" ||
-        (row.zone >= "5002" && row.zone <= "5009")) {
-      return false;
-    }
-    const double lambda0 = Angles_PARSE_PackedDMS(Value(section, kZoneKeyCentralLongitude));
-    return std::fabs(-row.lonDegrees - lambda0 * kRadiansToDegrees) > 0.55;
+    return Value(section, kZoneKeyProjection) == kProjectionLambertNad27 ? 0.01 : 0.003;
   }
 
  private:
@@ -330,7 +331,8 @@ TEST_F(ShippedPipelineTest, NgsL176PointsThroughThePipeline) {
   const std::vector<Row> rows = L176Rows();
   ASSERT_EQ(rows.size(), 490u);
   const ShippedZones zones;
-  double largest = 0;
+  // The largest difference of the 1927 Lambert zones, and of every other zone.
+  double largestLambert27 = 0, largest = 0;
   int converted = 0;
   // The points of one zone in one run.
   for (std::size_t first = 0; first < rows.size();) {
@@ -345,7 +347,7 @@ TEST_F(ShippedPipelineTest, NgsL176PointsThroughThePipeline) {
     std::vector<const Row*> used;
     Points().clear();
     for (std::size_t i = first; i < end; ++i) {
-      if (zoneRow.zone == "5400" || zones.OutsideItsEquations(section, rows[i])) continue;
+      if (zoneRow.zone == "5400") continue;
       SurveyPoint p;
       p.Name = "L176";
       p.Latitude = Radians(rows[i].latDegrees);
@@ -368,11 +370,14 @@ TEST_F(ShippedPipelineTest, NgsL176PointsThroughThePipeline) {
       const double difference = std::max(std::fabs(Points()[i].Northing - used[i]->northingFeet),
                                          std::fabs(Points()[i].Easting - used[i]->eastingFeet));
       EXPECT_LT(difference, zones.ToleranceFeet(section)) << used[i]->latDegrees;
-      largest = std::max(largest, difference);
+      double& kept = zones.ToleranceFeet(section) > 0.003 ? largestLambert27 : largest;
+      kept = std::max(kept, difference);
       ++converted;
     }
   }
-  std::printf("[ measured ] %d l176 points, largest difference %.4f ft\n", converted, largest);
+  std::printf(
+      "[ measured ] %d l176 points, largest difference %.4f ft (1927 Lambert zones %.4f ft)\n",
+      converted, largest, largestLambert27);
 }
 
 TEST_F(ShippedPipelineTest, NgsPointsOnTwoZonesConvertFromOneZoneToTheOther) {
@@ -380,6 +385,7 @@ TEST_F(ShippedPipelineTest, NgsPointsOnTwoZonesConvertFromOneZoneToTheOther) {
   const std::vector<Row> rows = L176Rows();
   const ShippedZones zones;
   int pairs = 0;
+  double largest = 0;
   for (const Row& from : rows) {
     for (const Row& to : rows) {
       if (from.datum != to.datum || from.zone == to.zone || from.latDegrees != to.latDegrees ||
@@ -389,10 +395,6 @@ TEST_F(ShippedPipelineTest, NgsPointsOnTwoZonesConvertFromOneZoneToTheOther) {
       SCOPED_TRACE(System(from) + " " + from.zone + " to " + to.zone);
       const std::string fromSection = FIND_ZoneSection(System(from), from.zone);
       const std::string toSection = FIND_ZoneSection(System(to), to.zone);
-      if (zones.OutsideItsEquations(fromSection, from) ||
-          zones.OutsideItsEquations(toSection, to)) {
-        continue;
-      }
       SurveyPoint p;
       p.Name = "PAIR";
       p.Northing = from.northingFeet;
@@ -407,9 +409,12 @@ TEST_F(ShippedPipelineTest, NgsPointsOnTwoZonesConvertFromOneZoneToTheOther) {
           std::max(zones.ToleranceFeet(fromSection), zones.ToleranceFeet(toSection));
       EXPECT_NEAR(Points()[0].Northing, to.northingFeet, tolerance);
       EXPECT_NEAR(Points()[0].Easting, to.eastingFeet, tolerance);
+      largest = std::max({largest, std::fabs(Points()[0].Northing - to.northingFeet),
+                          std::fabs(Points()[0].Easting - to.eastingFeet)});
       ++pairs;
     }
   }
+  std::printf("[ measured ] %d pairs of zones, largest difference %.4f ft\n", pairs, largest);
   EXPECT_GE(pairs, 10);
 }
 

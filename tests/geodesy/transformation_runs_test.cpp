@@ -7,11 +7,13 @@
 #include <filesystem>
 
 #include "geodesy/conversion_database.h"
+#include "geodesy/nadcon_grid_files.h"
 #include "geodesy/pipeline.h"
 #include "geodesy/tools/htdp.h"
 #include "geodesy/vertical_stage.h"
 #include "model/angles.h"
 #include "model/translation_buffer.h"
+#include "platform/paths.h"
 
 namespace marquill {
 namespace {
@@ -130,6 +132,58 @@ TEST_F(TransformationRunsTest, AHorizontalMethodReachesItsRunnerAndAFailedOneCha
   EXPECT_EQ(Points(), std::vector<SurveyPoint>{plane});
   ASSERT_EQ(messages_.Shown().size(), 1u);
   EXPECT_EQ(messages_.Shown()[0].title, "GEOCON 11 Error");
+}
+
+TEST_F(TransformationRunsTest, ANadconShiftRunsBetweenTwoZones) {
+  // The test grid pair spans 30 to 35 N and 94 to 100 W.  At 31 N 97 W (row 4,
+  // column 12) it shifts the latitude by 1 + 2 + 3 + 3 = 9" and the west
+  // longitude by -2 + 0.5 - 6 + 1.5 = -6".
+  const std::string grids = folder_.File("NGS/NADCON");
+  std::filesystem::create_directories(grids);
+  test::WriteBytes(platform::JoinPath(grids, "conus.las"),
+                   test::NadconGridBytes(test::NadconGrid(), test::kLatitudeShifts));
+  test::WriteBytes(platform::JoinPath(grids, "conus.los"),
+                   test::NadconGridBytes(test::NadconGrid(), test::kLongitudeShifts));
+  // The NAD 27 zone has its origin on 31 N 97 W; the NAD 83 zone has its origin
+  // where the grid moves that point, so the origin comes out as its false values.
+  test::ZoneSection nad27 = test::TransverseMercatorNad27Zone("SPC27 - Test~0101 - Grid");
+  nad27 = test::With(nad27, "Central Latitude", "31.00000");
+  nad27 = test::With(nad27, "Central Longitude", "97.00000");
+  test::ZoneSection nad83 = test::TransverseMercatorZone("SPC83 - Test~0101 - Grid");
+  nad83 = test::With(nad83, "Central Latitude", "31.00090");
+  nad83 = test::With(nad83, "Central Longitude", "96.59540");
+  WriteZones({nad27, nad83});
+
+  SurveyPoint origin;
+  origin.Name = "ORIGIN";
+  origin.Northing = 0;
+  origin.Easting = 500000;
+  origin.HorizontalUnits = "U.S. Survey Feet";
+  const auto convert = [] {
+    std::string model;
+    return CoordConvert_CONVERT_Points("SPC27", "SPC83", "0101", "0101", "NAD 27", "NAD 83",
+                                       "U.S. Survey Feet", "Meters", "None", "None", "", "", false,
+                                       false, false, false, false, model);
+  };
+  Points() = {origin};
+  ASSERT_TRUE(convert());
+  EXPECT_NEAR(Points()[0].Northing, 1000, 1e-6);
+  EXPECT_NEAR(Points()[0].Easting, 500000, 1e-6);
+  EXPECT_EQ(Points()[0].HorizontalUnits, "Meters");
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+  // A point some 370 miles north of the origin lies off the grid: the run stops
+  // with NADCON's message, and the point that was on the grid is not shifted.
+  SurveyPoint north = origin;
+  north.Name = "NORTH";
+  north.Northing = 2000000;
+  Points() = {origin, north};
+  EXPECT_FALSE(convert());
+  EXPECT_EQ(Points(), (std::vector<SurveyPoint>{origin, north}));
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{
+                "NADCON Error|The point to be converted does not fall within the selected "
+                "NADCON grid.  Can not convert point."});
 }
 
 TEST_F(TransformationRunsTest, ACancelledHtdpDateDialogStopsTheRunWithThePointsAsTheyWere) {
