@@ -203,10 +203,10 @@ void BM_PlainExport(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-BENCHMARK(BM_PlainImport)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FlexImport)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainExport)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FlexExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainImport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_FlexImport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_PlainExport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_FlexExport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 }  // namespace marquill::flex

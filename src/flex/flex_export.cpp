@@ -79,15 +79,155 @@ std::string Angle(double radians, std::string_view format, int decimals) {
   return Angles_FORMAT_DecimalDegrees(radians, decimals, false);
 }
 
-bool KnownKind(std::string_view kind) {
-  static const std::vector<std::string> kinds = [] {
-    std::vector<std::string> all = ColumnKindsFor(kCoordTypePlane);
-    for (const std::string& k : ColumnKindsFor(kCoordTypeGeographic)) {
-      if (std::find(all.begin(), all.end(), k) == all.end()) all.push_back(k);
+// What a column writes, resolved from its kind once per export rather than
+// compared as text for every field of a million points.
+enum class Field {
+  None,
+  PointId,
+  Northing,
+  Easting,
+  OrthometricHeight,
+  EllipsoidHeight,
+  GeoidHeight,
+  Latitude,
+  Longitude,
+  Convergence,
+  ScaleFactor,
+  FeatureCode,
+  Description,
+  Attribute,
+  Geometry,
+  NorthingError,
+  EastingError,
+  HeightError,
+};
+
+Field FieldOf(std::string_view kind) {
+  static const std::pair<const char*, Field> kFields[] = {
+      {kind::kPointId, Field::PointId},
+      {kind::kNorthing, Field::Northing},
+      {kind::kEasting, Field::Easting},
+      {kind::kOrthometricHeight, Field::OrthometricHeight},
+      {kind::kEllipsoidHeight, Field::EllipsoidHeight},
+      {kind::kGeoidHeight, Field::GeoidHeight},
+      {kind::kLatitude, Field::Latitude},
+      {kind::kLongitude, Field::Longitude},
+      {kind::kConvergence, Field::Convergence},
+      {kind::kScaleFactor, Field::ScaleFactor},
+      {kind::kFeatureCode, Field::FeatureCode},
+      {kind::kPointDescription, Field::Description},
+      {kind::kAttribute, Field::Attribute},
+      {kind::kGeometry, Field::Geometry},
+      {kind::kNorthingError, Field::NorthingError},
+      {kind::kEastingError, Field::EastingError},
+      {kind::kHeightError, Field::HeightError},
+  };
+  for (const auto& [name, field] : kFields) {
+    if (kind == name) return field;
+  }
+  return Field::None;
+}
+
+struct ResolvedColumn {
+  Field field;
+  int position;
+  int decimals;
+  const std::string* kind;
+};
+
+std::vector<ResolvedColumn> Resolved(const std::vector<ExportColumn>& columns) {
+  std::vector<ResolvedColumn> resolved;
+  for (const ExportColumn& column : columns) {
+    const Field field = FieldOf(column.Kind);
+    if (field != Field::None) {
+      resolved.push_back({field, column.Position, column.DecimalPlaces, &column.Kind});
     }
-    return all;
-  }();
-  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  }
+  return resolved;
+}
+
+std::string Text(const SurveyPoint& p, Field field, int d, const ExportLayout& l) {
+  const std::string_view hFrom = p.HorizontalUnits;
+  const std::string_view vFrom = p.VerticalUnits;
+  switch (field) {
+    case Field::PointId:
+      return p.Name;
+    case Field::Northing:
+      return Length(p.Northing, hFrom, l.HorizontalUnits, d);
+    case Field::Easting:
+      return Length(p.Easting, hFrom, l.HorizontalUnits, d);
+    case Field::OrthometricHeight:
+      return Length(p.Elevation, vFrom, l.VerticalUnits, d);
+    case Field::EllipsoidHeight:
+      return Length(p.EllipsoidHeight, vFrom, l.VerticalUnits, d);
+    case Field::GeoidHeight:
+      return Length(p.GeoidHeight, vFrom, l.VerticalUnits, d);
+    case Field::Latitude: {
+      double value = p.Latitude;
+      if (value != NoValue) {
+        value = Angles_CONVERT_Direction(value, p.LatitudeDirection, l.LatitudeDirection);
+      }
+      return Angle(value, l.HorizontalUnits, d);
+    }
+    case Field::Longitude: {
+      double value = p.Longitude;
+      if (value != NoValue) {
+        value = Angles_CONVERT_Direction(value, p.LongitudeDirection, l.LongitudeDirection);
+      }
+      return Angle(value, l.HorizontalUnits, d);
+    }
+    case Field::Convergence:
+      return Angle(p.ConvergenceAngle, l.HorizontalUnits, d);
+    case Field::ScaleFactor:
+      return Number(p.ScaleFactor, d);
+    case Field::FeatureCode:
+      return p.FeatureCode;
+    case Field::Description:
+      return Replaced(Replaced(p.DescriptionLines, "\r\n", "  "), "PD:", "");
+    case Field::Attribute:
+      return Replaced(p.ExtraLines, "\r\n", "  ");
+    case Field::Geometry:
+      return p.Geometry;
+    case Field::NorthingError:
+      return Single(p.NorthingError, hFrom, l.HorizontalUnits, d);
+    case Field::EastingError:
+      return Single(p.EastingError, hFrom, l.HorizontalUnits, d);
+    case Field::HeightError:
+      return Single(p.HeightError, vFrom, l.VerticalUnits, d);
+    case Field::None:
+      break;
+  }
+  return {};
+}
+
+void AppendLine(std::string& line, const SurveyPoint& point,
+                const std::vector<ResolvedColumn>& columns,
+                const std::optional<std::string>& separator, const ExportLayout& layout) {
+  line.clear();
+  bool first = true;
+  for (const ResolvedColumn& column : columns) {
+    if (!separator) {
+      line = FlexOut_FORMAT_FixedWidth(line, column.position);
+    } else if (!first) {
+      line += *separator;
+    }
+    line += Text(point, column.field, column.decimals, layout);
+    first = false;
+  }
+}
+
+// Numbers and angles are made of digits, signs, points and blanks (DMS).
+bool MayHold(Field field, std::string_view separator) {
+  switch (field) {
+    case Field::PointId:
+    case Field::FeatureCode:
+    case Field::Description:
+    case Field::Attribute:
+    case Field::Geometry:
+      return true;
+    default:
+      return separator.find_first_of("0123456789.-+ ") != std::string_view::npos;
+  }
 }
 
 std::string FileDate(const platform::DateTime& when) {
@@ -122,56 +262,15 @@ std::string FlexOut_FORMAT_FixedWidth(std::string_view text, int position) {
   return fitted;
 }
 
-std::string FieldText(const SurveyPoint& p, const ExportColumn& column, const ExportLayout& l) {
-  const std::string& kind = column.Kind;
-  const int d = column.DecimalPlaces;
-  const std::string_view hFrom = p.HorizontalUnits;
-  const std::string_view vFrom = p.VerticalUnits;
-  if (kind == kind::kPointId) return p.Name;
-  if (kind == kind::kNorthing) return Length(p.Northing, hFrom, l.HorizontalUnits, d);
-  if (kind == kind::kEasting) return Length(p.Easting, hFrom, l.HorizontalUnits, d);
-  if (kind == kind::kOrthometricHeight) return Length(p.Elevation, vFrom, l.VerticalUnits, d);
-  if (kind == kind::kEllipsoidHeight) return Length(p.EllipsoidHeight, vFrom, l.VerticalUnits, d);
-  if (kind == kind::kGeoidHeight) return Length(p.GeoidHeight, vFrom, l.VerticalUnits, d);
-  if (kind == kind::kLatitude || kind == kind::kLongitude) {
-    const bool latitude = kind == kind::kLatitude;
-    double value = latitude ? p.Latitude : p.Longitude;
-    if (value != NoValue) {
-      value = latitude
-                  ? Angles_CONVERT_Direction(value, p.LatitudeDirection, l.LatitudeDirection)
-                  : Angles_CONVERT_Direction(value, p.LongitudeDirection, l.LongitudeDirection);
-    }
-    return Angle(value, l.HorizontalUnits, d);
-  }
-  if (kind == kind::kConvergence) return Angle(p.ConvergenceAngle, l.HorizontalUnits, d);
-  if (kind == kind::kScaleFactor) return Number(p.ScaleFactor, d);
-  if (kind == kind::kFeatureCode) return p.FeatureCode;
-  if (kind == kind::kPointDescription) {
-    return Replaced(Replaced(p.DescriptionLines, "\r\n", "  "), "PD:", "");
-  }
-  if (kind == kind::kAttribute) return Replaced(p.ExtraLines, "\r\n", "  ");
-  if (kind == kind::kGeometry) return p.Geometry;
-  if (kind == kind::kNorthingError) return Single(p.NorthingError, hFrom, l.HorizontalUnits, d);
-  if (kind == kind::kEastingError) return Single(p.EastingError, hFrom, l.HorizontalUnits, d);
-  if (kind == kind::kHeightError) return Single(p.HeightError, vFrom, l.VerticalUnits, d);
-  return {};
+std::string FieldText(const SurveyPoint& point, const ExportColumn& column,
+                      const ExportLayout& layout) {
+  return Text(point, FieldOf(column.Kind), column.DecimalPlaces, layout);
 }
 
 std::string PointLine(const SurveyPoint& point, const std::vector<ExportColumn>& columns,
                       const std::optional<std::string>& separator, const ExportLayout& layout) {
   std::string line;
-  bool first = true;
-  for (const ExportColumn& column : columns) {
-    if (!KnownKind(column.Kind)) continue;
-    if (separator) {
-      if (!first) line += *separator;
-      line += FieldText(point, column, layout);
-    } else {
-      line = FlexOut_FORMAT_FixedWidth(line, column.Position);
-      line += FieldText(point, column, layout);
-    }
-    first = false;
-  }
+  AppendLine(line, point, Resolved(columns), separator, layout);
   return line;
 }
 
@@ -217,14 +316,14 @@ namespace {
 // Fields are written as they stand: a field holding the delimiter would split
 // there on reading, so the user decides once, before anything is written.
 bool DelimiterAccepted(const std::vector<SurveyPoint>& points,
-                       const std::vector<ExportColumn>& columns,
+                       const std::vector<ResolvedColumn>& columns,
                        const std::optional<std::string>& separator, const ExportLayout& l) {
   if (!separator || separator->empty()) return true;
   for (const SurveyPoint& p : points) {
-    for (const ExportColumn& column : columns) {
-      if (!KnownKind(column.Kind)) continue;
-      if (FieldText(p, column, l).find(*separator) == std::string::npos) continue;
-      return platform::MsgBox("The " + column.Kind + " of point '" + p.Name +
+    for (const ResolvedColumn& column : columns) {
+      if (!MayHold(column.field, *separator)) continue;
+      if (Text(p, column.field, column.decimals, l).find(*separator) == std::string::npos) continue;
+      return platform::MsgBox("The " + *column.kind + " of point '" + p.Name +
                                   "' contains the delimiter.  Readers of the file will split it "
                                   "there.  Write the file anyway?",
                               Buttons::YesNo, Icon::Exclamation, "Delimiter in Field",
@@ -284,7 +383,8 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
   }
 
   const std::optional<std::string> separator = SeparatorOf(l.Delimiter);
-  const std::vector<ExportColumn> columns = SortedColumns(l.Columns);
+  const std::vector<ExportColumn> sorted = SortedColumns(l.Columns);
+  const std::vector<ResolvedColumn> columns = Resolved(sorted);
 
   if (!DelimiterAccepted(*points, columns, separator, l)) return false;
   platform::TextFileWriter writer(path);
@@ -293,7 +393,11 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
     if (l.WriteHeader) {
       for (const std::string& line : HeaderBlock(l, OutputHeader)) writer.WriteLine(line);
     }
-    for (const SurveyPoint& p : *points) writer.WriteLine(PointLine(p, columns, separator, l));
+    std::string line;
+    for (const SurveyPoint& p : *points) {
+      AppendLine(line, p, columns, separator, l);
+      writer.WriteLine(line);
+    }
     written = writer.Commit();
   }
   if (!written) {

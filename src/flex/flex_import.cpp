@@ -1,5 +1,6 @@
 #include "flex/flex_import.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -37,7 +38,11 @@ bool IsAngleFormat(std::string_view name) {
 class Importer {
  public:
   Importer(const std::string& path, const ImportLayout& layout)
-      : path_(path), layout_(layout), separator_(SeparatorOf(layout.Delimiter)) {
+      : path_(path),
+        layout_(layout),
+        separator_(SeparatorOf(layout.Delimiter)),
+        horizontalUnits_(layout.HorizontalUnits),
+        verticalUnits_(layout.VerticalUnits) {
     if (!separator_) PlaceColumns();
   }
 
@@ -54,6 +59,12 @@ class Importer {
       return false;
     }
     ImportResult read;
+    // One point a line at most: room for them all at once spares moving a
+    // million points each time the list grows.
+    std::size_t lineEnds = static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n'));
+    if (lineEnds == 0)
+      lineEnds = static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\r'));
+    read.Points.reserve(lineEnds + 1);
     SurveyPoint point;
     CoordConvert_INIT_Point(point);
     platform::LineCursor lines(*bytes);
@@ -169,10 +180,10 @@ class Importer {
     if (kind == kind::kPointId) {
       point.Name = field;
     } else if (kind == kind::kNorthing) {
-      point.HorizontalUnits = layout_.HorizontalUnits;
+      point.HorizontalUnits = horizontalUnits_;
       return Number(field, point.Northing, "Northing requires a numeric value.");
     } else if (kind == kind::kEasting) {
-      point.HorizontalUnits = layout_.HorizontalUnits;
+      point.HorizontalUnits = horizontalUnits_;
       return Number(field, point.Easting, "Easting requires a numeric value.");
     } else if (kind == kind::kLatitude) {
       point.LatitudeDirection = layout_.LatitudeDirection;
@@ -181,10 +192,10 @@ class Importer {
       point.LongitudeDirection = layout_.LongitudeDirection;
       return Angle(field, point.Longitude, "Invalid Longitude.", false);
     } else if (kind == kind::kOrthometricHeight) {
-      point.VerticalUnits = layout_.VerticalUnits;
+      point.VerticalUnits = verticalUnits_;
       return Number(field, point.Elevation, "Orthometric Height requires a numeric value.");
     } else if (kind == kind::kEllipsoidHeight) {
-      point.VerticalUnits = layout_.VerticalUnits;
+      point.VerticalUnits = verticalUnits_;
       return Number(field, point.EllipsoidHeight, "Ellipsoid Height requires a numeric value.");
     } else if (kind == kind::kGeoidHeight) {
       return Number(field, point.GeoidHeight, "Geoid Height requires a numeric value.");
@@ -225,6 +236,8 @@ class Importer {
   const std::string& path_;
   const ImportLayout& layout_;
   const std::optional<std::string> separator_;
+  const UnitName horizontalUnits_;
+  const UnitName verticalUnits_;
   std::vector<std::pair<std::size_t, std::size_t>> spans_;
   std::vector<std::string_view> fields_;
   std::size_t lineNumber_ = 0;
