@@ -502,11 +502,18 @@ KOVA_TYPES = [
 CONVERT_FILE_OUTPUTS = {"CTL", "PAC"}
 
 
+# The user-defined ASCII type: its dialogs read from and write to every KOVA type.
+ASCII_TYPE = ("ASCII", "User-Defined ASCII Files (*.*)")
+
+
 def launch_files():
     files = []
-    for source, source_label in KOVA_TYPES:
-        for target, target_label in KOVA_TYPES:
-            if target in CONVERT_FILE_OUTPUTS:
+    types = KOVA_TYPES + [ASCII_TYPE]
+    for source, source_label in types:
+        for target, target_label in types:
+            if source == target == ASCII_TYPE[0]:
+                continue
+            if target in CONVERT_FILE_OUTPUTS or target == ASCII_TYPE[0]:
                 files.append(("%s_to_%s_Convert" % (source, target),
                               ["ConvertFile", "Convert File Format", source_label, target_label]))
             files.append(("%s_to_%s_Reproject" % (source, target),

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "flex/flex_in_out.h"
 #include "model/kova_format.h"
 
 namespace marquill {
@@ -20,6 +21,7 @@ constexpr Entry<FileReader> kReaders[] = {
     {"KOVA Project Files (*.PRJ)", KOVAFiles_READ_ProjectFile},
     {"KOVA Edited Project Files (*.EDI)", KOVAFiles_READ_ProjectFile},
     {"KOVA Calculated Files (*.CAL)", KOVAFiles_READ_ProjectFile},
+    {"User-Defined ASCII Files (*.*)", FlexInOut_SHOW_FlexIn},
 };
 
 // A plain file conversion never writes the project types: they need the
@@ -27,6 +29,7 @@ constexpr Entry<FileReader> kReaders[] = {
 constexpr Entry<FileWriter> kConvertFileWriters[] = {
     {"KOVA Control Files (*.CTL)", KOVAFiles_WRITE_ControlFile},
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_WRITE_PointsAndChainsFile},
+    {"User-Defined ASCII Files (*.*)", FlexInOut_SHOW_FlexOut},
 };
 
 constexpr Entry<FileWriter> kMultiPointWriters[] = {
@@ -35,11 +38,13 @@ constexpr Entry<FileWriter> kMultiPointWriters[] = {
     {"KOVA Project Files (*.PRJ)", KOVAFiles_WRITE_ProjectFile},
     {"KOVA Edited Project Files (*.EDI)", KOVAFiles_WRITE_ProjectFile},
     {"KOVA Calculated Files (*.CAL)", KOVAFiles_WRITE_ProjectFile},
+    {"User-Defined ASCII Files (*.*)", FlexInOut_SHOW_FlexOut},
 };
 
 constexpr Entry<FileWriter> kBatchWriters[] = {
     {"KOVA Control Files (*.CTL)", KOVAFiles_WRITE_ControlFile},
     {"KOVA Points and Chains Files (*.PAC)", KOVAFiles_WRITE_PointsAndChainsFile},
+    {"User-Defined ASCII Files (*.*)", FlexInOut_SHOW_FlexOut},
 };
 
 std::span<const Entry<FileWriter>> Writers(WriterTable table) {

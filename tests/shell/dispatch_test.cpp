@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flex/flex_in_out.h"
 #include "model/kova_format.h"
 
 namespace marquill {
@@ -26,9 +27,13 @@ TEST(DispatchTablesTest, LabelsMatchExactlyAndEachRoadHasItsOwnWriters) {
       {WriterTable::MultiPoint, "KOVA Calculated Files (*.CAL)", &KOVAFiles_WRITE_ProjectFile},
       {WriterTable::Batch, "KOVA Control Files (*.CTL)", &KOVAFiles_WRITE_ControlFile},
       {WriterTable::Batch, "KOVA Project Files (*.PRJ)", nullptr},
+      {WriterTable::ConvertFile, "User-Defined ASCII Files (*.*)", &FlexInOut_SHOW_FlexOut},
+      {WriterTable::MultiPoint, "User-Defined ASCII Files (*.*)", &FlexInOut_SHOW_FlexOut},
+      {WriterTable::Batch, "User-Defined ASCII Files (*.*)", &FlexInOut_SHOW_FlexOut},
   };
   for (const Case& c : cases) EXPECT_EQ(FindWriter(c.table, c.label), c.expected) << c.label;
-  EXPECT_EQ(WriterLabels(WriterTable::MultiPoint).size(), 5u);
+  EXPECT_EQ(FindReader("User-Defined ASCII Files (*.*)"), &FlexInOut_SHOW_FlexIn);
+  EXPECT_EQ(WriterLabels(WriterTable::MultiPoint).size(), 6u);
   EXPECT_EQ(ReaderLabels().front(), "KOVA Control Files (*.CTL)");
 }
 

@@ -62,8 +62,10 @@ const std::vector<std::string> kKovaLabels{
     "KOVA Project Files (*.PRJ)", "KOVA Edited Project Files (*.EDI)",
     "KOVA Calculated Files (*.CAL)"};
 
-// A type label ends in its pattern: "(", "*.", a three-character extension, ")".
+// A type label ends in its pattern: "(", "*.", a three-character extension, ")";
+// the user-defined ASCII type takes any file, "(*.*)".
 bool EndsInPattern(const std::string& label) {
+  if (label.size() > 6 && label.compare(label.size() - 6, 6, " (*.*)") == 0) return true;
   if (label.size() < 8) return false;
   const std::string tail = label.substr(label.size() - 8);
   return tail[0] == ' ' && tail.compare(1, 3, "(*.") == 0 && tail[7] == ')' &&
@@ -134,8 +136,11 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
   }
   // Every KOVA type to every KOVA type the writer tables allow.
   std::set<std::tuple<std::string, std::string, std::string>> expected;
-  for (const std::string& input : kKovaLabels) {
-    for (const std::string& output : kKovaLabels) {
+  std::vector<std::string> labels = kKovaLabels;
+  labels.push_back("User-Defined ASCII Files (*.*)");
+  for (const std::string& input : labels) {
+    for (const std::string& output : labels) {
+      if (input == output && input == labels.back()) continue;
       if (kConvertFileWriterLabels.count(output)) expected.insert({"ConvertFile", input, output});
       expected.insert({"MultiPoint", input, output});
     }
