@@ -525,12 +525,19 @@ MANUAL_ENTRY = "Coordinate Conversion Manual Entry"
 KML_LABEL = "OGC/Google KML Version 2.2 (*.KML)"
 
 
+# The user-defined ASCII type: its dialogs read from and write to every KOVA type.
+ASCII_TYPE = ("ASCII", "User-Defined ASCII Files (*.*)")
+
+
 def launch_files():
     files = []
-    for source, source_label in KOVA_TYPES + EXCHANGE_TYPES + NGS_TYPES:
+    for source, source_label in KOVA_TYPES + EXCHANGE_TYPES + NGS_TYPES + [ASCII_TYPE]:
         geographic = any(source == ngs for ngs, _ in NGS_TYPES)
-        for target, target_label in KOVA_TYPES + EXCHANGE_TYPES:
-            if target in CONVERT_FILE_OUTPUTS and not (geographic and target in PLANE_ONLY_OUTPUTS):
+        for target, target_label in KOVA_TYPES + EXCHANGE_TYPES + [ASCII_TYPE]:
+            if source == target == ASCII_TYPE[0]:
+                continue
+            if ((target in CONVERT_FILE_OUTPUTS or target == ASCII_TYPE[0]) and
+                    not (geographic and target in PLANE_ONLY_OUTPUTS)):
                 files.append(("%s_to_%s_Convert" % (source, target),
                               ["ConvertFile", "Convert File Format", source_label, target_label]))
             files.append(("%s_to_%s_Reproject" % (source, target),
@@ -541,7 +548,7 @@ def launch_files():
         files.append(("%s_Replace" % source,
                       ["Replace", "Translate Records", source_label, source_label, ""]))
     # Every readable type exports to KML through the options dialog.
-    for source, source_label in KOVA_TYPES + EXCHANGE_TYPES + NGS_TYPES:
+    for source, source_label in KOVA_TYPES + EXCHANGE_TYPES + NGS_TYPES + [ASCII_TYPE]:
         files.append(("%s_to_KML_Convert" % source,
                       ["ConvertFile", "Convert File Format", source_label, KML_LABEL]))
     files.append(("SinglePoint", ["SinglePoint", "Convert a Single Point", MANUAL_ENTRY,

@@ -4,6 +4,7 @@
 #include <span>
 #include <system_error>
 
+#include "flex/flex_in_out.h"
 #include "formats/kml_document.h"
 #include "formats/ngs_datasheet.h"
 #include "formats/srv_files.h"
@@ -43,6 +44,7 @@ constexpr Entry<FileReader> kReaders[] = {
     {"KOVA Calculated Files (*.CAL)", KOVAFiles_READ_ProjectFile},
     {kWsiFilesLabel, WSIFiles_READ_File},
     {kSrvFilesLabel, SRVFiles_READ_File},
+    {"User-Defined ASCII Files (*.*)", FlexInOut_SHOW_FlexIn},
 };
 
 // A plain file conversion never writes the project types: they need the
@@ -53,6 +55,7 @@ constexpr Entry<FileWriter> kConvertFileWriters[] = {
     {kWsiFilesLabel, WSIFiles_WRITE_File},
     {kSrvFilesLabel, SRVFiles_WRITE_File},
     {kKMLOutputType, KML_SHOW_KMLOut},
+    {"User-Defined ASCII Files (*.*)", FlexInOut_SHOW_FlexOut},
 };
 
 constexpr Entry<FileWriter> kMultiPointWriters[] = {
@@ -63,6 +66,7 @@ constexpr Entry<FileWriter> kMultiPointWriters[] = {
     {"KOVA Calculated Files (*.CAL)", KOVAFiles_WRITE_ProjectFile},
     {kWsiFilesLabel, WSIFiles_WRITE_File},
     {kSrvFilesLabel, SRVFiles_WRITE_File},
+    {"User-Defined ASCII Files (*.*)", FlexInOut_SHOW_FlexOut},
 };
 
 constexpr Entry<FileWriter> kBatchWriters[] = {
@@ -72,6 +76,7 @@ constexpr Entry<FileWriter> kBatchWriters[] = {
     {kSrvFilesLabel, SRVFiles_WRITE_File},
     // The batch shows the options dialog too, as for the user-defined ASCII export.
     {kKMLOutputType, KML_SHOW_KMLOut},
+    {"User-Defined ASCII Files (*.*)", FlexInOut_SHOW_FlexOut},
 };
 
 std::span<const Entry<FileWriter>> Writers(WriterTable table) {

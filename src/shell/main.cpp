@@ -12,9 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "csdb/frm_coordinate_results.h"
 #include "csdb/frm_coordinate_conversion.h"
+#include "csdb/frm_coordinate_results.h"
 #include "csdb/frm_database_editors.h"
+#include "flex/frm_flex.h"
 #include "formats/frm_kml_out.h"
 #include "geodesy/frm_htdp_dates.h"
 #include "platform/messages.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   RegisterHTDPDatesForm(forms);
   RegisterCoordinateConversionForms(forms);
   RegisterKMLOutForm(forms);
+  RegisterFlexForms(forms);
   if (shown) platform::InstallModalForms(&forms);
   return Main(commandLine, shown);
 }

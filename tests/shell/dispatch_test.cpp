@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flex/flex_in_out.h"
 #include "formats/ngs_datasheet.h"
 #include "formats/srv_files.h"
 #include "formats/wsi_files.h"
@@ -33,9 +34,12 @@ TEST(DispatchTablesTest, LabelsMatchExactlyAndEachRoadHasItsOwnWriters) {
       {WriterTable::MultiPoint, "CAiCE SRV Files (*.SRV)", &SRVFiles_WRITE_File},
       {WriterTable::Batch, "Zudazodoz Summary Index Files (*.WSI)", &WSIFiles_WRITE_File},
       {WriterTable::Batch, "CAiCE SRV Files (*.SRV)", &SRVFiles_WRITE_File},
+      {WriterTable::ConvertFile, "User-Defined ASCII Files (*.*)", &FlexInOut_SHOW_FlexOut},
+      {WriterTable::MultiPoint, "User-Defined ASCII Files (*.*)", &FlexInOut_SHOW_FlexOut},
+      {WriterTable::Batch, "User-Defined ASCII Files (*.*)", &FlexInOut_SHOW_FlexOut},
   };
   for (const Case& c : cases) EXPECT_EQ(FindWriter(c.table, c.label), c.expected) << c.label;
-  EXPECT_EQ(WriterLabels(WriterTable::MultiPoint).size(), 7u);
+  EXPECT_EQ(WriterLabels(WriterTable::MultiPoint).size(), 8u);
   EXPECT_EQ(ReaderLabels().front(), "NGS Data Sheets (*.TXT)");
   for (const char* label :
        {"NGS Data Sheets (*.TXT)", "NGS Data Sheets (*.HTM)", "NGS Data Sheets (*.DAT)"}) {
@@ -43,6 +47,7 @@ TEST(DispatchTablesTest, LabelsMatchExactlyAndEachRoadHasItsOwnWriters) {
   }
   EXPECT_EQ(FindReader("Zudazodoz Summary Index Files (*.WSI)"), &WSIFiles_READ_File);
   EXPECT_EQ(FindReader("CAiCE SRV Files (*.SRV)"), &SRVFiles_READ_File);
+  EXPECT_EQ(FindReader("User-Defined ASCII Files (*.*)"), &FlexInOut_SHOW_FlexIn);
 }
 
 }  // namespace

@@ -36,12 +36,15 @@ const std::set<std::string> kOwnConverters{"CHN2GDM.EXE", "VTX2ARC.EXE", "ARC2VT
 const std::set<std::string> kOutsideConverters{"CONVERT.EXE", "EXTRACT.EXE", "Local.EXE",
                                                "TRUV.EXE", "SORT.EXE"};
 
-// The types the launch files pair with each other: the KOVA types and the
-// exchange files the program reads and writes itself.  The labels come from the
-// dispatch tables, so a launch file names only what a table carries out.
+constexpr const char* kAsciiLabel = "User-Defined ASCII Files (*.*)";
+
+// The types the launch files pair with each other: the KOVA types, the exchange
+// files the program reads and writes itself and the user-defined ASCII files.  The
+// labels come from the dispatch tables, so a launch file names only what a table
+// carries out.
 bool IsShippedType(const std::string& label) {
   return label.starts_with("KOVA ") || label.starts_with("NGS Data Sheets ") ||
-         label == kWsiFilesLabel || label == kSrvFilesLabel;
+         label == kWsiFilesLabel || label == kSrvFilesLabel || label == kAsciiLabel;
 }
 // Data sheets hold geographic points, which these writers refuse: they reach them
 // only through a reprojection.
@@ -58,8 +61,10 @@ bool InTable(const std::vector<std::string>& labels, const std::string& label) {
   return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
 
-// A type label ends in its pattern: "(", "*.", a three-character extension, ")".
+// A type label ends in its pattern: "(", "*.", a three-character extension, ")";
+// the user-defined ASCII type takes any file, "(*.*)".
 bool EndsInPattern(const std::string& label) {
+  if (label.size() > 6 && label.compare(label.size() - 6, 6, " (*.*)") == 0) return true;
   if (label.size() < 8) return false;
   const std::string tail = label.substr(label.size() - 8);
   return tail[0] == ' ' && tail.compare(1, 3, "(*.") == 0 && tail[7] == ')' &&
@@ -148,6 +153,7 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
   for (const std::string& input : ReaderLabels()) {
     if (!IsShippedType(input)) continue;
     for (const std::string& output : WriterLabels(WriterTable::ConvertFile)) {
+      if (input == output && input == kAsciiLabel) continue;
       const bool kml = output == "OGC/Google KML Version 2.2 (*.KML)";
       if ((IsShippedType(output) || kml) &&
           !(IsGeographicInput(input) && IsPlaneOnlyOutput(output))) {
@@ -155,7 +161,9 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
       }
     }
     for (const std::string& output : WriterLabels(WriterTable::MultiPoint)) {
-      if (IsShippedType(output)) expected.insert({"MultiPoint", input, output});
+      if (IsShippedType(output) && !(input == output && input == kAsciiLabel)) {
+        expected.insert({"MultiPoint", input, output});
+      }
     }
   }
   EXPECT_EQ(pairs, expected);
