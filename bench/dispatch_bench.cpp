@@ -20,16 +20,7 @@
 namespace marquill {
 namespace {
 
-// Messages would go to standard error; the overwrite question takes Yes.
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+using platform::SilentMessages;
 
 class BenchFolder {
  public:

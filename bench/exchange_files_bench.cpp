@@ -26,16 +26,7 @@ constexpr int kChains = 2000;
 constexpr int kPointsPerChain = 100;
 constexpr int kGroups = 20;
 
-// Messages would go to standard error; a benchmark run shows none.
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+using platform::SilentMessages;
 
 struct Buffer {
   FileHeader header;

@@ -42,15 +42,7 @@ constexpr const char* kCommands =
     "VE:+0.5\r\n"
     "EH:*1\r\n";
 
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+using platform::SilentMessages;
 
 class BenchFolder {
  public:

@@ -27,15 +27,7 @@ namespace {
 
 constexpr int kLines = 1000000;
 
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+using platform::SilentMessages;
 
 const std::string& Folder() {
   static const std::string folder = [] {

@@ -26,15 +26,7 @@ namespace {
 
 constexpr int kPointsPerChain = 100;
 
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+using platform::SilentMessages;
 
 void FillOutputSide(int points) {
   ResetTranslationBuffer();

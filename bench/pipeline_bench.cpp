@@ -30,16 +30,7 @@ namespace {
 
 constexpr int kPoints = 1000000;
 
-// Messages would go to standard error; a benchmark run shows none.
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+using platform::SilentMessages;
 
 // California zones I and II of the State Plane Coordinate System of 1983.
 constexpr const char* kZones =

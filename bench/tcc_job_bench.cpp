@@ -32,15 +32,7 @@ namespace {
 
 constexpr int kPoints = 1000000;
 
-class SilentMessages : public platform::MessageService {
- public:
-  platform::Answer Show(const platform::MessageBoxRequest& request) override {
-    return platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+using platform::SilentMessages;
 
 // California I as the program ships it.
 constexpr const char* kZones =

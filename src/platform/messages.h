@@ -53,6 +53,14 @@ class ConsoleMessages : public MessageService {
   std::optional<std::string> Input(const InputBoxRequest& request) override;
 };
 
+// Shows nothing and takes each box's default button, for runs nobody watches
+// (benchmarks, fuzzing).
+class SilentMessages : public MessageService {
+ public:
+  Answer Show(const MessageBoxRequest& request) override { return DefaultAnswer(request); }
+  std::optional<std::string> Input(const InputBoxRequest&) override { return std::nullopt; }
+};
+
 // The service in use; ConsoleMessages until something else is installed.
 MessageService& Messages();
 // Installs a service (not owned) and returns the one it replaces; nullptr goes

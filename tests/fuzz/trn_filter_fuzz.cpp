@@ -17,15 +17,7 @@
 
 namespace {
 
-class SilentMessages : public marquill::platform::MessageService {
- public:
-  marquill::platform::Answer Show(const marquill::platform::MessageBoxRequest& request) override {
-    return marquill::platform::DefaultAnswer(request);
-  }
-  std::optional<std::string> Input(const marquill::platform::InputBoxRequest&) override {
-    return std::nullopt;
-  }
-};
+using marquill::platform::SilentMessages;
 
 const std::string& Folder() {
   static const std::string folder = [] {
