@@ -15,12 +15,14 @@
 
 #include "formats/kml_placemarks.h"
 #include "geodesy/pipeline.h"
+#include "geodesy/tools/htdp.h"
 #include "model/angles.h"
 #include "model/conversion_settings.h"
 #include "model/tag_dictionary.h"
 #include "model/translation_buffer.h"
 #include "platform/modal_forms.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
 #include "platform/scripted_messages.h"
 #include "shell/dispatch.h"
 #include "support/test_support.h"
@@ -499,6 +501,131 @@ TEST_F(KmlExportTest, TheTransformRefusesOtherVerticalDatums) {
               "to EPSG::6326.");
   }
   EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+// The transform with the NGS and NGA stand-ins in a program folder of their own:
+// GEOID12A's heights are minus the west longitude over ten, HTDP moves 0.5" north
+// and 0.25" west and raises by 1.234 m, EGM96's heights are the latitude over ten
+// (written with three decimals).
+class KmlTransformTest : public KmlExportTest {
+ protected:
+  void SetUp() override {
+    KmlExportTest::SetUp();
+    previous_ = platform::CurrentFolder();
+    test::CopyShippedDatabase(program_);
+    for (const auto& [folder, name] :
+         {std::pair{"NGS/GEOID", "intg"}, {"NGS/HTDP", "htdp"}, {"NGA/EGM96", "F477"}}) {
+      const std::string path = platform::JoinPath(program_, folder);
+      std::filesystem::create_directories(path);
+      std::filesystem::copy_file(test::TestToolPath("ngs_standin"), platform::JoinPath(path, name));
+    }
+    OutputHeader.Reference.HorizontalDatum = "NAD 83 (2011)";
+  }
+  void TearDown() override {
+    EXPECT_EQ(forms_.Unexpected(), std::vector<std::string>{});
+    platform::ChangeFolder(previous_);
+    KmlExportTest::TearDown();
+  }
+  // HTDP asks for its epochs once per run.
+  void QueueDates() {
+    forms_.Queue(kHTDPDatesForm,
+                 platform::FormAnswer{
+                     true, {{kHTDPDateInField, "1,1,2010"}, {kHTDPDateOutField, "12,31,2014"}}});
+  }
+  bool Transform() {
+    return KML_WRITE_File(path_, true, "", 2, true, false, false, false, "GEOID12A");
+  }
+  // The longitude, latitude and height of the placemarks, as written.
+  std::vector<std::array<double, 3>> Written() {
+    std::vector<std::array<double, 3>> written;
+    ParsedKml kml(path_);
+    for (xmlNodePtr placemark : ParsedKml::Children(Folder(kml, 0), "Placemark")) {
+      std::string text =
+          ParsedKml::Text(ParsedKml::Child(ParsedKml::Child(placemark, "Point"), "coordinates"));
+      std::array<double, 3> values{NoValue, NoValue, NoValue};
+      for (double& value : values) {
+        const std::size_t comma = text.find(',');
+        value = platform::ParseNumber(text.substr(0, comma)).value_or(NoValue);
+        text = comma == std::string::npos ? "" : text.substr(comma + 1);
+      }
+      written.push_back(values);
+    }
+    return written;
+  }
+
+  static std::string Created(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+
+  test::TempFolder programTemp_;
+  // Blanks in the path, as under Windows' program folder.
+  std::string program_ = Created(programTemp_.File("Program Files/Marquill"));
+  test::ScopedProgramFolder tools_{program_};
+  test::ScopedNoDisplay noDisplay_;
+  platform::ScriptedForms forms_;
+  platform::ScopedModalForms useForms_{forms_};
+  std::string previous_;
+};
+
+TEST_F(KmlTransformTest, HeightsAboveEgm96OnWgs84FromEitherHeightOfThePoint) {
+  constexpr double kSecond = 1.0 / 3600;
+  struct Case {
+    const char* verticalDatum;
+    double elevation, ellipsoidHeight;  // as the point carries them
+    double ellipsoidBefore;             // ellipsoid height handed to HTDP
+  };
+  // 38 N 77 W: GEOID12A -7.7 m; HTDP lands at 38 0 0.5 N, EGM96 3.8 m.
+  const Case cases[] = {
+      {"NAVD 88", 10, NoValue, 10 - 7.7},        // completed from the elevation
+      {"NAD 83 (2011)", 10, NoValue, 10 - 7.7},  // the other accepted datum
+      {"NAVD 88", 10, 50, 50},                   // its own ellipsoid height wins
+      {"NAVD 88", NoValue, 50, 50},              // and needs no elevation
+      {"NAVD 88", -3.25, NoValue, -3.25 - 7.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.verticalDatum) + " " + std::to_string(c.elevation) + " " +
+                 std::to_string(c.ellipsoidHeight));
+    messages_.Clear();
+    OutputHeader.Reference.VerticalDatum = c.verticalDatum;
+    OutputPoints = {GeoPoint("A", 38, 77, c.elevation)};
+    OutputPoints[0].EllipsoidHeight = c.ellipsoidHeight;
+    QueueDates();
+    ASSERT_TRUE(Transform()) << ::testing::PrintToString(test::MessageTexts(messages_));
+    EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{});
+    const double h = c.ellipsoidBefore + 1.234;
+    ASSERT_EQ(OutputPoints.size(), 1u);
+    EXPECT_NEAR(OutputPoints[0].EllipsoidHeight, h, 1e-9);
+    EXPECT_NEAR(OutputPoints[0].GeoidHeight, 3.8, 1e-9);
+    EXPECT_EQ(OutputPoints[0].GeoidModel, "EGM96");
+    EXPECT_NEAR(OutputPoints[0].Elevation, h - 3.8, 1e-9);
+    const auto written = Written();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NEAR(written[0][0], -(77 + 0.25 * kSecond), 1e-9);
+    EXPECT_NEAR(written[0][1], 38 + 0.5 * kSecond, 1e-9);
+    EXPECT_NEAR(written[0][2], h - 3.8, 1e-9);
+  }
+}
+
+TEST_F(KmlTransformTest, APointWithNeitherHeightStopsTheExportThere) {
+  OutputHeader.Reference.VerticalDatum = "NAVD 88";
+  OutputPoints = {GeoPoint("KEPT", 38, 77, NoValue), GeoPoint("DONE", 38, 78, 20),
+                  GeoPoint("BARE", 39, 77), GeoPoint("AFTER", 39, 78, 30)};
+  OutputPoints[0].EllipsoidHeight = 5;
+  const std::vector<SurveyPoint> before = OutputPoints;
+  EXPECT_FALSE(Transform());
+  ASSERT_EQ(messages_.Shown().size(), 1u);
+  EXPECT_EQ(messages_.Shown()[0].title, "Transformation Error");
+  EXPECT_EQ(messages_.Shown()[0].text,
+            "Orthometric height is missing from point 'BARE'.  Can not compute ellipsoid height.");
+  EXPECT_EQ(OutputPoints, before);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  const auto& working = ConversionSettings.ConversionPoints;
+  ASSERT_EQ(working.size(), 4u);
+  EXPECT_EQ(working[0].EllipsoidHeight, 5);
+  EXPECT_NEAR(working[1].EllipsoidHeight, 20 - 7.8, 1e-9);
+  EXPECT_TRUE(IsNoValue(working[3].EllipsoidHeight)) << "points after it are not reached";
+  EXPECT_TRUE(forms_.ShownForms().empty()) << "HTDP never ran";
 }
 
 TEST_F(KmlExportTest, TheWriterTablesShowTheDialogAndNoDisplayCancelsIt) {
