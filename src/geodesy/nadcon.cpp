@@ -283,7 +283,10 @@ std::optional<double> NADCON_GET_Shift(double latitude, double longitude, bool f
   const std::string& bytes = fromLas ? State.LasBytes : State.LosBytes;
   const std::int64_t record = 4 * (static_cast<std::int64_t>(h.NC) + 1);
   const auto offset = [&](std::int64_t r, std::int64_t c) { return record * (r + 1) + 4 + 4 * c; };
-  if (offset(row + 1, col + 1) + 4 > static_cast<std::int64_t>(bytes.size())) {
+  // A header can claim rows and columns whose offsets pass any integer: compare
+  // the rows by division first, so the offsets below are known to fit.
+  const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+  if (record <= 0 || row + 2 > size / record || offset(row + 1, col + 1) + 4 > size) {
     ShowError("The NADCON grid file '" + (fromLas ? State.LasPath : State.LosPath) +
               "' ends before the grid values of the point.  Can not convert point.");
     return std::nullopt;

@@ -258,5 +258,27 @@ TEST_F(NadconTest, AFailingPointLeavesEveryPointAsItWas) {
   }
 }
 
+// Found by fuzzing: a header claiming about two thousand million rows and columns
+// put the offsets of a point far up the grid past any integer.  Such a point is
+// refused as one past the file's end.
+TEST_F(NadconTest, AHeaderClaimingMoreRowsThanAnyFileHoldsIsRefused) {
+  const std::string bytes =
+      test::ReadBytes(test::TestDataPath("geodesy/fuzz/nadcon_header_offsets_beyond_int64.bin"));
+  test::WriteBytes(JoinPath(folder_, "conus.las"), bytes);
+  test::WriteBytes(JoinPath(folder_, "conus.los"), bytes);
+  const NadconGridHeader header = NADCON_PARSE_Header(bytes);
+  for (double f : {0.37, 0.5, 0.999}) {
+    SCOPED_TRACE(f);
+    SurveyPoint point = Point("A", 0, 0);
+    point.Latitude = (header.YMIN + f * header.DY * (header.NR - 1.0)) * kDegreesToRadians;
+    point.Longitude = (header.XMIN + f * header.DX * (header.NC - 1.0)) * kDegreesToRadians;
+    point.LongitudeDirection = "-W";
+    Points() = {point};
+    const std::vector<SurveyPoint> before = Points();
+    EXPECT_FALSE(NADCON_RUN_Transformation("NADCON NAD 27 to NAD 83"));
+    EXPECT_EQ(Points(), before);
+  }
+}
+
 }  // namespace
 }  // namespace marquill
