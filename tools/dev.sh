@@ -47,7 +47,7 @@ jobs=$(nproc)
 fuzz() {
   local seconds=$1
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DMARQUILL_FUZZ=ON -DMARQUILL_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" -DMARQUILL_FUZZ=ON -DMARQUILL_BUILD_TESTS=OFF \
     -DMARQUILL_BUILD_BENCH=OFF
   cmake --build build/fuzz -j "$jobs" --target marquill_fuzzers
   mkdir -p build/fuzz/logs build/fuzz/crashes
@@ -118,7 +118,9 @@ case "$mode" in
     exec "$root/build/release/program/Marquill" "$@"
     ;;
   test)
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    # Line tables are all the sanitizers' reports need, and they build much faster
+    # than full debug information.
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DMARQUILL_SANITIZE=ON
     cmake --build build/test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
