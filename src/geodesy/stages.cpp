@@ -1,7 +1,6 @@
 #include "geodesy/stages.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "geodesy/projections/alaska_nad27.h"
@@ -109,16 +108,6 @@ Four Inverse(const ZoneDefinition& z, double northing, double easting) {
   return r;
 }
 
-// The longitude within half a turn of the zone's central meridian.  Longitudes
-// west-positive run from 0 to a full turn, so a point just west of Greenwich (1 W)
-// and a zone centred just east of it (3 E, 357 W) would otherwise be 356 degrees
-// apart; the families take the difference as it comes.
-double NearCentralMeridian(double longitude, double centralLongitude) {
-  const double difference = longitude - centralLongitude;
-  if (std::fabs(difference) <= std::numbers::pi) return longitude;
-  return centralLongitude + std::remainder(difference, 2 * std::numbers::pi);
-}
-
 // An error estimate in another unit, computed in double and kept in single
 // precision; NoValue stays NoValue.
 float ConvertError(float error, std::string_view from, std::string_view to) {
@@ -157,8 +146,7 @@ bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::st
                              point.LongitudeDirection + "', which can not be converted.");
       return false;
     }
-    const Four grid =
-        Forward(zone, latitude, NearCentralMeridian(longitude, zone.CentralLongitude));
+    const Four grid = Forward(zone, latitude, longitude);
     if (IsNoValue(grid.first) || IsNoValue(grid.second)) {
       RefusePoint(point, "can not be projected into the zone '" + zone.SectionName + "'.");
       return false;
