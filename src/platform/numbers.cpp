@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,9 +11,13 @@ namespace marquill::platform {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -54,13 +59,17 @@ constexpr std::uint64_t kBeyond15 = kPowersOfTen[15];
 // m x 2^k, so m x 10^(14 - exponent) / 2^-k, rounded half to even, is the
 // correctly rounded decimal that printf's "%.14e" gives.  False outside the range.
 bool ExactDecimal15(double magnitude, Decimal15& d) {
-  int binaryExponent = 0;
-  const double fraction = std::frexp(magnitude, &binaryExponent);  // in [0.5, 1)
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  // The fields of the double itself: the range leaves out zero, subnormals and
+  // the values that are not finite, so the leading bit is always implied.
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1022;  // magnitude in [2^(e-1), 2^e)
+  if (binaryExponent < -1021 || binaryExponent > 1024) return false;
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int shift = 53 - binaryExponent;  // magnitude = mantissa / 2^shift
   if (shift <= 0 || shift >= 127) return false;
   // An estimate of the decimal exponent, corrected by the digits it gives.
-  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  // floor((e - 1) log10 2) in integer arithmetic (78913 / 2^18 is log10 2 to 6 digits).
+  int exponent = ((binaryExponent - 1) * 78913) >> 18;
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (exponent < -5 || exponent > 14) return false;
     const unsigned __int128 scaled =
@@ -242,7 +251,9 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+  return std::nearbyint(value);
+}
 
 namespace {
 
@@ -267,8 +278,10 @@ FixedDigits ToFixedDigits(double value, int decimals) {
   } else if (d.significand != 0) {
     const int cut = digitDecimals - decimals;
     if (cut <= 15) {
-      fixed.units = d.significand / kPowersOfTen[cut];
-      if ((d.significand / kPowersOfTen[cut - 1]) % 10 >= 5) ++fixed.units;
+      // The first digit cut off is 5 or more when the rest is half a unit or more.
+      const std::uint64_t unit = kPowersOfTen[cut];
+      fixed.units = d.significand / unit;
+      if (d.significand - fixed.units * unit >= unit / 2) ++fixed.units;
     }
   }
   fixed.negative = d.negative && fixed.units != 0;
@@ -288,30 +301,78 @@ std::optional<double> ExactDecimalValue(bool negative, std::uint64_t digits, lon
 
 }  // namespace
 
-std::string FormatFixed(double value, int decimals, bool leadingZero) {
-  if (decimals < 0) decimals = 0;
-  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-  const FixedDigits fixed = ToFixedDigits(value, decimals);
-  const std::uint64_t units = fixed.units;
-  const std::size_t zeros = fixed.zeros;
+namespace {
 
-  std::string text;
-  text.reserve(24 + zeros + static_cast<std::size_t>(decimals));
-  if (fixed.negative) text.push_back('-');
-  // At least one integer digit: "0" before the point.
-  const auto figures = static_cast<std::size_t>(decimals) + 1;
-  AppendDigits(text, units, figures > zeros ? figures - zeros : 1);
-  text.append(zeros, '0');
-  if (decimals == 0) return text;
-  const std::size_t pointAt = text.size() - static_cast<std::size_t>(decimals);
-  const std::size_t signLength = text[0] == '-' ? 1 : 0;
-  const bool bareZero = pointAt == signLength + 1 && text[signLength] == '0';
-  if (bareZero && !leadingZero) {
-    text.erase(signLength, 1);
-    text.insert(pointAt - 1, 1, '.');
-  } else {
-    text.insert(pointAt, 1, '.');
+const char* NotFiniteText(double value) {
+  return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+}
+
+void AppendFixedDigits(std::string& text, const FixedDigits& fixed, int decimals,
+                       bool leadingZero) {
+  // The figures: the whole number `units`, zeros after it, and zeros before it
+  // enough for one figure before the point.
+  char unitDigits[24];
+  const std::to_chars_result units =
+      std::to_chars(unitDigits, unitDigits + sizeof unitDigits, fixed.units);
+  const auto unitCount = static_cast<std::size_t>(units.ptr - unitDigits);
+  const auto afterPoint = static_cast<std::size_t>(decimals);
+  const std::size_t figures = std::max(unitCount + fixed.zeros, afterPoint + 1);
+  const std::size_t padding = figures - unitCount - fixed.zeros;
+  const std::size_t beforePoint = figures - afterPoint;
+  const bool dropZero =
+      !leadingZero && afterPoint > 0 && beforePoint == 1 && (padding > 0 || fixed.units == 0);
+
+  // Laid out in one piece, with room for a sign before the figures and the point
+  // among them; on the heap only for more figures than a double ever has.
+  char stackRoom[80];
+  std::string heapRoom;
+  char* room = stackRoom;
+  if (figures + 2 > sizeof stackRoom) {
+    heapRoom.resize(figures + 2);
+    room = heapRoom.data();
   }
+  char* const first = room + 1;
+  std::fill_n(first, padding, '0');
+  std::copy_n(unitDigits, unitCount, first + padding);
+  std::fill_n(first + padding + unitCount, fixed.zeros, '0');
+  char* end = first + figures;
+  if (afterPoint > 0) {
+    std::copy_backward(first + beforePoint, end, end + 1);
+    first[beforePoint] = '.';
+    ++end;
+  }
+  char* begin = dropZero ? first + 1 : first;
+  if (fixed.negative) *--begin = '-';
+  text.append(begin, end);
+}
+
+}  // namespace
+
+void AppendFixed(std::string& text, double value, int decimals, bool leadingZero) {
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(value)) {
+    text += NotFiniteText(value);
+    return;
+  }
+  AppendFixedDigits(text, ToFixedDigits(value, decimals), decimals, leadingZero);
+}
+
+std::string FormatRounded(double value, int decimals, double& rounded) {
+  if (decimals < 0) decimals = 0;
+  rounded = value;
+  if (!std::isfinite(value)) return NotFiniteText(value);
+  const FixedDigits fixed = ToFixedDigits(value, decimals);
+  std::string text;
+  AppendFixedDigits(text, fixed, decimals, true);
+  const std::optional<double> exact =
+      ExactDecimalValue(fixed.negative, fixed.units, static_cast<long>(fixed.zeros) - decimals);
+  rounded = exact ? *exact : ParseNumber(text).value_or(value);
+  return text;
+}
+
+std::string FormatFixed(double value, int decimals, bool leadingZero) {
+  std::string text;
+  AppendFixed(text, value, decimals, leadingZero);
   return text;
 }
 
@@ -392,6 +453,8 @@ std::string FormatGeneral(double value) {
   return text;
 }
 
-std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
+std::string FormatInteger(std::int64_t value) {
+  return std::to_string(value);
+}
 
 }  // namespace marquill::platform

@@ -32,6 +32,9 @@ double RoundHalfEven(double value);
 // unless `leadingZero` is false (".5000"); "-" only when the rounded value is not
 // zero; no digit grouping.
 std::string FormatFixed(double value, int decimals, bool leadingZero = true);
+// FormatFixed's text added to the end of `text`, for writers that build their
+// lines in place.
+void AppendFixed(std::string& text, double value, int decimals, bool leadingZero = true);
 
 // FormatFixed with a leading zero and the integer digits grouped by threes with
 // ",", as screen reports show numbers ("1,234.5000", "-12,345,678.000"), in any
@@ -40,6 +43,9 @@ std::string FormatGrouped(double value, int decimals);
 
 // The value rounded the way FormatFixed writes it.
 double RoundHalfAway(double value, int decimals);
+// FormatFixed's text (with a leading zero) and, in `rounded`, RoundHalfAway's
+// value, from one conversion.
+std::string FormatRounded(double value, int decimals, double& rounded);
 
 // What ParseNumber reads from FormatFixed's text (`decimals` decimals) or
 // FormatGeneral's text of the value, without the detour through the text.

@@ -13,10 +13,10 @@ TEST(NumbersTest, NumericTextIsSignDigitsOnePointAndExponentWithBlanksAround) {
     bool numeric;
   };
   const Case cases[] = {
-      {"12", true},      {" -12.5 ", true}, {"+3", true},    {".5", true},   {"15.", true},
-      {"1.5E-05", true}, {"2e3", true},     {"1E+15", true}, {"", false},    {"   ", false},
+      {"12", true},      {" -12.5 ", true}, {"+3", true},     {".5", true},   {"15.", true},
+      {"1.5E-05", true}, {"2e3", true},     {"1E+15", true},  {"", false},    {"   ", false},
       {".", false},      {"-", false},      {"1.2.3", false}, {"12A", false}, {"1e", false},
-      {"inf", false},    {"nan", false},    {"0x1A", false}, {"1,5", false}, {"- 1", false},
+      {"inf", false},    {"nan", false},    {"0x1A", false},  {"1,5", false}, {"- 1", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsNumeric(c.text), c.numeric) << "'" << c.text << "'";
 }
@@ -90,8 +90,18 @@ TEST(NumbersTest, FixedFormatRoundsHalvesAwayFromZeroOnTheDecimalValue) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatFixed(c.value, c.decimals, c.leadingZero), c.text) << c.value;
+    // Writers add the same text to a line in place.
+    std::string line = "YY:";
+    AppendFixed(line, c.value, c.decimals, c.leadingZero);
+    EXPECT_EQ(line, std::string("YY:") + c.text);
+    // The text and its value from one conversion are the two from two.
+    double rounded = 0;
+    EXPECT_EQ(FormatRounded(c.value, c.decimals, rounded), FormatFixed(c.value, c.decimals));
+    EXPECT_EQ(rounded, RoundHalfAway(c.value, c.decimals)) << c.value;
   }
   EXPECT_EQ(RoundHalfAway(2.675, 2), 2.68);
+  // More decimals than any double has digits for.
+  EXPECT_EQ(FormatFixed(-1.5, 90), "-1.5" + std::string(89, '0'));
 }
 
 TEST(NumbersTest, GeneralFormIsTheShortestFifteenDigitText) {
@@ -126,10 +136,14 @@ TEST(NumbersTest, FormatGroupedGroupsTheWholeDigitsByThrees) {
     const char* text;
   };
   const Case cases[] = {
-      {1234.5, 4, "1,234.5000"},         {-1994.25, 4, "-1,994.2500"},
-      {123.456, 3, "123.456"},           {0.5, 3, "0.500"},
-      {-0.0004, 3, "0.000"},             {12345678.9, 0, "12,345,679"},
-      {999999.9996, 3, "1,000,000.000"}, {-100000, 2, "-100,000.00"},
+      {1234.5, 4, "1,234.5000"},
+      {-1994.25, 4, "-1,994.2500"},
+      {123.456, 3, "123.456"},
+      {0.5, 3, "0.500"},
+      {-0.0004, 3, "0.000"},
+      {12345678.9, 0, "12,345,679"},
+      {999999.9996, 3, "1,000,000.000"},
+      {-100000, 2, "-100,000.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatGrouped(c.value, c.decimals), c.text) << c.value;
 }
