@@ -178,7 +178,48 @@ double Angles_PARSE_DM(std::string_view text) {
                           FormatGeneral(seconds));
 }
 
+std::optional<double> ReadPlainPackedDMS(std::string_view text) {
+  text = platform::TrimBlanks(text);
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++at;
+
+  // Up to 15 figures of degrees and of seconds, so that each is an exact whole
+  // number before the seconds' one division, as the general number reader has it.
+  constexpr std::size_t kFigures = 15;
+  const std::size_t degreesAt = at;
+  std::uint64_t degrees = 0;
+  for (; at < text.size() && isDigit(text[at]); ++at) {
+    if (at - degreesAt == kFigures) return std::nullopt;
+    degrees = degrees * 10 + static_cast<std::uint64_t>(text[at] - '0');
+  }
+  if (at == degreesAt || at == text.size() || text[at] != '.') return std::nullopt;
+  const std::string_view after = text.substr(at + 1);
+  if (after.size() > kFigures + 2) return std::nullopt;
+  std::uint64_t secondsFigures = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (!isDigit(after[i])) return std::nullopt;
+    if (i >= 2) secondsFigures = secondsFigures * 10 + static_cast<std::uint64_t>(after[i] - '0');
+  }
+
+  // One figure after the point counts as tens of minutes; a third figure alone
+  // is not yet seconds.
+  double minutes = 0;
+  if (after.size() == 1) minutes = (after[0] - '0') * 10;
+  if (after.size() >= 2) minutes = (after[0] - '0') * 10 + (after[1] - '0');
+  double seconds = 0;
+  if (after.size() >= 4) {
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5,  1e6,
+                                       1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+    seconds = static_cast<double>(secondsFigures) / kPowersOfTen[after.size() - 4];
+  }
+  if (minutes > 59 || seconds > kLargestSeconds) return std::nullopt;
+  return DmsToRadians(negative, static_cast<double>(degrees), minutes, seconds);
+}
+
 double Angles_PARSE_PackedDMS(std::string_view text) {
+  if (const std::optional<double> plain = ReadPlainPackedDMS(text)) return *plain;
   text = platform::TrimBlanks(text);
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos) {
@@ -244,8 +285,34 @@ std::string Angles_FORMAT_DecimalDegrees(double radians, int decimals, bool with
   return text;
 }
 
-std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
-  if (radians == NoValue || !std::isfinite(radians)) return kNoValueText;
+namespace {
+
+// The degrees, minutes and seconds as the DMS formatter writes them, the seconds
+// with at least two digits before the point and the point kept without decimals.
+struct DmsTexts {
+  bool negative = false;
+  std::string degrees;
+  std::string minutes;
+  std::string seconds;
+
+  std::string Joined(bool withSymbols) const {
+    std::string text = negative ? "-" : "";
+    text += degrees;
+    if (withSymbols) text += kDegreeSign;
+    text += ' ';
+    text += minutes;
+    if (withSymbols) text += '\'';
+    text += ' ';
+    text += seconds;
+    if (withSymbols) text += '"';
+    return text;
+  }
+};
+
+// Nothing for an angle that has no such texts; a value that comes out of range
+// is reported as the formatter would write it, with or without symbols.
+std::optional<DmsTexts> DmsTextsOf(double radians, int decimals, bool withSymbols) {
+  if (radians == NoValue || !std::isfinite(radians)) return std::nullopt;
   decimals = ClampDecimals(decimals);
   const RoundedDegrees rounded = RoundForFormatting(radians, decimals);
 
@@ -256,47 +323,54 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
 
   // The seconds as written, and their value as written, which the carry and the
   // check go by.
-  std::string secondsText = FormatFixed(seconds, decimals);
-  double secondsWritten = platform::RoundHalfAway(seconds, decimals);
+  double secondsWritten = 0;
+  std::string secondsText = platform::FormatRounded(seconds, decimals, secondsWritten);
   if (secondsWritten >= 60) {
     seconds -= 60;
     if (seconds < 0) seconds = 0;
     wholeMinutes += 1;
-    secondsText = FormatFixed(seconds, decimals);
-    secondsWritten = platform::RoundHalfAway(seconds, decimals);
+    secondsText = platform::FormatRounded(seconds, decimals, secondsWritten);
   }
   if (wholeMinutes >= 60) {
     wholeMinutes -= 60;
     wholeDegrees += 1;
   }
 
-  std::string text = rounded.negative ? "-" : "";
-  text += WholeText(wholeDegrees);
-  if (withSymbols) text += kDegreeSign;
-  text += " " + TwoDigits(wholeMinutes);
-  if (withSymbols) text += "'";
-  text += " " + TwoDigitFixed(std::move(secondsText), decimals);
-  if (withSymbols) text += "\"";
+  DmsTexts texts;
+  texts.negative = rounded.negative;
+  texts.degrees = WholeText(wholeDegrees);
+  texts.minutes = TwoDigits(wholeMinutes);
+  texts.seconds = TwoDigitFixed(std::move(secondsText), decimals);
 
   if (wholeMinutes < 0 || wholeMinutes > 59) {
-    InvalidAngle(text, AnglePart::Minutes);
-    return kNoValueText;
+    InvalidAngle(texts.Joined(withSymbols), AnglePart::Minutes);
+    return std::nullopt;
   }
   if (seconds < 0 || secondsWritten > kLargestSeconds) {
-    InvalidAngle(text, AnglePart::Seconds);
-    return kNoValueText;
+    InvalidAngle(texts.Joined(withSymbols), AnglePart::Seconds);
+    return std::nullopt;
   }
-  return text;
+  return texts;
 }
 
+}  // namespace
+
+std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
+  const std::optional<DmsTexts> texts = DmsTextsOf(radians, decimals, withSymbols);
+  return texts ? texts->Joined(withSymbols) : kNoValueText;
+}
+
+// "DDD.MMSSssss": the DMS texts run together, the seconds' point left out.
 std::string Angles_FORMAT_PackedDMS(double radians, int decimals) {
-  const std::string dms = Angles_FORMAT_DMS(radians, decimals, false);
-  if (dms == kNoValueText) return dms;
-  const BlankParts parts = SplitAtBlanks(dms);
-  std::string text(parts[0]);
-  text += ".";
-  text += parts[1];
-  for (const char c : parts[2]) {
+  const std::optional<DmsTexts> texts = DmsTextsOf(radians, decimals, false);
+  if (!texts) return kNoValueText;
+  std::string text;
+  text.reserve(texts->degrees.size() + texts->seconds.size() + 4);
+  if (texts->negative) text += '-';
+  text += texts->degrees;
+  text += '.';
+  text += texts->minutes;
+  for (const char c : texts->seconds) {
     if (c != '.') text.push_back(c);
   }
   return text;

@@ -2,6 +2,7 @@
 // Angles: radians inside every record, text in one of four formats outside.
 // The parsers tell the user about a bad angle themselves and give NoValue.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ inline constexpr const char* kDegreeSign = "\xB0";
 double Angles_PARSE_DMS(std::string_view text);
 double Angles_PARSE_DM(std::string_view text);
 double Angles_PARSE_PackedDMS(std::string_view text);
+// Angles_PARSE_PackedDMS's value for the plain form the writers give, a sign,
+// degrees, the point and nothing but digits after it, with minutes and seconds
+// in range; nothing for any other text, which the full parser then takes (and
+// tells the user about).  A text of the plain form is always numeric.
+std::optional<double> ReadPlainPackedDMS(std::string_view text);
 double Angles_PARSE_DecimalDegrees(std::string_view text);  // silent on failure
 double Angles_PARSE_ByFormat(std::string_view text, std::string_view formatName);
 

@@ -205,6 +205,22 @@ TEST_F(AnglesTest, PackedFormRoundTripsTheFileForm) {
   }
 }
 
+// Readers take the plain packed form the writers give without the full parser;
+// every other text is left to it, and so are its messages.
+TEST_F(AnglesTest, PlainPackedFormReadsAsTheFullParserReadsIt) {
+  for (const char* text : {"45.301512000", "-118.000000000", "+33.595959990", "\t-0.3", "7.",
+                           "12.5", "12.305", "0045.30", "359.5959999999999"}) {
+    const std::optional<double> plain = ReadPlainPackedDMS(text);
+    ASSERT_TRUE(plain.has_value()) << text;
+    EXPECT_EQ(*plain, Angles_PARSE_PackedDMS(text)) << text;
+  }
+  for (const char* text : {"45.6000", "45.3061", "45.30x", ".5", "-.5", "45", "1234567890123456.0",
+                           "45.301512345678901234", "4 5.30", "1e2.30", ""}) {
+    EXPECT_EQ(ReadPlainPackedDMS(text), std::nullopt) << text;
+  }
+  EXPECT_TRUE(script.Shown().empty());
+}
+
 TEST(AngleDirectionsTest, ConvertsBetweenConventions) {
   struct Case {
     double in;
