@@ -132,20 +132,6 @@ void AppendLine(std::string& lines, std::string_view line) {
   lines += line;
 }
 
-// The lines that begin with "AC:", an upper bound of the points they open;
-// nothing when the file cannot be read.
-std::optional<std::size_t> CountBlockOpeners(const std::string& path) {
-  platform::FileLineReader lines(path);
-  if (!lines.Open()) return std::nullopt;
-  std::size_t count = 0;
-  std::string_view line;
-  while (lines.Next(line)) {
-    if (line.starts_with("AC:")) ++count;
-  }
-  if (lines.Failed()) return std::nullopt;
-  return count;
-}
-
 class KovaReader {
  public:
   KovaReader(KovaFileKind kind, const std::string& path)
@@ -162,8 +148,9 @@ class KovaReader {
     // Room for every point at once: a point record is large, and growing the list
     // record by record would move all of them again and again.  The file is read
     // in blocks, once to count and once to read, and never held whole: its points
-    // take more than twice its size already.
-    const std::optional<std::size_t> openers = CountBlockOpeners(path_);
+    // take more than twice its size already.  The lines that begin with "AC:" are
+    // an upper bound of the points.
+    const std::optional<std::size_t> openers = platform::CountLinesStartingWith(path_, "AC:");
     platform::FileLineReader lines(path_);
     if (!openers || !lines.Open()) return CannotOpen();
     points_.reserve(*openers + 1);
@@ -337,15 +324,29 @@ class KovaReader {
   // stay errors, and in a chain the chain's own records go to the chain.
   bool IsHeaderBlockPointRecord(Tag tag) const {
     switch (tag) {
-      case Tag::PN: case Tag::LT: case Tag::LG: case Tag::CA:
-      case Tag::SX: case Tag::SY: case Tag::SZ:
-      case Tag::HE: case Tag::HG: case Tag::SF:
-      case Tag::PD: case Tag::GM:
-      case Tag::XX: case Tag::YY: case Tag::ZZ:
+      case Tag::PN:
+      case Tag::LT:
+      case Tag::LG:
+      case Tag::CA:
+      case Tag::SX:
+      case Tag::SY:
+      case Tag::SZ:
+      case Tag::HE:
+      case Tag::HG:
+      case Tag::SF:
+      case Tag::PD:
+      case Tag::GM:
+      case Tag::XX:
+      case Tag::YY:
+      case Tag::ZZ:
         return true;
-      case Tag::XC: case Tag::YC: case Tag::ZC:
+      case Tag::XC:
+      case Tag::YC:
+      case Tag::ZC:
         return kind_ != KovaFileKind::PointsAndChains;
-      case Tag::FE: case Tag::GR: case Tag::CL:
+      case Tag::FE:
+      case Tag::GR:
+      case Tag::CL:
         return !chainMode_;
       default:
         return false;
@@ -478,6 +479,10 @@ class KovaReader {
   // take apart itself and gives NoValue; reading goes on; the parser leaves out
   // the spaces and tabs around the value, which the numeric test allows.
   bool ReadAngle(std::string_view value, double& field, const char* detail) {
+    if (const std::optional<double> plain = ReadPlainPackedDMS(value)) {
+      field = *plain;
+      return true;
+    }
     if (!platform::ParseNumber(value)) return FieldError(detail);
     field = Angles_PARSE_PackedDMS(value);
     return true;

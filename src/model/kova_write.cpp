@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/conversion_settings.h"
 #include "model/angles.h"
+#include "model/conversion_settings.h"
 #include "model/distances.h"
 #include "model/kova_format.h"
 #include "model/survey_records.h"
@@ -31,6 +31,8 @@ enum class KovaFileKind { Control, PointsAndChains, Project };
 constexpr std::string_view kCrLf = "\r\n";
 // The longest line a point list may take.
 constexpr std::size_t kPointListWidth = 80;
+// What the records of points gather before it goes to the file.
+constexpr std::size_t kLinesBlockSize = 64 * 1024;
 // An absent plane coordinate of a geographic point.
 constexpr std::string_view kNoValueText = "-99999";
 
@@ -82,9 +84,13 @@ class KovaWriter {
     const platform::DateTime now = platform::CurrentClock().Now();
 
     WriteHeader(now);
-    for (const SurveyPoint& point : OutputPoints) WritePoint(point);
+    for (const SurveyPoint& point : OutputPoints) {
+      WritePoint(point);
+      if (lines_.size() >= kLinesBlockSize) PassLinesOn();
+    }
     if (kind_ != KovaFileKind::Control && !OutputChains.empty()) WriteChainList(now);
 
+    PassLinesOn();
     if (!file_.Commit()) return CannotWrite();
     return true;
   }
@@ -141,17 +147,30 @@ class KovaWriter {
     return false;
   }
 
+  // Records are laid out in a block of lines that goes to the file whole: most
+  // are a few bytes long, and a point has some twenty of them.
+  void PassLinesOn() {
+    file_.Write(lines_);
+    lines_.clear();
+  }
+
   void Record(std::string_view tag, std::string_view value) {
-    file_.Write(tag);
-    file_.Write(value);
-    file_.Write(kCrLf);
+    lines_ += tag;
+    lines_ += value;
+    lines_ += kCrLf;
   }
 
   // Lines kept whole by a reader, CR LF-joined.
   void KeptLines(std::string_view lines) {
     if (lines.empty()) return;
-    file_.Write(lines);
-    file_.Write(kCrLf);
+    lines_ += lines;
+    lines_ += kCrLf;
+  }
+
+  void NumberRecord(std::string_view tag, double value, int decimals) {
+    lines_ += tag;
+    platform::AppendFixed(lines_, value, decimals);
+    lines_ += kCrLf;
   }
 
   void TextRecord(std::string_view tag, std::string_view value) {
@@ -165,7 +184,7 @@ class KovaWriter {
   }
 
   void LengthRecord(std::string_view tag, double value, const std::string& units, int decimals) {
-    Record(tag, platform::FormatFixed(InFileUnit(value, units), decimals));
+    NumberRecord(tag, InFileUnit(value, units), decimals);
   }
 
   void OptionalLength(std::string_view tag, double value, const std::string& units, int decimals) {
@@ -236,7 +255,7 @@ class KovaWriter {
     if (kind_ != KovaFileKind::Control) TextRecord("GM:", point.Geometry);
     OptionalLength("HG:", point.GeoidHeight, point.VerticalUnits, 3);
     if (flags_.scaleFactor && !IsNoValue(point.ScaleFactor))
-      Record("SF:", platform::FormatFixed(point.ScaleFactor, 8));
+      NumberRecord("SF:", point.ScaleFactor, 8);
     if (flags_.convergence) WriteAngle("CA:", point.ConvergenceAngle, 1);
     TextRecord("GR:", point.Group);
     // SRV files give a point a group number; here it is the group.
@@ -308,6 +327,7 @@ class KovaWriter {
   const KovaFileKind kind_;
   const std::string& path_;
   platform::TextFileWriter file_;
+  std::string lines_;
   const CoordinateReference& reference_;
   OutputFlags flags_;
   std::string fileUnit_;

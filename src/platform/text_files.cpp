@@ -93,16 +93,24 @@ int CreateReplacementBeside(const std::string& file, std::string& tempPath) {
   return fd;
 }
 
+// A descriptor for reading the file, -1 when it cannot be opened or is a folder;
+// `st` gets its status.
+int OpenToRead(const std::string& path, struct stat& st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  const int fd = OpenToRead(path, st);
+  if (fd < 0) return std::nullopt;
   std::string bytes;
   if (st.st_size > 0) {
     bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -144,14 +152,9 @@ FileLineReader::~FileLineReader() {
 
 bool FileLineReader::Open() {
   if (fd_ >= 0) return true;
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    return false;
-  }
+  fd_ = OpenToRead(path_, st);
+  if (fd_ < 0) return false;
   buffer_.resize(kReadBlockSize);
   return true;
 }
@@ -206,6 +209,42 @@ bool FileLineReader::Next(std::string_view& line) {
       return true;
     }
   }
+}
+
+std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start) {
+  if (start.empty()) return std::nullopt;
+  struct stat st {};
+  const int fd = OpenToRead(path, st);
+  if (fd < 0) return std::nullopt;
+  // Each block is searched after the last bytes of the one before it, so that a
+  // line start split between two blocks is found.  Those bytes are one fewer
+  // than a match would take, plus the byte before them, which tells a line start.
+  std::string buffer(kReadBlockSize + start.size(), '\0');
+  std::size_t kept = 0;
+  bool keptFileStart = true;  // the buffer begins with the file's first byte
+  std::size_t count = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data() + kept, kReadBlockSize);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    const std::size_t size = kept + static_cast<std::size_t>(n);
+    const std::string_view bytes(buffer.data(), size);
+    // A match at 0 was found in the block before, unless the buffer begins the file.
+    for (std::size_t at = bytes.find(start, keptFileStart ? 0 : 1); at != std::string_view::npos;
+         at = bytes.find(start, at + 1)) {
+      if (at == 0 ? keptFileStart : (bytes[at - 1] == '\r' || bytes[at - 1] == '\n')) ++count;
+    }
+    const std::size_t keep = std::min(size, start.size());
+    std::memmove(buffer.data(), buffer.data() + size - keep, keep);
+    keptFileStart = keptFileStart && keep == size;
+    kept = keep;
+  }
+  ::close(fd);
+  return count;
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {

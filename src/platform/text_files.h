@@ -65,6 +65,11 @@ class FileLineReader {
   bool failed_ = false;
 };
 
+// How many lines of the file begin with `start` (lines end at CR, LF or CR LF);
+// nothing when it cannot be opened or read.  Reads the file in blocks without
+// taking it apart into lines.
+std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start);
+
 // The lines of a file; nothing when it cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "support/test_support.h"
@@ -73,6 +74,36 @@ TEST(TextFilesTest, FileLineReaderGivesTheLinesOfTheWholeTextAcrossItsBlocks) {
   EXPECT_FALSE(missing.Open());
   FileLineReader aFolder(folder.Path());
   EXPECT_FALSE(aFolder.Open());
+}
+
+// Counting line starts reads raw blocks: a start split between two blocks, or
+// whose line end is the last byte of a block, is still counted once, and a match
+// inside a line is not.  The count is what the lines themselves give.
+TEST(TextFilesTest, CountLinesStartingWithAgreesWithTheLinesAcrossBlocks) {
+  constexpr std::size_t kBlock = 1 << 20;
+  std::vector<std::string> cases = {"AC:", "AC", "xAC:\rAC:\nAC:\r\nAC:", "AC:AC:\n\nAC:x", ""};
+  // "AC:" at every offset around the edge of the first and the second block.
+  for (const std::size_t edge : {kBlock, 2 * kBlock}) {
+    for (std::size_t at = edge - 4; at <= edge + 1; ++at) {
+      for (const char* lineEnd : {"\n", "\r", "\r\n"}) {
+        std::string text(at - std::strlen(lineEnd), 'x');
+        text += lineEnd;
+        text += "AC:PD\r\nPN:1";
+        cases.push_back(std::move(text));
+      }
+    }
+  }
+  TempFolder folder;
+  const std::string path = folder.File("count.txt");
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.size());
+    WriteBytes(path, text);
+    std::size_t expected = 0;
+    for (const std::string& line : SplitLines(text)) expected += line.starts_with("AC:") ? 1 : 0;
+    EXPECT_EQ(CountLinesStartingWith(path, "AC:"), expected);
+  }
+  EXPECT_EQ(CountLinesStartingWith(folder.File("missing.txt"), "AC:"), std::nullopt);
+  EXPECT_EQ(CountLinesStartingWith(folder.Path(), "AC:"), std::nullopt);
 }
 
 TEST(TextFilesTest, WriterWritesCrLfAndReplacesTheTargetOnlyOnCommit) {
