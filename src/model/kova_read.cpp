@@ -324,30 +324,18 @@ class KovaReader {
   // stay errors, and in a chain the chain's own records go to the chain.
   bool IsHeaderBlockPointRecord(Tag tag) const {
     switch (tag) {
-      case Tag::PN:
-      case Tag::LT:
-      case Tag::LG:
-      case Tag::CA:
-      case Tag::SX:
-      case Tag::SY:
-      case Tag::SZ:
-      case Tag::HE:
-      case Tag::HG:
-      case Tag::SF:
-      case Tag::PD:
-      case Tag::GM:
-      case Tag::XX:
-      case Tag::YY:
-      case Tag::ZZ:
+      // clang-format off
+      case Tag::PN: case Tag::LT: case Tag::LG: case Tag::CA:
+      case Tag::SX: case Tag::SY: case Tag::SZ:
+      case Tag::HE: case Tag::HG: case Tag::SF:
+      case Tag::PD: case Tag::GM:
+      case Tag::XX: case Tag::YY: case Tag::ZZ:
         return true;
-      case Tag::XC:
-      case Tag::YC:
-      case Tag::ZC:
+      case Tag::XC: case Tag::YC: case Tag::ZC:
         return kind_ != KovaFileKind::PointsAndChains;
-      case Tag::FE:
-      case Tag::GR:
-      case Tag::CL:
+      case Tag::FE: case Tag::GR: case Tag::CL:
         return !chainMode_;
+      // clang-format on
       default:
         return false;
     }
