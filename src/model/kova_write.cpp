@@ -31,8 +31,9 @@ enum class KovaFileKind { Control, PointsAndChains, Project };
 constexpr std::string_view kCrLf = "\r\n";
 // The longest line a point list may take.
 constexpr std::size_t kPointListWidth = 80;
-// What the records of points gather before it goes to the file.
-constexpr std::size_t kLinesBlockSize = 64 * 1024;
+// What the records of points gather before they go to the file: a block the
+// size of the file writer's own goes out as it is, without another copy.
+constexpr std::size_t kLinesBlockSize = 1 << 20;
 // An absent plane coordinate of a geographic point.
 constexpr std::string_view kNoValueText = "-99999";
 
@@ -81,6 +82,7 @@ class KovaWriter {
     ChooseOutputFlags();
     ChooseFileUnit();
     if (!file_.Open()) return CannotWrite();
+    lines_.reserve(kLinesBlockSize + kLinesBlockSize / 8);
     const platform::DateTime now = platform::CurrentClock().Now();
 
     WriteHeader(now);

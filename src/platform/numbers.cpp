@@ -307,41 +307,51 @@ const char* NotFiniteText(double value) {
   return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
 }
 
+// Writes `count` figures ending at `end`, right to left: the `zeros` still to
+// write, then the digits of `units`, then zeros.  Digit by digit, so that a
+// short number costs no call to copy it.
+char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_t count) {
+  for (; count > 0; --count) {
+    if (zeros > 0) {
+      *--end = '0';
+      --zeros;
+    } else {
+      *--end = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+  }
+  return end;
+}
+
 void AppendFixedDigits(std::string& text, const FixedDigits& fixed, int decimals,
                        bool leadingZero) {
   // The figures: the whole number `units`, zeros after it, and zeros before it
   // enough for one figure before the point.
-  char unitDigits[24];
-  const std::to_chars_result units =
-      std::to_chars(unitDigits, unitDigits + sizeof unitDigits, fixed.units);
-  const auto unitCount = static_cast<std::size_t>(units.ptr - unitDigits);
+  std::size_t unitCount = 1;
+  for (std::uint64_t rest = fixed.units / 10; rest != 0; rest /= 10) ++unitCount;
   const auto afterPoint = static_cast<std::size_t>(decimals);
   const std::size_t figures = std::max(unitCount + fixed.zeros, afterPoint + 1);
-  const std::size_t padding = figures - unitCount - fixed.zeros;
   const std::size_t beforePoint = figures - afterPoint;
-  const bool dropZero =
-      !leadingZero && afterPoint > 0 && beforePoint == 1 && (padding > 0 || fixed.units == 0);
+  const bool dropZero = !leadingZero && afterPoint > 0 && beforePoint == 1 &&
+                        (figures > unitCount + fixed.zeros || fixed.units == 0);
 
-  // Laid out in one piece, with room for a sign before the figures and the point
-  // among them; on the heap only for more figures than a double ever has.
+  // Laid out right to left in one piece, with room for the sign and the point;
+  // on the heap only for more figures than a double ever has.
   char stackRoom[80];
   std::string heapRoom;
   char* room = stackRoom;
-  if (figures + 2 > sizeof stackRoom) {
+  std::size_t roomSize = sizeof stackRoom;
+  if (figures + 2 > roomSize) {
     heapRoom.resize(figures + 2);
     room = heapRoom.data();
+    roomSize = heapRoom.size();
   }
-  char* const first = room + 1;
-  std::fill_n(first, padding, '0');
-  std::copy_n(unitDigits, unitCount, first + padding);
-  std::fill_n(first + padding + unitCount, fixed.zeros, '0');
-  char* end = first + figures;
-  if (afterPoint > 0) {
-    std::copy_backward(first + beforePoint, end, end + 1);
-    first[beforePoint] = '.';
-    ++end;
-  }
-  char* begin = dropZero ? first + 1 : first;
+  char* const end = room + roomSize;
+  std::uint64_t units = fixed.units;
+  std::size_t zeros = fixed.zeros;
+  char* begin = PutFigures(end, units, zeros, afterPoint);
+  if (afterPoint > 0) *--begin = '.';
+  begin = PutFigures(begin, units, zeros, dropZero ? 0 : beforePoint);
   if (fixed.negative) *--begin = '-';
   text.append(begin, end);
 }
