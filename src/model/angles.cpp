@@ -1,5 +1,6 @@
 #include "model/angles.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -311,9 +312,23 @@ struct DmsTexts {
 
 // Nothing for an angle that has no such texts; a value that comes out of range
 // is reported as the formatter would write it, with or without symbols.
-std::optional<DmsTexts> DmsTextsOf(double radians, int decimals, bool withSymbols) {
+// An angle's whole degrees and minutes and its seconds as written (FormatFixed's
+// text), after the carries.
+struct DmsValues {
+  bool negative = false;
+  double degrees = 0;
+  double minutes = 0;
+  std::string seconds;
+
+  DmsTexts Texts(int decimals) const {
+    return {negative, WholeText(degrees), TwoDigits(minutes), TwoDigitFixed(seconds, decimals)};
+  }
+};
+
+// Nothing for an angle that has no such values; a value that comes out of range
+// is reported as the formatter would write it, with or without symbols.
+std::optional<DmsValues> DmsValuesOf(double radians, int decimals, bool withSymbols) {
   if (radians == NoValue || !std::isfinite(radians)) return std::nullopt;
-  decimals = ClampDecimals(decimals);
   const RoundedDegrees rounded = RoundForFormatting(radians, decimals);
 
   double wholeDegrees = std::trunc(rounded.degrees);
@@ -336,43 +351,59 @@ std::optional<DmsTexts> DmsTextsOf(double radians, int decimals, bool withSymbol
     wholeDegrees += 1;
   }
 
-  DmsTexts texts;
-  texts.negative = rounded.negative;
-  texts.degrees = WholeText(wholeDegrees);
-  texts.minutes = TwoDigits(wholeMinutes);
-  texts.seconds = TwoDigitFixed(std::move(secondsText), decimals);
-
+  DmsValues values{rounded.negative, wholeDegrees, wholeMinutes, std::move(secondsText)};
   if (wholeMinutes < 0 || wholeMinutes > 59) {
-    InvalidAngle(texts.Joined(withSymbols), AnglePart::Minutes);
+    InvalidAngle(values.Texts(decimals).Joined(withSymbols), AnglePart::Minutes);
     return std::nullopt;
   }
   if (seconds < 0 || secondsWritten > kLargestSeconds) {
-    InvalidAngle(texts.Joined(withSymbols), AnglePart::Seconds);
+    InvalidAngle(values.Texts(decimals).Joined(withSymbols), AnglePart::Seconds);
     return std::nullopt;
   }
-  return texts;
+  return values;
 }
 
 }  // namespace
 
 std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
-  const std::optional<DmsTexts> texts = DmsTextsOf(radians, decimals, withSymbols);
-  return texts ? texts->Joined(withSymbols) : kNoValueText;
+  decimals = ClampDecimals(decimals);
+  const std::optional<DmsValues> values = DmsValuesOf(radians, decimals, withSymbols);
+  return values ? values->Texts(decimals).Joined(withSymbols) : kNoValueText;
 }
 
-// "DDD.MMSSssss": the DMS texts run together, the seconds' point left out.
-std::string Angles_FORMAT_PackedDMS(double radians, int decimals) {
-  const std::optional<DmsTexts> texts = DmsTextsOf(radians, decimals, false);
-  if (!texts) return kNoValueText;
-  std::string text;
-  text.reserve(texts->degrees.size() + texts->seconds.size() + 4);
-  if (texts->negative) text += '-';
-  text += texts->degrees;
-  text += '.';
-  text += texts->minutes;
-  for (const char c : texts->seconds) {
-    if (c != '.') text.push_back(c);
+// "DDD.MMSSssss": the DMS texts run together, the seconds' point left out, laid
+// out in place.
+void AppendPackedDMS(std::string& text, double radians, int decimals) {
+  decimals = ClampDecimals(decimals);
+  const std::optional<DmsValues> values = DmsValuesOf(radians, decimals, false);
+  if (!values) {
+    text += kNoValueText;
+    return;
   }
+  if (values->negative) text += '-';
+  if (std::fabs(values->degrees) < 1e15) {
+    char figures[24];
+    const std::to_chars_result end = std::to_chars(figures, figures + sizeof figures,
+                                                   static_cast<std::int64_t>(values->degrees));
+    text.append(figures, end.ptr);
+  } else {
+    text += WholeText(values->degrees);
+  }
+  text += '.';
+  const int minutes = static_cast<int>(values->minutes);  // 0 to 59 here
+  text += static_cast<char>('0' + minutes / 10);
+  text += static_cast<char>('0' + minutes % 10);
+  const std::string& seconds = values->seconds;
+  const std::size_t point = seconds.find('.');
+  if ((point == std::string::npos ? seconds.size() : point) < 2) text += '0';
+  for (const char c : seconds) {
+    if (c != '.') text += c;
+  }
+}
+
+std::string Angles_FORMAT_PackedDMS(double radians, int decimals) {
+  std::string text;
+  AppendPackedDMS(text, radians, decimals);
   return text;
 }
 

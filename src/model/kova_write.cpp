@@ -306,7 +306,10 @@ class KovaWriter {
   // An angle that is absent, or whose direction letters do not convert, has no
   // record: "-99999" would read back as an angle of -99999 degrees.
   void WriteAngle(std::string_view tag, double radians, int decimals) {
-    if (!IsNoValue(radians)) Record(tag, Angles_FORMAT_PackedDMS(radians, decimals));
+    if (IsNoValue(radians)) return;
+    lines_ += tag;
+    AppendPackedDMS(lines_, radians, decimals);
+    lines_ += kCrLf;
   }
 
   void WriteChainList(const platform::DateTime& now) {

@@ -307,18 +307,29 @@ const char* NotFiniteText(double value) {
   return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
 }
 
+// "00" to "99", two figures at a time.
+constexpr char kFigurePairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes `count` figures ending at `end`, right to left: the `zeros` still to
-// write, then the digits of `units`, then zeros.  Digit by digit, so that a
-// short number costs no call to copy it.
+// write, then the digits of `units` (zeros once they are used up), taking both
+// from the caller's.  Figure by figure, so that a short number costs no call to
+// copy it.
 char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_t count) {
-  for (; count > 0; --count) {
-    if (zeros > 0) {
-      *--end = '0';
-      --zeros;
-    } else {
-      *--end = static_cast<char>('0' + units % 10);
-      units /= 10;
-    }
+  for (; count > 0 && zeros > 0; --count, --zeros) *--end = '0';
+  for (; count >= 2; count -= 2) {
+    const std::uint64_t rest = units / 100;
+    const auto pair = static_cast<std::size_t>(units - rest * 100) * 2;
+    end -= 2;
+    end[0] = kFigurePairs[pair];
+    end[1] = kFigurePairs[pair + 1];
+    units = rest;
+  }
+  if (count > 0) {
+    *--end = static_cast<char>('0' + units % 10);
+    units /= 10;
   }
   return end;
 }
@@ -327,8 +338,11 @@ void AppendFixedDigits(std::string& text, const FixedDigits& fixed, int decimals
                        bool leadingZero) {
   // The figures: the whole number `units`, zeros after it, and zeros before it
   // enough for one figure before the point.
-  std::size_t unitCount = 1;
-  for (std::uint64_t rest = fixed.units / 10; rest != 0; rest /= 10) ++unitCount;
+  // Its digits from its bits, none for zero (the zero before the point is then
+  // padding): the estimate from log10 2 is at most one short.
+  const int estimate = std::bit_width(fixed.units | 1) * 1233 >> 12;  // 1233 / 2^12 ~ log10 2
+  const auto unitCount =
+      static_cast<std::size_t>(estimate + (fixed.units >= kPowersOfTen[estimate] ? 1 : 0));
   const auto afterPoint = static_cast<std::size_t>(decimals);
   const std::size_t figures = std::max(unitCount + fixed.zeros, afterPoint + 1);
   const std::size_t beforePoint = figures - afterPoint;
