@@ -303,11 +303,24 @@ void TextFileWriter::Write(std::string_view bytes) {
   // The buffer grows with what is written, up to its size: a small file never
   // takes the room of a large one.  A block that fills it alone goes out as it is.
   if (buffer_.empty() && bytes.size() >= kWriteBufferSize) {
-    if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
+    PassOn(bytes);
     return;
   }
   buffer_.append(bytes);
   if (buffer_.size() >= kWriteBufferSize) Flush();
+}
+
+void TextFileWriter::PassOn(std::string_view bytes) {
+  if (!WriteAll(fd_, bytes.data(), bytes.size())) {
+    failed_ = true;
+    return;
+  }
+  // The disk may start on a large file's blocks while the rest is still being
+  // laid out, so that the sync of the commit has little left to wait for.  Only
+  // a hint: the commit's sync is what makes the file safe.
+  ::sync_file_range(fd_, static_cast<off_t>(passedOn_), static_cast<off_t>(bytes.size()),
+                    SYNC_FILE_RANGE_WRITE);
+  passedOn_ += bytes.size();
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {
@@ -316,7 +329,7 @@ void TextFileWriter::WriteLine(std::string_view line) {
 }
 
 bool TextFileWriter::Flush() {
-  if (!buffer_.empty() && !WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+  if (!buffer_.empty()) PassOn(buffer_);
   buffer_.clear();
   return !failed_;
 }

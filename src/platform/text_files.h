@@ -100,6 +100,7 @@ class TextFileWriter {
 
  private:
   bool Flush();
+  void PassOn(std::string_view bytes);  // writes the bytes to the file
 
   std::string target_;
   std::string written_;  // the file the rename replaces: the target, or what its link names
@@ -107,6 +108,7 @@ class TextFileWriter {
   int fd_ = -1;
   bool failed_ = false;
   std::string buffer_;
+  std::size_t passedOn_ = 0;  // bytes written to the file so far
 };
 
 // Writes the lines, each ended by CR LF, through a TextFileWriter.
