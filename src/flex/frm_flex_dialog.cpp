@@ -5,9 +5,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "flex/flex_in_out.h"
+#include "model/angles.h"
+#include "model/distances.h"
 #include "model/pick_lists.h"
 #include "model/translation_buffer.h"
 #include "platform/messages.h"
@@ -91,6 +97,8 @@ void FlexDialog::Build() {
   named(grd, "grd" + p);
   grd->horizontalHeader()->hide();
   grd->verticalHeader()->hide();
+  // Room for the title column and a handful of file columns side by side.
+  grd->setMinimumWidth(420);
   grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grd->setSelectionMode(QAbstractItemView::NoSelection);
   grd->installEventFilter(this);
@@ -166,14 +174,43 @@ void FlexDialog::Build() {
   coords->addWidget(lblVDatum, 4, 0);
   coords->addWidget(cmbVDatum, 4, 1, 1, 2);
   coords->addWidget(cmbVUnits, 4, 3);
+  coords->setColumnStretch(1, 1);
+  coords->setColumnStretch(3, 1);
 
   cmdOK = new QPushButton("&OK", this);
   named(cmdOK, "cmd" + p + "OK");
   cmdCancel = new QPushButton("&Cancel", this);
   named(cmdCancel, "cmd" + p + "Cancel");
-  // Neither button answers Enter.
-  cmdOK->setAutoDefault(false);
-  cmdCancel->setAutoDefault(false);
+  // No button answers Enter: the dialog has no default button, and Enter typed
+  // in the name box must not press New, which would clear the name.
+  for (QPushButton* button : {cmdNew, cmdDelete, cmdAdd, cmdRemove, cmdOK, cmdCancel}) {
+    button->setAutoDefault(false);
+  }
+  // The lists are empty when the dialog is first shown; they are made as wide as
+  // the longest entry they can be given, so no kind or unit shows cut.
+  const auto fitLongest = [](QComboBox* combo, const std::vector<std::string>& entries) {
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (const std::string& entry : entries) {
+      widest = std::max(widest, metrics.horizontalAdvance(ToQString(entry)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    combo->setMinimumWidth(
+        combo->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), combo)
+            .width());
+  };
+  std::vector<std::string> kinds = flex::ColumnKindsFor(flex::kCoordTypePlane);
+  for (const std::string& kind : flex::ColumnKindsFor(flex::kCoordTypeGeographic)) {
+    kinds.push_back(kind);
+  }
+  fitLongest(cmbColumns, kinds);
+  const std::vector<std::string> units{
+      kUnitMeters,           kUnitUSSurveyFeet,          kUnitInternationalFeet, kAngleFormatDMS,
+      kAngleFormatPackedDMS, kAngleFormatDecimalDegrees, kAngleFormatDM};
+  fitLongest(cmbHUnits, units);
+  fitLongest(cmbVUnits, units);
 
   auto* layout = new QVBoxLayout(this);
   auto* nameRow = new QHBoxLayout;

@@ -252,6 +252,15 @@ void FillPassing(const Twin& t) {
   Choose(t.zone, "0401 - California I");
 }
 
+// Keys typed into an editable box.
+void Type(QComboBox* box, const char* text) {
+  box->setFocus();
+  for (const char* c = text; *c != '\0'; ++c) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+    QApplication::sendEvent(box->lineEdit(), &press);
+  }
+}
+
 bool HoldsFocus(QWidget* control) {
   QWidget* focus = QApplication::focusWidget();
   return focus != nullptr && (focus == control || control->isAncestorOf(focus));
@@ -383,6 +392,35 @@ TEST_F(FrmFlexTest, EachCheckNamesItsProblemAndFocusesItsControl) {
       messages_.Clear();
     });
   }
+}
+
+// Enter presses no button (typed in the name box it must not press New, which
+// would clear the name), and the lists, empty when first shown, are wide enough
+// for their longest entries.
+TEST_F(FrmFlexTest, NoButtonAnswersEnterAndListsShowTheirEntries) {
+  ForBothTwins("", [&](const Twin& t) {
+    for (QPushButton* button : t.form->findChildren<QPushButton*>()) {
+      EXPECT_FALSE(button->autoDefault() || button->isDefault()) << FromQString(button->text());
+    }
+    Type(t.formats, "Mine");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(t.formats->lineEdit(), &enter);
+    EXPECT_EQ(FromQString(t.formats->currentText()), "Mine");
+
+    Choose(t.delimiter, "Comma");
+    t.delimiterLostFocus();
+    for (const char* type : {"Plane", "Geographic"}) {
+      Choose(t.coordType, type);
+      Choose(t.cs, type == std::string("Plane") ? kSpc : "GCS - Geographic Coordinates");
+      for (QComboBox* list : {t.columns, t.hUnits, t.vUnits}) {
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->count(); ++i) {
+          EXPECT_GT(list->width(), metrics.horizontalAdvance(list->itemText(i)))
+              << FromQString(list->itemText(i));
+        }
+      }
+    }
+  });
 }
 
 // "Save Changes?" in both dialogs, with an engine that fails (a file that is
