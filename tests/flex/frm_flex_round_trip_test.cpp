@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "flex/dialog_play.h"
 #include "flex/flex_formats.h"
 #include "flex/flex_in_out.h"
 #include "flex/frm_flex.h"
@@ -39,36 +40,9 @@ using platform::qt::ToQString;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kUsFootInMetres = 1200.0 / 3937.0;
 
-// The user's pick from a list, as the mouse makes it: the list takes the focus.
-void Choose(QComboBox* combo, const char* text) {
-  combo->setFocus();
-  const int index = combo->findText(QString::fromLatin1(text));
-  ASSERT_GE(index, 0) << text;
-  combo->setCurrentIndex(index);
-  emit combo->activated(index);
-}
-
-// Keys typed into the widget that has the focus.
-void Type(QWidget* widget, const std::string& text) {
-  widget->setFocus();
-  for (const char c : text) {
-    const QString letter = QString::fromLatin1(&c, 1);
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, letter);
-    QApplication::sendEvent(widget, &release);
-  }
-}
-
-// A digit key of the main keyboard pressed on a grid cell.
-void TypeDigits(QTableWidget* grid, int row, int col, const char* digits) {
-  grid->setFocus();
-  grid->setCurrentCell(row, col);
-  for (const char* d = digits; *d != '\0'; ++d) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*d - '0'), Qt::NoModifier, QString(*d));
-    QApplication::sendEvent(grid, &press);
-  }
-}
+using test::Choose;
+using test::Type;
+using test::TypeDigits;
 
 // Plays the user in the dialog of type Form that the next launcher opens.  A
 // dialog still open after the play is cancelled, so a failed step cannot leave

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "flex/dialog_play.h"
 #include "flex/flex_in_out.h"
 #include "flex/frm_flex_in.h"
 #include "flex/frm_flex_out.h"
@@ -19,15 +20,10 @@ namespace {
 using platform::Answer;
 using platform::qt::FromQString;
 using platform::qt::ToQString;
+using test::Choose;
+using test::Type;
 
 constexpr const char* kSpc = "SPC83 - State Plane NAD 83";
-
-void Choose(QComboBox* combo, const char* text) {
-  const int index = combo->findText(QString::fromLatin1(text));
-  ASSERT_GE(index, 0) << text;
-  combo->setCurrentIndex(index);
-  emit combo->activated(index);
-}
 
 class FrmFlexTest : public test::ConversionDatabaseTest {
  protected:
@@ -252,15 +248,6 @@ void FillPassing(const Twin& t) {
   Choose(t.zone, "0401 - California I");
 }
 
-// Keys typed into an editable box.
-void Type(QComboBox* box, const char* text) {
-  box->setFocus();
-  for (const char* c = text; *c != '\0'; ++c) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
-    QApplication::sendEvent(box->lineEdit(), &press);
-  }
-}
-
 bool HoldsFocus(QWidget* control) {
   QWidget* focus = QApplication::focusWidget();
   return focus != nullptr && (focus == control || control->isAncestorOf(focus));
@@ -402,7 +389,7 @@ TEST_F(FrmFlexTest, NoButtonAnswersEnterAndListsShowTheirEntries) {
     for (QPushButton* button : t.form->findChildren<QPushButton*>()) {
       EXPECT_FALSE(button->autoDefault() || button->isDefault()) << FromQString(button->text());
     }
-    Type(t.formats, "Mine");
+    Type(t.formats->lineEdit(), "Mine");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(t.formats->lineEdit(), &enter);
     EXPECT_EQ(FromQString(t.formats->currentText()), "Mine");
