@@ -1,12 +1,14 @@
-#include "flex/frm_flex.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <functional>
 
+#include "flex/dialog_play.h"
 #include "flex/flex_in_out.h"
+#include "flex/frm_flex_in.h"
+#include "flex/frm_flex_out.h"
 #include "geodesy/conversion_database.h"
 #include "model/translation_buffer.h"
 #include "platform/qt/qt_text.h"
@@ -18,15 +20,10 @@ namespace {
 using platform::Answer;
 using platform::qt::FromQString;
 using platform::qt::ToQString;
+using test::Choose;
+using test::Type;
 
 constexpr const char* kSpc = "SPC83 - State Plane NAD 83";
-
-void Choose(QComboBox* combo, const char* text) {
-  const int index = combo->findText(QString::fromLatin1(text));
-  ASSERT_GE(index, 0) << text;
-  combo->setCurrentIndex(index);
-  emit combo->activated(index);
-}
 
 class FrmFlexTest : public test::ConversionDatabaseTest {
  protected:
@@ -58,59 +55,60 @@ class FrmFlexTest : public test::ConversionDatabaseTest {
 TEST_F(FrmFlexTest, ChecksInOrderThenSaveAndImport) {
   const std::string path = folder_.File("points file.txt");
   test::WriteBytes(path, "1,100.5,200.25\r\n2,300,400\r\n");
-  frmFlex form(flex::FormatSide::Import);
+  frmFlexIn form;
   form.FilePath = path;
   form.Form_Load();
   form.show();
   QApplication::setActiveWindow(&form);
   EXPECT_EQ(FromQString(form.windowTitle()), "Flexible File Formatter Import");
-  EXPECT_FALSE(form.fraColumns->isEnabled());
-  EXPECT_FALSE(form.cmbLatDir->isEnabled());
+  EXPECT_FALSE(form.fraFlexInColumns->isEnabled());
+  EXPECT_FALSE(form.cmbFlexInLatDir->isEnabled());
 
-  form.cmdOK->click();
+  form.cmdFlexInOK->click();
   EXPECT_EQ(Titles(), std::vector<std::string>{"Delimiter Required"});
-  EXPECT_TRUE(form.cmbDelimiter->hasFocus() || form.cmbDelimiter->lineEdit()->hasFocus());
+  EXPECT_TRUE(form.cmbFlexInDelimiter->hasFocus() ||
+              form.cmbFlexInDelimiter->lineEdit()->hasFocus());
 
-  Choose(form.cmbDelimiter, "Comma");
-  form.cmbDelimiter_LostFocus();
-  EXPECT_TRUE(form.fraColumns->isEnabled());
-  form.cmdOK->click();
+  Choose(form.cmbFlexInDelimiter, "Comma");
+  form.cmbFlexInDelimiter_LostFocus();
+  EXPECT_TRUE(form.fraFlexInColumns->isEnabled());
+  form.cmdFlexInOK->click();
   EXPECT_EQ(Titles(), std::vector<std::string>{"Specify Coordiante Type"});
 
-  Choose(form.cmbCoordType, "Plane");
-  EXPECT_EQ(form.cmbColumns->count(), 14);
-  form.cmdOK->click();
+  Choose(form.cmbFlexInCoordFormat, "Plane");
+  EXPECT_EQ(form.cmbFlexInColumns->count(), 14);
+  form.cmdFlexInOK->click();
   EXPECT_EQ(Titles(), std::vector<std::string>{"Specify Columns"});
 
   for (const char* kind : {"Point ID", "Northing", "Easting"}) {
-    Choose(form.cmbColumns, kind);
-    form.cmdAdd_Click();
+    Choose(form.cmbFlexInColumns, kind);
+    form.cmdFlexInAdd_Click();
   }
-  EXPECT_EQ(form.grd->columnCount(), 4);
-  EXPECT_EQ(FromQString(form.grd->item(1, 0)->text()), "Column Order");
-  form.cmdOK->click();
+  EXPECT_EQ(form.grdFlexIn->columnCount(), 4);
+  EXPECT_EQ(FromQString(form.grdFlexIn->item(1, 0)->text()), "Column Order");
+  form.cmdFlexInOK->click();
   EXPECT_EQ(Titles(), std::vector<std::string>{"Specify Coordinate System"});
-  Choose(form.cmbCS, kSpc);
-  form.cmdOK->click();
+  Choose(form.cmbFlexInCS, kSpc);
+  form.cmdFlexInOK->click();
   EXPECT_EQ(Titles(), std::vector<std::string>{"Specify Zone"});
 
-  Choose(form.cmbZone, "0401 - California I");
-  EXPECT_EQ(FromQString(form.cmbHDatum->currentText()), "NAD 83");
-  EXPECT_FALSE(form.cmbVUnits->isEnabled());
+  Choose(form.cmbFlexInZone, "0401 - California I");
+  EXPECT_EQ(FromQString(form.cmbFlexInHDatum->currentText()), "NAD 83");
+  EXPECT_FALSE(form.cmbFlexInVUnits->isEnabled());
 
   // Save Changes? Yes without a name, then Cancel, then Yes with a name.
   messages_.QueueAnswer(Answer::Yes);
-  form.cmdOK->click();
+  form.cmdFlexInOK->click();
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Save Changes?", "Format Name Required"}));
   messages_.QueueAnswer(Answer::Cancel);
-  form.cmdOK->click();
+  form.cmdFlexInOK->click();
   EXPECT_EQ(Titles(), std::vector<std::string>{"Save Changes?"});
   EXPECT_TRUE(form.isVisible());
 
-  form.cmbFormats->setEditText("Comma NE");
+  form.cmbFlexInFormats->setEditText("Comma NE");
   messages_.QueueAnswer(Answer::Yes);
   FlexDialogAccepted = false;
-  form.cmdOK->click();
+  form.cmdFlexInOK->click();
   EXPECT_EQ(Titles(), std::vector<std::string>{"Save Changes?"});
   EXPECT_TRUE(FlexDialogAccepted);
   ASSERT_EQ(InputPoints.size(), 2u);
@@ -125,51 +123,129 @@ TEST_F(FrmFlexTest, ChecksInOrderThenSaveAndImport) {
 }
 
 TEST_F(FrmFlexTest, ExportGridKeysAndHeaderBox) {
-  frmFlex form(flex::FormatSide::Export);
+  frmFlexOut form;
   form.Form_Load();
   form.show();
   EXPECT_EQ(FromQString(form.windowTitle()), " Flexible File Formatter Export");
-  EXPECT_FALSE(form.txtHeader->isEnabled());
-  form.chkHeader->setChecked(true);
-  EXPECT_TRUE(form.txtHeader->isEnabled());
+  EXPECT_FALSE(form.txtFlexOutHeader->isEnabled());
+  form.chkFlexOutHeader->setChecked(true);
+  EXPECT_TRUE(form.txtFlexOutHeader->isEnabled());
   EXPECT_FALSE(form.FormatChanged);
 
-  Choose(form.cmbDelimiter, "Comma");
-  form.cmbDelimiter_LostFocus();
-  Choose(form.cmbCoordType, "Plane");
-  Choose(form.cmbColumns, "Point ID");
-  form.cmdAdd_Click();
-  Choose(form.cmbColumns, "Northing");
-  form.cmdAdd_Click();
-  form.grd->setCurrentCell(2, 1);
-  form.grd_KeyDown('3');
+  Choose(form.cmbFlexOutDelimiter, "Comma");
+  form.cmbFlexOutDelimiter_LostFocus();
+  Choose(form.cmbFlexOutCoordType, "Plane");
+  Choose(form.cmbFlexOutColumns, "Point ID");
+  form.cmdFlexOutAdd_Click();
+  Choose(form.cmbFlexOutColumns, "Northing");
+  form.cmdFlexOutAdd_Click();
+  form.grdFlexOut->setCurrentCell(2, 1);
+  form.grdFlexOut_KeyDown('3');
   EXPECT_EQ(Titles(), std::vector<std::string>{"Decimal Places Not Applicable"});
-  form.grd->setCurrentCell(2, 2);
-  form.grd_KeyDown(96 + 3);
-  EXPECT_EQ(FromQString(form.grd->item(2, 2)->text()), "3");
-  EXPECT_EQ(FromQString(form.grd->item(2, 0)->text()), "Decimal Places");
-  form.grd->setCurrentCell(1, 1);
-  form.cmdRemove_Click();
-  EXPECT_EQ(form.Grid.Columns(), (std::vector<flex::FormatColumn>{{"Northing", "2", "3"}}));
+  form.grdFlexOut->setCurrentCell(2, 2);
+  form.grdFlexOut_KeyDown(96 + 3);
+  EXPECT_EQ(FromQString(form.grdFlexOut->item(2, 2)->text()), "3");
+  // A key pressed on the grid reaches its handler: keypad 5 appends "5".
+  QKeyEvent keypad5(QEvent::KeyPress, Qt::Key_5, Qt::KeypadModifier, "5");
+  QApplication::sendEvent(form.grdFlexOut, &keypad5);
+  EXPECT_EQ(FromQString(form.grdFlexOut->item(2, 2)->text()), "35");
+  EXPECT_EQ(FromQString(form.grdFlexOut->item(2, 0)->text()), "Decimal Places");
+  // The current cell in white on the highlight colour; the one left back in black.
+  QTableWidgetItem* decimals = form.grdFlexOut->item(2, 2);
+  EXPECT_EQ(decimals->foreground().color(), QColor(Qt::white));
+  EXPECT_EQ(decimals->background().color(), form.palette().highlight().color());
+  form.grdFlexOut->setCurrentCell(1, 1);
+  EXPECT_EQ(decimals->foreground().color(), QColor(Qt::black));
+  EXPECT_EQ(decimals->background().color(), form.palette().base().color());
+  form.cmdFlexOutRemove_Click();
+  EXPECT_EQ(form.Grid.Columns(), (std::vector<flex::FormatColumn>{{"Northing", "2", "35"}}));
 
   // Cancel asks nothing.
-  form.cmdCancel->click();
+  form.cmdFlexOutCancel->click();
   EXPECT_EQ(Titles(), std::vector<std::string>{});
   EXPECT_FALSE(FlexDialogAccepted);
 }
 
-// A dialog filled so that every OK check passes: a comma-delimited plane format
+// The controls and handlers both dialogs have, under either twin's names, so one
+// table of cases drives both.
+struct Twin {
+  FlexDialog* form;
+  QComboBox* formats;
+  QComboBox* delimiter;
+  QComboBox* coordType;
+  QComboBox* columns;
+  QTableWidget* grid;
+  QComboBox* latDir;
+  QComboBox* longDir;
+  QComboBox* cs;
+  QComboBox* zone;
+  QComboBox* hDatum;
+  QComboBox* hUnits;
+  QComboBox* vDatum;
+  QComboBox* vUnits;
+  QPushButton* ok;
+  std::function<void()> delimiterLostFocus;
+  std::function<void()> add;
+  std::function<void()> remove;
+  std::function<void(int)> keyDown;
+};
+
+Twin TwinOf(frmFlexIn& f) {
+  return {&f,
+          f.cmbFlexInFormats,
+          f.cmbFlexInDelimiter,
+          f.cmbFlexInCoordFormat,
+          f.cmbFlexInColumns,
+          f.grdFlexIn,
+          f.cmbFlexInLatDir,
+          f.cmbFlexInLongDir,
+          f.cmbFlexInCS,
+          f.cmbFlexInZone,
+          f.cmbFlexInHDatum,
+          f.cmbFlexInHUnits,
+          f.cmbFlexInVDatum,
+          f.cmbFlexInVUnits,
+          f.cmdFlexInOK,
+          [&f] { f.cmbFlexInDelimiter_LostFocus(); },
+          [&f] { f.cmdFlexInAdd_Click(); },
+          [&f] { f.cmdFlexInRemove_Click(); },
+          [&f](int key) { f.grdFlexIn_KeyDown(key); }};
+}
+
+Twin TwinOf(frmFlexOut& f) {
+  return {&f,
+          f.cmbFlexOutFormats,
+          f.cmbFlexOutDelimiter,
+          f.cmbFlexOutCoordType,
+          f.cmbFlexOutColumns,
+          f.grdFlexOut,
+          f.cmbFlexOutLatDir,
+          f.cmbFlexOutLongDir,
+          f.cmbFlexOutCS,
+          f.cmbFlexOutZone,
+          f.cmbFlexOutHDatum,
+          f.cmbFlexOutHUnits,
+          f.cmbFlexOutVDatum,
+          f.cmbFlexOutVUnits,
+          f.cmdFlexOutOK,
+          [&f] { f.cmbFlexOutDelimiter_LostFocus(); },
+          [&f] { f.cmdFlexOutAdd_Click(); },
+          [&f] { f.cmdFlexOutRemove_Click(); },
+          [&f](int key) { f.grdFlexOut_KeyDown(key); }};
+}
+
+// Fills a dialog so that every OK check passes: a comma-delimited plane format
 // of three columns in California zone I.
-void FillPassingImport(frmFlex& form) {
-  Choose(form.cmbDelimiter, "Comma");
-  form.cmbDelimiter_LostFocus();
-  Choose(form.cmbCoordType, "Plane");
+void FillPassing(const Twin& t) {
+  Choose(t.delimiter, "Comma");
+  t.delimiterLostFocus();
+  Choose(t.coordType, "Plane");
   for (const char* kind : {"Point ID", "Northing", "Easting"}) {
-    Choose(form.cmbColumns, kind);
-    form.cmdAdd_Click();
+    Choose(t.columns, kind);
+    t.add();
   }
-  Choose(form.cmbCS, kSpc);
-  Choose(form.cmbZone, "0401 - California I");
+  Choose(t.cs, kSpc);
+  Choose(t.zone, "0401 - California I");
 }
 
 bool HoldsFocus(QWidget* control) {
@@ -177,89 +253,235 @@ bool HoldsFocus(QWidget* control) {
   return focus != nullptr && (focus == control || control->isAncestorOf(focus));
 }
 
-TEST_F(FrmFlexTest, EachLaterCheckNamesItsProblemAndFocusesItsControl) {
+// Runs `test` on a loaded and shown import dialog, then on an export dialog.
+template <class Test>
+void ForBothTwins(const std::string& filePath, Test test) {
+  {
+    SCOPED_TRACE("frmFlexIn");
+    frmFlexIn form;
+    form.FilePath = filePath;
+    form.Form_Load();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    test(TwinOf(form));
+  }
+  {
+    SCOPED_TRACE("frmFlexOut");
+    frmFlexOut form;
+    form.FilePath = filePath;
+    form.Form_Load();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    test(TwinOf(form));
+  }
+}
+
+// Each check of OK, spoiled alone on a dialog that passes them all, in both
+// dialogs: its title, text and icon, and the focus on its control.  The export
+// dialog shows the import's texts, "to import" included.
+TEST_F(FrmFlexTest, EachCheckNamesItsProblemAndFocusesItsControl) {
   struct Case {
     const char* name;
-    std::function<void(frmFlex&)> spoil;
+    std::function<void(const Twin&)> spoil;
     const char* title;  // "" when every check passes
     const char* text;
-    QComboBox* frmFlex::*focus;  // nullptr for the grid
+    QComboBox* Twin::*focus;  // nullptr for the grid
   };
-  const auto clearOrder = [](frmFlex& form, int col) {
-    form.grd->setCurrentCell(1, col);
-    form.grd_KeyDown(flex::kKeyDelete);
-    ASSERT_EQ(form.Grid.Cell(1, col), "");
+  const auto clearOrder = [](const Twin& t, int col) {
+    t.grid->setCurrentCell(1, col);
+    t.keyDown(flex::kKeyDelete);
+    ASSERT_EQ(t.form->Grid.Cell(1, col), "");
   };
   const Case cases[] = {
+      {"no delimiter", [](const Twin& t) { t.delimiter->setEditText({}); }, "Delimiter Required",
+       "A Delimiter is required.", &Twin::delimiter},
+      {"no coordinate type", [](const Twin& t) { t.coordType->setCurrentIndex(-1); },
+       "Specify Coordiante Type", "The Coordinate Type must be specified.", &Twin::coordType},
+      {"no file column",
+       [](const Twin& t) {
+         for (int i = 0; i < 3; ++i) {
+           t.grid->setCurrentCell(1, 1);
+           t.remove();
+         }
+         ASSERT_EQ(t.form->Grid.Cols(), 1);
+       },
+       "Specify Columns", "You must specify at least one column to import.", nullptr},
       {"second and third columns without order",
-       [&](frmFlex& f) {
-         clearOrder(f, 2);
-         clearOrder(f, 3);
+       [&](const Twin& t) {
+         clearOrder(t, 2);
+         clearOrder(t, 3);
        },
        "Specify Column", "You must specify the column for 'Northing'.", nullptr},
       {"geographic without latitude direction",
-       [](frmFlex& f) {
+       [](const Twin& t) {
          // Picking Geographic proposes N and W; the user takes them back.
-         Choose(f.cmbCoordType, "Geographic");
-         f.cmbLatDir->setCurrentIndex(-1);
-         f.cmbLongDir->setCurrentIndex(-1);
+         Choose(t.coordType, "Geographic");
+         t.latDir->setCurrentIndex(-1);
+         t.longDir->setCurrentIndex(-1);
        },
-       "Specify Latitude Direction", "You must specify a Latitude Direction.", &frmFlex::cmbLatDir},
+       "Specify Latitude Direction", "You must specify a Latitude Direction.", &Twin::latDir},
       {"geographic without longitude direction",
-       [](frmFlex& f) {
-         Choose(f.cmbCoordType, "Geographic");
-         f.cmbLongDir->setCurrentIndex(-1);
+       [](const Twin& t) {
+         Choose(t.coordType, "Geographic");
+         t.longDir->setCurrentIndex(-1);
        },
-       "Specify Longitude Direction", "You must specify a Longitude Direction.",
-       &frmFlex::cmbLongDir},
-      {"no horizontal datum", [](frmFlex& f) { f.cmbHDatum->setCurrentIndex(-1); },
-       "Specify Horizontal Datum", "You must specify a Horizontal Datum.", &frmFlex::cmbHDatum},
-      {"no horizontal units", [](frmFlex& f) { f.cmbHUnits->setCurrentIndex(-1); },
-       "Specify Horizontal Units", "You must specify the Horizontal Units.", &frmFlex::cmbHUnits},
-      {"no vertical datum", [](frmFlex& f) { f.cmbVDatum->setCurrentIndex(-1); },
-       "Specify Vertical Datum", "You must specify a Vertical Datum.", &frmFlex::cmbVDatum},
+       "Specify Longitude Direction", "You must specify a Longitude Direction.", &Twin::longDir},
+      {"plane: empty directions are not looked at",
+       [](const Twin& t) {
+         t.latDir->setCurrentIndex(-1);
+         t.longDir->setCurrentIndex(-1);
+       },
+       "", "", nullptr},
+      {"no coordinate system", [](const Twin& t) { t.cs->setCurrentIndex(-1); },
+       "Specify Coordinate System", "You must specify a Coordiante System.", &Twin::cs},
+      {"no zone", [](const Twin& t) { t.zone->setCurrentIndex(-1); }, "Specify Zone",
+       "You must specify a Zone", &Twin::zone},
+      {"no horizontal datum", [](const Twin& t) { t.hDatum->setCurrentIndex(-1); },
+       "Specify Horizontal Datum", "You must specify a Horizontal Datum.", &Twin::hDatum},
+      {"no horizontal units", [](const Twin& t) { t.hUnits->setCurrentIndex(-1); },
+       "Specify Horizontal Units", "You must specify the Horizontal Units.", &Twin::hUnits},
+      {"no vertical datum", [](const Twin& t) { t.vDatum->setCurrentIndex(-1); },
+       "Specify Vertical Datum", "You must specify a Vertical Datum.", &Twin::vDatum},
       {"a vertical datum without units",
-       [](frmFlex& f) {
-         Choose(f.cmbVDatum, "NAVD 88");
-         f.cmbVUnits->setCurrentIndex(-1);
+       [](const Twin& t) {
+         Choose(t.vDatum, "NAVD 88");
+         t.vUnits->setCurrentIndex(-1);
        },
-       "Specify Vertical Units", "You must specify the Vertical Units.", &frmFlex::cmbVUnits},
+       "Specify Vertical Units", "You must specify the Vertical Units.", &Twin::vUnits},
       {"no vertical units beside None",
-       [](frmFlex& f) {
-         ASSERT_EQ(FromQString(f.cmbVDatum->currentText()), "None");
-         f.cmbVUnits->setCurrentIndex(-1);
+       [](const Twin& t) {
+         ASSERT_EQ(FromQString(t.vDatum->currentText()), "None");
+         t.vUnits->setCurrentIndex(-1);
        },
        "", "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frmFlex form(flex::FormatSide::Import);
-    form.Form_Load();
-    form.show();
-    QApplication::setActiveWindow(&form);
-    FillPassingImport(form);
-    c.spoil(form);
-    messages_.Clear();
-    form.cmdCancel->setFocus();
-    messages_.QueueAnswer(Answer::Cancel);  // to "Save Changes?" once the checks pass
-    form.cmdOK->click();
-    ASSERT_EQ(messages_.Shown().size(), 1u);
-    const platform::MessageBoxRequest& box = messages_.Shown()[0];
-    if (*c.title == '\0') {
-      EXPECT_EQ(box.title, "Save Changes?");
-    } else {
-      EXPECT_EQ(box.title, c.title);
-      EXPECT_EQ(box.text, c.text);
-      EXPECT_EQ(box.icon, platform::Icon::Exclamation);
-      EXPECT_TRUE(HoldsFocus(c.focus ? static_cast<QWidget*>(form.*c.focus) : form.grd));
-    }
-    EXPECT_TRUE(form.isVisible());
-    messages_.Clear();
+    ForBothTwins("", [&](const Twin& t) {
+      FillPassing(t);
+      c.spoil(t);
+      messages_.Clear();
+      t.form->setFocus();
+      messages_.QueueAnswer(Answer::Cancel);  // to "Save Changes?" once the checks pass
+      t.ok->click();
+      ASSERT_EQ(messages_.Shown().size(), 1u);
+      const platform::MessageBoxRequest& box = messages_.Shown()[0];
+      if (*c.title == '\0') {
+        EXPECT_EQ(box.title, "Save Changes?");
+      } else {
+        EXPECT_EQ(box.title, c.title);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.icon, platform::Icon::Exclamation);
+        EXPECT_EQ(box.buttons, platform::Buttons::OK);
+        EXPECT_TRUE(HoldsFocus(c.focus ? t.*c.focus : static_cast<QWidget*>(t.grid)));
+      }
+      EXPECT_TRUE(t.form->isVisible());
+      messages_.Clear();
+    });
   }
 }
 
+// Enter presses no button (typed in the name box it must not press New, which
+// would clear the name), and the lists, empty when first shown, are wide enough
+// for their longest entries.
+TEST_F(FrmFlexTest, NoButtonAnswersEnterAndListsShowTheirEntries) {
+  ForBothTwins("", [&](const Twin& t) {
+    for (QPushButton* button : t.form->findChildren<QPushButton*>()) {
+      EXPECT_FALSE(button->autoDefault() || button->isDefault()) << FromQString(button->text());
+    }
+    Type(t.formats->lineEdit(), "Mine");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(t.formats->lineEdit(), &enter);
+    EXPECT_EQ(FromQString(t.formats->currentText()), "Mine");
+
+    Choose(t.delimiter, "Comma");
+    t.delimiterLostFocus();
+    for (const char* type : {"Plane", "Geographic"}) {
+      Choose(t.coordType, type);
+      Choose(t.cs, type == std::string("Plane") ? kSpc : "GCS - Geographic Coordinates");
+      for (QComboBox* list : {t.columns, t.hUnits, t.vUnits}) {
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->count(); ++i) {
+          EXPECT_GT(list->width(), metrics.horizontalAdvance(list->itemText(i)))
+              << FromQString(list->itemText(i));
+        }
+      }
+    }
+  });
+}
+
+// "Save Changes?" in both dialogs, with an engine that fails (a file that is
+// not there to import, a folder that is not there to export into): Cancel runs
+// nothing; No runs the engine with the unsaved format and asks again next time;
+// Yes stores the format, and after the failure the next OK does not ask again.
+TEST_F(FrmFlexTest, SaveChangesAnswersInBothDialogs) {
+  const std::string failing = folder_.File("no such folder/points.txt");
+  ForBothTwins(failing, [&](const Twin& t) {
+    FillPassing(t);
+    const bool import = dynamic_cast<frmFlexIn*>(t.form) != nullptr;
+    const char* failure = import ? "File Not Found" : "File Not Written";
+    t.formats->setEditText("Comma NE");
+
+    messages_.QueueAnswer(Answer::Cancel);
+    t.ok->click();
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Save Changes?"});
+    EXPECT_TRUE(flex::ListFormats(t.form->FormatFile).empty());
+
+    messages_.QueueAnswer(Answer::No);
+    t.ok->click();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Save Changes?", failure}));
+    EXPECT_TRUE(flex::ListFormats(t.form->FormatFile).empty());
+    EXPECT_TRUE(t.form->FormatChanged);
+
+    messages_.QueueAnswer(Answer::Yes);
+    t.ok->click();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Save Changes?", failure}));
+    EXPECT_EQ(flex::ListFormats(t.form->FormatFile), std::vector<std::string>{"Comma NE"});
+    EXPECT_FALSE(t.form->FormatChanged);
+
+    t.ok->click();
+    EXPECT_EQ(Titles(), std::vector<std::string>{failure});
+    EXPECT_FALSE(FlexDialogAccepted);
+    EXPECT_TRUE(t.form->isVisible());
+    EXPECT_TRUE(platform::GetSetting(import ? "FlexIn" : "FlexOut", "Zone").empty());
+  });
+}
+
+// The export's header box enables its prefix but is no change to the format:
+// after a stored format is picked, toggling it and editing the prefix lead
+// straight to the engine, without "Save Changes?".
+TEST_F(FrmFlexTest, ExportHeaderBoxAsksNoSaveQuestion) {
+  frmFlexOut form;
+  form.FilePath = folder_.File("no such folder/points.txt");
+  form.Form_Load();
+  flex::FlexFormat format;
+  format.Delimiter = "Comma";
+  format.CoordinateType = "Plane";
+  format.Columns = {{"Point ID", "1", ""}, {"Northing", "2", "3"}};
+  ASSERT_TRUE(flex::SaveFormat(form.FormatFile, "Comma PN", format, flex::FormatSide::Export));
+  form.LOAD_FormatList();
+  form.show();
+  Choose(form.cmbFlexOutFormats, "Comma PN");
+  EXPECT_FALSE(form.chkFlexOutHeader->isChecked());
+  EXPECT_FALSE(form.txtFlexOutHeader->isEnabled());
+  Choose(form.cmbFlexOutCS, kSpc);
+  Choose(form.cmbFlexOutZone, "0401 - California I");
+  ASSERT_FALSE(form.FormatChanged);
+
+  form.chkFlexOutHeader->click();
+  EXPECT_TRUE(form.lblFlexOutHeader->isEnabled());
+  EXPECT_TRUE(form.txtFlexOutHeader->isEnabled());
+  form.txtFlexOutHeader->setText("# ");
+  form.cmdFlexOutOK->click();
+  EXPECT_EQ(Titles(), std::vector<std::string>{"File Not Written"});
+  form.chkFlexOutHeader->click();
+  EXPECT_FALSE(form.txtFlexOutHeader->isEnabled());
+  EXPECT_EQ(FromQString(form.txtFlexOutHeader->text()), "# ");
+  EXPECT_FALSE(form.FormatChanged);
+}
+
 TEST_F(FrmFlexTest, FormatNameCheckDeleteAndNew) {
-  frmFlex form(flex::FormatSide::Import);
+  frmFlexIn form;
   form.Form_Load();
   flex::FlexFormat format;
   format.Delimiter = "Comma";
@@ -270,8 +492,8 @@ TEST_F(FrmFlexTest, FormatNameCheckDeleteAndNew) {
   form.LOAD_FormatList();
   form.show();
   const auto type = [&](const char* text) {
-    form.cmbFormats->setEditText(QString::fromLatin1(text));
-    emit form.cmbFormats->lineEdit()->textEdited(QString::fromLatin1(text));
+    form.cmbFlexInFormats->setEditText(QString::fromLatin1(text));
+    emit form.cmbFlexInFormats->lineEdit()->textEdited(QString::fromLatin1(text));
   };
 
   // The match ignores letter case and leaves FormatChanged alone; one more letter breaks it.
@@ -287,12 +509,12 @@ TEST_F(FrmFlexTest, FormatNameCheckDeleteAndNew) {
 
   // Delete: nothing for an empty box, nothing on No, section and list entry gone on Yes.
   type("");
-  form.cmdDelete->click();
+  form.cmdFlexInFormatDelete->click();
   EXPECT_TRUE(Messages().empty());
   type("Tabbed");
   messages_.Clear();
   messages_.QueueAnswer(Answer::No);
-  form.cmdDelete->click();
+  form.cmdFlexInFormatDelete->click();
   EXPECT_EQ(Messages(), std::vector<std::string>{
                             "Delete Format?|Are you sure you want to permanently delete the "
                             "'Tabbed' format?"});
@@ -300,22 +522,22 @@ TEST_F(FrmFlexTest, FormatNameCheckDeleteAndNew) {
   messages_.Clear();
   form.FormatChanged = true;
   messages_.QueueAnswer(Answer::Yes);
-  form.cmdDelete->click();
+  form.cmdFlexInFormatDelete->click();
   EXPECT_EQ(flex::ListFormats(form.FormatFile), std::vector<std::string>{"Comma NE"});
-  EXPECT_EQ(form.cmbFormats->count(), 1);
-  EXPECT_EQ(FromQString(form.cmbFormats->currentText()), "");
+  EXPECT_EQ(form.cmbFlexInFormats->count(), 1);
+  EXPECT_EQ(FromQString(form.cmbFlexInFormats->currentText()), "");
   EXPECT_FALSE(form.FormatChanged);
 
   // New keeps the loaded format but drops its name and marks it changed.
-  Choose(form.cmbFormats, "Comma NE");
+  Choose(form.cmbFlexInFormats, "Comma NE");
   EXPECT_FALSE(form.FormatChanged);
   messages_.Clear();
-  form.cmdNew->click();
+  form.cmdFlexInFormatNew->click();
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(FromQString(form.cmbFormats->currentText()), "");
+  EXPECT_EQ(FromQString(form.cmbFlexInFormats->currentText()), "");
   EXPECT_TRUE(form.FormatChanged);
   EXPECT_EQ(form.Grid.Columns().size(), 2u);
-  EXPECT_EQ(FromQString(form.cmbDelimiter->currentText()), "Comma");
+  EXPECT_EQ(FromQString(form.cmbFlexInDelimiter->currentText()), "Comma");
 }
 
 }  // namespace
