@@ -146,6 +146,8 @@ class FlexDialog : public QDialog {
   QPushButton* cmdCancel;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape is bound to no button: it does not close the dialog as Cancel does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Build();

@@ -382,8 +382,8 @@ TEST_F(FrmFlexTest, EachCheckNamesItsProblemAndFocusesItsControl) {
 }
 
 // Enter presses no button (typed in the name box it must not press New, which
-// would clear the name), and the lists, empty when first shown, are wide enough
-// for their longest entries.
+// would clear the name), Escape closes nothing, and the lists, empty when first shown, are wide
+// enough for their longest entries.
 TEST_F(FrmFlexTest, NoButtonAnswersEnterAndListsShowTheirEntries) {
   ForBothTwins("", [&](const Twin& t) {
     for (QPushButton* button : t.form->findChildren<QPushButton*>()) {
@@ -393,6 +393,11 @@ TEST_F(FrmFlexTest, NoButtonAnswersEnterAndListsShowTheirEntries) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(t.formats->lineEdit(), &enter);
     EXPECT_EQ(FromQString(t.formats->currentText()), "Mine");
+    // Nor does Escape close the dialog as Cancel would.
+    t.form->show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(t.formats->lineEdit(), &escape);
+    EXPECT_TRUE(t.form->isVisible());
 
     Choose(t.delimiter, "Comma");
     t.delimiterLostFocus();
