@@ -82,7 +82,6 @@ class KovaWriter {
     ChooseOutputFlags();
     ChooseFileUnit();
     if (!file_.Open()) return CannotWrite();
-    lines_.reserve(kLinesBlockSize + kLinesBlockSize / 8);
     const platform::DateTime now = platform::CurrentClock().Now();
 
     WriteHeader(now);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -93,6 +94,14 @@ int CreateReplacementBeside(const std::string& file, std::string& tempPath) {
   return fd;
 }
 
+// The blocks a file is read in: a small file takes room for itself only (and
+// a byte more, to see its end in the first read).
+std::size_t ReadBlockSizeFor(const struct stat& st) {
+  constexpr std::size_t kSmallest = 4096;
+  const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
+  return std::clamp(size, kSmallest, kReadBlockSize);
+}
+
 // A descriptor for reading the file, -1 when it cannot be opened or is a folder;
 // `st` gets its status.
 int OpenToRead(const std::string& path, struct stat& st) {
@@ -155,7 +164,7 @@ bool FileLineReader::Open() {
   struct stat st {};
   fd_ = OpenToRead(path_, st);
   if (fd_ < 0) return false;
-  buffer_.resize(kReadBlockSize);
+  buffer_.resize(ReadBlockSizeFor(st));
   return true;
 }
 
@@ -219,12 +228,13 @@ std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::
   // Each block is searched after the last bytes of the one before it, so that a
   // line start split between two blocks is found.  Those bytes are one fewer
   // than a match would take, plus the byte before them, which tells a line start.
-  std::string buffer(kReadBlockSize + start.size(), '\0');
+  const std::size_t block = ReadBlockSizeFor(st);
+  std::string buffer(block + start.size(), '\0');
   std::size_t kept = 0;
   bool keptFileStart = true;  // the buffer begins with the file's first byte
   std::size_t count = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.data() + kept, kReadBlockSize);
+    const ssize_t n = ::read(fd, buffer.data() + kept, block);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
