@@ -26,7 +26,9 @@ using namespace marquill;
 constexpr int kSystems = 40;
 constexpr int kZonesPerSystem = 50;
 
-std::string SystemName(int s) { return "S" + std::to_string(100 + s) + " - Coordinate System"; }
+std::string SystemName(int s) {
+  return "S" + std::to_string(100 + s) + " - Coordinate System";
+}
 
 std::vector<std::string> g_folders;
 
@@ -124,46 +126,6 @@ void BM_SaveOneZone(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOneZone)->Unit(benchmark::kMillisecond);
 
-// The zone editor's controls, in memory.
-struct ZoneEditorBench {
-  struct Frame {
-    platform::MemoryTextBox lat, lon, fn, fe, sf, np, sp, az;
-    platform::MemoryPickList latDirection, longDirection, linearUnits, angularUnits;
-    ZoneFrameControls Controls(int group) {
-      return {&lat,
-              &latDirection,
-              &lon,
-              &longDirection,
-              &fn,
-              &fe,
-              group != 2 ? &sf : nullptr,
-              group == 2 ? &np : nullptr,
-              group == 2 ? &sp : nullptr,
-              group == 3 ? &az : nullptr,
-              &linearUnits,
-              &angularUnits};
-    }
-  };
-  platform::MemoryPickList cs{true, true}, zones{true}, hDatum{true}, ellipsoid{true}, vDatum{true},
-      projection;
-  platform::MemoryTextBox shortName, fullName;
-  platform::MemoryCheckBox showIn, showOut;
-  Frame p1, p2, p3;
-  MemoryEditorView view;
-  ZoneEditor editor{{cs,
-                     zones,
-                     shortName,
-                     fullName,
-                     hDatum,
-                     ellipsoid,
-                     vDatum,
-                     projection,
-                     showIn,
-                     showOut,
-                     {p1.Controls(1), p2.Controls(2), p3.Controls(3)}},
-                    view};
-};
-
 // Messages answered as the user would, Yes to "Save Zone Changes?".
 class YesMessages : public platform::MessageService {
  public:
@@ -176,7 +138,7 @@ class YesMessages : public platform::MessageService {
 // Choosing a zone in the zone editor: the record frame resets and loads the zone.
 void BM_ZoneEditorChooseZone(benchmark::State& state) {
   ProgramFolderWithZones(static_cast<int>(state.range(0)));
-  ZoneEditorBench bench;
+  MemoryZoneEditor bench;
   bench.editor.Form_Load();
   bench.cs.SetText(SystemName(20));
   for (auto _ : state) {
@@ -195,7 +157,7 @@ void BM_ZoneEditorSaveZone(benchmark::State& state) {
   ProgramFolderWithZones(static_cast<int>(state.range(0)));
   YesMessages yes;
   platform::ScopedMessages use(yes);
-  ZoneEditorBench bench;
+  MemoryZoneEditor bench;
   bench.editor.Form_Load();
   bench.cs.SetText(SystemName(20));
   bench.zones.SetText("1025 - Zone 25");

@@ -9,6 +9,8 @@
 
 #include "csdb/record_editor.h"
 #include "csdb/zone_db.h"
+#include "platform/edit_controls.h"
+#include "platform/pick_list.h"
 
 namespace marquill {
 
@@ -111,6 +113,48 @@ class ZoneEditor : public RecordEditor {
   // asks for belongs to this system, not to the chosen one.
   std::string editedSystem_;
   bool choosingSystem_ = false;
+};
+
+// The zone editor over controls held in memory, for what drives it without a
+// window (the benchmarks, the fuzzing harness): the sorted lists sort as the
+// window's do.
+struct MemoryZoneEditor {
+  struct Frame {
+    platform::MemoryTextBox lat, lon, fn, fe, sf, np, sp, az;
+    platform::MemoryPickList latDirection, longDirection, linearUnits, angularUnits;
+    ZoneFrameControls Controls(int group) {
+      return {&lat,
+              &latDirection,
+              &lon,
+              &longDirection,
+              &fn,
+              &fe,
+              group != 2 ? &sf : nullptr,
+              group == 2 ? &np : nullptr,
+              group == 2 ? &sp : nullptr,
+              group == 3 ? &az : nullptr,
+              &linearUnits,
+              &angularUnits};
+    }
+  };
+  platform::MemoryPickList cs{true, true}, zones{true}, hDatum{true}, ellipsoid{true}, vDatum{true},
+      projection;
+  platform::MemoryTextBox shortName, fullName;
+  platform::MemoryCheckBox showIn, showOut;
+  Frame p1, p2, p3;
+  MemoryEditorView view;
+  ZoneEditor editor{{cs,
+                     zones,
+                     shortName,
+                     fullName,
+                     hDatum,
+                     ellipsoid,
+                     vDatum,
+                     projection,
+                     showIn,
+                     showOut,
+                     {p1.Controls(1), p2.Controls(2), p3.Controls(3)}},
+                    view};
 };
 
 }  // namespace marquill

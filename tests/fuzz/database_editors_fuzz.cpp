@@ -41,45 +41,6 @@ const std::string& Folder() {
   return folder;
 }
 
-struct ZoneBoxes {
-  struct Frame {
-    platform::MemoryTextBox lat, lon, fn, fe, sf, np, sp, az;
-    platform::MemoryPickList latDirection, longDirection, linearUnits, angularUnits;
-    ZoneFrameControls Controls(int group) {
-      return {&lat,
-              &latDirection,
-              &lon,
-              &longDirection,
-              &fn,
-              &fe,
-              group != 2 ? &sf : nullptr,
-              group == 2 ? &np : nullptr,
-              group == 2 ? &sp : nullptr,
-              group == 3 ? &az : nullptr,
-              &linearUnits,
-              &angularUnits};
-    }
-  };
-  platform::MemoryPickList cs{true, true}, zones{true}, hDatum{true}, ellipsoid{true}, vDatum{true},
-      projection;
-  platform::MemoryTextBox shortName, fullName;
-  platform::MemoryCheckBox showIn, showOut;
-  Frame p1, p2, p3;
-  MemoryEditorView view;
-  ZoneEditor editor{{cs,
-                     zones,
-                     shortName,
-                     fullName,
-                     hDatum,
-                     ellipsoid,
-                     vDatum,
-                     projection,
-                     showIn,
-                     showOut,
-                     {p1.Controls(1), p2.Controls(2), p3.Controls(3)}},
-                    view};
-};
-
 // Chooses every item of the record list in turn and saves what is on screen.
 template <typename Save>
 void VisitEveryRecord(platform::PickList& list, Save save) {
@@ -132,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
   }
   {
-    ZoneBoxes zone;
+    MemoryZoneEditor zone;
     zone.editor.Form_Load();
     for (int s = 0; s < zone.cs.ListCount() && s < 10; ++s) {
       zone.editor.Dirty = false;
