@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "formats/srv_files.h"
 #include "formats/wsi_files.h"
 #include "model/kova_format.h"
@@ -85,26 +86,6 @@ void FillOutputSide() {
   OutputChains = b.chains;
 }
 
-class BenchFile {
- public:
-  explicit BenchFile(const char* name) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "exchange-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    path_ = folder_ + "/" + name;
-  }
-  ~BenchFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  const std::string& Path() const { return path_; }
-  std::int64_t Size() const { return static_cast<std::int64_t>(std::filesystem::file_size(path_)); }
-
- private:
-  std::string folder_;
-  std::string path_;
-};
-
 struct Format {
   const char* file;
   bool (*write)(const std::string&);
@@ -121,7 +102,7 @@ void BM_Write(benchmark::State& state) {
   const Format& format = kFormats[state.range(0)];
   SilentMessages silent;
   platform::ScopedMessages use(silent);
-  BenchFile file(format.file);
+  bench::TempFile file(format.file);
   for (auto _ : state) {
     state.PauseTiming();
     FillOutputSide();
@@ -138,7 +119,7 @@ void BM_Read(benchmark::State& state) {
   const Format& format = kFormats[state.range(0)];
   SilentMessages silent;
   platform::ScopedMessages use(silent);
-  BenchFile file(format.file);
+  bench::TempFile file(format.file);
   FillOutputSide();
   if (!format.write(file.Path())) state.SkipWithError("write failed");
   ResetTranslationBuffer();

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "formats/kml_document.h"
 #include "model/conversion_settings.h"
 #include "model/kova_format.h"
@@ -73,41 +74,11 @@ void FillOutputSide(int points) {
   }
 }
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kml-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  std::string File(const char* name) const { return folder_ + "/" + name; }
-
- private:
-  std::string folder_;
-};
-
-long ResidentKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(field))
-      return std::atol(line.c_str() + std::string_view(field).size() + 1);
-  }
-  return 0;
-}
-
-void ResetPeakMemory() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void BM_WriteKovaProject(benchmark::State& state) {
   SilentMessages silent;
   platform::ScopedMessages use(silent);
   FillOutputSide(static_cast<int>(state.range(0)));
-  BenchFolder folder;
+  bench::TempFolder folder;
   const std::string path = folder.File("BENCH.PRJ");
   for (auto _ : state) {
     if (!KOVAFiles_WRITE_ProjectFile(path)) state.SkipWithError("write failed");
@@ -128,24 +99,22 @@ void BM_WriteKml(benchmark::State& state) {
   SilentMessages silent;
   platform::ScopedMessages use(silent);
   FillOutputSide(static_cast<int>(state.range(0)));
-  BenchFolder folder;
+  bench::TempFolder folder;
   const std::string path = folder.File("BENCH.KML");
   double peakPerFileSize = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ResetConversionSettings();
-    ::malloc_trim(0);
-    const long before = ResidentKilobytes("VmRSS:");
-    ResetPeakMemory();
+    bench::PeakMemory peak;
+    peak.Start();
     state.ResumeTiming();
     if (!KML_WRITE_File(path, false, "Bench", 2, true, true, true, false, "")) {
       state.SkipWithError("export failed");
       break;
     }
     state.PauseTiming();
-    const double peak = static_cast<double>(ResidentKilobytes("VmHWM:") - before) * 1024;
-    peakPerFileSize =
-        std::max(peakPerFileSize, peak / static_cast<double>(std::filesystem::file_size(path)));
+    peakPerFileSize = std::max(
+        peakPerFileSize, peak.Bytes() / static_cast<double>(std::filesystem::file_size(path)));
     state.ResumeTiming();
   }
   if (std::filesystem::exists(path)) {

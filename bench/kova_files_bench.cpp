@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
 #include "platform/messages.h"
@@ -36,6 +37,8 @@ constexpr int kPoints = 200000;
 constexpr int kChains = 2000;
 constexpr int kPointsPerChain = 100;
 
+using bench::PeakMemory;
+using bench::TempFile;
 using platform::SilentMessages;
 
 void FillOutputSide(bool withResults, int points = kPoints, int chains = kChains) {
@@ -86,30 +89,11 @@ void FillOutputSide(bool withResults, int points = kPoints, int chains = kChains
   }
 }
 
-class BenchFile {
- public:
-  explicit BenchFile(const char* name = "BENCH.PRJ") {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kova-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    path_ = folder_ + "/" + name;
-  }
-  ~BenchFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  const std::string& Path() const { return path_; }
-  std::int64_t Size() const { return static_cast<std::int64_t>(std::filesystem::file_size(path_)); }
-
- private:
-  std::string folder_;
-  std::string path_;
-};
-
 void BM_WriteProjectFile(benchmark::State& state) {
   SilentMessages silent;
   platform::ScopedMessages use(silent);
   FillOutputSide(state.range(0) != 0);
-  BenchFile file;
+  TempFile file("BENCH.PRJ");
   for (auto _ : state) {
     if (!KOVAFiles_WRITE_ProjectFile(file.Path())) state.SkipWithError("write failed");
   }
@@ -128,7 +112,7 @@ void BM_ReadProjectFile(benchmark::State& state) {
   SilentMessages silent;
   platform::ScopedMessages use(silent);
   FillOutputSide(state.range(0) != 0);
-  BenchFile file;
+  TempFile file("BENCH.PRJ");
   if (!KOVAFiles_WRITE_ProjectFile(file.Path())) state.SkipWithError("write failed");
   ResetTranslationBuffer();
   for (auto _ : state) {
@@ -147,22 +131,6 @@ BENCHMARK(BM_ReadProjectFile)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// Resident memory of the process in kilobytes, now ("VmRSS") or at its peak since
-// the last ResetPeakMemory ("VmHWM").
-long ResidentKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(field))
-      return std::atol(line.c_str() + std::string_view(field).size() + 1);
-  }
-  return 0;
-}
-
-void ResetPeakMemory() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // 22,200 or 222,000 reprojected points, one chain for every 100.
 int PointsOf(const benchmark::State& state) {
   return static_cast<int>(state.range(0));
@@ -172,7 +140,7 @@ void BM_CopyPointsAndChainsFile(benchmark::State& state) {
   SilentMessages silent;
   platform::ScopedMessages use(silent);
   FillOutputSide(true, PointsOf(state), PointsOf(state) / kPointsPerChain);
-  BenchFile file("BENCH.PAC");
+  TempFile file("BENCH.PAC");
   if (!KOVAFiles_WRITE_PointsAndChainsFile(file.Path())) state.SkipWithError("write failed");
   ResetTranslationBuffer();
   const std::string copy = file.Path() + ".COPY";
@@ -203,7 +171,7 @@ void BM_WritePointsAndChainsFile(benchmark::State& state) {
   SilentMessages silent;
   platform::ScopedMessages use(silent);
   FillOutputSide(true, PointsOf(state), PointsOf(state) / kPointsPerChain);
-  BenchFile file("BENCH.PAC");
+  TempFile file("BENCH.PAC");
   for (auto _ : state) {
     if (!KOVAFiles_WRITE_PointsAndChainsFile(file.Path())) state.SkipWithError("write failed");
   }
@@ -223,21 +191,19 @@ void BM_ReadPointsAndChainsFile(benchmark::State& state) {
   platform::ScopedMessages use(silent);
   const int points = PointsOf(state);
   FillOutputSide(true, points, points / kPointsPerChain);
-  BenchFile file("BENCH.PAC");
+  TempFile file("BENCH.PAC");
   if (!KOVAFiles_WRITE_PointsAndChainsFile(file.Path())) state.SkipWithError("write failed");
   ResetTranslationBuffer();
   double peakPerFileSize = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ClearInputSide();
-    ::malloc_trim(0);
-    const long before = ResidentKilobytes("VmRSS:");
-    ResetPeakMemory();
+    PeakMemory peak;
+    peak.Start();
     state.ResumeTiming();
     if (!KOVAFiles_READ_PointsAndChainsFile(file.Path())) state.SkipWithError("read failed");
     state.PauseTiming();
-    const double peak = static_cast<double>(ResidentKilobytes("VmHWM:") - before) * 1024;
-    peakPerFileSize = std::max(peakPerFileSize, peak / static_cast<double>(file.Size()));
+    peakPerFileSize = std::max(peakPerFileSize, peak.Bytes() / static_cast<double>(file.Size()));
     if (InputPoints.size() != static_cast<std::size_t>(points)) state.SkipWithError("wrong count");
     state.ResumeTiming();
   }
