@@ -1,6 +1,5 @@
 #include "model/angles.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -310,8 +309,6 @@ struct DmsTexts {
   }
 };
 
-// Nothing for an angle that has no such texts; a value that comes out of range
-// is reported as the formatter would write it, with or without symbols.
 // An angle's whole degrees and minutes and its seconds as written (FormatFixed's
 // text), after the carries.
 struct DmsValues {
@@ -381,14 +378,7 @@ void AppendPackedDMS(std::string& text, double radians, int decimals) {
     return;
   }
   if (values->negative) text += '-';
-  if (std::fabs(values->degrees) < 1e15) {
-    char figures[24];
-    const std::to_chars_result end = std::to_chars(figures, figures + sizeof figures,
-                                                   static_cast<std::int64_t>(values->degrees));
-    text.append(figures, end.ptr);
-  } else {
-    text += WholeText(values->degrees);
-  }
+  text += WholeText(values->degrees);
   text += '.';
   const int minutes = static_cast<int>(values->minutes);  // 0 to 59 here
   text += static_cast<char>('0' + minutes / 10);

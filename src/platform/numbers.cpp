@@ -337,9 +337,9 @@ char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_
 void AppendFixedDigits(std::string& text, const FixedDigits& fixed, int decimals,
                        bool leadingZero) {
   // The figures: the whole number `units`, zeros after it, and zeros before it
-  // enough for one figure before the point.
-  // Its digits from its bits, none for zero (the zero before the point is then
-  // padding): the estimate from log10 2 is at most one short.
+  // enough for one figure before the point.  The count of its digits comes from
+  // its bits, none for zero (whose figure is then such a zero): the estimate
+  // from log10 2 is at most one short.
   const int estimate = std::bit_width(fixed.units | 1) * 1233 >> 12;  // 1233 / 2^12 ~ log10 2
   const auto unitCount =
       static_cast<std::size_t>(estimate + (fixed.units >= kPowersOfTen[estimate] ? 1 : 0));
