@@ -38,6 +38,15 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// Bytes read into `data`, 0 at the end of the file, -1 when reading fails; a
+// read interrupted by a signal is tried again.
+ssize_t ReadSome(int fd, char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 // The file a write to `path` replaces: the path itself, or the file a symbolic
 // link there names (through every link on the way).  Nothing when the user may
 // not write that file (read-only, or another user's) or the path names a folder.
@@ -127,9 +136,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   }
   char chunk[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
     if (n < 0) {
-      if (errno == EINTR) continue;
       ::close(fd);
       return std::nullopt;
     }
@@ -175,21 +183,14 @@ bool FileLineReader::Refill() {
   position_ = 0;
   // A line longer than the block: the block grows to hold it.
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failed_ = true;
-      atEnd_ = true;
-      return false;
-    }
-    if (n == 0) {
-      atEnd_ = true;
-      return false;
-    }
-    end_ += static_cast<std::size_t>(n);
-    return true;
+  const ssize_t n = ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_);
+  if (n <= 0) {
+    if (n < 0) failed_ = true;
+    atEnd_ = true;
+    return false;
   }
+  end_ += static_cast<std::size_t>(n);
+  return true;
 }
 
 bool FileLineReader::Next(std::string_view& line) {
@@ -234,8 +235,7 @@ std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::
   bool keptFileStart = true;  // the buffer begins with the file's first byte
   std::size_t count = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.data() + kept, block);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = ReadSome(fd, buffer.data() + kept, block);
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
