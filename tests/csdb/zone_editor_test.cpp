@@ -14,27 +14,7 @@ using platform::Answer;
 using platform::MemoryPickList;
 using platform::MemoryTextBox;
 
-// The boxes of one parameter frame, in memory.
-struct MemoryFrame {
-  explicit MemoryFrame(int group) : group(group) {}
-  ZoneFrameControls Controls() {
-    return {&lat,
-            &latDirection,
-            &lon,
-            &longDirection,
-            &fn,
-            &fe,
-            group != 2 ? &sf : nullptr,
-            group == 2 ? &np : nullptr,
-            group == 2 ? &sp : nullptr,
-            group == 3 ? &az : nullptr,
-            &linearUnits,
-            &angularUnits};
-  }
-  int group;
-  MemoryTextBox lat, lon, fn, fe, sf, np, sp, az;
-  MemoryPickList latDirection, longDirection, linearUnits, angularUnits;
-};
+using MemoryFrame = MemoryZoneEditor::Frame;
 
 class ZoneEditorTest : public test::EditorFixture {
  public:  // the check table's cases reach the boxes
@@ -67,25 +47,23 @@ class ZoneEditorTest : public test::EditorFixture {
     return text.substr(at, end == std::string::npos ? std::string::npos : end - at + 2);
   }
 
-  MemoryPickList cs_{/*sorted=*/true, /*editable=*/true};
-  MemoryPickList zones_{true}, hDatum_{true}, ellipsoid_{true}, vDatum_{true};
-  MemoryPickList projection_;
-  MemoryTextBox shortName_, fullName_;
-  platform::MemoryCheckBox showIn_, showOut_;
-  MemoryFrame p1_{1}, p2_{2}, p3_{3};
-  MemoryEditorView view_;
-  ZoneEditor editor_{{cs_,
-                      zones_,
-                      shortName_,
-                      fullName_,
-                      hDatum_,
-                      ellipsoid_,
-                      vDatum_,
-                      projection_,
-                      showIn_,
-                      showOut_,
-                      {p1_.Controls(), p2_.Controls(), p3_.Controls()}},
-                     view_};
+  // The editor and its controls in memory, under the names the cases use.
+  MemoryZoneEditor zone_;
+  MemoryPickList& cs_ = zone_.cs;
+  MemoryPickList& zones_ = zone_.zones;
+  MemoryPickList& hDatum_ = zone_.hDatum;
+  MemoryPickList& ellipsoid_ = zone_.ellipsoid;
+  MemoryPickList& vDatum_ = zone_.vDatum;
+  MemoryPickList& projection_ = zone_.projection;
+  MemoryTextBox& shortName_ = zone_.shortName;
+  MemoryTextBox& fullName_ = zone_.fullName;
+  platform::MemoryCheckBox& showIn_ = zone_.showIn;
+  platform::MemoryCheckBox& showOut_ = zone_.showOut;
+  MemoryFrame& p1_ = zone_.p1;
+  MemoryFrame& p2_ = zone_.p2;
+  MemoryFrame& p3_ = zone_.p3;
+  MemoryEditorView& view_ = zone_.view;
+  ZoneEditor& editor_ = zone_.editor;
 };
 
 TEST_F(ZoneEditorTest, OpensWithTheListsFilled) {
