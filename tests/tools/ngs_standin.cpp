@@ -43,23 +43,11 @@
 #include <string>
 #include <vector>
 
+#include "standin_name.h"
+
 namespace {
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-std::string ProgramName(const char* argv0) {
-  std::string name = argv0;
-  const std::size_t slash = name.rfind('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  name = UpperCase(name);
-  if (name.size() > 4 && name.substr(name.size() - 4) == ".EXE") name.resize(name.size() - 4);
-  return name;
-}
+using marquill::standin::ProgramName;
 
 // Lines ended by LF alone, as the runners write them; a CR would stay in a line.
 std::vector<std::string> ReadLines(std::istream& in) {
@@ -304,17 +292,16 @@ bool Htdp() {
     const double outLongitude = east ? 360 - (longitude + 0.25 / 3600) : longitude + 0.25 / 3600;
     std::string latitudeLetter = blocks.empty() && Requested("badletter") ? "Q" : "N";
     std::string latitudeLabel = blocks.empty() && Requested("badlabel") ? "LATTITUDE" : "LATITUDE";
-    blocks.push_back({" " + name,
-                      Padded("  " + latitudeLabel, 35) +
-                          Field(Dms(latitude + 0.5 / 3600), 16) + latitudeLetter,
-                      std::string("  LONGITUDE").append(24, ' ') + Field(Dms(outLongitude), 16) +
-                          (east ? "E" : "W"),
-                      std::string("  ELLIP. HT.").append(23, ' ') +
-                          Field(Format("%.3f", height + 1.234), 18) +
-                          (Requested("lowercase") ? "m" : "M"),
-                      "  X                                 1.000 m",
-                      "  Y                                 2.000 m",
-                      "  Z                                 3.000 m", ""});
+    blocks.push_back(
+        {" " + name,
+         Padded("  " + latitudeLabel, 35) + Field(Dms(latitude + 0.5 / 3600), 16) + latitudeLetter,
+         std::string("  LONGITUDE").append(24, ' ') + Field(Dms(outLongitude), 16) +
+             (east ? "E" : "W"),
+         std::string("  ELLIP. HT.").append(23, ' ') + Field(Format("%.3f", height + 1.234), 18) +
+             (Requested("lowercase") ? "m" : "M"),
+         "  X                                 1.000 m",
+         "  Y                                 2.000 m",
+         "  Z                                 3.000 m", ""});
   }
   if (Requested("reverse")) std::reverse(blocks.begin(), blocks.end());
   if (Requested("drop") && !blocks.empty()) blocks.pop_back();

@@ -25,23 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "standin_name.h"
+
 namespace {
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-std::string ProgramName(const char* argv0) {
-  std::string name = argv0;
-  const std::size_t slash = name.rfind('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  name = UpperCase(name);
-  if (name.size() > 4 && name.substr(name.size() - 4) == ".EXE") name.resize(name.size() - 4);
-  return name;
-}
+using marquill::standin::ProgramName;
 
 std::vector<std::string> SplitCrLf(const std::string& bytes) {
   std::vector<std::string> lines;
