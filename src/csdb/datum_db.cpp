@@ -21,15 +21,11 @@ std::vector<DatumTransformation> TransformationsIn(const platform::ProfileFile& 
   return rows;
 }
 
-std::string_view TrimName(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
-std::string Datums_GET_FilePath() { return platform::ProgramPath(kDatumsIni); }
+std::string Datums_GET_FilePath() {
+  return platform::ProgramPath(kDatumsIni);
+}
 
 std::vector<std::string> Datums_READ_Names() {
   return platform::ReadProfileSectionNames(Datums_GET_FilePath());
@@ -72,7 +68,7 @@ bool Datums_WRITE_Datum(std::string_view name, const DatumRecord& datum,
 }
 
 bool Datums_IS_RecordKey(std::string_view key) {
-  const std::string upper = platform::ToUpper1252(TrimName(key));
+  const std::string upper = platform::ToUpper1252(platform::TrimBlanks(key));
   for (const char* own : {kDatumKeyFullName, kDatumKeyType, kDatumKeyEllipsoid, kDatumKeyShowIn,
                           kDatumKeyShowOut, kDatumKeyShow}) {
     if (upper == platform::ToUpper1252(own)) return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/text_case.h"
 
 namespace marquill {
@@ -23,9 +24,7 @@ bool MemoryEditorView::IsVisible(std::string_view control) const {
 }
 
 std::string_view TrimRecordName(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+  return platform::TrimBlanks(text);
 }
 
 bool SameRecordName(std::string_view a, std::string_view b) {

@@ -21,17 +21,11 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // "WISCRS - ..." gives "WISCRS"; a text without "-" is kept whole.
 std::string NamePart(std::string_view text) {
   const std::size_t dash = text.find('-');
   if (dash == std::string_view::npos) return std::string(text);
-  return std::string(Trimmed(text.substr(0, dash)));
+  return std::string(platform::TrimSpaces(text.substr(0, dash)));
 }
 
 int CellNumber(const std::string& cell) {
@@ -283,7 +277,8 @@ std::vector<std::string> HeaderBlock(const ExportLayout& l, const FileHeader& he
     lines.push_back(prefix + "ZN:" + NamePart(l.Zone));
     const std::size_t dash = l.Zone.find('-');
     if (dash != std::string::npos && (system == "WISCRS" || system == "WCCS")) {
-      const std::string_view county = Trimmed(std::string_view(l.Zone).substr(dash + 1));
+      const std::string_view county =
+          platform::TrimSpaces(std::string_view(l.Zone).substr(dash + 1));
       if (!county.empty()) lines.push_back(prefix + "CO:" + std::string(county));
     }
   }

@@ -24,12 +24,6 @@ using platform::Icon;
 // Column-specific fields end at this character at the latest.
 constexpr std::size_t kLastColumn = 999;
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool IsAngleFormat(std::string_view name) {
   return name == kAngleFormatDMS || name == kAngleFormatPackedDMS ||
          name == kAngleFormatDecimalDegrees || name == kAngleFormatDM;
@@ -166,7 +160,7 @@ class Importer {
   // decimal degrees, as a plane export writes it.
   bool Angle(std::string_view field, double& value, const char* reason, bool convergence) {
     const std::string& format = layout_.HorizontalUnits;
-    const std::string_view text = Trimmed(field);
+    const std::string_view text = platform::TrimBlanks(field);
     if (IsAngleFormat(format)) {
       value = Angles_PARSE_ByFormat(text, format);
     } else if (convergence) {

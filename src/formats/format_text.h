@@ -18,15 +18,8 @@ namespace marquill::formats {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-inline std::string_view TrimEndBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-inline std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return TrimEndBlanks(text);
-}
+using platform::TrimEndSpaces;
+using platform::TrimSpaces;
 
 // Columns `first` to `last` of a line, counted from 1: what the line holds there,
 // less or nothing when it is shorter.
@@ -69,13 +62,13 @@ inline void AppendLine(std::string& block, std::string_view line) {
 // Coordinate system and zone names are "code - description"; files carry the code.
 inline std::string_view CodeOf(std::string_view name) {
   const std::size_t dash = name.find('-');
-  return dash == std::string_view::npos ? TrimBlanks(name) : TrimBlanks(name.substr(0, dash));
+  return dash == std::string_view::npos ? TrimSpaces(name) : TrimSpaces(name.substr(0, dash));
 }
 
 // The text after the first "-" of a name, trimmed; empty when there is none.
 inline std::string_view AfterDash(std::string_view name) {
   const std::size_t dash = name.find('-');
-  return dash == std::string_view::npos ? std::string_view{} : TrimBlanks(name.substr(dash + 1));
+  return dash == std::string_view::npos ? std::string_view{} : TrimSpaces(name.substr(dash + 1));
 }
 
 // The one length unit of an exchange file: the horizontal unit, or the vertical

@@ -31,7 +31,7 @@ using formats::AppendLine;
 using formats::ColumnChar;
 using formats::Columns;
 using formats::FromColumn;
-using formats::TrimBlanks;
+using formats::TrimSpaces;
 using platform::Buttons;
 using platform::Icon;
 
@@ -187,8 +187,8 @@ class SheetReader {
   }
 
   void ReadKeyword(std::string_view line) {
-    const std::string_view keyword = TrimBlanks(Columns(line, 10, 21));
-    const std::string value(TrimBlanks(FromColumn(line, 25)));
+    const std::string_view keyword = TrimSpaces(Columns(line, 10, 21));
+    const std::string value(TrimSpaces(FromColumn(line, 25)));
     if (keyword == "DESIGNATION") {
       AppendLine(point_.DescriptionLines, "NM:" + value);
     } else if (keyword == "CORS_ID") {
@@ -198,7 +198,7 @@ class SheetReader {
       point_.Name = value;
       keywords_ = false;
     } else {
-      AppendLine(point_.ExtraLines, "CM:" + std::string(TrimBlanks(FromColumn(line, 23))));
+      AppendLine(point_.ExtraLines, "CM:" + std::string(TrimSpaces(FromColumn(line, 23))));
     }
   }
 
@@ -229,30 +229,30 @@ class SheetReader {
   // "NAD 83(1992)-" and the position; the height line follows and takes the
   // place of the position line for the later rules.
   bool ShortDatumForm(std::string& line) {
-    const std::string datum(TrimBlanks(Columns(line, 10, 21)));
+    const std::string datum(TrimSpaces(Columns(line, 10, 21)));
     if (station_ == 0) header_.Reference.HorizontalDatum = datum;
     if (datum != header_.Reference.HorizontalDatum && !horizontalAccepted_) {
       if (!AcceptConflict(true)) return false;
     }
     ReadPosition(line, 24, 38, 40, 45, 60, 62);
-    AppendLine(point_.ExtraLines, "AH:" + std::string(TrimBlanks(FromColumn(line, 69))));
+    AppendLine(point_.ExtraLines, "AH:" + std::string(TrimSpaces(FromColumn(line, 69))));
     AppendLine(point_.ExtraLines, "HD:" + datum);
 
     line = NextLine();
-    const std::string vertical(TrimBlanks(Columns(line, 10, 21)));
+    const std::string vertical(TrimSpaces(Columns(line, 10, 21)));
     if (header_.Reference.VerticalDatum.empty()) {
       header_.Reference.VerticalDatum = vertical;
     } else if (vertical != header_.Reference.VerticalDatum && !verticalAccepted_) {
       if (!AcceptConflict(false)) return false;
     }
-    OrthometricHeight(Columns(line, 24, 38), TrimBlanks(FromColumn(line, 69)));
+    OrthometricHeight(Columns(line, 24, 38), TrimSpaces(FromColumn(line, 69)));
     AppendLine(point_.ExtraLines, "VD:" + vertical);
     return true;
   }
 
   // "NAD 83(1986) HARN-": the datum runs to column 25.
   bool LongDatumForm(std::string& line) {
-    const std::string datum(TrimBlanks(Columns(line, 10, 25)));
+    const std::string datum(TrimSpaces(Columns(line, 10, 25)));
     if (station_ == 0) header_.Reference.HorizontalDatum = datum;
     if (datum != header_.Reference.HorizontalDatum) {
       // The station keeps the datum it was really given, also the one that asked.
@@ -260,12 +260,12 @@ class SheetReader {
       AppendLine(point_.ExtraLines, "CM:HORIZONTAL DATUM = " + datum);
     }
     ReadPosition(line, 28, 42, 44, 46, 61, 63);
-    AppendLine(point_.ExtraLines, "AH:" + std::string(TrimBlanks(FromColumn(line, 69))));
+    AppendLine(point_.ExtraLines, "AH:" + std::string(TrimSpaces(FromColumn(line, 69))));
 
     line = NextLine();
-    const std::string_view source = TrimBlanks(FromColumn(line, 69));
+    const std::string_view source = TrimSpaces(FromColumn(line, 69));
     if (source == "ADJUSTED" && header_.Reference.VerticalDatum.empty()) {
-      header_.Reference.VerticalDatum = TrimBlanks(Columns(line, 10, 21));
+      header_.Reference.VerticalDatum = TrimSpaces(Columns(line, 10, 21));
     }
     OrthometricHeight(Columns(line, 24, 38), source);
     return true;
@@ -309,27 +309,27 @@ class SheetReader {
     // The column where a keyword stands, sought from column 10.
     const auto columnOf = [&line](std::string_view keyword) { return line.find(keyword, 9) + 1; };
     if (field.find("POSITION") != std::string_view::npos) {
-      const std::string datum(TrimBlanks(Columns(line, 10, columnOf("POSITION") - 1)));
+      const std::string datum(TrimSpaces(Columns(line, 10, columnOf("POSITION") - 1)));
       if (station_ == 0) header_.Reference.HorizontalDatum = datum;
       if (datum != header_.Reference.HorizontalDatum && !horizontalAccepted_) {
         if (!AcceptConflict(true)) return false;
       }
       ReadPosition(line, 32, 46, 48, 50, 65, 67);
-      AppendLine(point_.ExtraLines, "AH:" + std::string(TrimBlanks(FromColumn(line, 72))));
+      AppendLine(point_.ExtraLines, "AH:" + std::string(TrimSpaces(FromColumn(line, 72))));
       AppendLine(point_.ExtraLines, "HD:" + datum);
     } else if (field.find("ELLIP HT") != std::string_view::npos) {
       ReadNumber(Columns(line, 32, 42), point_.EllipsoidHeight);
       EllipsoidSource(FromColumn(line, 72));
     } else if (field.find("EPOCH") != std::string_view::npos) {
-      AppendLine(point_.ExtraLines, "CM:EPOCH = " + std::string(TrimBlanks(Columns(line, 32, 42))));
+      AppendLine(point_.ExtraLines, "CM:EPOCH = " + std::string(TrimSpaces(Columns(line, 32, 42))));
     } else if (field.find("ORTHO HEIGHT") != std::string_view::npos) {
-      const std::string vertical(TrimBlanks(Columns(line, 10, columnOf("ORTHO HEIGHT") - 1)));
+      const std::string vertical(TrimSpaces(Columns(line, 10, columnOf("ORTHO HEIGHT") - 1)));
       if (header_.Reference.VerticalDatum.empty()) {
         header_.Reference.VerticalDatum = vertical;
       } else if (vertical != header_.Reference.VerticalDatum && !verticalAccepted_) {
         if (!AcceptConflict(false)) return false;
       }
-      OrthometricHeight(Columns(line, 32, 43), TrimBlanks(FromColumn(line, 72)));
+      OrthometricHeight(Columns(line, 32, 43), TrimSpaces(FromColumn(line, 72)));
       AppendLine(point_.ExtraLines, "VD:" + vertical);
     }
     return true;
@@ -342,11 +342,11 @@ class SheetReader {
                     std::size_t longitudeLast, std::size_t longitudeDirection) {
     const std::string& format = header_.Reference.HorizontalUnits;
     point_.Latitude =
-        Angles_PARSE_ByFormat(TrimBlanks(Columns(line, latitudeFirst, latitudeLast)), format);
-    point_.LatitudeDirection = TrimBlanks(Columns(line, latitudeDirection, latitudeDirection));
+        Angles_PARSE_ByFormat(TrimSpaces(Columns(line, latitudeFirst, latitudeLast)), format);
+    point_.LatitudeDirection = TrimSpaces(Columns(line, latitudeDirection, latitudeDirection));
     point_.Longitude =
-        Angles_PARSE_ByFormat(TrimBlanks(Columns(line, longitudeFirst, longitudeLast)), format);
-    point_.LongitudeDirection = TrimBlanks(Columns(line, longitudeDirection, longitudeDirection));
+        Angles_PARSE_ByFormat(TrimSpaces(Columns(line, longitudeFirst, longitudeLast)), format);
+    point_.LongitudeDirection = TrimSpaces(Columns(line, longitudeDirection, longitudeDirection));
   }
 
   // An adjusted height, or one of any source once the file has a vertical datum.
@@ -358,7 +358,7 @@ class SheetReader {
   }
 
   void EllipsoidSource(std::string_view text) {
-    const std::string_view source = TrimBlanks(text);
+    const std::string_view source = TrimSpaces(text);
     if (source != "ADJUSTED") {
       AppendLine(point_.ExtraLines, "CM:ELLIPSOID HEIGHT SOURCE = " + std::string(source));
     }
@@ -372,7 +372,7 @@ class SheetReader {
   }
 
   void LocalEstimates(std::string_view values) {
-    if (TrimBlanks(Columns(values, 10, 16)) == "LOCAL") {
+    if (TrimSpaces(Columns(values, 10, 16)) == "LOCAL") {
       AppendLine(point_.ExtraLines, "CM:LOCAL ERROR ESTIMATES");
     }
   }

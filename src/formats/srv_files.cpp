@@ -135,7 +135,7 @@ class SrvReader {
     bool anyLine = false;
     while (lines.Next(raw)) {
       ++lineNumber_;
-      const std::string_view line = formats::TrimEndBlanks(raw);
+      const std::string_view line = formats::TrimEndSpaces(raw);
       if (line.empty()) continue;
       anyLine = true;
       if (!ReadLine(line)) return false;

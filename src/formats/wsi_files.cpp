@@ -29,7 +29,7 @@ namespace {
 using formats::AppendLine;
 using formats::Columns;
 using formats::kCrLf;
-using formats::TrimBlanks;
+using formats::TrimSpaces;
 using platform::Buttons;
 using platform::Icon;
 
@@ -121,7 +121,7 @@ class WsiReader {
       line = {};
       return false;
     }
-    line = formats::TrimEndBlanks(line);
+    line = formats::TrimEndSpaces(line);
     return true;
   }
 
@@ -165,15 +165,15 @@ class WsiReader {
     if (havePoint_) StorePoint();
     havePoint_ = true;
     CoordConvert_INIT_Point(point_);
-    point_.Name = TrimBlanks(Columns(row, 3, 10));
+    point_.Name = TrimSpaces(Columns(row, 3, 10));
     point_.Group = group_;
     ReadNumber(Columns(row, 13, 26), point_.Easting);
     ReadNumber(Columns(row, 29, 41), point_.Northing);
     ReadNumber(Columns(row, 44, 56), ellipsoidHeights_ ? point_.EllipsoidHeight : point_.Elevation);
-    const std::string_view remark = TrimBlanks(Columns(row, 59, 72));
+    const std::string_view remark = TrimSpaces(Columns(row, 59, 72));
     if (!remark.empty()) point_.FeatureCode = remark;
-    const std::string_view horizontal = TrimBlanks(Columns(row, 74, 76));
-    const std::string_view vertical = TrimBlanks(Columns(row, 77, 80));
+    const std::string_view horizontal = TrimSpaces(Columns(row, 74, 76));
+    const std::string_view vertical = TrimSpaces(Columns(row, 77, 80));
     if (!horizontal.empty()) AppendLine(point_.ExtraLines, "AH:" + std::string(horizontal));
     if (!vertical.empty()) AppendLine(point_.ExtraLines, "AV:" + std::string(vertical));
     point_.HorizontalUnits = header_.Reference.HorizontalUnits;
@@ -398,7 +398,7 @@ std::string WSIFiles_GET_TagValue(std::string& block, std::string_view tag, bool
 }
 
 std::string WSIFiles_GET_SourceCode(std::string_view word) {
-  const std::string_view trimmed = TrimBlanks(word);
+  const std::string_view trimmed = TrimSpaces(word);
   const std::string upper = platform::ToUpper1252(trimmed);
   static const std::unordered_map<std::string_view, std::string_view> kCodes{
       {"ADJUSTED", "ADJ"}, {"HD_HELD1", "HH1"}, {"HD_HELD2", "HH2"}, {"SCALED", "SCA"},

@@ -8,6 +8,7 @@
 #include "model/cs_database_keys.h"
 #include "model/profiles.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/paths.h"
 
 namespace marquill {
@@ -53,10 +54,7 @@ const VerticalMethod* FindVertical(std::string_view method) {
 // The first `prefix.size()` characters of the method, blanks around them trimmed,
 // equal the prefix.
 bool StartsAs(std::string_view method, std::string_view prefix) {
-  std::string_view start = method.substr(0, prefix.size());
-  while (!start.empty() && start.front() == ' ') start.remove_prefix(1);
-  while (!start.empty() && start.back() == ' ') start.remove_suffix(1);
-  return start == prefix;
+  return platform::TrimSpaces(method.substr(0, prefix.size())) == prefix;
 }
 
 std::string MethodFor(std::string_view sourceDatum, std::string_view targetDatum) {

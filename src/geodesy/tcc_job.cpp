@@ -35,11 +35,6 @@ struct TccHeader {
   const std::string& Line(int number) const { return lines[number - 1]; }
 };
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -116,7 +111,7 @@ class RequestReader {
       header.lines[number - 1] = std::string(line);
     }
 
-    const bool plane = TrimTrailingBlanks(header.Line(4)) == "Plane";
+    const bool plane = platform::TrimEndSpaces(header.Line(4)) == "Plane";
     const std::string& heightType = header.Line(11);
     const UnitName horizontalUnits = UnitsOfCode(header.Line(9));
     const UnitName verticalUnits = UnitsOfCode(header.Line(10));
@@ -384,8 +379,8 @@ bool CoordConvert_RUN_TccJob() {
   TccHeader header;
   if (!RequestReader(requestPath).Read(header, settings.ConversionPoints)) return fail();
 
-  const bool automatic = TrimTrailingBlanks(header.Line(3)) == "Automatic";
-  settings.PlaneInput = TrimTrailingBlanks(header.Line(4)) == "Plane";
+  const bool automatic = platform::TrimEndSpaces(header.Line(3)) == "Automatic";
+  settings.PlaneInput = platform::TrimEndSpaces(header.Line(4)) == "Plane";
 
   const std::string section = CoordConvert_FIND_JobZone(header.Line(5), header.Line(6),
                                                         HorizontalDatumOfCode(header.Line(7)));

@@ -115,11 +115,6 @@ Tag TagOf(std::string_view line) {
 }
 // clang-format on
 
-std::string_view TrimEndBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // Kept lines are joined by CR LF; the first goes in without one, in a string of
 // its own size: growing an empty string would give it room for twice as much,
 // in every point of the file.
@@ -158,7 +153,7 @@ class KovaReader {
     std::string_view raw;
     while (lines.Next(raw)) {
       ++lineNumber_;
-      const std::string_view line = TrimEndBlanks(raw);
+      const std::string_view line = platform::TrimEndSpaces(raw);
       if (line.empty()) return LineError(words_.blankDetail);
       if (!HandleRecord(line)) return false;
     }

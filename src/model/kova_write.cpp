@@ -37,16 +37,10 @@ constexpr std::size_t kLinesBlockSize = 1 << 20;
 // An absent plane coordinate of a geographic point.
 constexpr std::string_view kNoValueText = "-99999";
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // Coordinate system and zone names are "code - description"; files carry the code.
 std::string_view CodeOf(std::string_view name) {
   const std::size_t dash = name.find('-');
-  return dash == std::string_view::npos ? name : TrimBlanks(name.substr(0, dash));
+  return dash == std::string_view::npos ? name : platform::TrimSpaces(name.substr(0, dash));
 }
 
 std::string ZeroPadded(int value, std::size_t width) {
@@ -220,7 +214,7 @@ class KovaWriter {
       // Wisconsin's county systems name the county after the zone code.
       const std::size_t dash = zone.find('-');
       if (dash != std::string::npos && (system == "WISCRS" || system == "WCCS")) {
-        TextRecord("CO:", TrimBlanks(std::string_view(zone).substr(dash + 1)));
+        TextRecord("CO:", platform::TrimSpaces(std::string_view(zone).substr(dash + 1)));
       }
     }
     TextRecord("HD:", reference_.HorizontalDatum);
@@ -372,13 +366,13 @@ std::string KOVAFiles_WRAP_PointList(std::string_view pointListLines) {
       result += kTag;
       result += rest.substr(0, comma + 1);
     } else {
-      result += TrimBlanks(rest.substr(0, comma + 1));
+      result += platform::TrimSpaces(rest.substr(0, comma + 1));
     }
-    rest = TrimBlanks(rest.substr(comma + 1));
+    rest = platform::TrimSpaces(rest.substr(comma + 1));
     // A break at the end of a line: the next line goes on in the new line, which
     // has its own tag.  Kept, its tag would stand alone as an empty "PL:" record,
     // and every later write would add another.
-    while (rest.starts_with("\r\nPL:")) rest = TrimBlanks(rest.substr(5));
+    while (rest.starts_with("\r\nPL:")) rest = platform::TrimSpaces(rest.substr(5));
     tagged = true;
   }
   if (!tagged) return std::string(pointListLines);

@@ -23,12 +23,6 @@ constexpr const char* kNone = "None";
 // and the borders of a standard combo box.
 constexpr int kDropDownAllowancePixels = 23;
 
-std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // A zone's "Show In"/"Show Out" and a datum's offer the entry only when the value
 // is the whole number 1 ("1", "1.0"); 0.5, 2.5 and a value that is no number hide
 // it.  A missing key offers it, and so does an empty value, which reads as a
@@ -75,7 +69,7 @@ bool LOAD_CS_ComboBoxList(PickList& list) {
       platform::SetError(1, "Error loading coordinate systems.", "modMisc.LOAD_CS_ComboBoxList");
       return false;
     }
-    std::string system(TrimSpaces(std::string_view(name).substr(0, tilde)));
+    std::string system(platform::TrimSpaces(std::string_view(name).substr(0, tilde)));
     if (listed.insert(system).second) list.AddItem(system);
   }
   return true;
@@ -92,8 +86,9 @@ bool LOAD_Zones_ComboBoxList(PickList& list, bool showIn, std::string_view coord
       return false;
     }
     const std::string_view whole = name;
-    if (TrimSpaces(whole.substr(0, tilde)) != coordinateSystem) continue;
-    if (IsOffered(file.Value(name, showKey))) list.AddItem(TrimSpaces(whole.substr(tilde + 1)));
+    if (platform::TrimSpaces(whole.substr(0, tilde)) != coordinateSystem) continue;
+    if (IsOffered(file.Value(name, showKey)))
+      list.AddItem(platform::TrimSpaces(whole.substr(tilde + 1)));
   }
   return true;
 }
@@ -170,7 +165,8 @@ void SELECT_ByText_ComboBoxList(PickList& list, std::string_view text) {
   for (int i = 0; i < count; ++i) {
     const std::string item = list.List(i);
     const std::size_t dash = item.find('-');
-    if (dash != std::string::npos && TrimSpaces(std::string_view(item).substr(0, dash)) == text) {
+    if (dash != std::string::npos &&
+        platform::TrimSpaces(std::string_view(item).substr(0, dash)) == text) {
       list.SetListIndex(i);
       return;
     }

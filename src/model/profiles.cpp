@@ -1,8 +1,8 @@
 #include "model/profiles.h"
 
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -13,18 +13,12 @@ namespace marquill {
 
 namespace {
 
-std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The code of a name half: its text before the first "-", without blanks, in
 // capitals; nothing when the half has no "-".
 bool CodeOf(std::string_view half, std::string& code) {
   const std::size_t dash = half.find('-');
   if (dash == std::string_view::npos) return false;
-  code = platform::ToUpper1252(TrimSpaces(half.substr(0, dash)));
+  code = platform::ToUpper1252(platform::TrimSpaces(half.substr(0, dash)));
   return true;
 }
 
@@ -37,8 +31,8 @@ std::string READ_IniValue(const std::string& file, std::string_view section, std
   return std::move(*value);
 }
 
-std::int32_t WRITE_IniValue(const std::string& file, std::string_view section,
-                            std::string_view key, std::string_view value) {
+std::int32_t WRITE_IniValue(const std::string& file, std::string_view section, std::string_view key,
+                            std::string_view value) {
   return platform::WriteProfileValue(file, section, key, value) ? 1 : 0;
 }
 
@@ -89,8 +83,8 @@ std::string FIND_ZoneSection(std::string_view coordinateSystem, std::string_view
 
 std::string FIND_ZoneSection(const std::vector<std::string>& sectionNames,
                              std::string_view coordinateSystem, std::string_view zone) {
-  const std::string wantedSystem = platform::ToUpper1252(TrimSpaces(coordinateSystem));
-  const std::string wantedZone = platform::ToUpper1252(TrimSpaces(zone));
+  const std::string wantedSystem = platform::ToUpper1252(platform::TrimSpaces(coordinateSystem));
+  const std::string wantedZone = platform::ToUpper1252(platform::TrimSpaces(zone));
   std::string systemCode;
   std::string zoneCode;
   for (const std::string& name : sectionNames) {

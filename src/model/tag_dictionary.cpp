@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/numbers.h"
+
 namespace marquill {
 
 namespace {
@@ -220,15 +222,11 @@ constexpr std::array<RecordTag, 208> kRecordTags{{
     {"ZZ:", "Z Coordinate - Computed"},
 }};
 
-std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
-std::span<const RecordTag> RecordTagDictionary() { return kRecordTags; }
+std::span<const RecordTag> RecordTagDictionary() {
+  return kRecordTags;
+}
 
 std::string_view DESCRIBE_RecordTag(std::string_view tag) {
   static const std::unordered_map<std::string_view, std::string_view> byTag = [] {
@@ -248,7 +246,7 @@ void SPLIT_TaggedRecord(std::string_view line, std::string& tag, std::string& va
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;
   const std::string_view withColon = line.substr(0, colon + 1);
-  value = TrimSpaces(line.substr(colon + 1));
+  value = platform::TrimSpaces(line.substr(colon + 1));
   description = DESCRIBE_RecordTag(withColon);
   tag = keepColon ? withColon : withColon.substr(0, colon);
 }

@@ -177,6 +177,16 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+std::string_view TrimEndSpaces(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return TrimEndSpaces(text);
+}
+
 bool IsNumeric(std::string_view text) {
   text = TrimBlanks(text);
   std::size_t i = 0;

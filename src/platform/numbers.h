@@ -13,6 +13,9 @@ namespace marquill::platform {
 // The text without the spaces and tabs around it: blanks around a number or an
 // angle are spaces and tabs alike.
 std::string_view TrimBlanks(std::string_view text);
+// Spaces only, where a tab is part of the text (names, record values, columns).
+std::string_view TrimSpaces(std::string_view text);
+std::string_view TrimEndSpaces(std::string_view text);
 
 // Optional sign, digits with at most one decimal point (at least one digit),
 // optional exponent, blanks before and after.  The empty text, "inf", "nan" and

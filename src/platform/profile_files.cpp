@@ -1,20 +1,13 @@
 #include "platform/profile_files.h"
 
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/text_case.h"
 #include "platform/text_files.h"
 
 namespace marquill::platform {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 enum class LineKind { Other, Section, Key };
 
@@ -48,7 +41,9 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
-std::string SectionKey(std::string_view name) { return ToUpper1252(TrimBlanks(name)); }
+std::string SectionKey(std::string_view name) {
+  return ToUpper1252(TrimBlanks(name));
+}
 
 // The file's lines for a rewrite; `mark` is a UTF-8 mark that stood before them.
 struct Document {

@@ -39,18 +39,6 @@ constexpr double kHalfTurn = 3.14159265358979;
 constexpr double kQuarterTurn = 1.570796326794895;
 constexpr double kThreeQuarterTurn = 4.712388980384685;
 
-// Blanks are spaces here: a tab is part of a record's text.
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::string_view Trim(std::string_view text) {
-  text = TrimRight(text);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return text;
-}
-
 void Report(const std::string& text, const char* title) {
   platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title);
 }
@@ -315,7 +303,7 @@ bool SearchReplace_READ_Input(const std::string& path) {
   platform::LineCursor cursor(*bytes);
   std::string_view line;
   while (cursor.Next(line)) {
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = platform::TrimSpaces(line);
     if (trimmed.empty()) continue;
     std::string& stored = FilterLines.emplace_back(trimmed);
     for (char& c : stored) c = platform::ToUpper1252(c);
@@ -331,7 +319,7 @@ bool SearchReplace_READ_TRNFile(const std::string& path) {
   platform::LineCursor cursor(*bytes);
   std::string_view line;
   while (cursor.Next(line)) {
-    const std::string_view trimmed = TrimRight(line);
+    const std::string_view trimmed = platform::TrimEndSpaces(line);
     if (trimmed.empty()) continue;
     FilterCommand& command = FilterCommands.emplace_back();
     if (!SearchReplace_PARSE_Command(platform::ToUpper1252(trimmed), command)) return false;
@@ -346,7 +334,7 @@ bool SearchReplace_PARSE_Command(std::string_view line, FilterCommand& command) 
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return InvalidLine(line, "The find tag is invalid");
   command.FindTag = std::string(line.substr(0, colon));
-  const std::string_view rest = Trim(line.substr(colon + 1));
+  const std::string_view rest = platform::TrimSpaces(line.substr(colon + 1));
 
   const std::size_t nextColon = rest.find(':');
   if (nextColon == std::string_view::npos) {
@@ -379,7 +367,7 @@ bool SearchReplace_PARSE_Command(std::string_view line, FilterCommand& command) 
     replacement = std::string(rest);
   } else {
     command.FindValue = std::string(rest.substr(0, blank));
-    replacement = std::string(Trim(rest.substr(blank + 1)));
+    replacement = std::string(platform::TrimSpaces(rest.substr(blank + 1)));
   }
 
   // Each record runs from its tag to the last blank before the next record's tag,
@@ -390,11 +378,12 @@ bool SearchReplace_PARSE_Command(std::string_view line, FilterCommand& command) 
     const std::size_t next = replacement.find(':', first + 1);
     const std::size_t cut = next == std::string::npos ? next : replacement.rfind(' ', next);
     if (cut == std::string::npos) {
-      command.Replacement += Trim(replacement);
+      command.Replacement += platform::TrimSpaces(replacement);
       break;
     }
-    command.Replacement += Trim(std::string_view(replacement).substr(0, cut + 1));
-    replacement = "\r\n" + std::string(Trim(std::string_view(replacement).substr(cut + 1)));
+    command.Replacement += platform::TrimSpaces(std::string_view(replacement).substr(0, cut + 1));
+    replacement =
+        "\r\n" + std::string(platform::TrimSpaces(std::string_view(replacement).substr(cut + 1)));
   }
   return true;
 }
@@ -422,7 +411,7 @@ bool SearchReplace_WRITE_Output(const std::string& path) {
   if (opened) {
     for (std::string& line : FilterLines) {
       if (line.empty()) continue;
-      line = std::string(Trim(line));
+      line = std::string(platform::TrimSpaces(line));
       const std::size_t colon = line.find(':');
       // A record with an empty value is left out.
       if (colon != std::string::npos && colon + 1 == line.size()) continue;

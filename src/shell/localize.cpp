@@ -73,8 +73,7 @@ void ForEachHeaderLine(
 }
 
 std::string TrimRightBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
+  return std::string(platform::TrimEndSpaces(text));
 }
 
 std::int32_t ZoneItemNumber(std::string_view line) {

@@ -34,13 +34,6 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
-std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 // A word for /bin/sh that it takes as it is: single quotes, with a quote inside
 // closed, escaped and reopened.
 std::string ShellQuoted(std::string_view word) {
@@ -89,7 +82,7 @@ std::string TOOL_GET_SentName(std::string_view name) {
     if (c == '\r' || c == '\n') c = ' ';
     if (c == '"') c = '\'';
   }
-  return std::string(Trim(text));
+  return std::string(platform::TrimBlanks(text));
 }
 
 ToolNameMatcher::ToolNameMatcher(const std::vector<SurveyPoint>& points,
@@ -246,20 +239,20 @@ std::optional<std::vector<std::string>> TOOL_READ_Output(const ToolFrame& frame,
 
 std::string TOOL_GET_Columns(std::string_view line, std::size_t first, std::size_t last) {
   if (first < 1 || line.size() < first || last < first) return {};
-  return std::string(Trim(line.substr(first - 1, last - first + 1)));
+  return std::string(platform::TrimBlanks(line.substr(first - 1, last - first + 1)));
 }
 
 std::string TOOL_GET_ColumnsFrom(std::string_view line, std::size_t first) {
   if (first < 1 || line.size() < first) return {};
-  return std::string(Trim(line.substr(first - 1)));
+  return std::string(platform::TrimBlanks(line.substr(first - 1)));
 }
 
 std::string TOOL_GET_Trimmed(std::string_view text) {
-  return std::string(Trim(text));
+  return std::string(platform::TrimBlanks(text));
 }
 
 bool TOOL_IsBlankLine(std::string_view line) {
-  return Trim(line).empty();
+  return platform::TrimBlanks(line).empty();
 }
 
 std::optional<double> TOOL_READ_Number(const ToolFrame& frame, std::string_view text,
