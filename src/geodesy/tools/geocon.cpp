@@ -336,6 +336,7 @@ bool GEOCON_RUN_Transformation(const std::string& method) {
               " points in one run; there are " + std::to_string(points.size()) + ".");
     return false;
   }
+  if (!TOOL_CHECK_Directions(*frame, points)) return false;
   TOOL_DELETE_Files(*frame, {"junk", kOutFile});
   // Worked on a copy: the points change only when the last batch has been read.
   bool done = GEOCON_WRITE_ConFile(*frame, method) && GEOCON_WRITE_BatFile(*frame);

@@ -112,7 +112,7 @@ bool Geoid_RUN_Intg(const std::string& name) {
   const std::optional<ToolFrame> frame =
       TOOL_OPEN_Frame("NGS/GEOID", "intg.exe", "Geoid Height Error",
                       "Can not compute Geoid heights.  The required file(s) can not be found.");
-  if (!frame) return false;
+  if (!frame || !TOOL_CHECK_Directions(*frame, ConversionSettings.ConversionPoints)) return false;
   const std::string model = TOOL_GET_Trimmed(name.substr(0, 8));
   TOOL_DELETE_Files(*frame, {"junk", kOutFile});
   // Worked on a copy: the points change only when the geoid heights and, for a

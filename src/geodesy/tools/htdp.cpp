@@ -208,7 +208,7 @@ bool HTDP_READ_OutFile(const ToolFrame& frame, std::vector<SurveyPoint>& points)
 bool HTDP_RUN_Transformation(const std::string& /*method*/) {
   const std::optional<ToolFrame> frame =
       TOOL_OPEN_Frame("NGS/HTDP", "htdp.exe", kErrorTitle, "HTDP can not be executed.");
-  if (!frame) return false;
+  if (!frame || !TOOL_CHECK_Directions(*frame, ConversionSettings.ConversionPoints)) return false;
   const platform::FormAnswer dates = platform::ShowModalForm(kHTDPDatesForm);
   const auto field = [&dates](const char* name) {
     const auto found = dates.fields.find(name);
