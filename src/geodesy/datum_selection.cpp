@@ -25,7 +25,8 @@ struct VerticalMethod {
 // The vertical methods by their whole names.  The three-dimensional GEOCON,
 // GEOCON11 and HTDP methods run nothing here: the horizontal transformation
 // carries them out, and its runners shift the ellipsoid heights too.  The
-// GEOID12A methods are not among them; GEOID12A serves geoid heights only.
+// GEOID12A methods are here as well: the editors offer them and stored
+// databases hold them, and the GEOID interpolator knows the model.
 constexpr VerticalMethod kVerticalMethods[] = {
     {"VERTCON NGVD 29 to NAVD 88", TransformationRunner::VertconUp},
     {"VERTCON NAVD 88 to NGVD 29", TransformationRunner::VertconDown},
@@ -33,10 +34,12 @@ constexpr VerticalMethod kVerticalMethods[] = {
     {"GEOID03 NAD 83 to NAVD 88", TransformationRunner::GeoidIntg},
     {"GEOID06 NAD 83 to NAVD 88", TransformationRunner::GeoidIntg},
     {"GEOID09 NAD 83 to NAVD 88", TransformationRunner::GeoidIntg},
+    {"GEOID12A NAD 83 to NAVD 88", TransformationRunner::GeoidIntg},
     {"GEOID99 NAVD 88 to NAD 83", TransformationRunner::GeoidIntg},
     {"GEOID03 NAVD 88 to NAD 83", TransformationRunner::GeoidIntg},
     {"GEOID06 NAVD 88 to NAD 83", TransformationRunner::GeoidIntg},
     {"GEOID09 NAVD 88 to NAD 83", TransformationRunner::GeoidIntg},
+    {"GEOID12A NAVD 88 to NAD 83", TransformationRunner::GeoidIntg},
     {"GEOCON Beta NAD 83 (HARN) to NAD 83 (2007) - CONUS", TransformationRunner::None},
     {"GEOCON Beta NAD 83 (2007) to NAD 83 (HARN) - CONUS", TransformationRunner::None},
     {"GEOCON11 Beta NAD 83 (2007) to NAD 83 (2011) - CONUS", TransformationRunner::None},

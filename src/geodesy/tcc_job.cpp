@@ -1,5 +1,9 @@
 #include "geodesy/tcc_job.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -27,6 +31,9 @@ namespace {
 constexpr int kHeaderLines = 12;
 constexpr std::size_t kPlaneFields = 7;
 constexpr std::size_t kGeographicFields = 4;
+// No request carries more: a longer line holds a comma inside a field (a
+// decimal comma), and every field after it would be taken for the next one.
+constexpr std::size_t kMostFields = 7;
 const std::string kErrorTitle = std::string(platform::kAppTitle) + " Error";
 
 // The request's twelve header lines, as read.
@@ -130,6 +137,10 @@ class RequestReader {
         return Fail(LineText(number) + "has " + std::to_string(fields.size()) + " field" +
                     (fields.size() == 1 ? "" : "s") + "; a " + (plane ? "plane" : "geographic") +
                     " point needs " + std::to_string(needed) + ".");
+      }
+      if (fields.size() > kMostFields) {
+        return Fail(LineText(number) + "has " + std::to_string(fields.size()) +
+                    " fields; a point line holds at most " + std::to_string(kMostFields) + ".");
       }
       SurveyPoint& point = points.emplace_back();
       CoordConvert_INIT_Point(point);
@@ -339,6 +350,22 @@ bool Convert() {
       s.ComputeScaleFactor, s.ComputeLatLong, s.ComputeGeoidHeights, false, s.GeoidModel);
 }
 
+// The other program takes any tccout.tmp it finds for this run's answer, so an
+// earlier run's must be gone before anything can fail.  In a folder where it
+// cannot be removed it is emptied, which no caller reads as an answer.
+bool ClearEarlierAnswer(const std::string& path) {
+  if (platform::DeleteFile(path)) return true;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  if (errno == ENOENT) return true;
+  platform::MsgBox(path + " cannot be removed or emptied.", platform::Buttons::OK,
+                   platform::Icon::Exclamation, kErrorTitle);
+  return false;
+}
+
 }  // namespace
 
 std::string CoordConvert_FIND_JobZone(std::string_view coordinateSystem, std::string_view zone,
@@ -374,6 +401,7 @@ bool CoordConvert_RUN_TccJob() {
     platform::DeleteFile(answerPath);
     return false;
   };
+  if (!ClearEarlierAnswer(answerPath)) return false;
 
   ConversionSettingsRecord& settings = ConversionSettings;
   TccHeader header;

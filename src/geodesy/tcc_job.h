@@ -6,8 +6,10 @@
 // (with scale factor and convergence), or geographic points to the request's
 // zone; any other mode lets the user choose in the coordinate conversion dialog.
 //
-// The other program sees success only as the presence of tccout.tmp: every path
-// that does not complete removes it, even when an older one was there.
+// The other program sees success only as the presence of tccout.tmp: an older
+// one is removed before the job starts (emptied where the folder keeps it, and
+// the job refused when it can be neither), and every path that does not
+// complete removes it.
 
 #include <string>
 #include <string_view>
@@ -18,8 +20,9 @@ namespace marquill {
 inline constexpr const char* kTccInputFile = "tccin.tmp";
 inline constexpr const char* kTccOutputFile = "tccout.tmp";
 
-// True when tccout.tmp was written.  False after a message to the user (a request
-// that cannot be read, no zone, a failed conversion) or a cancelled dialog.
+// True when tccout.tmp was written.  False after a message to the user (an older
+// answer that cannot be removed or emptied, a request that cannot be read, no
+// zone, a failed conversion) or a cancelled dialog.
 bool CoordConvert_RUN_TccJob();
 
 // The zones.ini section of a request: the section whose coordinate-system and

@@ -276,7 +276,7 @@ TEST_F(ShippedDatabaseTest, DatumsStoreMethodsOfTheListAndReachEveryOne) {
     }
   }
   // Every method of the list leads from one shipped datum to another, but the two
-  // GEOID12A methods, which the conversion refuses (GEOID12A serves geoid heights).
+  // GEOID12A methods, which no shipped datum names (a user's database may).
   for (const char* type : {kDatumTypeHorizontal, kDatumTypeVertical, kDatumType3D}) {
     for (const std::string& method : Methods(type)) {
       EXPECT_EQ(stored.count(method), method.rfind("GEOID12A", 0) == 0 ? 0u : 1u) << method;

@@ -42,10 +42,9 @@ TEST_F(DatumSelectionTest, HorizontalMethodsChooseTheirRunnerByTheirStart) {
       // A vertical method between horizontal datums changes nothing horizontally.
       {"NAD 83", "NAD 83 (2007)", Outcome::Run, Runner::None, "GEOID09 NAD 83 to NAVD 88"},
       {"NGVD 29", "NAVD 88", Outcome::Run, Runner::None, "VERTCON NGVD 29 to NAVD 88"},
+      {"NAD 83 (2011)", "NAVD 88", Outcome::Run, Runner::None, "GEOID12A NAD 83 to NAVD 88"},
       // A name no runner knows is refused instead of passing the points unchanged.
       {"NAD 83", "NAD 83 (HARN)", Outcome::UnknownMethod, Runner::None, "nadcon NAD 83 to HARN"},
-      {"NAD 83 (2011)", "NAVD 88", Outcome::UnknownMethod, Runner::None,
-       "GEOID12A NAD 83 to NAVD 88"},
       // No method: the ellipsoids decide; two unknown datums share the empty one.
       {"NAD 83", "NAD 83 (2011)", Outcome::SameEllipsoid, Runner::None, ""},
       {"Old", "Older", Outcome::SameEllipsoid, Runner::None, ""},
@@ -66,10 +65,8 @@ TEST_F(DatumSelectionTest, VerticalMethodsChooseTheirRunnerByTheWholeName) {
        "GEOCON Beta NAD 83 (HARN) to NAD 83 (2007) - CONUS"},
       {"NAD 83 (2007)", "WGS 84", Outcome::Run, Runner::None,
        "HTDP 3.2.3 NAD 83 (2007/2011/CORS) to WGS 84 (G1674)"},
-      {"NAD 83 (2011)", "NAVD 88", Outcome::UnknownMethod, Runner::None,
-       "GEOID12A NAD 83 to NAVD 88"},
-      {"NAVD 88", "NAD 83 (2011)", Outcome::UnknownMethod, Runner::None,
-       "GEOID12A NAVD 88 to NAD 83"},
+      {"NAD 83 (2011)", "NAVD 88", Outcome::Run, Runner::GeoidIntg, "GEOID12A NAD 83 to NAVD 88"},
+      {"NAVD 88", "NAD 83 (2011)", Outcome::Run, Runner::GeoidIntg, "GEOID12A NAVD 88 to NAD 83"},
       {"NAVD 88", "Local", Outcome::UnknownMethod, Runner::None, "geoid09 NAVD 88 to NAD 83"},
       {"NAD 83", "NAD 27", Outcome::UnknownMethod, Runner::None, "NADCON NAD 83 to NAD 27"},
       // No ellipsoid comparison here.
@@ -101,7 +98,7 @@ TEST_F(DatumSelectionTest, RefusalsAndThePromptSpeakBeforeAnythingRuns) {
   EXPECT_FALSE(CoordConvert_RUN_HorizontalTransformation("NAD 83", "NAD 83 (HARN)"));
   EXPECT_TRUE(CoordConvert_RUN_HorizontalTransformation("NAD 83", "NAD 83 (2007)"));
   EXPECT_FALSE(CoordConvert_RUN_VerticalTransformation("NAD 83", "NAD 83 (2011)"));
-  EXPECT_FALSE(CoordConvert_RUN_VerticalTransformation("NAVD 88", "NAD 83 (2011)"));
+  EXPECT_FALSE(CoordConvert_RUN_VerticalTransformation("NAVD 88", "Local"));
   EXPECT_TRUE(CoordConvert_RUN_VerticalTransformation("NAD 83 (HARN)", "NAD 83 (2007)"));
   EXPECT_EQ(Messages(),
             (std::vector<std::string>{
@@ -110,7 +107,7 @@ TEST_F(DatumSelectionTest, RefusalsAndThePromptSpeakBeforeAnythingRuns) {
                 "NAD 83 to HARN'.",
                 "No Datum Transformation|No datum transformation exists for 'NAD 83' to 'NAD 83 "
                 "(2011)'.",
-                "Unknown Transformation Method|Unknown vertical transformation method 'GEOID12A "
+                "Unknown Transformation Method|Unknown vertical transformation method 'geoid09 "
                 "NAVD 88 to NAD 83'."}));
   const auto& shown = messages_.Shown();
   EXPECT_EQ(shown[0].buttons, platform::Buttons::YesNo);

@@ -161,7 +161,10 @@ TEST_F(GeoconTest, ARunMovesEveryPointAndAddsTheEstimates) {
   SurveyPoint geographic = Geo("GEO", 41, 80, -20);
   geographic.HorizontalUnits = "DDD MM SS.ssss";
   geographic.NorthingError = 0.25f;
-  Points() = {own, feet, geographic};
+  SurveyPoint geographicFeet = Geo("GEOFT", 42, 81, 0);
+  geographicFeet.HorizontalUnits = "DDD MM SS.ssss";
+  geographicFeet.VerticalUnits = "U.S. Survey Feet";
+  Points() = {own, feet, geographic, geographicFeet};
   const std::vector<SurveyPoint> before = Points();
 
   ASSERT_TRUE(GEOCON_RUN_Transformation("GEOCON11 Beta NAD 83 (2011) to NAD 83 (2007) - CONUS"))
@@ -183,10 +186,14 @@ TEST_F(GeoconTest, ARunMovesEveryPointAndAddsTheEstimates) {
   EXPECT_NEAR(Points()[1].EllipsoidHeight, 304.924 * 3.2808333333333333, 1e-9);
   EXPECT_FLOAT_EQ(Points()[1].NorthingError, static_cast<float>(0.015 * 3.2808333333333333));
   EXPECT_FLOAT_EQ(Points()[1].HeightError, static_cast<float>(0.035 * 3.2808333333333333));
-  EXPECT_FLOAT_EQ(Points()[2].NorthingError, 0.25f) << "an angle format takes no meters";
-  EXPECT_EQ(Points()[2].EastingError, NoValueSingle);
+  // Geographic points take their north and east estimates in their vertical units.
+  EXPECT_FLOAT_EQ(Points()[2].NorthingError, 0.25f + 0.015f);
+  EXPECT_FLOAT_EQ(Points()[2].EastingError, 0.025f);
   EXPECT_FLOAT_EQ(Points()[2].HeightError, 0.035f);
   EXPECT_NEAR(Points()[2].EllipsoidHeight, -19.877, 1e-9);
+  EXPECT_FLOAT_EQ(Points()[3].NorthingError, static_cast<float>(0.015 * 3.2808333333333333));
+  EXPECT_FLOAT_EQ(Points()[3].EastingError, static_cast<float>(0.025 * 3.2808333333333333));
+  EXPECT_FLOAT_EQ(Points()[3].HeightError, static_cast<float>(0.035 * 3.2808333333333333));
   EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"GeoCon11", "STANDIN.LOG", "STANDIN.RUNS"}));
   EXPECT_EQ(Log(folder), "GEOCON11 | " + folder + "\n");
   EXPECT_EQ(platform::CurrentFolder(), program_);

@@ -87,6 +87,8 @@ TEST_F(GeoidTest, ConvertingHeightsFollowsTheSourceDatum) {
       {"GEOID09 NAD 83 to NAVD 88", 5, 20.5, NoValue, NoValue, 20.5},
       {"GEOID99 NAVD 88 to NAD 83", 50.75, 1, -30.25, 50.75, 20.5},
       {"GEOID99 NAVD 88 to NAD 83", NoValue, 1, -30.25, NoValue, NoValue},
+      {"GEOID12A NAD 83 to NAVD 88", 5, 20.5, -30.25, 50.75, 20.5},
+      {"GEOID12A NAVD 88 to NAD 83", 50.75, 1, -30.25, 50.75, 20.5},
   };
   for (const Case& c : cases) {
     std::vector<SurveyPoint> points{Point("P", 30, 90, c.elevation)};

@@ -88,7 +88,8 @@ TEST_F(HtdpTest, EveryPointMovesAndTheWorkFilesStayForALook) {
 
 TEST_F(HtdpTest, BlocksReachTheirPointsByNameRoundThePointsOnce) {
   Install("NGS/HTDP", "htdp");
-  for (const char* request : {"reverse", "east lowercase"}) {
+  // "blanks": angles padded with blanks, and a last block whose unread lines are blank.
+  for (const char* request : {"reverse", "east lowercase", "blanks", "reverse blanks"}) {
     SCOPED_TRACE(request);
     test::ScopedVariable use("MARQUILL_NGS_STANDIN", request);
     Points() = {Geo("X", 30, 90, 1), Geo("Y", 31, 91, 2), Geo("X", 32, 92, 3)};

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill {
 namespace {
@@ -199,6 +200,43 @@ TEST_F(TccJobTest, AFailedConversionRemovesAnOlderAnswer) {
   EXPECT_FALSE(messages_.Shown().empty());
 }
 
+// In a folder the user may not write, an earlier answer cannot be removed: it
+// is emptied when the user may write it, and the job refused naming it when not.
+TEST_F(TccJobTest, AnEarlierAnswerInAFolderThatKeepsItIsNeverReadAsThisRuns) {
+  namespace fs = std::filesystem;
+  const std::string answer = folder_.File(kTccOutputFile);
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  struct Case {
+    const char* what;
+    mode_t mode;
+    const char* left;  // in tccout.tmp afterwards
+    std::string message;
+  };
+  const Case cases[] = {
+      {"writable", 0644, "", answer + " cannot be written."},
+      {"read-only", 0444, "an older answer", answer + " cannot be removed or emptied."},
+  };
+  WriteRequest(Request(PlaneHeader(), {"CP1,600000.0,2100000.0,,,,"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteBytes(answer, "an older answer");
+    ASSERT_EQ(::chown(answer.c_str(), who.user, who.group), 0);
+    ASSERT_EQ(::chmod(answer.c_str(), c.mode), 0);
+    fs::permissions(folder_.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    const bool refused = test::RunAsUnprivilegedUser([&] {
+      return !CoordConvert_RUN_TccJob() && messages_.Shown().size() == 1 &&
+             messages_.Shown()[0].title == "KOVA Zezevarode Error" &&
+             messages_.Shown()[0].text == c.message &&
+             messages_.Shown()[0].icon == platform::Icon::Exclamation;
+    });
+    fs::permissions(folder_.Path(), fs::perms::owner_all);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(test::ReadBytes(answer), c.left);
+  }
+}
+
 // A request another program got wrong: a message naming the file, the line and
 // the field, and no answer.
 TEST_F(TccJobTest, MalformedRequestsAreRefused) {
@@ -230,6 +268,12 @@ TEST_F(TccJobTest, MalformedRequestsAreRefused) {
        ", line 13: the easting error estimate \"1e300\" is out of range."},
       {"short geographic line", Request(GeographicHeader(), {"CP1,40.0000000,122.3000000"}),
        ", line 13: the point line has 3 fields; a geographic point needs 4."},
+      // A decimal comma would shift every later field into the next one's place.
+      {"decimal comma", header + "P1,1,5,2100000.0,100.0,,,\r\n",
+       ", line 13: the point line has 8 fields; a point line holds at most 7."},
+      {"long geographic line",
+       Request(GeographicHeader(), {"CP1,40.0000000,122.3000000,,,,", "CP2,40,122,25,5,,,"}),
+       ", line 14: the point line has 8 fields; a point line holds at most 7."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

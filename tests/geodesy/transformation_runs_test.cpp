@@ -95,6 +95,15 @@ TEST_F(TransformationRunsTest, TheVerticalMethodOrModelReachesItsRunner) {
   ASSERT_TRUE(Convert("NAD 83", "NAD 83", "NAVD 88", "NAD 83 (2007)"));
   EXPECT_DOUBLE_EQ(Points()[0].EllipsoidHeight, 100 - 8.0);
 
+  // GEOID12A both ways: the one height from the other.
+  Points() = {Point(36, 80)};
+  ASSERT_TRUE(Convert("NAD 83", "NAD 83", "NAVD 88", "NAD 83 (2011)"));
+  EXPECT_DOUBLE_EQ(Points()[0].EllipsoidHeight, 100 - 8.0);
+  EXPECT_EQ(Points()[0].GeoidModel, "GEOID12A");
+  Points() = {Point(36, 80)};
+  ASSERT_TRUE(Convert("NAD 83", "NAD 83", "NAD 83 (2011)", "NAVD 88"));
+  EXPECT_DOUBLE_EQ(Points()[0].Elevation, 70 + 8.0);
+
   // VERTCON: the shift is the latitude over a hundred.
   Points() = {Point(36, 80)};
   ASSERT_TRUE(Convert("NAD 83", "NAD 83", "NGVD 29", "NAVD 88"));

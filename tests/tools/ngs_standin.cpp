@@ -29,7 +29,9 @@
 // first point's records), "cut" (geocon.out ends after the first "*80*"),
 // "noqual" and "fail3" (its third run writes nothing); HTDP "badlabel",
 // "badletter", "lowercase" (unit "m"), "east" (longitudes east), "cut" (ends
-// inside the last block) and "stranger" (a block of an unknown name).
+// inside the last block), "stranger" (a block of an unknown name) and "blanks"
+// (minutes and seconds padded with blanks, "38  0  0.50000", and the lines of
+// the last block after its height blank).
 
 #include <unistd.h>
 
@@ -246,8 +248,9 @@ bool Geocon(const std::string& name) {
 std::string Dms(double degrees) {
   const long long units = static_cast<long long>(degrees * 360000000.0 + 0.5);
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%lld %02lld %02lld.%05lld", units / 360000000,
-                units / 6000000 % 60, units % 6000000 / 100000, units % 100000);
+  std::snprintf(buffer, sizeof buffer,
+                Requested("blanks") ? "%lld %2lld %2lld.%05lld" : "%lld %02lld %02lld.%05lld",
+                units / 360000000, units / 6000000 % 60, units % 6000000 / 100000, units % 100000);
   return buffer;
 }
 
@@ -308,6 +311,9 @@ bool Htdp() {
   if (Requested("repeat") && !blocks.empty()) blocks.push_back(blocks.front());
   if (Requested("stranger") && !blocks.empty()) blocks.back()[0] = " NOBODY";
   if (Requested("cut") && !blocks.empty()) blocks.back().resize(2);
+  if (Requested("blanks") && !blocks.empty()) {
+    for (std::size_t i = 4; i < blocks.back().size(); ++i) blocks.back()[i] = "   ";
+  }
   std::ofstream out("htdp.out", std::ios::binary | std::ios::trunc);
   for (int i = 0; i < 7; ++i)
     out << " HTDP (VERSION 3.2.3) OUTPUT, heading line " << i + 1 << "\r\n";

@@ -88,7 +88,7 @@ bool EGM96_RUN_GeoidHeights() {
   const std::optional<ToolFrame> frame =
       TOOL_OPEN_Frame("NGA/EGM96", "F477.exe", "EGM96 Error",
                       "Can not compute Geoid heights.  The required file(s) can not be found.");
-  if (!frame) return false;
+  if (!frame || !TOOL_CHECK_Directions(*frame, ConversionSettings.ConversionPoints)) return false;
   TOOL_DELETE_Files(*frame, {kInputFile, kOutputFile, "egm96.bat"});
   // Worked on a copy: the points change only when every line has been read.
   std::vector<SurveyPoint> points = ConversionSettings.ConversionPoints;

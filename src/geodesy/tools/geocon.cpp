@@ -119,8 +119,7 @@ std::optional<double> Number(const std::string& line, std::size_t first, std::si
 }
 
 // GEOCON's estimate in meters added, as an absolute value, to the point's own in
-// `units`; an estimate held in units a length cannot take (an angle format)
-// stays as it is.
+// `units`, a length unit.
 void AddEstimate(float& estimate, double meters, const std::string& units) {
   const double inUnits = Distances_CONVERT_Units(std::abs(meters), kUnitCodeMeters, units);
   if (IsNoValue(inUnits)) return;
@@ -295,8 +294,13 @@ bool GEOCON_READ_OutFile(const ToolFrame& frame, int batch, std::vector<SurveyPo
     point.Longitude = *longitude;
     point.LongitudeDirection = longitudeLetter;
     point.EllipsoidHeight = *ellipsoidHeight;
-    AddEstimate(point.NorthingError, *north / 100, point.HorizontalUnits);
-    AddEstimate(point.EastingError, *east / 100, point.HorizontalUnits);
+    // Estimates are lengths: a point held in an angle format (geographic input)
+    // keeps its north and east ones in its vertical units, a length unit as the
+    // height just read has shown.
+    const std::string& planeUnits =
+        Distances_IS_Unit(point.HorizontalUnits) ? point.HorizontalUnits : point.VerticalUnits;
+    AddEstimate(point.NorthingError, *north / 100, planeUnits);
+    AddEstimate(point.EastingError, *east / 100, planeUnits);
     AddEstimate(point.HeightError, *height / 100, point.VerticalUnits);
     returned[ssn] = true;
     ++count;
@@ -332,6 +336,7 @@ bool GEOCON_RUN_Transformation(const std::string& method) {
               " points in one run; there are " + std::to_string(points.size()) + ".");
     return false;
   }
+  if (!TOOL_CHECK_Directions(*frame, points)) return false;
   TOOL_DELETE_Files(*frame, {"junk", kOutFile});
   // Worked on a copy: the points change only when the last batch has been read.
   bool done = GEOCON_WRITE_ConFile(*frame, method) && GEOCON_WRITE_BatFile(*frame);

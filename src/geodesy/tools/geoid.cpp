@@ -82,8 +82,11 @@ bool Geoid_READ_OutFile(const ToolFrame& frame, const std::string& model,
 }
 
 bool Geoid_CONVERT_Heights(const std::string& method, std::vector<SurveyPoint>& points) {
+  // The seven characters after the model's blank: characters 9 to 15 after a
+  // model of seven letters, 10 to 16 after one that fills eight ("GEOID12A").
+  const std::size_t start = method.size() > 8 && method[7] != ' ' ? 9 : 8;
   const std::string source =
-      TOOL_GET_Trimmed(method.size() > 8 ? method.substr(8, 7) : std::string());
+      TOOL_GET_Trimmed(method.size() > start ? method.substr(start, 7) : std::string());
   const bool toOrthometric = source == "NAD 83";
   if (!toOrthometric && source != "NAVD 88") {
     platform::MsgBox("Can not perform vertical datum transformation '" + method + "'.", Buttons::OK,
@@ -112,7 +115,7 @@ bool Geoid_RUN_Intg(const std::string& name) {
   const std::optional<ToolFrame> frame =
       TOOL_OPEN_Frame("NGS/GEOID", "intg.exe", "Geoid Height Error",
                       "Can not compute Geoid heights.  The required file(s) can not be found.");
-  if (!frame) return false;
+  if (!frame || !TOOL_CHECK_Directions(*frame, ConversionSettings.ConversionPoints)) return false;
   const std::string model = TOOL_GET_Trimmed(name.substr(0, 8));
   TOOL_DELETE_Files(*frame, {"junk", kOutFile});
   // Worked on a copy: the points change only when the geoid heights and, for a

@@ -19,7 +19,8 @@ namespace marquill {
 // changed.
 bool Geoid_RUN_Intg(const std::string& name);
 
-// The source datum of the method name (its characters 9 to 15): "NAD 83" sets
+// The source datum of the method name (the seven characters after the model
+// and its blank, characters 9 to 15 after "GEOID09"): "NAD 83" sets
 // elevation = ellipsoid height - geoid height, "NAVD 88" sets ellipsoid height
 // = elevation + geoid height, NoValue where either is missing.  Anything else:
 // the "Aborting Datum Transformation" message and False, nothing changed.

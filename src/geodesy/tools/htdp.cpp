@@ -23,6 +23,8 @@ constexpr const char* kNotAll =
     "Transformation was not successful for all points.  Transformation disregarded.";
 constexpr std::size_t kHeadingLines = 7;
 constexpr std::size_t kBlockLines = 8;
+// The name, latitude, longitude and height lines: all that is read of a block.
+constexpr std::size_t kReadLines = 4;
 
 void ShowError(const std::string& text) {
   platform::MsgBox(text, Buttons::OK, Icon::Exclamation, kErrorTitle);
@@ -42,6 +44,17 @@ struct Transformed {
   double ellipsoidHeight;
 };
 
+// HTDP pads its minutes and seconds with blanks ("38 30  0.00000"): one blank
+// between the parts, as the angle reader takes them.
+std::string SingleBlanks(std::string_view text) {
+  std::string result;
+  for (char c : TOOL_GET_Trimmed(text)) {
+    if (c == ' ' && !result.empty() && result.back() == ' ') continue;
+    result += c;
+  }
+  return result;
+}
+
 // An angle line of a block: the angle in characters 36-51, its letter in 52.
 std::optional<double> BlockAngle(std::string_view line, const std::string& letters,
                                  const std::string& pointDirection, const char* what,
@@ -52,7 +65,7 @@ std::optional<double> BlockAngle(std::string_view line, const std::string& lette
               kDisregarded);
     return std::nullopt;
   }
-  const double angle = Angles_PARSE_DMS(TOOL_GET_Columns(line, 36, 51));
+  const double angle = Angles_PARSE_DMS(SingleBlanks(TOOL_GET_Columns(line, 36, 51)));
   if (IsNoValue(angle)) {
     ShowError(std::string("Invalid transformed ") + what + " '" + std::string(line) + "'." +
               kDisregarded);
@@ -123,7 +136,8 @@ bool HTDP_READ_OutFile(const ToolFrame& frame, std::vector<SurveyPoint>& points)
   std::vector<std::string_view> lines;
   platform::LineCursor cursor(*bytes);
   for (std::string_view line; cursor.Next(line);) lines.push_back(line);
-  // Empty lines after the last block are no block.
+  // Empty lines after the last block are no block, and the lines of the last
+  // block that are not read may have gone with them.
   while (!lines.empty() && TOOL_IsBlankLine(lines.back())) lines.pop_back();
 
   // Each block takes the next point of its name that has none yet, from the
@@ -132,8 +146,7 @@ bool HTDP_READ_OutFile(const ToolFrame& frame, std::vector<SurveyPoint>& points)
   ToolNameMatcher matcher(points, std::vector<bool>(points.size(), true));
   std::size_t blocks = 0;
   for (std::size_t start = kHeadingLines; start < lines.size(); start += kBlockLines) {
-    // The last block may end without its closing empty line.
-    if (lines.size() - start < kBlockLines - 1) {
+    if (lines.size() - start < kReadLines) {
       ShowError("Error reading transformed points.");
       return false;
     }
@@ -195,7 +208,7 @@ bool HTDP_READ_OutFile(const ToolFrame& frame, std::vector<SurveyPoint>& points)
 bool HTDP_RUN_Transformation(const std::string& /*method*/) {
   const std::optional<ToolFrame> frame =
       TOOL_OPEN_Frame("NGS/HTDP", "htdp.exe", kErrorTitle, "HTDP can not be executed.");
-  if (!frame) return false;
+  if (!frame || !TOOL_CHECK_Directions(*frame, ConversionSettings.ConversionPoints)) return false;
   const platform::FormAnswer dates = platform::ShowModalForm(kHTDPDatesForm);
   const auto field = [&dates](const char* name) {
     const auto found = dates.fields.find(name);

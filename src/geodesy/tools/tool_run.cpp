@@ -54,6 +54,25 @@ bool TOOL_HasPosition(const SurveyPoint& point) {
   return !IsNoValue(point.Latitude) && !IsNoValue(point.Longitude);
 }
 
+bool TOOL_CHECK_Directions(const ToolFrame& frame, const std::vector<SurveyPoint>& points) {
+  for (const SurveyPoint& point : points) {
+    if (!TOOL_HasPosition(point)) continue;
+    const std::string& latitude = point.LatitudeDirection;
+    const std::string& longitude = point.LongitudeDirection;
+    if (latitude != "N" && latitude != "S") {
+      TOOL_SHOW_Error(frame, "Point '" + point.Name + "' has the latitude direction '" + latitude +
+                                 "', which is neither N nor S.");
+      return false;
+    }
+    if (longitude != "E" && longitude != "W" && longitude != "-W") {
+      TOOL_SHOW_Error(frame, "Point '" + point.Name + "' has the longitude direction '" +
+                                 longitude + "', which is neither E nor W.");
+      return false;
+    }
+  }
+  return true;
+}
+
 std::vector<bool> TOOL_GET_SentPoints(const std::vector<SurveyPoint>& points) {
   std::vector<bool> sent;
   sent.reserve(points.size());

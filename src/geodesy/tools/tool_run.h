@@ -88,6 +88,13 @@ std::optional<double> TOOL_READ_Number(const ToolFrame& frame, std::string_view 
 // are sent to a tool.
 bool TOOL_HasPosition(const SurveyPoint& point);
 
+// A point that has a position takes its angles into a tool's own convention by
+// its direction letters: a latitude direction other than N or S, or a
+// longitude direction other than E or W ("-W" too), would put a number of no
+// angle into the input file.  False, after a message naming the first such
+// point, before the run writes any file.
+bool TOOL_CHECK_Directions(const ToolFrame& frame, const std::vector<SurveyPoint>& points);
+
 // TOOL_HasPosition of each point.
 std::vector<bool> TOOL_GET_SentPoints(const std::vector<SurveyPoint>& points);
 

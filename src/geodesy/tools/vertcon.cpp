@@ -62,7 +62,7 @@ bool Vertcon_RUN_Transformation(bool ngvd29ToNavd88) {
   const std::optional<ToolFrame> frame = TOOL_OPEN_Frame(
       "NGS/VERTCON", "vertcon.exe", "Vertcon Error",
       "Can not perform Vertcon conversions.  The required file(s) can not be found.");
-  if (!frame) return false;
+  if (!frame || !TOOL_CHECK_Directions(*frame, ConversionSettings.ConversionPoints)) return false;
   TOOL_DELETE_Files(*frame, {"junk", kOutFile});
   // Worked on a copy: the points change only when every line has been read.
   std::vector<SurveyPoint> points = ConversionSettings.ConversionPoints;
