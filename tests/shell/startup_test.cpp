@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/translation_buffer.h"
+#include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/scripted_messages.h"
 #include "shell/batch.h"
@@ -137,6 +138,66 @@ TEST(BatchTest, OverwriteNoChangesNothing) {
   EXPECT_TRUE(Translate_RUN_Batch(launch, home.File("IN.CTL"), home.File("OUT.PAC"), ""));
   EXPECT_EQ(OutputPoints.size(), 3u);
   ResetTranslationBuffer();
+}
+
+// The locks are taken in order: a lock another copy holds gives the instance
+// message, one that cannot be made is named, and either stops the start there.
+TEST(StartupTest, InstanceLocksRefuseASecondCopyAndNameALockThatCannotBeMade) {
+  using platform::FlockInstanceLock;
+  using Kind = FlockInstanceLock::Kind;
+  test::TempFolder temp;
+  const std::string file = temp.File("Marquill.lock");
+  const std::string folder = temp.Path();
+  // Held as another copy holds them: another opening of the same file or folder.
+  FlockInstanceLock otherFile(Kind::File, temp.File("held.lock"));
+  FlockInstanceLock otherFolder(Kind::Folder, temp.File("held"));
+  fs::create_directory(temp.File("held"));
+  ASSERT_EQ(otherFile.TryLock(), platform::LockState::Taken);
+  ASSERT_EQ(otherFolder.TryLock(), platform::LockState::Taken);
+  fs::create_directory(temp.File("folder.lock"));
+
+  const char* const kRunning = "An instance of KOVA Zezevarode is already running.";
+  struct Case {
+    Kind firstKind;
+    std::string first;
+    Kind secondKind;
+    std::string second;
+    std::string message;  // empty: both taken
+    platform::Icon icon = platform::Icon::Information;
+  };
+  const Case cases[] = {
+      {Kind::File, file, Kind::Folder, folder, ""},
+      {Kind::File, temp.File("held.lock"), Kind::Folder, folder, kRunning},
+      {Kind::File, file, Kind::Folder, temp.File("held"), kRunning},
+      {Kind::File, temp.File("folder.lock"), Kind::Folder, folder,
+       "The lock could not be made:\r\n" + temp.File("folder.lock"), platform::Icon::Exclamation},
+      {Kind::File, temp.File("none/Marquill.lock"), Kind::Folder, folder,
+       "The lock could not be made:\r\n" + temp.File("none/Marquill.lock"),
+       platform::Icon::Exclamation},
+      {Kind::File, file, Kind::Folder, temp.File("none"),
+       "The lock could not be made:\r\n" + temp.File("none"), platform::Icon::Exclamation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + " " + c.second);
+    platform::ScriptedMessages messages;
+    platform::ScopedMessages use(messages);
+    FlockInstanceLock first(c.firstKind, c.first);
+    FlockInstanceLock second(c.secondKind, c.second);
+    EXPECT_EQ(Main_TAKE_InstanceLocks({&first, &second}), c.message.empty());
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.Shown().empty());
+      // Taken, they refuse the next copy.
+      FlockInstanceLock next(c.secondKind, c.second);
+      EXPECT_EQ(next.TryLock(), platform::LockState::HeldElsewhere);
+      continue;
+    }
+    ASSERT_EQ(test::MessageTexts(messages), std::vector<std::string>{c.message});
+    EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
+    EXPECT_EQ(messages.Shown()[0].icon, c.icon);
+  }
+  // A lock is let go of with its holder, and its file stays free to take.
+  FlockInstanceLock again(Kind::File, file);
+  EXPECT_EQ(again.TryLock(), platform::LockState::Taken);
 }
 
 }  // namespace
