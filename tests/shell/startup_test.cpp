@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "shell/batch.h"
 #include "shell/catalogue.h"
 #include "support/test_support.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill {
 namespace {
@@ -198,6 +200,42 @@ TEST(StartupTest, InstanceLocksRefuseASecondCopyAndNameALockThatCannotBeMade) {
   // A lock is let go of with its holder, and its file stays free to take.
   FlockInstanceLock again(Kind::File, file);
   EXPECT_EQ(again.TryLock(), platform::LockState::Taken);
+}
+
+// As a user who may write the files (not root, who may write anything), a link
+// to the input or to the filter file is refused as the output, and neither file
+// changes.
+TEST(BatchTest, AnOutputLinkedToTheInputOrTheFilterIsRefusedForAUser) {
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  test::TempFolder home;
+  test::ScopedProgramFolder use(home.Path());
+  fs::permissions(home.Path(), fs::perms::all | fs::perms::sticky_bit);
+  const std::string launch = home.File("Job.rkd");
+  test::WriteBytes(launch,
+                   "Replace\r\nFilter\r\nKOVA Control Files (*.CTL)\r\n"
+                   "KOVA Control Files (*.CTL)\r\n" +
+                       home.File("KEEP.TRN") + "\r\n");
+  fs::copy_file(test::TestDataPath("shell/zone0401.CTL"), home.File("IN.CTL"));
+  test::WriteBytes(home.File("KEEP.TRN"), "PN:1 PN:11\r\n");
+  fs::create_symlink(home.File("IN.CTL"), home.File("IN-LINK.CTL"));
+  fs::create_symlink(home.File("KEEP.TRN"), home.File("TRN-LINK.CTL"));
+  for (const char* name : {"IN.CTL", "KEEP.TRN", "IN-LINK.CTL", "TRN-LINK.CTL"}) {
+    ASSERT_EQ(::lchown(home.File(name).c_str(), who.user, who.group), 0);
+  }
+  const std::string input = test::ReadBytes(home.File("IN.CTL"));
+  for (const char* output : {"IN-LINK.CTL", "TRN-LINK.CTL"}) {
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+      platform::ScriptedMessages messages;
+      platform::ScopedMessages useMessages(messages);
+      const bool ran = Translate_RUN_Batch(launch, home.File("IN.CTL"), home.File(output), "");
+      return !ran && test::MessageTexts(messages) ==
+                         std::vector<std::string>{
+                             "The input and output files can not be the same."};
+    }));
+    EXPECT_EQ(test::ReadBytes(home.File("IN.CTL")), input);
+    EXPECT_EQ(test::ReadBytes(home.File("KEEP.TRN")), "PN:1 PN:11\r\n");
+  }
 }
 
 }  // namespace
