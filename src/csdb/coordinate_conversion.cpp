@@ -460,11 +460,11 @@ bool CoordinateConversion::cmdConvertFOK_Click() {
   bool converted = false;
   try {
     converted = CoordConvert_CONVERT_Points(
-          csIn, csOut, c.cmbConvertFZoneIn.Text(), c.cmbConvertFZoneOut.Text(),
-          c.cmbConvertFHDatumIn.Text(), c.cmbConvertFHDatumOut.Text(), c.cmbConvertFHUnitsIn.Text(),
-          c.cmbConvertFHUnitsOut.Text(), vDatumIn, vDatumOut, c.cmbConvertFVUnitsIn.Text(),
-          c.cmbConvertFVUnitsOut.Text(), settings.ComputeConvergence, settings.ComputeScaleFactor,
-          settings.ComputeLatLong, settings.ComputeGeoidHeights, false, geoidModel);
+        csIn, csOut, c.cmbConvertFZoneIn.Text(), c.cmbConvertFZoneOut.Text(),
+        c.cmbConvertFHDatumIn.Text(), c.cmbConvertFHDatumOut.Text(), c.cmbConvertFHUnitsIn.Text(),
+        c.cmbConvertFHUnitsOut.Text(), vDatumIn, vDatumOut, c.cmbConvertFVUnitsIn.Text(),
+        c.cmbConvertFVUnitsOut.Text(), settings.ComputeConvergence, settings.ComputeScaleFactor,
+        settings.ComputeLatLong, settings.ComputeGeoidHeights, false, geoidModel);
   } catch (const std::bad_alloc&) {
     settings.ConversionAccepted = false;
     std::vector<SurveyPoint>().swap(settings.ConversionPoints);

@@ -36,8 +36,7 @@ void KeepFreedMemory() {
 }
 
 void ReportNotEnoughMemory() {
-  MsgBox("There is not enough memory to finish this translation.", Buttons::OK,
-         Icon::Exclamation);
+  MsgBox("There is not enough memory to finish this translation.", Buttons::OK, Icon::Exclamation);
 }
 
 }  // namespace marquill::platform

@@ -3,8 +3,9 @@
 // file, an input file, an output file and optionally a filter file, and one
 // translation runs without the main window.  It is the twin of the main window's
 // translation with its own checks and tables: the window's same-file check and an
-// overwrite question instead of the window's other checks, converter consoles at the top left corner of the screen, no
-// completion message, and report viewers that it waits on.  It also runs the
+// overwrite question instead of the window's other checks, converter consoles
+// at the top left corner of the screen, no completion message, and report
+// viewers that it waits on.  It also runs the
 // coordinate computation job for "-t||tccin.tmp|tccout.tmp".
 
 #include <functional>

@@ -528,18 +528,18 @@ TEST_F(TranslateOkTest, RunningOutOfMemoryLeavesTheOldOutput) {
   Choose(kFlex, kPac, "Import Columns", Data("SITE.CTL"), Data("OLD.PAC"));
   window_.cmdTranslateOK->click();
 
-  const std::string launch = program_ + "/RKDFiles/" +
-                             std::to_string(10 + std::size(kLaunches) - 1) + ".rkd";
+  const std::string launch =
+      program_ + "/RKDFiles/" + std::to_string(10 + std::size(kLaunches) - 1) + ".rkd";
   forms_.Queue("frmFlexIn", exhaust);
   messages_.QueueAnswer(Answer::Yes);  // the overwrite question
   EXPECT_FALSE(Translate_RUN_Batch(launch, Data("SITE.CTL"), Data("OLD.PAC"), ""));
 
   const std::string kNoMemory = "There is not enough memory to finish this translation.";
   ASSERT_EQ(test::MessageTexts(messages_),
-            (std::vector<std::string>{
-                kNoMemory,
-                "The specified output file '" + Data("OLD.PAC") + "' already exists.  Overwrite it?",
-                kNoMemory}));
+            (std::vector<std::string>{kNoMemory,
+                                      "The specified output file '" + Data("OLD.PAC") +
+                                          "' already exists.  Overwrite it?",
+                                      kNoMemory}));
   for (std::size_t i : {0u, 2u}) {
     EXPECT_EQ(messages_.Shown()[i].title, kAppTitle);
     EXPECT_EQ(messages_.Shown()[i].icon, Icon::Exclamation);

@@ -4,8 +4,8 @@
 // sees.
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -394,8 +394,8 @@ TEST_F(ProgramTest, OneCopyPerProgramFolder) {
 
   const std::string otherUser = "XDG_RUNTIME_DIR=" + otherRuntime.Path();
   Outcome second = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|SECOND.PAC"}, {otherUser});
-  const Outcome elsewhere =
-      Run({"-t|CTL_to_PAC_Convert|SITE.CTL|ELSEWHERE.PAC"}, {otherUser, "MARQUILL_HOME=" + otherHome});
+  const Outcome elsewhere = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|ELSEWHERE.PAC"},
+                                {otherUser, "MARQUILL_HOME=" + otherHome});
   ::close(fifo);
   const Outcome firstOutcome = Finish(first, "first");
 

@@ -229,9 +229,9 @@ TEST(BatchTest, AnOutputLinkedToTheInputOrTheFilterIsRefusedForAUser) {
       platform::ScriptedMessages messages;
       platform::ScopedMessages useMessages(messages);
       const bool ran = Translate_RUN_Batch(launch, home.File("IN.CTL"), home.File(output), "");
-      return !ran && test::MessageTexts(messages) ==
-                         std::vector<std::string>{
-                             "The input and output files can not be the same."};
+      return !ran &&
+             test::MessageTexts(messages) ==
+                 std::vector<std::string>{"The input and output files can not be the same."};
     }));
     EXPECT_EQ(test::ReadBytes(home.File("IN.CTL")), input);
     EXPECT_EQ(test::ReadBytes(home.File("KEEP.TRN")), "PN:1 PN:11\r\n");
