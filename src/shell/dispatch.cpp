@@ -464,9 +464,8 @@ bool Translate_CHECK_Request(const TranslateRequest& r) {
     Refuse("The output file does not appear to be valid.");
     return false;
   }
-  // The files themselves are compared, so that no spelling of the input lets a
-  // run write over it.
-  // Nor may the output be the filter file the translation reads.
+  // The files themselves are compared, so that no spelling of the input, nor of
+  // the filter file the translation reads, lets a run write over it.
   if (r.OutputEnabled && ((r.InputEnabled && platform::IsSameFile(r.Input, r.Output)) ||
                           (r.FilterEnabled && !r.FilterFile.empty() &&
                            platform::IsSameFile(r.FilterFile, r.Output)))) {

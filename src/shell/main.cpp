@@ -1,6 +1,6 @@
-// The program Marquill: one copy per user and program folder, then the main window or, for "-t",
-// one batch translation, whose outcome is the exit status (0 when it ran and
-// succeeded, 1 otherwise).
+// The program Marquill: one copy per user and per program folder, then the main
+// window or, for "-t", one batch translation, whose outcome is the exit status
+// (0 when it ran and succeeded, 1 otherwise).
 //
 // Without a display the program runs offscreen: messages go to standard error
 // with their default answers, reports to standard output, and a modal dialog
