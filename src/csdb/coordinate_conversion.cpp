@@ -2,12 +2,15 @@
 
 #include <array>
 #include <functional>
+#include <new>
+#include <vector>
 
 #include "geodesy/pipeline.h"
 #include "model/conversion_settings.h"
 #include "model/pick_lists.h"
 #include "model/profiles.h"
 #include "platform/error_record.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/paths.h"
@@ -450,12 +453,25 @@ bool CoordinateConversion::cmdConvertFOK_Click() {
 
   settings.ConversionAccepted = false;
   std::string geoidModel = c.cmbConvertFGeoid.Text();
-  if (!CoordConvert_CONVERT_Points(
-          csIn, csOut, c.cmbConvertFZoneIn.Text(), c.cmbConvertFZoneOut.Text(),
-          c.cmbConvertFHDatumIn.Text(), c.cmbConvertFHDatumOut.Text(), c.cmbConvertFHUnitsIn.Text(),
-          c.cmbConvertFHUnitsOut.Text(), vDatumIn, vDatumOut, c.cmbConvertFVUnitsIn.Text(),
-          c.cmbConvertFVUnitsOut.Text(), settings.ComputeConvergence, settings.ComputeScaleFactor,
-          settings.ComputeLatLong, settings.ComputeGeoidHeights, false, geoidModel)) {
+  // Caught here, inside the dialog's own event: it must not travel up through
+  // the window system's loop.  The points may be half converted then, so they
+  // are dropped and the dialog closes unaccepted: nothing is written, and a new
+  // run starts again from the file.
+  bool converted = false;
+  try {
+    converted = CoordConvert_CONVERT_Points(
+        csIn, csOut, c.cmbConvertFZoneIn.Text(), c.cmbConvertFZoneOut.Text(),
+        c.cmbConvertFHDatumIn.Text(), c.cmbConvertFHDatumOut.Text(), c.cmbConvertFHUnitsIn.Text(),
+        c.cmbConvertFHUnitsOut.Text(), vDatumIn, vDatumOut, c.cmbConvertFVUnitsIn.Text(),
+        c.cmbConvertFVUnitsOut.Text(), settings.ComputeConvergence, settings.ComputeScaleFactor,
+        settings.ComputeLatLong, settings.ComputeGeoidHeights, false, geoidModel);
+  } catch (const std::bad_alloc&) {
+    settings.ConversionAccepted = false;
+    std::vector<SurveyPoint>().swap(settings.ConversionPoints);
+    platform::ReportNotEnoughMemory();
+    return true;
+  }
+  if (!converted) {
     settings.ConversionAccepted = false;
     return false;
   }

@@ -66,7 +66,8 @@ class CoordinateConversion {
   void cmbConvertFVDatumOut_Click();
   void chkConvertFGeoid_Click();
   void cmdConvertFEdit_Click();
-  // True when the conversion ran and the dialog closes.
+  // True when the dialog closes: the conversion ran, or it ran out of memory
+  // and was given up, unaccepted.
   bool cmdConvertFOK_Click();
   void cmdConvertFCancel_Click();
 

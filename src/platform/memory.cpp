@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/messages.h"
+
 namespace marquill::platform {
 
 namespace {
@@ -31,6 +33,10 @@ void KeepFreedMemory() {
   ::mallopt(M_MMAP_THRESHOLD, kKeptMemory);
   ::mallopt(M_TRIM_THRESHOLD, kKeptMemory);
 #endif
+}
+
+void ReportNotEnoughMemory() {
+  MsgBox("There is not enough memory to finish this translation.", Buttons::OK, Icon::Exclamation);
 }
 
 }  // namespace marquill::platform

@@ -21,4 +21,8 @@ void PreferLargePages(void* data, std::size_t bytes);
 // in it.  Called once by the desktop program as it starts.
 void KeepFreedMemory();
 
+// Tells the user that a translation, a conversion or a converter job needed more
+// memory than the system gave it, and was given up.
+void ReportNotEnoughMemory();
+
 }  // namespace marquill::platform

@@ -1,6 +1,7 @@
 #include "shell/batch.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
+#include "shell/catalogue.h"
 #include "shell/converter_jobs.h"
 #include "shell/dispatch.h"
 #include "shell/filter_engine.h"
@@ -128,9 +130,15 @@ void Batch_PRINT_Report(const std::string& path, const std::string& label) {
   std::fflush(stdout);
 }
 
-bool Translate_RUN_Batch(const std::string& launchFile, const std::string& inputFile,
-                         const std::string& outputFile, const std::string& filterFile,
-                         const ReportViewer& viewer) {
+namespace {
+
+void RefuseSameFile() {
+  Refuse("The input and output files can not be the same.", "Incompatible Files");
+}
+
+bool RunBatch(const std::string& launchFile, const std::string& inputFile,
+              const std::string& outputFile, const std::string& filterFile,
+              const ReportViewer& viewer) {
   // The job always works on the program folder's files of these names.
   if (launchFile.empty() && inputFile == kJobInput && outputFile == kJobOutput) {
     return CoordConvert_RUN_TccJob();
@@ -148,15 +156,15 @@ bool Translate_RUN_Batch(const std::string& launchFile, const std::string& input
     Refuse("The specified input file '" + inputFile + "' does not exist.");
     return false;
   }
-  if (!output.empty() && platform::FileExists(output) &&
-      platform::MsgBox(
-          "The specified output file '" + outputFile + "' already exists.  Overwrite it?",
-          Buttons::YesNo, Icon::None) != platform::Answer::Yes) {
+  // The files themselves are compared, as the window does, so that no spelling
+  // of the input, nor a link to it, lets a run write over it.
+  if (!output.empty() && platform::IsSameFile(input, output)) {
+    RefuseSameFile();
     return false;
   }
 
-  const std::optional<std::vector<std::string>> lines = platform::ReadTextLines(launch);
-  if (!lines || lines->size() < 4) {
+  const std::optional<std::vector<std::string>> lines = Translate_READ_LaunchFile(launch);
+  if (!lines) {
     Refuse("The specified translation file '" + launchFile + "' can not be read.");
     return false;
   }
@@ -167,6 +175,17 @@ bool Translate_RUN_Batch(const std::string& launchFile, const std::string& input
     filter = FilterOfLaunchFile((*lines)[4]);
   }
   const std::string filterPath = Translate_RESOLVE_Location(filter);
+  // Nor may the output be the filter the run reads, whatever the question's answer.
+  if (!output.empty() && !filterPath.empty() && platform::IsSameFile(filterPath, output)) {
+    RefuseSameFile();
+    return false;
+  }
+  if (!output.empty() && platform::FileExists(output) &&
+      platform::MsgBox(
+          "The specified output file '" + outputFile + "' already exists.  Overwrite it?",
+          Buttons::YesNo, Icon::None) != platform::Answer::Yes) {
+    return false;
+  }
   if (!filter.empty() && !platform::FileExists(filterPath)) {
     Refuse("The specified Translation/Filter file '" + filter + "' does not exist.");
     return false;
@@ -174,6 +193,20 @@ bool Translate_RUN_Batch(const std::string& launchFile, const std::string& input
 
   const Run run{(*lines)[0], (*lines)[2], (*lines)[3], input, output, filterPath, viewer};
   return Dispatch(run);
+}
+
+}  // namespace
+
+bool Translate_RUN_Batch(const std::string& launchFile, const std::string& inputFile,
+                         const std::string& outputFile, const std::string& filterFile,
+                         const ReportViewer& viewer) {
+  try {
+    return RunBatch(launchFile, inputFile, outputFile, filterFile, viewer);
+  } catch (const std::bad_alloc&) {
+    // Writers commit whole files only, so the old output is as it was.
+    Translate_REPORT_OutOfMemory();
+    return false;
+  }
 }
 
 }  // namespace marquill

@@ -2,9 +2,10 @@
 // The batch translation of the "-t" command line: another program names a launch
 // file, an input file, an output file and optionally a filter file, and one
 // translation runs without the main window.  It is the twin of the main window's
-// translation with its own checks and tables: an overwrite question instead of the
-// window's checks, converter consoles at the top left corner of the screen, no
-// completion message, and report viewers that it waits on.  It also runs the
+// translation with its own checks and tables: the window's same-file check and an
+// overwrite question instead of the window's other checks, converter consoles
+// at the top left corner of the screen, no completion message, and report
+// viewers that it waits on.  It also runs the
 // coordinate computation job for "-t||tccin.tmp|tccout.tmp".
 
 #include <functional>
@@ -27,8 +28,9 @@ void Batch_PRINT_Report(const std::string& path, const std::string& label);
 // True when the translation ran and its working step succeeded: the reader and
 // the writer, the filter engine, the coordinate job, a converter that exited
 // with 0 (SORT.EXE also leaving its point numbers).  False for a refused run (a
-// check, No to the overwrite question, an unknown routine or type) and for any
-// failure, each reported.
+// check, an output that is the input or the filter file, No to the overwrite
+// question, an unknown routine or type) and for any failure, each reported; a
+// run that runs out of memory is given up and said so.
 bool Translate_RUN_Batch(const std::string& launchFile, const std::string& inputFile,
                          const std::string& outputFile, const std::string& filterFile,
                          const ReportViewer& viewer = Batch_PRINT_Report);

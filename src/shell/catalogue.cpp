@@ -122,19 +122,23 @@ std::string LastTranslationFile() {
   return platform::ProgramPath("Marquill.cfg");
 }
 
+std::optional<std::vector<std::string>> Translate_READ_LaunchFile(const std::string& path) {
+  std::optional<std::vector<std::string>> lines = platform::ReadTextLines(path);
+  if (!lines || lines->size() < 4) return std::nullopt;
+  // Even twice over: it is no part of the program's name.
+  std::string& program = lines->front();
+  while (program.starts_with(platform::kUtf8Mark)) program.erase(0, platform::kUtf8Mark.size());
+  return lines;
+}
+
 bool Translate_LOAD_Catalogue() {
   bool readOne = false;
   for (const std::string& name : ListLaunchFiles()) {
     const std::string path = platform::JoinPath(LaunchFileFolder(), name);
-    const std::optional<std::vector<std::string>> lines = platform::ReadTextLines(path);
-    if (!lines || lines->size() < 4) continue;
+    const std::optional<std::vector<std::string>> lines = Translate_READ_LaunchFile(path);
+    if (!lines) continue;
     TranslationRecord record;
-    // A launch file saved by a text editor as UTF-8 may begin with its mark,
-    // even twice over, which is no part of the program's name.
     record.Program = (*lines)[0];
-    while (record.Program.starts_with(platform::kUtf8Mark)) {
-      record.Program.erase(0, platform::kUtf8Mark.size());
-    }
     record.Action = (*lines)[1];
     record.Input = (*lines)[2];
     record.Output = (*lines)[3];

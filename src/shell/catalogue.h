@@ -10,6 +10,7 @@
 // filter (.TRN) file, a path or a bare name meant in the TRNFiles folder.  Lines
 // are taken exactly as written, and every comparison is exact.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,12 @@ void ResetCatalogue();
 std::string LaunchFileFolder();
 std::string FilterFileFolder();
 std::string LastTranslationFile();
+
+// A launch file's lines as written, without the mark a text editor may put
+// before the first when it saves as UTF-8; nothing when the file cannot be read
+// or has fewer than four lines.  The window's catalogue and the command line's
+// batch both read launch files through it.
+std::optional<std::vector<std::string>> Translate_READ_LaunchFile(const std::string& path);
 
 // Reads every launch file into the catalogue, adding to what is there.  A file
 // of fewer than four lines, or one that cannot be read, is skipped.  True when at

@@ -128,7 +128,7 @@ bool RUN_Job(const ConverterProgram& program, const std::string& converterFolder
     return false;
   }
   // Once the converter runs nothing is reported: it speaks on its own console and
-  // the caller judges the files it leaves.  A converter that never started is
+  // the caller judges its exit status and the files it leaves.  A converter that never started is
   // named, so that no caller takes the job for done.
   const int exitCode =
       platform::RUN_ProgramAndWait(commandLine, platform::kShowNormal, program.title, x, y,

@@ -3,8 +3,8 @@
 // takes no arguments; it reads TRANS.JOB from its current folder.  Each launcher
 // writes TRANS.JOB into the work folder, makes the work folder current (it stays
 // current afterwards), runs its converter in a console window and waits for it,
-// then deletes the job file.  The outcome is whatever files the converter leaves;
-// its exit code is not used.
+// then deletes the job file.  The converter's exit status is kept for the caller
+// (LastConverterExitCode), who judges the job by it and by the files it leaves.
 //
 // A launcher that cannot prepare the job (a path the job file cannot carry: a
 // line break in it, a blank at either end; the output or TRANS.JOB cannot be
@@ -23,10 +23,10 @@ namespace marquill {
 // The job file's name in the work folder.
 inline constexpr const char* kJobFileName = "TRANS.JOB";
 
-// The exit code of the converter the last launcher ran, for a caller that must
-// tell another program how the job went (the batch's exit status); the
-// converters themselves end with 0 on every path, so only an outside converter's
-// code says anything.  kNoConverterRun when the last launcher ran none.
+// The exit code of the converter the last launcher ran: 0 when the job went
+// well, another status when the converter gave it up (an input it could not
+// use, a file it could not write), which the window and the batch both take as
+// a failed translation.  kNoConverterRun when the last launcher ran none.
 inline constexpr int kNoConverterRun = -1;
 extern int LastConverterExitCode;
 

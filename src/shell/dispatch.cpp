@@ -1,6 +1,7 @@
 #include "shell/dispatch.h"
 
 #include <filesystem>
+#include <new>
 #include <span>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "model/kova_format.h"
 #include "model/text_ops.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/numbers.h"
@@ -190,6 +192,7 @@ class Dispatcher {
   bool Extract();
   bool Levelling();
   bool Done(bool launched);
+  bool Failed(const char* report = nullptr);
 
   const TranslateRequest& request_;
   TranslateWindow& window_;
@@ -206,6 +209,7 @@ bool Dispatcher::Run(const std::string& program) {
   if (program == "CONVERT.EXE") {
     if (!window_.VALIDATE_ConfigFile()) return false;
     if (!Veltrix_RUN_Convert(in, out, paths_.filter, veltrix_, veltrix_, x, y)) return Done(false);
+    if (LastConverterExitCode != 0) return Failed("Convert.out");
     return ReportConvertOut();
   }
   if (program == "ARC2VTX.EXE") return Done(Veltrix_RUN_ARC2VTX(in, out, veltrix_, veltrix_, x, y));
@@ -217,6 +221,7 @@ bool Dispatcher::Run(const std::string& program) {
   if (program == "TRUV.EXE") return Levelling();
   if (program == "SORT.EXE") {
     if (!Veltrix_RUN_Sort(in, out, veltrix_, veltrix_, x, y)) return Done(false);
+    if (LastConverterExitCode != 0) return Failed("PTNUM.INF");
     return ReportPointNumbers();
   }
   if (program == "SinglePoint") return SinglePoint();
@@ -228,14 +233,24 @@ bool Dispatcher::Run(const std::string& program) {
   return false;
 }
 
-// After a converter job: the completion when it ran; a converter that could not
-// be prepared or started has said so, and no completion follows.
+// After a converter job: the completion when it ran and ended well.  A
+// converter that could not be prepared or started has said so; one that ended
+// with another status than 0 failed, whatever files it left.
 bool Dispatcher::Done(bool launched) {
   if (!launched) {
     window_.SET_NormalPointer();
     return false;
   }
+  if (LastConverterExitCode != 0) return Failed();
   return Completion();
+}
+
+bool Dispatcher::Failed(const char* report) {
+  // A failed job's report is no outcome, and must not pass for the next job's.
+  if (report != nullptr) platform::DeleteFile(VeltrixFile(report));
+  window_.SET_NormalPointer();
+  Inform("The Translation appears to have failed.");
+  return false;
 }
 
 bool Dispatcher::Completion() {
@@ -265,10 +280,7 @@ bool Dispatcher::ReportConvertOut() {
 bool Dispatcher::ReportPointNumbers() {
   window_.SET_NormalPointer();
   const std::string path = VeltrixFile("PTNUM.INF");
-  if (!platform::FileExists(path)) {
-    Inform("The Translation appears to have failed.");
-    return false;
-  }
+  if (!platform::FileExists(path)) return Failed();
   Inform("Translation Complete.");
   window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
   window_.SHOW_Report(path, "Available Point Numbers");
@@ -294,7 +306,12 @@ bool Dispatcher::Levelling() {
 }
 
 bool Dispatcher::Local() {
+  // The dialog may close without running the converter: only a run sets the code.
+  LastConverterExitCode = kNoConverterRun;
   const bool ran = Localize_SHOW_GridLocalDialog(paths_.input, paths_.output);
+  if (LastConverterExitCode != kNoConverterRun && LastConverterExitCode != 0) {
+    return Failed("LATLONG.OUT");
+  }
   window_.SET_NormalPointer();
   ReportViewer("LATLONG.OUT");
   window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
@@ -447,9 +464,11 @@ bool Translate_CHECK_Request(const TranslateRequest& r) {
     Refuse("The output file does not appear to be valid.");
     return false;
   }
-  // The files themselves are compared, so that no spelling of the input lets a
-  // run write over it.
-  if (r.InputEnabled && r.OutputEnabled && platform::IsSameFile(r.Input, r.Output)) {
+  // The files themselves are compared, so that no spelling of the input, nor of
+  // the filter file the translation reads, lets a run write over it.
+  if (r.OutputEnabled && ((r.InputEnabled && platform::IsSameFile(r.Input, r.Output)) ||
+                          (r.FilterEnabled && !r.FilterFile.empty() &&
+                           platform::IsSameFile(r.FilterFile, r.Output)))) {
     Refuse("The input and output files can not be the same.", "Incompatible Files");
     return false;
   }
@@ -474,9 +493,27 @@ bool Translate_RUN_Dispatch(const TranslateRequest& request, TranslateWindow& wi
       Translate_QUERY_Catalogue("Program", request.InputType, request.OutputType, request.Action);
   platform::ChangeFolder(platform::ProgramFolder());
   window.SET_Hourglass();
-  const bool done = dispatcher.Run(program);
+  bool done = false;
+  try {
+    done = dispatcher.Run(program);
+  } catch (const std::bad_alloc&) {
+    // Writers commit whole files only, so the old output is as it was.
+    window.SET_NormalPointer();
+    Translate_REPORT_OutOfMemory();
+  }
   window.SET_NormalPointer();
   return done;
+}
+
+void Translate_REPORT_OutOfMemory() {
+  // Swapped out rather than cleared, so that their blocks go back at once and
+  // the message and the user's next steps have room.
+  std::vector<SurveyPoint>().swap(InputPoints);
+  std::vector<SurveyPoint>().swap(OutputPoints);
+  std::vector<ChainRecord>().swap(InputChains);
+  std::vector<ChainRecord>().swap(OutputChains);
+  std::vector<SurveyPoint>().swap(ConversionSettings.ConversionPoints);
+  platform::ReportNotEnoughMemory();
 }
 
 }  // namespace marquill

@@ -80,11 +80,16 @@ bool Translate_ASK_AnyMatch();
 // or Cancel; nothing (reported) for an answer that is no number.
 std::optional<double> Translate_ASK_UpperLimit();
 
+// After a run that needed more memory than it got: the buffer's points and
+// chains are given back to the system, and the user is told.
+void Translate_REPORT_OutOfMemory();
+
 // One click of OK: the checks, the catalogue lookup (which sets the current
 // translation), the program folder made current, and the translation its Program
 // value names, told to the user.  The locations are resolved once, before
 // anything changes the current folder, and those paths are what is read and
-// written.  True when the translation ran and its working step succeeded.
+// written.  True when the translation ran and its working step succeeded; a
+// converter that ended with another status than 0 failed.
 bool Translate_RUN_Dispatch(const TranslateRequest& request, TranslateWindow& window,
                             ConsolePosition console);
 

@@ -169,6 +169,7 @@ void frmTextEditor::Show_TextEditor(const std::string& file, const std::string& 
   mnuView->menuAction()->setVisible(TextEditor_IS_TaggedFileFilter(cdlTextEditor.Filter));
   DocumentPath = file;
   TextEditor_LOAD_File(file, box_);
+  SHOW_FileLayout();
   IsDirty = false;
   SetCaption(std::string(kViewerCaption) + " - " + file);
 }
@@ -187,7 +188,9 @@ void frmTextEditor::SHOW_LineColumn() {
 
 bool frmTextEditor::SAVE_File() {
   if (DocumentPath.empty()) return SAVE_FileAs();
-  if (!TextEditor_SAVE_File(DocumentPath, box_)) return false;
+  const bool saved = recordLayout_ ? KOVAFileRoutines_SAVE_ListLayout(DocumentPath, box_)
+                                   : TextEditor_SAVE_File(DocumentPath, box_);
+  if (!saved) return false;
   IsDirty = false;
   return true;
 }
@@ -243,6 +246,7 @@ void frmTextEditor::mnuFileNew_Click() {
   if (!CHECK_SaveChanges()) return;
   DocumentPath.clear();
   box_.SetText({});
+  SHOW_FileLayout();
   IsDirty = false;
   box_.SetFocus();
   SetCaption(kEditorCaption);
@@ -258,6 +262,7 @@ void frmTextEditor::mnuFileOpen_Click() {
   if (path.empty()) return;
   // Save must never write the shown text over a file that was not loaded.
   if (!TextEditor_LOAD_File(path, box_)) return;
+  SHOW_FileLayout();
   DocumentPath = path;
   IsDirty = false;
 }
@@ -266,6 +271,7 @@ void frmTextEditor::mnuFileClose_Click() {
   if (!CHECK_SaveChanges()) return;
   DocumentPath.clear();
   box_.SetText({});
+  SHOW_FileLayout();
   IsDirty = false;
 }
 
@@ -317,14 +323,22 @@ void frmTextEditor::mnuEditReplace_Click() {
   FindReplace_SHOW_Replace(box_, this);
 }
 
+void frmTextEditor::SHOW_FileLayout() {
+  recordLayout_ = false;
+  layouts_.ViewBaseName.clear();
+  mnuViewList->setChecked(true);
+  mnuViewRecord->setChecked(false);
+}
+
 void frmTextEditor::mnuViewList_Click() {
   // A menu item ticks and unticks itself when chosen; the layout shown decides.
   if (recordLayout_) {
+    // A re-lay changes no record: the window stays as changed as it was.
+    const bool changed = IsDirty;
     const bool shown = IsReadOnly ? KOVAFileRoutines_SHOW_ListViewLocked(box_, layouts_)
                                   : KOVAFileRoutines_SHOW_ListViewEditable(box_, layouts_);
     if (shown) recordLayout_ = false;
-    // An editable window keeps what the re-lay marked: its edits are not saved.
-    if (shown && IsReadOnly) IsDirty = false;
+    IsDirty = changed;
   }
   mnuViewList->setChecked(!recordLayout_);
   mnuViewRecord->setChecked(recordLayout_);
@@ -332,9 +346,10 @@ void frmTextEditor::mnuViewList_Click() {
 
 void frmTextEditor::mnuViewRecord_Click() {
   if (!recordLayout_) {
+    const bool changed = IsDirty;
     const bool shown = KOVAFileRoutines_SHOW_RecordView(box_, layouts_);
     if (shown) recordLayout_ = true;
-    if (shown && IsReadOnly) IsDirty = false;
+    IsDirty = changed;
   }
   mnuViewList->setChecked(!recordLayout_);
   mnuViewRecord->setChecked(recordLayout_);

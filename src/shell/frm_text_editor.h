@@ -114,6 +114,9 @@ class frmTextEditor : public QMainWindow {
 
  private:
   void SetCaption(const std::string& caption);
+  // After the box took a file's text or was emptied: it shows the list layout,
+  // the file's own.
+  void SHOW_FileLayout();
 
   platform::qt::QtRichTextBox box_;
   LayoutScratch layouts_;

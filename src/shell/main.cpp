@@ -1,6 +1,6 @@
-// The program Marquill: one copy per user, then the main window or, for "-t",
-// one batch translation, whose outcome is the exit status (0 when it ran and
-// succeeded, 1 otherwise).
+// The program Marquill: one copy per user and per program folder, then the main
+// window or, for "-t", one batch translation, whose outcome is the exit status
+// (0 when it ran and succeeded, 1 otherwise).
 //
 // Without a display the program runs offscreen: messages go to standard error
 // with their default answers, reports to standard output, and a modal dialog
@@ -60,13 +60,12 @@ int Main_SHOW_Zezevarode(bool shown) {
 }
 
 int Main(const std::string& commandLine, bool shown) {
-  // Held until the program ends; it refuses every second copy, batch or not.
-  platform::qt::QtInstanceLock lock;
-  if (!lock.TryLock()) {
-    platform::MsgBox("An instance of KOVA Zezevarode is already running.", platform::Buttons::OK,
-                     platform::Icon::Information, "KOVA Zezevarode");
-    return 1;
-  }
+  // Held until the program ends; they refuse every second copy, batch or not,
+  // of this user or on this program folder.
+  platform::qt::QtInstanceLock userLock;
+  platform::FlockInstanceLock folderLock(platform::FlockInstanceLock::Kind::Folder,
+                                         platform::ProgramFolder());
+  if (!Main_TAKE_InstanceLocks({&userLock, &folderLock})) return 1;
   switch (Main_SPLIT_CommandLine(commandLine)) {
     case StartForm::Window:
       return Main_SHOW_Zezevarode(shown);

@@ -278,6 +278,20 @@ std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
   return lines;
 }
 
+bool KOVAFileRoutines_SAVE_ListLayout(const std::string& path, const platform::RichTextBox& box) {
+  // The lines as the list view reads them from its scratch file.
+  const std::string recordBytes = TextEditor_TO_FileText(box.Text());
+  std::vector<std::string_view> recordLines;
+  platform::LineCursor cursor(recordBytes);
+  std::string_view line;
+  while (cursor.Next(line)) recordLines.push_back(line);
+  std::string bytes;
+  for (const std::string& listLine : KOVAFileRoutines_BUILD_ListLayout(recordLines)) {
+    bytes.append(listLine).append("\r\n");
+  }
+  return TextEditor_SAVE_Bytes(path, bytes);
+}
+
 bool KOVAFileRoutines_SHOW_RecordView(platform::RichTextBox& box, LayoutScratch& scratch) {
   const std::string base = ScratchBaseName(box, scratch);
   if (base.empty()) {

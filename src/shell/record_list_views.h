@@ -39,6 +39,11 @@ std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
 std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
     const std::vector<std::string_view>& recordLines);
 
+// Saves a box that shows the record layout as the list layout the list view would
+// give back, so that the file stays in the layout its readers take; a failure is
+// reported, naming the file, and gives false.
+bool KOVAFileRoutines_SAVE_ListLayout(const std::string& path, const platform::RichTextBox& box);
+
 // Re-lay the box's text.  A scratch file that cannot be written is reported and
 // the box keeps its text (false).
 bool KOVAFileRoutines_SHOW_RecordView(platform::RichTextBox& box, LayoutScratch& scratch);

@@ -35,6 +35,24 @@ std::string AbsoluteFolder(const std::string& folder) {
 
 }  // namespace
 
+bool Main_TAKE_InstanceLocks(std::initializer_list<platform::InstanceLock*> locks) {
+  for (platform::InstanceLock* lock : locks) {
+    switch (lock->TryLock()) {
+      case platform::LockState::Taken:
+        continue;
+      case platform::LockState::HeldElsewhere:
+        platform::MsgBox("An instance of KOVA Zezevarode is already running.", Buttons::OK,
+                         Icon::Information, "KOVA Zezevarode");
+        return false;
+      case platform::LockState::CannotMake:
+        platform::MsgBox("The lock could not be made:\r\n" + lock->Path(), Buttons::OK,
+                         Icon::Exclamation);
+        return false;
+    }
+  }
+  return true;
+}
+
 std::string Main_JOIN_Arguments(int argc, const char* const* argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {

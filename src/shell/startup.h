@@ -8,14 +8,21 @@
 //   -t||tccin.tmp|tccout.tmp                  the coordinate computation job
 // The window itself is the program's (shell/main.cpp); this is what comes before.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/instance_lock.h"
 #include "shell/batch.h"
 
 namespace marquill {
+
+// Takes the locks of one running copy, in order, before anything else runs: true
+// when this copy may go on.  A lock another copy holds gives the instance
+// message; one that cannot be made is refused naming its path.
+bool Main_TAKE_InstanceLocks(std::initializer_list<platform::InstanceLock*> locks);
 
 // How the program starts, by field 0 of the command line.
 enum class StartForm { Window, PresetWindow, Batch, Invalid };

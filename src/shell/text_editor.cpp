@@ -84,7 +84,11 @@ bool TextEditor_LOAD_File(const std::string& path, platform::RichTextBox& box) {
 }
 
 bool TextEditor_SAVE_File(const std::string& path, const platform::RichTextBox& box) {
-  if (platform::WriteFileBytes(path, TextEditor_TO_FileText(box.Text()))) return true;
+  return TextEditor_SAVE_Bytes(path, TextEditor_TO_FileText(box.Text()));
+}
+
+bool TextEditor_SAVE_Bytes(const std::string& path, std::string_view fileBytes) {
+  if (platform::WriteFileBytes(path, fileBytes)) return true;
   ReportFile("Can not write the file '" + path + "'.");
   return false;
 }

@@ -36,6 +36,8 @@ bool TextEditor_LOAD_File(const std::string& path, platform::RichTextBox& box);
 // Writes the box's text to the file; a failure is reported, naming the file, and
 // gives false.
 bool TextEditor_SAVE_File(const std::string& path, const platform::RichTextBox& box);
+// Writes these bytes as the file, reported the same way.
+bool TextEditor_SAVE_Bytes(const std::string& path, std::string_view fileBytes);
 
 // The edit commands, with the clipboard of the platform layer.
 void TextEditor_SELECT_All(platform::RichTextBox& box);

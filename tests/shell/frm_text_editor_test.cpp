@@ -405,6 +405,54 @@ TEST_F(FrmTextEditorTest, AnEditableWindowKeepsItsEditsAcrossLayouts) {
   EXPECT_EQ(test::ReadBytes(File("route9.pac")), "AC:OS\r\n" + fixture_);
 }
 
+// A re-lay changes no record: an unedited window stays unchanged, whatever
+// layouts it went through, and closes without the save question.
+TEST_F(FrmTextEditorTest, AnUneditedWindowStaysUnchangedAcrossLayouts) {
+  struct Case {
+    int mode;
+    std::vector<const char*> layouts;
+  };
+  const Case cases[] = {
+      {2, {"Record"}},
+      {2, {"Record", "List"}},
+      {2, {"Record", "List", "Record"}},
+      {1, {"Record", "List"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    frmTextEditor* window = Open();
+    window->Show_TextEditor(File("route9.pac"), kPac, c.mode);
+    for (const char* layout : c.layouts) {
+      (std::string(layout) == "Record" ? window->mnuViewRecord : window->mnuViewList)->trigger();
+      EXPECT_FALSE(window->IsDirty) << layout;
+    }
+    window->mnuFileExit->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_.isNull());
+    EXPECT_TRUE(messages_.Shown().empty());
+    EXPECT_EQ(test::ReadBytes(File("route9.pac")), fixture_);
+  }
+}
+
+// Saved while the record layout is shown, a file is written in the list layout
+// that View > List gives back, the layout its readers take.
+TEST_F(FrmTextEditorTest, SavingInTheRecordLayoutWritesTheListLayout) {
+  frmTextEditor* window = Open();
+  window->Show_TextEditor(File("route9.pac"), kPac, 2);
+  window->mnuViewRecord->trigger();
+  Type("AC:OS  PN:7\n");
+  EXPECT_TRUE(window->IsDirty);
+  window->mnuFileSave->trigger();
+  EXPECT_FALSE(window->IsDirty);
+  EXPECT_TRUE(window->mnuViewRecord->isChecked()) << "the window keeps its layout";
+  const std::string saved = test::ReadBytes(File("route9.pac"));
+  EXPECT_EQ(saved, "AC:OS\r\nPN:7\r\n" + fixture_);
+  window->mnuViewList->trigger();
+  EXPECT_FALSE(window->IsDirty);
+  EXPECT_EQ(TextEditor_TO_FileText(Text()), saved);
+  EXPECT_TRUE(CloseWindow());
+}
+
 // What a person does: open a survey file, switch layouts, find, replace, save
 // and print it (to a PDF file, read back with poppler's pdftotext).
 TEST_F(FrmTextEditorTest, OpenSwitchFindReplaceSaveAndPrint) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/text_files.h"
 #include "shell/batch.h"
 #include "shell/catalogue.h"
+#include "shell/converter_jobs.h"
 #include "shell/frm_text_editor.h"
 #include "shell/frm_translate.h"
 #include "shell/localize.h"
@@ -37,6 +39,7 @@ using platform::qt::ToQString;
 constexpr const char* kCtl = "KOVA Control Files (*.CTL)";
 constexpr const char* kPac = "KOVA Points and Chains Files (*.PAC)";
 constexpr const char* kPrj = "KOVA Project Files (*.PRJ)";
+constexpr const char* kFlex = "User-Defined ASCII Files (*.*)";
 constexpr const char* kManual = "Coordinate Conversion Manual Entry";
 constexpr const char* kAppTitle = "KOVA Zezevarode";
 
@@ -66,6 +69,7 @@ const Launch kLaunches[] = {
     {"ConvertFile", "Convert File Format", kCtl, kPrj, nullptr},
     {"MultiPoint", "Convert Coordinates", kCtl, kPrj, nullptr},
     {"convertfile", "Lower Case", kCtl, kPac, nullptr},
+    {"ConvertFile", "Import Columns", kFlex, kPac, nullptr},
 };
 
 class TranslateOkTest : public ::testing::Test {
@@ -437,6 +441,112 @@ TEST_F(TranslateOkTest, ConverterOutcomesThatAreNoSuccess) {
   EXPECT_EQ(test::MessageTexts(messages_),
             std::vector<std::string>{"You must enter a numeric point number."});
   EXPECT_EQ(StandinLog(), "") << "the job did not run";
+}
+
+// A converter that ends with another status than 0 failed, whatever it wrote:
+// the window says so, opens no viewer and leaves no report of the failed job.
+TEST_F(TranslateOkTest, EveryConverterThatEndsBadlyIsAFailure) {
+  const std::string in = Data("SITE.CTL");
+  test::ScopedVariable failing("MARQUILL_STANDIN_EXIT", "1");
+  const char* const kFailed = "The Translation appears to have failed.";
+  struct Case {
+    const char* program;
+    const char* output;
+    std::function<void()> script;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"CONVERT.EXE", "NEW.RCD", nullptr, {kFailed}},
+      {"ARC2VTX.EXE", "NEW.PI", nullptr, {kFailed}},
+      {"VTX2ARC.EXE", "NEW.ALI", nullptr, {kFailed}},
+      {"EXTRACT.EXE",
+       "NEW.EXT",
+       [&] { messages_.QueueAnswer(Answer::No); },
+       {"Is extract by any match?", kFailed}},
+      {"Local.EXE",
+       "LOCAL.CTL",
+       [&] {
+         // The dialog runs its job as its OK does.
+         forms_.Queue(kGridToLocalForm, [&](const platform::FormFields&) {
+           Veltrix_RUN_GridToLocal(in, Data("LOCAL.CTL"), Veltrix(), Veltrix(), 1, "", 0, 0);
+           return platform::FormAnswer{true, {}};
+         });
+       },
+       {kFailed}},
+      {"PTS2GDM.EXE", "NEW.ARE", nullptr, {kFailed}},
+      {"CHN2GDM.EXE", "NEW.FLA", nullptr, {kFailed}},
+      {"TRUV.EXE", "NEW.PRJ", [&] { messages_.QueueInput(std::nullopt); }, {kFailed}},
+      {"SORT.EXE", "NEW.SRT", nullptr, {kFailed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    Choose(LaunchOf(c.program), in, Data(c.output));
+    messages_.Clear();
+    if (c.script) c.script();
+    window_.cmdTranslateOK->click();
+    EXPECT_EQ(test::MessageTexts(messages_), c.messages);
+    EXPECT_EQ(messages_.Shown().back().title, kAppTitle);
+    EXPECT_EQ(messages_.Shown().back().icon, Icon::Information);
+    EXPECT_TRUE(Viewers().empty());
+    for (const char* report : {"Convert.out", "LATLONG.OUT", "PTNUM.INF"}) {
+      EXPECT_FALSE(fs::exists(Veltrix(report))) << report;
+    }
+    EXPECT_NE(StandinLog(), "") << "the converter ran";
+    fs::remove(Veltrix("STANDIN.LOG"));
+    ASSERT_TRUE(platform::ChangeFolder(data_));
+  }
+}
+
+// The output may not be the filter file the translation reads, by any spelling.
+TEST_F(TranslateOkTest, TheOutputIsNeverTheFilterFile) {
+  const std::string filter = program_ + "/TRNFiles/CODES.TRN";
+  const std::string before = test::ReadBytes(filter);
+  fs::create_symlink(filter, Data("LINK.TRN"));
+  for (const std::string& output : {filter, Data("LINK.TRN")}) {
+    SCOPED_TRACE(output);
+    Choose(LaunchOf("Replace"), Data("SITE.CTL"), output);
+    window_.txtActionLocation->setText(ToQString(filter));
+    messages_.Clear();
+    window_.cmdTranslateOK->click();
+    ASSERT_EQ(test::MessageTexts(messages_),
+              std::vector<std::string>{"The input and output files can not be the same."});
+    EXPECT_EQ(messages_.Shown()[0].title, "Incompatible Files");
+    EXPECT_EQ(messages_.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(test::ReadBytes(filter), before);
+  }
+}
+
+// A translation that needs more memory than it gets is given up with a message,
+// in the window and in the batch alike, and the old output stays as it was.
+TEST_F(TranslateOkTest, RunningOutOfMemoryLeavesTheOldOutput) {
+  test::WriteBytes(Data("OLD.PAC"), "old\r\n");
+  const auto exhaust = [](const platform::FormFields&) -> platform::FormAnswer {
+    InputPoints.resize(1000);
+    throw std::bad_alloc();
+  };
+  forms_.Queue("frmFlexIn", exhaust);
+  Choose(kFlex, kPac, "Import Columns", Data("SITE.CTL"), Data("OLD.PAC"));
+  window_.cmdTranslateOK->click();
+
+  const std::string launch =
+      program_ + "/RKDFiles/" + std::to_string(10 + std::size(kLaunches) - 1) + ".rkd";
+  forms_.Queue("frmFlexIn", exhaust);
+  messages_.QueueAnswer(Answer::Yes);  // the overwrite question
+  EXPECT_FALSE(Translate_RUN_Batch(launch, Data("SITE.CTL"), Data("OLD.PAC"), ""));
+
+  const std::string kNoMemory = "There is not enough memory to finish this translation.";
+  ASSERT_EQ(test::MessageTexts(messages_),
+            (std::vector<std::string>{kNoMemory,
+                                      "The specified output file '" + Data("OLD.PAC") +
+                                          "' already exists.  Overwrite it?",
+                                      kNoMemory}));
+  for (std::size_t i : {0u, 2u}) {
+    EXPECT_EQ(messages_.Shown()[i].title, kAppTitle);
+    EXPECT_EQ(messages_.Shown()[i].icon, Icon::Exclamation);
+  }
+  EXPECT_EQ(test::ReadBytes(Data("OLD.PAC")), "old\r\n");
+  EXPECT_TRUE(InputPoints.empty()) << "the memory given back";
+  EXPECT_TRUE(Viewers().empty());
 }
 
 // The file conversion writes the two types it knows and refuses the project file

@@ -5,11 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QLockFile>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,9 @@ class ProgramTest : public ::testing::Test {
         {"Sort", Lines({"SORT.EXE", "Sort", kCtl, kCtl})},
         {"Alignment", Lines({"VTX2ARC.EXE", "To PC/PT", kCtl, kCtl})},
         {"Short", Lines({"ConvertFile", "Convert File Format", kCtl})},
+        // Saved by a text editor as UTF-8.
+        {"Marked", "\xEF\xBB\xBF" + Lines({"ConvertFile", "Convert File Format", kCtl, kPac})},
+        {"PRJ_to_PRJ_Replace", Lines({"Replace", "Filter", kPrj, kPrj, "CODES.TRN"})},
     };
     for (const auto& [name, bytes] : launches) {
       test::WriteBytes(home_ + "/RKDFiles/" + name + ".rkd", bytes);
@@ -71,11 +77,29 @@ class ProgramTest : public ::testing::Test {
   }
   std::string Work(const std::string& name) const { return work_ + "/" + name; }
 
-  // Runs the built program with these arguments in the work folder and waits.
-  Outcome Run(const std::vector<std::string>& arguments) const {
+  // Starts the built program with these arguments in the work folder, with these
+  // variables ("NAME=value") over the test's environment; `name` keeps its
+  // standard output and error apart from those of other runs.
+  pid_t Start(const std::vector<std::string>& arguments,
+              const std::vector<std::string>& variables = {},
+              const std::string& name = "run") const {
     const std::string program = test::BuiltProgramFolder() + "/Marquill";
-    const std::string outFile = output_.File("stdout");
-    const std::string errFile = output_.File("stderr");
+    const std::string outFile = output_.File(name + ".stdout");
+    const std::string errFile = output_.File(name + ".stderr");
+    std::vector<std::string> environment = variables;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const std::string key = entry.substr(0, entry.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& v : variables) replaced = replaced || v.starts_with(key);
+      if (!replaced) environment.push_back(entry);
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -83,20 +107,28 @@ class ProgramTest : public ::testing::Test {
       if (out < 0 || err < 0 || ::chdir(work_.c_str()) != 0) ::_exit(126);
       ::dup2(out, 1);
       ::dup2(err, 2);
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
+      ::execve(program.c_str(), argv.data(), envp.data());
       ::_exit(127);
     }
+    return pid;
+  }
+
+  // Waits for a run that Start began.
+  Outcome Finish(pid_t pid, const std::string& name = "run") const {
     Outcome outcome;
     int status = 0;
     if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
       outcome.status = WEXITSTATUS(status);
     }
-    outcome.out = test::ReadBytes(outFile);
-    outcome.err = test::ReadBytes(errFile);
+    outcome.out = test::ReadBytes(output_.File(name + ".stdout"));
+    outcome.err = test::ReadBytes(output_.File(name + ".stderr"));
     return outcome;
+  }
+
+  // Runs the built program with these arguments in the work folder and waits.
+  Outcome Run(const std::vector<std::string>& arguments,
+              const std::vector<std::string>& variables = {}) const {
+    return Finish(Start(arguments, variables));
   }
 
   test::TempFolder homeFolder_;
@@ -169,6 +201,7 @@ TEST_F(ProgramTest, CommandLinesAndTheirOutcomes) {
       {{"-t|Alignment|SITE.CTL|P.CTL"},
        "The converter could not be started:\r\n" + h + "/Veltrix/VTX2ARC.EXE",
        1},
+      {{"-t|Marked|SITE.CTL|Q.PAC"}, "", 0, "Q.PAC"},
       {{}, "KOVA Zezevarode: the main window needs a display, and there is none.", 1},
   };
   for (const Case& c : cases) {
@@ -236,12 +269,50 @@ TEST_F(ProgramTest, CoordinateJobMarkerSkipsTheChecks) {
   EXPECT_EQ(test::ReadBytes(Work("tccout.tmp")), "mine\r\n");
 }
 
-// One copy per user: a second one is refused while the lock is held, and the
-// lock of a copy that ended without letting go is taken over.
-TEST_F(ProgramTest, OneCopyAtATime) {
+// The output may be neither the input nor the filter file, by any spelling or
+// through a link: refused before the overwrite question, nothing written.
+TEST_F(ProgramTest, TheOutputIsNeverTheInputNorTheFilter) {
+  const std::string site = test::ReadBytes(Work("SITE.CTL"));
+  test::WriteBytes(Work("p.PRJ"), site);
+  test::WriteBytes(Work("keep.TRN"), "PN:1 PN:11\r\n");
+  fs::create_symlink(Work("SITE.CTL"), Work("LINK.CTL"));
+  fs::create_symlink(Work("keep.TRN"), Work("LINK.TRN"));
+  const std::string codes = home_ + "/TRNFiles/CODES.TRN";
+  const std::string codesBefore = test::ReadBytes(codes);
+  const std::vector<std::string> cases[] = {
+      {"-t|PRJ_to_PRJ_Replace|p.PRJ|p.PRJ"},
+      {"-t|CTL_to_PAC_Convert|SITE.CTL|./SITE.CTL"},
+      {"-t|CTL_to_PAC_Convert|SITE.CTL|" + Work("SITE.CTL")},
+      {"-t|CTL_to_PAC_Convert|SITE.CTL|LINK.CTL"},
+      {"-t|Alignment|SITE.CTL|SITE.CTL"},
+      {"-t|CTL_to_CTL_Replace|SITE.CTL|keep.TRN|keep.TRN"},
+      {"-t|CTL_to_CTL_Replace|SITE.CTL|LINK.TRN|keep.TRN"},
+      {"-t|CTL_to_CTL_Replace|SITE.CTL|" + codes},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[0]);
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("[Incompatible Files] The input and output files can not be the "
+                               "same."),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find("Overwrite"), std::string::npos) << outcome.err;
+  }
+  EXPECT_EQ(test::ReadBytes(Work("SITE.CTL")), site);
+  EXPECT_EQ(test::ReadBytes(Work("p.PRJ")), site);
+  EXPECT_EQ(test::ReadBytes(Work("keep.TRN")), "PN:1 PN:11\r\n");
+  EXPECT_EQ(test::ReadBytes(codes), codesBefore);
+}
+
+// One copy per user: a second one is refused while the user's lock is held.  A
+// lock file nobody holds is free, whatever it holds; one that cannot be made is
+// named.
+TEST_F(ProgramTest, OneCopyPerUser) {
+  const std::string lockFile = runtime_.Path() + "/" + platform::kInstanceLockName;
   {
     platform::qt::QtInstanceLock held(runtime_.Path());
-    ASSERT_TRUE(held.TryLock());
+    ASSERT_EQ(held.TryLock(), platform::LockState::Taken);
     const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|NEW.PAC"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("[KOVA Zezevarode] An instance of KOVA Zezevarode is already "
@@ -249,23 +320,98 @@ TEST_F(ProgramTest, OneCopyAtATime) {
               std::string::npos)
         << outcome.err;
     EXPECT_FALSE(fs::exists(Work("NEW.PAC")));
-    platform::qt::QtInstanceLock second(runtime_.Path());
-    EXPECT_FALSE(second.TryLock());
   }
-  // A holder that crashed: its process is gone, its lock file stays.
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    auto* lock =
-        new QLockFile(QString::fromStdString(runtime_.Path() + "/" + platform::kInstanceLockName));
-    ::_exit(lock->tryLock(0) ? 0 : 1);
+  // Left behind by a copy that crashed, in whatever state it left them.
+  const std::function<void()> leftovers[] = {
+      [&] { test::WriteBytes(lockFile, ""); },
+      [&] { test::WriteBytes(lockFile, "\x01\x02 not a lock\n"); },
+      [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+          auto* lock = new QLockFile(QString::fromStdString(lockFile));
+          ::_exit(lock->tryLock(0) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      },
+  };
+  for (const auto& leave : leftovers) {
+    fs::remove(lockFile);
+    fs::remove(Work("NEW.PAC"));
+    leave();
+    ASSERT_TRUE(fs::exists(lockFile));
+    const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|NEW.PAC"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(fs::exists(Work("NEW.PAC")));
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(fs::exists(runtime_.Path() + "/" + platform::kInstanceLockName));
-  const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|NEW.PAC"});
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_TRUE(fs::exists(Work("NEW.PAC")));
+
+  fs::remove(lockFile);
+  fs::create_directory(lockFile);
+  struct Case {
+    std::vector<std::string> variables;
+    std::string path;
+  };
+  const Case cases[] = {
+      {{}, lockFile},
+      {{"MARQUILL_HOME=" + home_ + "/gone"}, home_ + "/gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.path != lockFile) fs::remove(lockFile);
+    const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|LOCKLESS.PAC"}, c.variables);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("The lock could not be made:\r\n" + c.path), std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(fs::exists(Work("LOCKLESS.PAC")));
+  }
+}
+
+// Two copies started on one program folder from two runtime folders: the second
+// is refused while the first runs, whose converter is kept waiting; a copy on
+// another program folder runs beside it.
+TEST_F(ProgramTest, OneCopyPerProgramFolder) {
+  test::TempFolder otherRuntime;
+  test::TempFolder otherHomeFolder;
+  const std::string otherHome = fs::canonical(otherHomeFolder.Path()).string() + "/Marquill";
+  fs::copy(home_, otherHome, fs::copy_options::recursive);
+  const std::string hold = output_.File("hold");
+  ASSERT_EQ(::mkfifo(hold.c_str(), 0600), 0);
+
+  const pid_t first =
+      Start({"-t|Sort|SITE.CTL|SORTED.CTL"}, {"MARQUILL_STANDIN_HOLD=" + hold}, "first");
+  // Open once the converter of the first copy is reading, so it holds its locks.
+  int fifo = -1;
+  for (int tries = 0; fifo < 0 && tries < 6000; ++tries) {
+    fifo = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0) {
+      ASSERT_EQ(errno, ENXIO);
+      ASSERT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << Finish(first, "first").err;
+      ::usleep(10000);
+    }
+  }
+  ASSERT_GE(fifo, 0) << "the first copy never reached its converter";
+
+  const std::string otherUser = "XDG_RUNTIME_DIR=" + otherRuntime.Path();
+  Outcome second = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|SECOND.PAC"}, {otherUser});
+  const Outcome elsewhere = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|ELSEWHERE.PAC"},
+                                {otherUser, "MARQUILL_HOME=" + otherHome});
+  ::close(fifo);
+  const Outcome firstOutcome = Finish(first, "first");
+
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("[KOVA Zezevarode] An instance of KOVA Zezevarode is already "
+                            "running."),
+            std::string::npos)
+      << second.err;
+  EXPECT_FALSE(fs::exists(Work("SECOND.PAC")));
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+  EXPECT_TRUE(fs::exists(Work("ELSEWHERE.PAC")));
+  EXPECT_EQ(firstOutcome.status, 0) << firstOutcome.err;
+  EXPECT_TRUE(fs::exists(Work("SORTED.CTL")));
+
+  second = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|SECOND.PAC"}, {otherUser});
+  EXPECT_EQ(second.status, 0) << second.err;
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/translation_buffer.h"
+#include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/scripted_messages.h"
 #include "shell/batch.h"
 #include "shell/catalogue.h"
 #include "support/test_support.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill {
 namespace {
@@ -137,6 +140,102 @@ TEST(BatchTest, OverwriteNoChangesNothing) {
   EXPECT_TRUE(Translate_RUN_Batch(launch, home.File("IN.CTL"), home.File("OUT.PAC"), ""));
   EXPECT_EQ(OutputPoints.size(), 3u);
   ResetTranslationBuffer();
+}
+
+// The locks are taken in order: a lock another copy holds gives the instance
+// message, one that cannot be made is named, and either stops the start there.
+TEST(StartupTest, InstanceLocksRefuseASecondCopyAndNameALockThatCannotBeMade) {
+  using platform::FlockInstanceLock;
+  using Kind = FlockInstanceLock::Kind;
+  test::TempFolder temp;
+  const std::string file = temp.File("Marquill.lock");
+  const std::string folder = temp.Path();
+  // Held as another copy holds them: another opening of the same file or folder.
+  FlockInstanceLock otherFile(Kind::File, temp.File("held.lock"));
+  FlockInstanceLock otherFolder(Kind::Folder, temp.File("held"));
+  fs::create_directory(temp.File("held"));
+  ASSERT_EQ(otherFile.TryLock(), platform::LockState::Taken);
+  ASSERT_EQ(otherFolder.TryLock(), platform::LockState::Taken);
+  fs::create_directory(temp.File("folder.lock"));
+
+  const char* const kRunning = "An instance of KOVA Zezevarode is already running.";
+  struct Case {
+    Kind firstKind;
+    std::string first;
+    Kind secondKind;
+    std::string second;
+    std::string message;  // empty: both taken
+    platform::Icon icon = platform::Icon::Information;
+  };
+  const Case cases[] = {
+      {Kind::File, file, Kind::Folder, folder, ""},
+      {Kind::File, temp.File("held.lock"), Kind::Folder, folder, kRunning},
+      {Kind::File, file, Kind::Folder, temp.File("held"), kRunning},
+      {Kind::File, temp.File("folder.lock"), Kind::Folder, folder,
+       "The lock could not be made:\r\n" + temp.File("folder.lock"), platform::Icon::Exclamation},
+      {Kind::File, temp.File("none/Marquill.lock"), Kind::Folder, folder,
+       "The lock could not be made:\r\n" + temp.File("none/Marquill.lock"),
+       platform::Icon::Exclamation},
+      {Kind::File, file, Kind::Folder, temp.File("none"),
+       "The lock could not be made:\r\n" + temp.File("none"), platform::Icon::Exclamation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + " " + c.second);
+    platform::ScriptedMessages messages;
+    platform::ScopedMessages use(messages);
+    FlockInstanceLock first(c.firstKind, c.first);
+    FlockInstanceLock second(c.secondKind, c.second);
+    EXPECT_EQ(Main_TAKE_InstanceLocks({&first, &second}), c.message.empty());
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.Shown().empty());
+      // Taken, they refuse the next copy.
+      FlockInstanceLock next(c.secondKind, c.second);
+      EXPECT_EQ(next.TryLock(), platform::LockState::HeldElsewhere);
+      continue;
+    }
+    ASSERT_EQ(test::MessageTexts(messages), std::vector<std::string>{c.message});
+    EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
+    EXPECT_EQ(messages.Shown()[0].icon, c.icon);
+  }
+  // A lock is let go of with its holder, and its file stays free to take.
+  FlockInstanceLock again(Kind::File, file);
+  EXPECT_EQ(again.TryLock(), platform::LockState::Taken);
+}
+
+// As a user who may write the files (not root, who may write anything), a link
+// to the input or to the filter file is refused as the output, and neither file
+// changes.
+TEST(BatchTest, AnOutputLinkedToTheInputOrTheFilterIsRefusedForAUser) {
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  test::TempFolder home;
+  test::ScopedProgramFolder use(home.Path());
+  fs::permissions(home.Path(), fs::perms::all | fs::perms::sticky_bit);
+  const std::string launch = home.File("Job.rkd");
+  test::WriteBytes(launch,
+                   "Replace\r\nFilter\r\nKOVA Control Files (*.CTL)\r\n"
+                   "KOVA Control Files (*.CTL)\r\n" +
+                       home.File("KEEP.TRN") + "\r\n");
+  fs::copy_file(test::TestDataPath("shell/zone0401.CTL"), home.File("IN.CTL"));
+  test::WriteBytes(home.File("KEEP.TRN"), "PN:1 PN:11\r\n");
+  fs::create_symlink(home.File("IN.CTL"), home.File("IN-LINK.CTL"));
+  fs::create_symlink(home.File("KEEP.TRN"), home.File("TRN-LINK.CTL"));
+  for (const char* name : {"IN.CTL", "KEEP.TRN", "IN-LINK.CTL", "TRN-LINK.CTL"}) {
+    ASSERT_EQ(::lchown(home.File(name).c_str(), who.user, who.group), 0);
+  }
+  const std::string input = test::ReadBytes(home.File("IN.CTL"));
+  for (const char* output : {"IN-LINK.CTL", "TRN-LINK.CTL"}) {
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+      platform::ScriptedMessages messages;
+      platform::ScopedMessages useMessages(messages);
+      const bool ran = Translate_RUN_Batch(launch, home.File("IN.CTL"), home.File(output), "");
+      return !ran &&
+             test::MessageTexts(messages) ==
+                 std::vector<std::string>{"The input and output files can not be the same."};
+    }));
+    EXPECT_EQ(test::ReadBytes(home.File("IN.CTL")), input);
+    EXPECT_EQ(test::ReadBytes(home.File("KEEP.TRN")), "PN:1 PN:11\r\n");
+  }
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 //     SORT     the output and "PTNUM.INF"
 //     others   the output
 //   each file holding "<NAME> wrote <file>";
+// - when MARQUILL_STANDIN_HOLD names a FIFO, reads it to its end before ending, so
+//   that a test can keep the program that started it running for as long as it
+//   needs;
 // - ends with the exit code in MARQUILL_STANDIN_EXIT (0 when not set).
 
 #include <unistd.h>
@@ -87,6 +90,11 @@ int main(int argc, char** argv) {
     for (const std::string& file : files) {
       if (!file.empty()) WriteFile(file, name + " wrote " + file);
     }
+  }
+
+  if (const char* hold = std::getenv("MARQUILL_STANDIN_HOLD"); hold != nullptr) {
+    std::ifstream fifo(hold, std::ios::binary);
+    std::string rest((std::istreambuf_iterator<char>(fifo)), std::istreambuf_iterator<char>());
   }
 
   const char* exitCode = std::getenv("MARQUILL_STANDIN_EXIT");

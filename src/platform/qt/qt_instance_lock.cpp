@@ -14,14 +14,12 @@ QtInstanceLock::QtInstanceLock(const std::string& folder) {
     where = FromQString(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
   }
   if (where.empty()) where = FromQString(QDir::tempPath());
-  path_ = JoinPath(where, kInstanceLockName);
-  lock_ = std::make_unique<QLockFile>(ToQString(path_));
-  // Only a holder that is gone makes a lock stale, however long a run lasts.
-  lock_->setStaleLockTime(0);
+  lock_ = std::make_unique<FlockInstanceLock>(FlockInstanceLock::Kind::File,
+                                              JoinPath(where, kInstanceLockName));
 }
 
-bool QtInstanceLock::TryLock() {
-  return lock_->isLocked() || lock_->tryLock(0);
+LockState QtInstanceLock::TryLock() {
+  return lock_->TryLock();
 }
 
 }  // namespace marquill::platform::qt

@@ -1,8 +1,6 @@
 #pragma once
-// The single-instance lock on a QLockFile: the lock file records the holder's
-// process, so a lock whose process is gone counts as stale and is taken over.
+// The per-user lock in the user's runtime folder as Qt finds it.
 
-#include <QLockFile>
 #include <memory>
 #include <string>
 
@@ -14,12 +12,11 @@ class QtInstanceLock : public InstanceLock {
  public:
   // The lock file in `folder`; an empty folder means the user's runtime folder.
   explicit QtInstanceLock(const std::string& folder = {});
-  bool TryLock() override;
-  const std::string& Path() const { return path_; }
+  LockState TryLock() override;
+  const std::string& Path() const override { return lock_->Path(); }
 
  private:
-  std::string path_;
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<FlockInstanceLock> lock_;
 };
 
 }  // namespace marquill::platform::qt
