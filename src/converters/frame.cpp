@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <system_error>
 
 namespace marquill {
@@ -543,6 +544,17 @@ void StandardConsole::Say(std::string_view line) { std::cout << line << '\n' << 
 void StandardConsole::WaitForEnter() {
   std::string line;
   std::getline(std::cin, line);
+}
+
+int Converter_RUN_Program(ConverterConsole& console,
+                          const std::function<int(ConverterConsole&)>& program) {
+  try {
+    return program(console);
+  } catch (const std::bad_alloc&) {
+    // Every output file of the run was left on the way out, uncommitted.
+    console.Say(kNotEnoughMemory);
+    return kConverterFailed;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,8 @@ inline constexpr int kConverterFailed = 1;
 inline constexpr const char* kJobFileIncomplete = " NO OR INCOMPLETE TRANS.JOB - TRANSLATION INCOMPLETE";
 // Said when the output path names the input, or cannot be written.
 inline constexpr const char* kInvalidFileName = " INVALID FILE NAME - TRY AGAIN";
+// Said when a run needs more memory than it gets.
+inline constexpr const char* kNotEnoughMemory = " NOT ENOUGH MEMORY - TRANSLATION INCOMPLETE";
 
 // ---------------------------------------------------------------------------
 // Job file
@@ -149,6 +151,12 @@ class StandardConsole : public ConverterConsole {
   void Say(std::string_view line) override;
   void WaitForEnter() override;
 };
+
+// Runs a converter program and gives its exit status.  A run that needs more
+// memory than it gets ends with kNotEnoughMemory and failure; its output file,
+// never committed, stays as it was.
+int Converter_RUN_Program(ConverterConsole& console,
+                          const std::function<int(ConverterConsole&)>& program);
 
 // ---------------------------------------------------------------------------
 // Files and geometry the programs share

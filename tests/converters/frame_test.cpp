@@ -226,5 +226,31 @@ TEST(ConverterJobFileTest, ReadsOnlyRegularFilesWithoutWaiting) {
   }
 }
 
+// A run that needs more memory than it gets says so and fails; the output file it
+// had opened stays as it was.
+TEST(ConverterProgramTest, RunOutOfMemoryFailsWithItsMessageAndLeavesTheOutput) {
+  test::TempFolder here;
+  test::WriteBytes(here.File("OUT.FLA"), "OLD\r\n");
+  test::ConsoleRecorder console;
+  const int status = Converter_RUN_Program(console, [&](ConverterConsole& said) {
+    ConverterOutputFile output;
+    if (!output.Open(here.File("OUT.FLA"))) return kConverterSucceeded;
+    said.Say(" READING");
+    throw std::bad_alloc();
+  });
+  EXPECT_EQ(status, kConverterFailed);
+  EXPECT_EQ(console.Lines,
+            (std::vector<std::string>{" READING", " NOT ENOUGH MEMORY - TRANSLATION INCOMPLETE"}));
+  EXPECT_EQ(test::ReadBytes(here.File("OUT.FLA")), "OLD\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(here.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  test::ConsoleRecorder quiet;
+  EXPECT_EQ(Converter_RUN_Program(quiet, [](ConverterConsole&) { return kConverterSucceeded; }),
+            kConverterSucceeded);
+  EXPECT_TRUE(quiet.Lines.empty());
+}
+
 }  // namespace
 }  // namespace marquill
