@@ -20,5 +20,5 @@ int ARC2VTX_MAIN(ConverterConsole& console) {
 
 int main() {
   marquill::StandardConsole console;
-  return marquill::ARC2VTX_MAIN(console);
+  return marquill::Converter_RUN_Program(console, marquill::ARC2VTX_MAIN);
 }

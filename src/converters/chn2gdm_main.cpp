@@ -73,5 +73,5 @@ int CHN2GDM_MAIN(ConverterConsole& console) {
 
 int main() {
   marquill::StandardConsole console;
-  return marquill::CHN2GDM_MAIN(console);
+  return marquill::Converter_RUN_Program(console, marquill::CHN2GDM_MAIN);
 }

@@ -1,6 +1,7 @@
 #include "converters/frame.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <system_error>
 
 namespace marquill {
@@ -37,12 +39,20 @@ std::optional<std::string_view> FirstItem(std::string_view text) {
   return text.substr(start, end - start);
 }
 
+// Only a regular file is read: a pipe would keep the open waiting for a writer
+// that may never come, and a device may give bytes for ever.  The status is
+// looked at first, so that no device is even opened; the open itself does not
+// wait, in case the name became a pipe in between, and then decides on what it
+// opened.
 std::optional<std::string_view> FileBytes(const std::string& path, std::string& buffer) {
   if (IsBlank(path)) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return std::nullopt;
   }
@@ -77,6 +87,152 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 
 std::string WithoutTrailingBlanks(std::string_view text) {
   return std::string(UpToLastNonBlank(text));
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// May the link `link`, found in `folder`, be followed?  In a folder that others
+// may write and only owners may empty (/tmp is the model), anyone may plant a
+// link where the user will write and so send the write to any file of the
+// user's.  There a link is followed only when it is the user's own or the
+// folder owner's: the rule the kernel's protected links keep where they are on.
+bool MayFollowLink(const struct stat& link, const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return false;
+  const bool shared = (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
+}
+
+// True when the text of a path can only name a folder: it ends in "/", "." or "..".
+bool NamesFolder(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return last.empty() || last == "." || last == "..";
+}
+
+// Puts the names of a path before `names`, which is kept last name first so that
+// the next one is taken from the back; "." and empty names are left out.
+void PushNamesInFront(std::string_view path, std::vector<std::string>& names) {
+  std::vector<std::string> front;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t slash = path.find('/', at);
+    if (slash == std::string_view::npos) slash = path.size();
+    const std::string_view name = path.substr(at, slash - at);
+    if (!name.empty() && name != ".") front.emplace_back(name);
+    at = slash + 1;
+  }
+  names.insert(names.end(), front.rbegin(), front.rend());
+}
+
+// What a write to a path replaces.
+struct FileToWrite {
+  std::string path;  // with no link left in it
+  bool exists = false;
+  struct stat status {};
+};
+
+// The file a write to `path` replaces: the path itself, or the file its links
+// name.  Every link on the way is followed by hand, so that each one is checked
+// (MayFollowLink), including a dangling one at the end.  Nothing when a link may
+// not be followed, the path names a folder or something else than a regular
+// file, or the user may not write the file (read-only, or another user's).
+std::optional<FileToWrite> FileToReplace(const std::string& path) {
+  if (path.empty() || NamesFolder(path)) return std::nullopt;
+  bool absolute = path.front() == '/';
+  std::vector<std::string> reached;  // the folders walked into, none of them a link
+  std::vector<std::string> names;    // still to walk, the next one last
+  PushNamesInFront(path, names);
+  const auto folderReached = [&] {
+    std::string folder = absolute ? "/" : "";
+    for (const std::string& name : reached) {
+      if (!folder.empty() && folder.back() != '/') folder += '/';
+      folder += name;
+    }
+    return folder.empty() ? std::string(".") : folder;
+  };
+  // Forty links on the way is the system's own limit for a path.
+  int links = 0;
+  while (!names.empty()) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    const bool last = names.empty();
+    if (name == "..") {
+      // The folder reached has no link in it: its parent is the one its text names.
+      if (!reached.empty() && reached.back() != "..") {
+        reached.pop_back();
+      } else if (!absolute) {
+        reached.emplace_back("..");
+      }
+      continue;
+    }
+    const std::string folder = folderReached();
+    const std::string here = folder == "/" ? "/" + name : folder + "/" + name;
+    struct stat st {};
+    if (::lstat(here.c_str(), &st) != 0) {
+      // Nothing there yet: the file is created.  Any other failure (a folder that
+      // cannot be searched, a name too long) is a file that cannot be written.
+      if (errno == ENOENT && last) return FileToWrite{here, false, {}};
+      return std::nullopt;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      if (++links > 40 || !MayFollowLink(st, folder)) return std::nullopt;
+      std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+      const ssize_t n = ::readlink(here.c_str(), link.data(), link.size());
+      if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
+      link.resize(static_cast<std::size_t>(n));
+      if (last && NamesFolder(link)) return std::nullopt;
+      if (link.front() == '/') {
+        absolute = true;
+        reached.clear();
+      }
+      PushNamesInFront(link, names);
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (last) return std::nullopt;
+      reached.push_back(name);
+      continue;
+    }
+    // Only a regular file is replaced: a pipe or a device the user named would
+    // become a plain file in its place.
+    if (!last || !S_ISREG(st.st_mode)) return std::nullopt;
+    // Whoever may not write the file may not replace it either, although the
+    // folder would let the rename through: a read-only file, or another user's.
+    if (::faccessat(AT_FDCWD, here.c_str(), W_OK, AT_EACCESS) != 0) return std::nullopt;
+    return FileToWrite{here, true, st};
+  }
+  return std::nullopt;
+}
+
+constexpr const char* kTemporaryPrefix = ".converter-";
+
+// The path under which the system shows an open file, for linking it in.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Gives the unnamed file of `fd` a fresh temporary name in `folder`, which goes to
+// `tempPath`: a link never replaces a file, so the rename over the target follows.
+bool NameReplacement(int fd, const std::string& folder, std::string& tempPath) {
+  constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string source = DescriptorPath(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    std::string name = folder + "/" + kTemporaryPrefix;
+    for (unsigned char r : random) name += kLetters[r % kLetters.size()];
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      tempPath = std::move(name);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -311,41 +467,38 @@ void Converter_WRITE_Station(RecordWriter& out, std::string_view station) {
 ConverterOutputFile::~ConverterOutputFile() {
   if (fd_ >= 0) {
     ::close(fd_);
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
   }
 }
 
 bool ConverterOutputFile::Open(const std::string& path) {
   if (fd_ >= 0 || IsBlank(path)) return false;
-  // A link names the file the user means: that file is replaced and the link
-  // stays.  Forty links deep is the system's own limit for a path.
-  std::filesystem::path file = path;
-  std::error_code ec;
-  for (int depth = 0; std::filesystem::is_symlink(file, ec); ++depth) {
-    const std::filesystem::path link = std::filesystem::read_symlink(file, ec);
-    if (ec || depth == 40) return false;
-    file = link.is_absolute() ? link : file.parent_path() / link;
+  const std::optional<FileToWrite> file = FileToReplace(path);
+  if (!file) return false;
+  // Where the file system allows, the new file has no name until the commit
+  // gives it one, so that a run killed while writing leaves nothing behind; it
+  // could not be linked in without the system's view of open files.  Elsewhere
+  // it is a named temporary file.
+  const std::string folder = FolderOf(file->path);
+  temp_.clear();
+  fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ >= 0 && ::access(DescriptorPath(fd_).c_str(), F_OK) != 0) {
+    ::close(fd_);
+    fd_ = -1;
   }
-  if (std::filesystem::is_directory(file, ec)) return false;
-  const std::string target = file.string();
-  struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  // Whoever may not write the file may not replace it either, although the folder
-  // would let the rename through: a read-only file, or another user's.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
-  target_ = target;
-  const std::size_t slash = target.find_last_of('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  std::string pattern = folder + "/.converter-XXXXXX";
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) return false;
-  temp_ = pattern;
-  // mkstemp makes the file private; give it the mode, owner and group of the file
-  // it replaces where the process may (a member of the file's group keeps the
-  // group), or the mode a newly created file would have.
+  if (fd_ < 0) {
+    std::string pattern = folder + "/" + kTemporaryPrefix + "XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) return false;
+    temp_ = pattern;
+  }
+  target_ = file->path;
+  // The mode, owner and group of the file it replaces where the process may (a
+  // member of the file's group keeps the group), or the mode a newly created
+  // file would have.
   mode_t mode;
-  if (exists) {
+  if (file->exists) {
+    const struct stat& st = file->status;
     mode = st.st_mode & 07777;
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
       if (::fchown(fd_, st.st_uid, st.st_gid) != 0)
@@ -364,7 +517,7 @@ bool ConverterOutputFile::Commit(const std::vector<std::string>& records) {
   if (fd_ < 0) return false;
   if (records.empty()) {
     ::close(fd_);
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     fd_ = -1;
     return true;
   }
@@ -374,10 +527,12 @@ bool ConverterOutputFile::Commit(const std::vector<std::string>& records) {
     bytes += "\r\n";
   }
   bool ok = WriteAll(fd_, bytes) && ::fsync(fd_) == 0;
+  // An unnamed file gets its name only now that it is whole.
+  if (ok && temp_.empty()) ok = NameReplacement(fd_, FolderOf(target_), temp_);
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-  if (!ok) ::unlink(temp_.c_str());
+  if (!ok && !temp_.empty()) ::unlink(temp_.c_str());
   return ok;
 }
 
@@ -389,6 +544,17 @@ void StandardConsole::Say(std::string_view line) { std::cout << line << '\n' << 
 void StandardConsole::WaitForEnter() {
   std::string line;
   std::getline(std::cin, line);
+}
+
+int Converter_RUN_Program(ConverterConsole& console,
+                          const std::function<int(ConverterConsole&)>& program) {
+  try {
+    return program(console);
+  } catch (const std::bad_alloc&) {
+    // Every output file of the run was left on the way out, uncommitted.
+    console.Say(kNotEnoughMemory);
+    return kConverterFailed;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,8 @@ inline constexpr int kConverterFailed = 1;
 inline constexpr const char* kJobFileIncomplete = " NO OR INCOMPLETE TRANS.JOB - TRANSLATION INCOMPLETE";
 // Said when the output path names the input, or cannot be written.
 inline constexpr const char* kInvalidFileName = " INVALID FILE NAME - TRY AGAIN";
+// Said when a run needs more memory than it gets.
+inline constexpr const char* kNotEnoughMemory = " NOT ENOUGH MEMORY - TRANSLATION INCOMPLETE";
 
 // ---------------------------------------------------------------------------
 // Job file
@@ -42,7 +44,8 @@ std::optional<ConverterJob> Converter_READ_JobFile(const std::string& path = "TR
 // Records
 
 // The lines of a text file, split at CR LF, LF or CR.  Nothing when the path is
-// blank, names a folder or cannot be read.
+// blank, names anything but a regular file (a folder, a pipe, a device) or cannot
+// be read.
 std::optional<std::vector<std::string>> Converter_READ_Records(const std::string& path);
 
 // A line as a record of `width` characters: cut after the last column read,
@@ -101,9 +104,13 @@ void Converter_WRITE_TagValue(RecordWriter& out, std::string_view tag, double va
 void Converter_WRITE_Station(RecordWriter& out, std::string_view station);
 
 // An output file written through a temporary file beside it, so that the target
-// changes only when the whole file has been written.  A read-only file and another
-// user's file are not written; a link keeps pointing at the file it names, which
-// gets the new records and keeps its mode, owner and group.
+// changes only when the whole file has been written.  A read-only file, another
+// user's file and anything but a regular file are not written.  A link keeps
+// pointing at the file it names, which gets the new records and keeps its mode,
+// owner and group; but in a folder that others may write and only owners may
+// empty (/tmp), a link is followed only when it is the user's own or the folder
+// owner's.  Where the file system allows, the temporary file has no name until
+// the commit, so a run killed while writing leaves nothing behind.
 class ConverterOutputFile {
  public:
   ConverterOutputFile() = default;
@@ -111,8 +118,9 @@ class ConverterOutputFile {
   ConverterOutputFile(const ConverterOutputFile&) = delete;
   ConverterOutputFile& operator=(const ConverterOutputFile&) = delete;
 
-  // False when the path is blank, names a folder, names a file the user may not
-  // write, or its folder cannot take a file.
+  // False when the path is blank, names a folder or anything else but a regular
+  // file, names a file the user may not write or goes through a link that may
+  // not be followed, or its folder cannot take a file.
   bool Open(const std::string& path);
   // Writes the records, each ended by CR LF, and puts the file in place of the
   // target.  Without records the target is left as it was.
@@ -120,7 +128,7 @@ class ConverterOutputFile {
 
  private:
   std::string target_;
-  std::string temp_;
+  std::string temp_;  // empty while the temporary file has no name
   int fd_ = -1;
 };
 
@@ -143,6 +151,12 @@ class StandardConsole : public ConverterConsole {
   void Say(std::string_view line) override;
   void WaitForEnter() override;
 };
+
+// Runs a converter program and gives its exit status.  A run that needs more
+// memory than it gets ends with kNotEnoughMemory and failure; its output file,
+// never committed, stays as it was.
+int Converter_RUN_Program(ConverterConsole& console,
+                          const std::function<int(ConverterConsole&)>& program);
 
 // ---------------------------------------------------------------------------
 // Files and geometry the programs share

@@ -33,5 +33,5 @@ int PTS2GDM_MAIN(ConverterConsole& console) {
 
 int main() {
   marquill::StandardConsole console;
-  return marquill::PTS2GDM_MAIN(console);
+  return marquill::Converter_RUN_Program(console, marquill::PTS2GDM_MAIN);
 }

@@ -24,5 +24,5 @@ int VTX2ARC_MAIN(ConverterConsole& console) {
 
 int main() {
   marquill::StandardConsole console;
-  return marquill::VTX2ARC_MAIN(console);
+  return marquill::Converter_RUN_Program(console, marquill::VTX2ARC_MAIN);
 }

@@ -1,6 +1,7 @@
 #include "platform/text_files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,49 +48,127 @@ ssize_t ReadSome(int fd, char* data, std::size_t size) {
   }
 }
 
-// The file a write to `path` replaces: the path itself, or the file a symbolic
-// link there names (through every link on the way).  Nothing when the user may
-// not write that file (read-only, or another user's) or the path names a folder.
-std::optional<std::string> FileToReplace(const std::string& path) {
-  // A link names the file the user means: that file is replaced, the link stays.
-  // Forty links deep is the system's own limit for a path.
-  std::string file = path;
-  for (int depth = 0;; ++depth) {
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) {
-      // Nothing there yet: the file is created.  Any other failure (a folder that
-      // cannot be searched, a name too long) is a file that cannot be written.
-      if (errno == ENOENT) return file;
-      return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) return std::nullopt;
-    if (!S_ISLNK(st.st_mode)) break;
-    if (depth == 40) return std::nullopt;
-    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(file.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
-    link.resize(static_cast<std::size_t>(n));
-    file = link.front() == '/' ? link : FolderOf(file) + "/" + link;
-  }
-  // Whoever may not write the file may not replace it either, although the folder
-  // would let the rename through: a read-only file, or another user's.
-  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return std::nullopt;
-  return file;
+// May the link `link`, found in `folder`, be followed?  In a folder that others
+// may write and only owners may empty (/tmp is the model), anyone may plant a
+// link where the user will write and so send the write to any file of the
+// user's.  There a link is followed only when it is the user's own or the
+// folder owner's: the rule the kernel's protected links keep where they are on.
+bool MayFollowLink(const struct stat& link, const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return false;
+  const bool shared = (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
 }
 
-// Creates the temporary file that will replace `file`, in the same folder; its
-// path goes to `tempPath`.  The descriptor, or -1.
-int CreateReplacementBeside(const std::string& file, std::string& tempPath) {
-  std::string pattern = FolderOf(file) + "/.marquill-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
-  tempPath = pattern;
-  // mkstemp makes the file private; give it the mode a newly created file would
-  // have, or the mode, owner and group of the file it replaces.  Only a privileged
-  // process may give a file away; a member of the file's group may still keep
-  // the group, so those who share the folder keep their access.
-  struct stat st {};
-  if (::stat(file.c_str(), &st) == 0) {
+// True when the text of a path can only name a folder: it ends in "/", "." or "..".
+bool NamesFolder(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return last.empty() || last == "." || last == "..";
+}
+
+// The names of a path from its start; "." and empty names left out.
+void PushNamesInFront(std::string_view path, std::vector<std::string>& names) {
+  std::vector<std::string> front;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t slash = path.find('/', at);
+    if (slash == std::string_view::npos) slash = path.size();
+    const std::string_view name = path.substr(at, slash - at);
+    if (!name.empty() && name != ".") front.emplace_back(name);
+    at = slash + 1;
+  }
+  // `names` is kept last name first, so that the next one is taken from the back.
+  names.insert(names.end(), front.rbegin(), front.rend());
+}
+
+// What a write to a path replaces.
+struct FileToWrite {
+  std::string path;  // with no link left in it
+  bool exists = false;
+  struct stat status {};
+};
+
+// The file a write to `path` replaces: the path itself, or the file its links
+// name.  Every link on the way is followed by hand, so that each one is checked
+// (MayFollowLink), including a dangling one at the end.  Nothing when a link may
+// not be followed, the path names a folder or something else than a regular
+// file, or the user may not write the file (read-only, or another user's).
+std::optional<FileToWrite> FileToReplace(const std::string& path) {
+  if (path.empty() || NamesFolder(path)) return std::nullopt;
+  bool absolute = path.front() == '/';
+  std::vector<std::string> reached;  // the folders walked into, none of them a link
+  std::vector<std::string> names;    // still to walk, the next one last
+  PushNamesInFront(path, names);
+  const auto folderReached = [&] {
+    std::string folder = absolute ? "/" : "";
+    for (const std::string& name : reached) {
+      if (!folder.empty() && folder.back() != '/') folder += '/';
+      folder += name;
+    }
+    return folder.empty() ? std::string(".") : folder;
+  };
+  // Forty links on the way is the system's own limit for a path.
+  int links = 0;
+  while (!names.empty()) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    const bool last = names.empty();
+    if (name == "..") {
+      // The folder reached has no link in it: its parent is the one its text names.
+      if (!reached.empty() && reached.back() != "..") {
+        reached.pop_back();
+      } else if (!absolute) {
+        reached.emplace_back("..");
+      }
+      continue;
+    }
+    const std::string folder = folderReached();
+    const std::string here = folder == "/" ? "/" + name : folder + "/" + name;
+    struct stat st {};
+    if (::lstat(here.c_str(), &st) != 0) {
+      // Nothing there yet: the file is created.  Any other failure (a folder that
+      // cannot be searched, a name too long) is a file that cannot be written.
+      if (errno == ENOENT && last) return FileToWrite{here, false, {}};
+      return std::nullopt;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      if (++links > 40 || !MayFollowLink(st, folder)) return std::nullopt;
+      std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+      const ssize_t n = ::readlink(here.c_str(), link.data(), link.size());
+      if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
+      link.resize(static_cast<std::size_t>(n));
+      if (last && NamesFolder(link)) return std::nullopt;
+      if (link.front() == '/') {
+        absolute = true;
+        reached.clear();
+      }
+      PushNamesInFront(link, names);
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (last) return std::nullopt;
+      reached.push_back(name);
+      continue;
+    }
+    // Only a regular file is replaced: a pipe or a device the user named would
+    // become a plain file in its place.
+    if (!last || !S_ISREG(st.st_mode)) return std::nullopt;
+    // Whoever may not write the file may not replace it either, although the
+    // folder would let the rename through: a read-only file, or another user's.
+    if (::faccessat(AT_FDCWD, here.c_str(), W_OK, AT_EACCESS) != 0) return std::nullopt;
+    return FileToWrite{here, true, st};
+  }
+  return std::nullopt;
+}
+
+// Gives the replacement the mode a newly created file would have, or the mode,
+// owner and group of the file it replaces.  Only a privileged process may give a
+// file away; a member of the file's group may still keep the group, so those who
+// share the folder keep their access.
+void TakeOverModeAndOwner(int fd, const FileToWrite& file) {
+  if (file.exists) {
+    const struct stat& st = file.status;
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
       if (::fchown(fd, st.st_uid, st.st_gid) != 0)
         (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
@@ -100,7 +179,55 @@ int CreateReplacementBeside(const std::string& file, std::string& tempPath) {
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
+}
+
+constexpr const char* kTemporaryPrefix = ".marquill-";
+
+// The path under which the system shows an open file, for linking it in.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Creates the file that will replace `file`, in the same folder.  Where the file
+// system allows, the file has no name until the commit gives it one, so that a
+// process killed while writing leaves nothing behind; elsewhere it is a named
+// temporary file, whose path goes to `tempPath`.  The descriptor, or -1.
+int CreateReplacementBeside(const FileToWrite& file, std::string& tempPath) {
+  const std::string folder = FolderOf(file.path);
+  tempPath.clear();
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  // Without the system's view of open files the unnamed file could not be
+  // linked in at the end.
+  if (fd >= 0 && ::access(DescriptorPath(fd).c_str(), F_OK) != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    std::string pattern = folder + "/" + kTemporaryPrefix + "XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    tempPath = pattern;
+  }
+  TakeOverModeAndOwner(fd, file);
   return fd;
+}
+
+// Gives the unnamed file of `fd` a fresh temporary name in `folder`, which goes to
+// `tempPath`: a link never replaces a file, so the rename over the target follows.
+bool NameReplacement(int fd, const std::string& folder, std::string& tempPath) {
+  constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string source = DescriptorPath(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    std::string name = folder + "/" + kTemporaryPrefix;
+    for (unsigned char r : random) name += kLetters[r % kLetters.size()];
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      tempPath = std::move(name);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 // The blocks a file is read in: a small file takes room for itself only (and
@@ -111,12 +238,19 @@ std::size_t ReadBlockSizeFor(const struct stat& st) {
   return std::clamp(size, kSmallest, kReadBlockSize);
 }
 
-// A descriptor for reading the file, -1 when it cannot be opened or is a folder;
-// `st` gets its status.
+// A descriptor for reading the file, -1 when it cannot be opened or is not a
+// regular file; `st` gets its status.  A pipe would keep the open waiting for a
+// writer that may never come, and a device may give bytes for ever.  The status
+// is looked at first, so that no device is even opened; the open itself does not
+// wait, in case the name became a pipe in between, and then decides on what it
+// opened.
 int OpenToRead(const std::string& path, struct stat& st) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return -1;
   }
@@ -273,7 +407,7 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
 
 bool FileExists(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool FolderExists(const std::string& path) {
@@ -290,18 +424,17 @@ TextFileWriter::TextFileWriter(std::string targetPath) : target_(std::move(targe
 TextFileWriter::~TextFileWriter() {
   if (fd_ >= 0) {
     ::close(fd_);
-    ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
   }
 }
 
 bool TextFileWriter::Open() {
   if (fd_ >= 0) return true;
-  if (target_.empty()) return false;
-  const std::optional<std::string> written = FileToReplace(target_);
+  const std::optional<FileToWrite> written = FileToReplace(target_);
   if (!written) return false;
   fd_ = CreateReplacementBeside(*written, temp_);
   if (fd_ < 0) return false;
-  written_ = *written;
+  written_ = written->path;
   return true;
 }
 
@@ -347,10 +480,12 @@ bool TextFileWriter::Flush() {
 bool TextFileWriter::Commit() {
   if (fd_ < 0) return false;
   bool ok = Flush() && ::fsync(fd_) == 0;
+  // An unnamed file gets its name only now that it is whole.
+  if (ok && temp_.empty()) ok = NameReplacement(fd_, FolderOf(written_), temp_);
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
   if (ok) ok = ::rename(temp_.c_str(), written_.c_str()) == 0;
-  if (!ok) ::unlink(temp_.c_str());
+  if (!ok && !temp_.empty()) ::unlink(temp_.c_str());
   return ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Text files as the survey world has them: bytes of Windows-1252 text, read with
-// any line end (CR LF, LF or a lone CR), written with CR LF.  A file is written to
+// any line end (CR LF, LF or a lone CR), written with CR LF.  Only regular files
+// are read and replaced: never a pipe, a device or a folder.  A file is written to
 // a temporary file in its own folder and renamed over the target only when every
 // byte is out, so a failed write never leaves a half-written file and never
 // destroys the one that was there.
@@ -16,7 +17,8 @@ namespace marquill::platform {
 // of the file's first line.
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// The whole file as bytes; nothing when it cannot be opened or read.
+// The whole file as bytes; nothing when it cannot be opened or read, or is not a
+// regular file.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // The lines of a text, without their ends.  A final line end does not start
@@ -45,7 +47,7 @@ class FileLineReader {
   FileLineReader(const FileLineReader&) = delete;
   FileLineReader& operator=(const FileLineReader&) = delete;
 
-  // False when the file cannot be opened, or is a folder.
+  // False when the file cannot be opened, or is not a regular file.
   bool Open();
   // The next line, a view valid until the next call; false at the end of the
   // file or when reading fails (Failed() then tells which).
@@ -66,21 +68,28 @@ class FileLineReader {
 };
 
 // How many lines of the file begin with `start` (lines end at CR, LF or CR LF);
-// nothing when it cannot be opened or read.  Reads the file in blocks without
-// taking it apart into lines.
+// nothing when it cannot be opened or read, or is not a regular file.  Reads the
+// file in blocks without taking it apart into lines.
 std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start);
 
-// The lines of a file; nothing when it cannot be opened or read.
+// The lines of a file; nothing when it cannot be opened or read, or is not a
+// regular file.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
-bool FileExists(const std::string& path);    // a regular file
+// Something other than a folder is there (a pipe or a device too, which the
+// readers then refuse as a file they cannot read).
+bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);  // a directory
 // Removes a file; true when it is gone afterwards (also when it never existed).
 bool DeleteFile(const std::string& path);
 
-// Writes a file through a temporary file renamed over it.  A read-only file and
-// another user's file are not written; a link keeps pointing at the file it
-// names, which gets the new text and keeps its mode, owner and group.
+// Writes a file through a temporary file renamed over it.  A read-only file,
+// another user's file and anything but a regular file are not written.  A link
+// keeps pointing at the file it names, which gets the new text and keeps its
+// mode, owner and group; but in a folder that others may write and only owners
+// may empty (/tmp), a link is followed only when it is the user's own or the
+// folder owner's.  Where the file system allows, the temporary file has no name
+// until the commit, so a process killed while writing leaves nothing behind.
 class TextFileWriter {
  public:
   explicit TextFileWriter(std::string targetPath);
@@ -88,7 +97,8 @@ class TextFileWriter {
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  // Creates the temporary file beside the target; false when it cannot.
+  // Creates the temporary file beside the target; false when it cannot, or the
+  // target may not be written.
   bool Open();
   void Write(std::string_view bytes);
   void WriteLine(std::string_view line);  // the line and CR LF
@@ -104,7 +114,7 @@ class TextFileWriter {
 
   std::string target_;
   std::string written_;  // the file the rename replaces: the target, or what its link names
-  std::string temp_;
+  std::string temp_;  // empty while the temporary file has no name
   int fd_ = -1;
   bool failed_ = false;
   std::string buffer_;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <sys/stat.h>
 
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <new>
+
+#include "converters/converter_test_support.h"
 #include "support/test_support.h"
 #include "support/unprivileged_writes.h"
 
@@ -180,6 +185,71 @@ TEST(ConverterOutputFileTest, WritesOnlyWhatTheUserMayWriteAndWritesThroughLinks
     ConverterOutputFile output;
     return output.Open(path) && output.Commit({text});
   });
+}
+
+TEST(ConverterOutputFileTest, ReplacesOnlyRegularFiles) {
+  test::ExpectOnlyRegularFilesAreReplaced([](const std::string& path, const std::string& text) {
+    ConverterOutputFile output;
+    return output.Open(path) && output.Commit({text});
+  });
+}
+
+TEST(ConverterOutputFileTest, FollowsNoLinkOfAnotherUserInASharedFolder) {
+  test::ExpectLinksOfOthersInSharedFoldersAreNotFollowed(
+      [](const std::string& path, const std::string& text) {
+        ConverterOutputFile output;
+        return output.Open(path) && output.Commit({text});
+      });
+}
+
+TEST(ConverterOutputFileTest, KilledBeforeItsCommitLeavesNoFile) {
+  test::ExpectAKilledWriterLeavesNothing(
+      [](const std::string& path, const std::string& text) {
+        ConverterOutputFile output;
+        return output.Open(path) && output.Commit({text});
+      },
+      [](const std::string& path, const std::string&) {
+        ConverterOutputFile output;
+        return output.Open(path);  // the records are written by the commit
+      });
+}
+
+// The job file and the input are read only when they are regular files: a pipe
+// no one writes would keep the converter waiting for ever.
+TEST(ConverterJobFileTest, ReadsOnlyRegularFilesWithoutWaiting) {
+  test::TempFolder folder;
+  const std::string pipe = folder.File("TRANS.JOB");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  for (const std::string& path : {pipe, std::string("/dev/null"), folder.Path()}) {
+    EXPECT_FALSE(Converter_READ_JobFile(path)) << path;
+    EXPECT_FALSE(Converter_READ_Records(path)) << path;
+  }
+}
+
+// A run that needs more memory than it gets says so and fails; the output file it
+// had opened stays as it was.
+TEST(ConverterProgramTest, RunOutOfMemoryFailsWithItsMessageAndLeavesTheOutput) {
+  test::TempFolder here;
+  test::WriteBytes(here.File("OUT.FLA"), "OLD\r\n");
+  test::ConsoleRecorder console;
+  const int status = Converter_RUN_Program(console, [&](ConverterConsole& said) {
+    ConverterOutputFile output;
+    if (!output.Open(here.File("OUT.FLA"))) return kConverterSucceeded;
+    said.Say(" READING");
+    throw std::bad_alloc();
+  });
+  EXPECT_EQ(status, kConverterFailed);
+  EXPECT_EQ(console.Lines,
+            (std::vector<std::string>{" READING", " NOT ENOUGH MEMORY - TRANSLATION INCOMPLETE"}));
+  EXPECT_EQ(test::ReadBytes(here.File("OUT.FLA")), "OLD\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(here.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  test::ConsoleRecorder quiet;
+  EXPECT_EQ(Converter_RUN_Program(quiet, [](ConverterConsole&) { return kConverterSucceeded; }),
+            kConverterSucceeded);
+  EXPECT_TRUE(quiet.Lines.empty());
 }
 
 }  // namespace

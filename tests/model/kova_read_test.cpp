@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -537,18 +538,24 @@ TEST_F(KovaReadTest, MissingAndUnreadableFilesAreRefusedByEveryReader) {
   const std::string missing = folder.File("NOFILE.CTL");
   // A regular file that cannot be read, even by a privileged user.
   const std::string unreadable = "/proc/self/mem";
+  // A pipe no one writes: there, but not a file to read (nor to wait on).
+  const std::string pipe = folder.File("in.CTL");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
   for (const auto& r : readers) {
     script.Clear();
     EXPECT_FALSE(r.read(missing));
     EXPECT_FALSE(r.read(folder.Path())) << "a folder is no file";
     EXPECT_FALSE(r.read(unreadable));
-    ASSERT_EQ(script.Shown().size(), 3u);
+    EXPECT_FALSE(r.read(pipe));
+    ASSERT_EQ(script.Shown().size(), 4u);
     EXPECT_EQ(script.Shown()[0].title, "File Not Found");
     EXPECT_EQ(script.Shown()[0].text, "The file '" + missing + "' can not be found.");
     EXPECT_EQ(script.Shown()[0].icon, Icon::Exclamation);
     EXPECT_EQ(script.Shown()[1].title, "File Not Found");
     EXPECT_EQ(script.Shown()[2].title, r.title);
     EXPECT_EQ(script.Shown()[2].text, "The file '/proc/self/mem' can not be opened.");
+    EXPECT_EQ(script.Shown()[3].title, r.title);
+    EXPECT_EQ(script.Shown()[3].text, "The file '" + pipe + "' can not be opened.");
     EXPECT_TRUE(InputPoints.empty());
   }
 }

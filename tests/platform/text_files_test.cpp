@@ -150,6 +150,59 @@ TEST(TextFilesTest, WriterWritesOnlyWhatTheUserMayWriteAndWritesThroughLinks) {
   });
 }
 
+TEST(TextFilesTest, WriterReplacesOnlyRegularFiles) {
+  test::ExpectOnlyRegularFilesAreReplaced([](const std::string& path, const std::string& text) {
+    return WriteTextLines(path, {text});
+  });
+}
+
+TEST(TextFilesTest, WriterFollowsNoLinkOfAnotherUserInASharedFolder) {
+  test::ExpectLinksOfOthersInSharedFoldersAreNotFollowed(
+      [](const std::string& path, const std::string& text) { return WriteTextLines(path, {text}); });
+}
+
+TEST(TextFilesTest, WriterKilledBeforeItsCommitLeavesNoFile) {
+  test::ExpectAKilledWriterLeavesNothing(
+      [](const std::string& path, const std::string& text) { return WriteFileBytes(path, text); },
+      [](const std::string& path, const std::string& text) {
+        TextFileWriter writer(path);
+        if (!writer.Open()) return false;
+        writer.Write(text);  // larger than the buffer: on its way to the disk
+        return true;
+      });
+}
+
+// A reader takes regular files only.  A pipe that no one writes would keep an
+// open waiting for ever, a device may never end; FileExists still sees them, so
+// that a caller tells the user the file cannot be read rather than that it is not
+// there.
+TEST(TextFilesTest, ReadersRefuseAnythingButARegularFileWithoutWaiting) {
+  TempFolder folder;
+  const std::string pipe = folder.File("tccin.tmp");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  std::filesystem::create_symlink(pipe, folder.File("link-to-pipe"));
+  struct Case {
+    std::string path;
+    bool exists;
+  };
+  const Case cases[] = {
+      {pipe, true},
+      {folder.File("link-to-pipe"), true},
+      {"/dev/null", true},
+      {folder.Path(), false},
+      {folder.File("missing"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(FileExists(c.path), c.exists);
+    EXPECT_EQ(ReadFileBytes(c.path), std::nullopt);
+    EXPECT_EQ(ReadTextLines(c.path), std::nullopt);
+    EXPECT_EQ(CountLinesStartingWith(c.path, "AC:"), std::nullopt);
+    FileLineReader reader(c.path);
+    EXPECT_FALSE(reader.Open());
+  }
+}
+
 TEST(TextFilesTest, ReadsBackWhatWasWrittenByteForByte) {
   TempFolder folder;
   const std::string path = folder.File("cp1252.txt");
