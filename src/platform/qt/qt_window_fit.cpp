@@ -152,15 +152,19 @@ void FitControl(QWidget* control) {
   int width = TextWidthNeeded(control);
   int height = control->height();
   if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+    // The tab control's frame and tabs around its pages, laid out now, and every
+    // page given the room it shows, as the current one has.
+    QResizeEvent resize(tabs->size(), tabs->size());
+    QCoreApplication::sendEvent(tabs, &resize);
+    const auto* pages = tabs->findChild<QWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"));
+    const QSize around = pages != nullptr ? tabs->size() - pages->size() : QSize(0, 0);
     for (int i = 0; i < tabs->count(); ++i) {
       QWidget* page = tabs->widget(i);
+      if (pages != nullptr && page->property(kMarginProperty).isNull()) {
+        page->setGeometry(pages->rect());
+      }
       FitContainer(page);
       const QSize need = ContainerNeed(page);
-      // The tab control's frame and tabs around its pages, laid out now.
-      QResizeEvent resize(tabs->size(), tabs->size());
-      QCoreApplication::sendEvent(tabs, &resize);
-      const auto* pages = tabs->findChild<QWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"));
-      const QSize around = pages != nullptr ? tabs->size() - pages->size() : QSize(0, 0);
       width = std::max(width, need.width() + around.width());
       height = std::max(height, need.height() + around.height());
     }
