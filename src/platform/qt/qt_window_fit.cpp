@@ -333,17 +333,26 @@ void CentreOverOwner(QWidget* window) {
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect available = screen->availableGeometry();
-  const QRect over = owner != nullptr ? owner->frameGeometry() : available;
-  // Before it is first mapped a window's frame is unknown; its owner's stands in.
-  QSize outer = window->frameGeometry().size();
-  if (owner != nullptr && outer == window->size()) {
-    outer += owner->frameGeometry().size() - owner->size();
-  }
-  int x = over.x() + (over.width() - outer.width()) / 2;
-  int y = over.y() + (over.height() - outer.height()) / 2;
-  x = std::max(available.left(), std::min(x, available.right() + 1 - outer.width()));
-  y = std::max(available.top(), std::min(y, available.bottom() + 1 - outer.height()));
-  window->move(x, y);
+  // Before it is first mapped a window's frame is unknown; its owner's, drawn by
+  // the same window manager, stands in.  Centring the window's inside over its
+  // owner's puts the frames' centres together too.
+  auto frameOf = [](const QWidget* widget) {
+    const QRect outer = widget->frameGeometry();
+    const QRect inner = widget->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  };
+  QMargins frame = frameOf(window);
+  if (frame.isNull() && owner != nullptr) frame = frameOf(owner);
+  const QRect over = owner != nullptr ? owner->geometry() : available - frame;
+  int x = over.x() + (over.width() - window->width()) / 2;
+  int y = over.y() + (over.height() - window->height()) / 2;
+  x = std::max(available.left() + frame.left(),
+               std::min(x, available.right() + 1 - frame.right() - window->width()));
+  y = std::max(available.top() + frame.top(),
+               std::min(y, available.bottom() + 1 - frame.bottom() - window->height()));
+  // Moved by its inside, as the frame's size may not be known yet.
+  window->move(x - frame.left(), y - frame.top());
 }
 
 void InstallWindowFitting() {
