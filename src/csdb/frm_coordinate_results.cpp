@@ -42,6 +42,7 @@ frmCoordinateResults::frmCoordinateResults(QWidget* owner)
   setFixedSize(TwipsSize(kClientWidth, kClientHeight));
 
   txtCoordResults = new QPlainTextEdit(this);
+  txtCoordResults->setObjectName("txtCoordResults");
   txtCoordResults->setReadOnly(true);
   txtCoordResults->setLineWrapMode(QPlainTextEdit::NoWrap);
   txtCoordResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,9 +2,12 @@
 
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
 
 #include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill {
 
@@ -110,6 +113,30 @@ void frmDatums::Form_Load() {
     if (combo != nullptr) PlaceInCell(combo);
   };
   editor_.Form_Load();
+  FitColumns();
+}
+
+void frmDatums::FitColumns() {
+  // Each column as wide as its in-cell list and its longest entry need, the grid
+  // as wide as its columns: a datum's or method's name never shows cut.
+  const std::pair<int, QComboBox*> columns[] = {{1, cmbDatumsTransDatum},
+                                                {2, cmbDatumsTransMethod}};
+  int total = grdDatumsTrans->columnWidth(0);
+  for (const auto& [column, combo] : columns) {
+    const int width =
+        std::max({grdDatumsTrans->columnWidth(column), platform::qt::TextWidthNeeded(combo),
+                  static_cast<QAbstractItemView*>(grdDatumsTrans)->sizeHintForColumn(column)});
+    grdDatumsTrans->setColumnWidth(column, width);
+    combo->resize(width, combo->height());
+    total += width;
+  }
+  const int needed = total + 2 * grdDatumsTrans->frameWidth() +
+                     grdDatumsTrans->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (needed > grdDatumsTrans->width()) {
+    grdDatumsTrans->resize(needed, grdDatumsTrans->height());
+    // Its frame and window grow to hold it.
+    grdDatumsTrans->updateGeometry();
+  }
 }
 
 void frmDatums::ShowGrid() {
@@ -126,9 +153,11 @@ void frmDatums::ShowGrid() {
   if (editor_.Row >= 1 && editor_.Row <= rows) {
     grdDatumsTrans->setCurrentCell(editor_.Row - 1, editor_.Col);
   }
+  FitColumns();
 }
 
 void frmDatums::PlaceInCell(QComboBox* combo) {
+  FitColumns();
   const QModelIndex cell = grdDatumsTrans->model()->index(editor_.Row - 1, editor_.Col);
   const QRect rect = grdDatumsTrans->visualRect(cell);
   combo->move(grdDatumsTrans->viewport()->mapTo(this, rect.topLeft()));

@@ -54,6 +54,7 @@ class frmDatums : public EditorDialog {
   void ShowGrid();
   // Puts an in-cell list over the current cell.
   void PlaceInCell(QComboBox* combo);
+  void FitColumns();
 
   platform::qt::QtPickList datums_, type_, ellipsoid_, transDatum_, transMethod_;
   platform::qt::QtTextBox shortName_, fullName_;

@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
 #include "platform/text_case.h"
 
@@ -49,6 +50,8 @@ int KeyCodeOf(const QKeyEvent& event) {
 
 FlexDialog::FlexDialog(flex::FormatSide side, QWidget* owner)
     : QDialog(owner), Grid(side), side_(side) {
+  // Before the controls are made, so that they take it and its lists are sized in it.
+  setFont(platform::qt::DesignFont());
   Build();
   Connect();
 }

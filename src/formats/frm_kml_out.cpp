@@ -1,5 +1,7 @@
 #include "formats/frm_kml_out.h"
 
+#include <QApplication>
+
 #include "formats/kml_document.h"
 #include "formats/kml_placemarks.h"
 #include "platform/messages.h"
@@ -142,7 +144,7 @@ void frmKMLOut::reject() {
 
 void RegisterKMLOutForm(platform::RegisteredForms& forms) {
   forms.Register(kKMLOutForm, [](const platform::FormFields& inputs) {
-    frmKMLOut form;
+    frmKMLOut form(QApplication::activeWindow());
     const auto path = inputs.find(kKMLOutFilePathField);
     if (path != inputs.end()) form.FilePath = path->second;
     form.Form_Load();

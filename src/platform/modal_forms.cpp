@@ -30,6 +30,12 @@ bool RegisteredForms::IsRegistered(const std::string& form) const {
   return openers_.count(form) != 0;
 }
 
+std::vector<std::string> RegisteredForms::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : openers_) names.push_back(entry.first);
+  return names;
+}
+
 FormAnswer RegisteredForms::Show(const std::string& form, const FormFields& inputs) {
   auto found = openers_.find(form);
   if (found == openers_.end()) return CancellingInstance().Show(form, inputs);

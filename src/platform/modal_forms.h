@@ -47,6 +47,8 @@ class RegisteredForms : public ModalFormService {
   using Opener = std::function<FormAnswer(const FormFields& inputs)>;
   void Register(const std::string& form, Opener opener);
   bool IsRegistered(const std::string& form) const;
+  // Every registered form's name, in order of name.
+  std::vector<std::string> Names() const;
   FormAnswer Show(const std::string& form, const FormFields& inputs) override;
 
  private:

@@ -12,19 +12,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "csdb/frm_coordinate_conversion.h"
-#include "csdb/frm_coordinate_results.h"
-#include "csdb/frm_database_editors.h"
-#include "flex/frm_flex.h"
-#include "formats/frm_kml_out.h"
-#include "geodesy/frm_htdp_dates.h"
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/qt/qt_messages.h"
+#include "platform/qt/qt_window_fit.h"
 #include "shell/batch.h"
-#include "shell/frm_grid_local.h"
+#include "shell/frm_program_forms.h"
 #include "shell/frm_text_editor.h"
 #include "shell/frm_translate.h"
 #include "shell/startup.h"
@@ -95,15 +90,10 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   platform::qt::InstallQtPlatform();
+  platform::qt::InstallWindowFitting();
   const bool shown = platform::qt::HasDisplay();
   platform::RegisteredForms forms;
-  RegisterGridLocalForms(forms);
-  RegisterCoordinateResultsForm(forms);
-  RegisterDatabaseEditorForms(forms);
-  RegisterHTDPDatesForm(forms);
-  RegisterCoordinateConversionForms(forms);
-  RegisterKMLOutForm(forms);
-  RegisterFlexForms(forms);
+  RegisterProgramForms(forms);
   if (shown) platform::InstallModalForms(&forms);
   return Main(commandLine, shown);
 }

@@ -18,6 +18,8 @@ namespace marquill::platform::qt {
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
+// The resolution a text document's layout takes its measures in.
+constexpr double kLayoutDotsPerInch = 96.0;
 
 PrintResult Failed(const char* text) {
   return {PrintOutcome::Failed, text};
@@ -47,7 +49,10 @@ PrintResult Render(QPrinter& printer, const PrintJob& job) {
   document.setDefaultFont(font);
   if (job.TabStopCharacters > 0) {
     QTextOption option = document.defaultTextOption();
-    option.setTabStopDistance(job.TabStopCharacters *
+    // The layout scales the distance from the 96 dots an inch it is given in to
+    // the printer's resolution, so it is given in those dots.
+    const double toLayout = kLayoutDotsPerInch / printer.logicalDpiX();
+    option.setTabStopDistance(job.TabStopCharacters * toLayout *
                               QFontMetricsF(font, &printer).horizontalAdvance(QLatin1Char(' ')));
     document.setDefaultTextOption(option);
   }

@@ -1,0 +1,365 @@
+#include "platform/qt/qt_window_fit.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
+
+namespace marquill::platform::qt {
+
+namespace {
+
+// Room left between a grown control and what had to move over for it: the
+// design's usual spacing of 120 twips.
+constexpr int kGap = 8;
+// The room a frame or window keeps right of and below its controls, taken as the
+// design gave it before anything grew.
+constexpr const char* kMarginProperty = "marquillFitMargin";
+constexpr const char* kListsWatched = "marquillFitListsWatched";
+constexpr const char* kFitPending = "marquillFitPending";
+
+QString WithoutAccessKeys(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(u'&');
+  text.replace(QChar(1), u'&');
+  return text;
+}
+
+// What the style puts around contents, measured on wide contents so that the
+// style's own least sizes for buttons and lists do not count.
+int StyleMargin(const QWidget* control, QStyle::ContentsType type, const QStyleOption& option) {
+  constexpr int kWide = 1000;
+  return control->style()
+             ->sizeFromContents(type, &option, QSize(kWide, option.fontMetrics.height()), control)
+             .width() -
+         kWide;
+}
+
+// Controls that hold no other controls.
+bool IsLeaf(const QWidget* widget) {
+  return qobject_cast<const QLabel*>(widget) != nullptr ||
+         qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+         qobject_cast<const QComboBox*>(widget) != nullptr ||
+         qobject_cast<const QLineEdit*>(widget) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+         qobject_cast<const QAbstractScrollArea*>(widget) != nullptr;
+}
+
+bool IsPlacedByLayout(const QWidget* widget) {
+  const QWidget* parent = widget->parentWidget();
+  return parent != nullptr && parent->layout() != nullptr &&
+         parent->layout()->indexOf(const_cast<QWidget*>(widget)) >= 0;
+}
+
+// The controls the design placed in the container, left to right.
+std::vector<QWidget*> PlacedChildren(QWidget* container) {
+  std::vector<QWidget*> children;
+  for (QObject* object : container->children()) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || widget->isWindow() || IsPlacedByLayout(widget) ||
+        widget->objectName().startsWith(QLatin1String("qt_"))) {
+      continue;
+    }
+    children.push_back(widget);
+  }
+  std::stable_sort(children.begin(), children.end(),
+                   [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+  return children;
+}
+
+QSize ChildrenExtent(QWidget* container) {
+  QSize extent(0, 0);
+  for (const QWidget* child : PlacedChildren(container)) {
+    extent = extent.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+  }
+  return extent;
+}
+
+// The room right of and below the container's controls as the design made it,
+// kept from the first fitting on.
+QSize DesignMargin(QWidget* container) {
+  const QVariant kept = container->property(kMarginProperty);
+  if (kept.isValid()) return kept.toSize();
+  const QSize extent = ChildrenExtent(container);
+  const QSize margin(std::max(0, container->width() - extent.width()),
+                     std::max(0, container->height() - extent.height()));
+  container->setProperty(kMarginProperty, margin);
+  return margin;
+}
+
+// The size the container needs to hold its controls with the design's margin.
+QSize ContainerNeed(QWidget* container) {
+  if (container->layout() != nullptr) return container->size();
+  const QSize extent = ChildrenExtent(container);
+  if (extent.isEmpty()) return container->size();
+  return extent + DesignMargin(container);
+}
+
+// Where the control's text is drawn: a label's, check box's or option's text
+// takes only part of the control.
+QRect Occupied(const QWidget* control) {
+  QRect rect = control->geometry();
+  const bool captioned = qobject_cast<const QLabel*>(control) != nullptr ||
+                         qobject_cast<const QCheckBox*>(control) != nullptr ||
+                         qobject_cast<const QRadioButton*>(control) != nullptr;
+  if (!captioned) return rect;
+  // A line of text, as high as the control draws it, centred unless put on top.
+  const int high = std::min(rect.height(), control->sizeHint().height());
+  const auto* caption = qobject_cast<const QLabel*>(control);
+  const int top = caption != nullptr && (caption->alignment() & Qt::AlignTop)
+                      ? rect.top()
+                      : rect.top() + (rect.height() - high) / 2;
+  rect = QRect(rect.left(), top, rect.width(), high);
+  const int needed = std::min(rect.width(), TextWidthNeeded(control));
+  const auto* label = qobject_cast<const QLabel*>(control);
+  if (label != nullptr && (label->alignment() & Qt::AlignRight)) {
+    rect.setLeft(rect.right() + 1 - needed);
+  } else {
+    rect.setWidth(needed);
+  }
+  return rect;
+}
+
+bool SpanOverlaps(int top, int bottom, const QRect& rect) {
+  return top <= rect.bottom() && bottom >= rect.top();
+}
+
+void FitContainer(QWidget* container);
+
+// Grows the control to what its text, or the controls it holds, need.
+void FitControl(QWidget* control) {
+  int width = TextWidthNeeded(control);
+  int height = control->height();
+  if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+    // The tab control's frame and tabs around its pages, laid out now, and every
+    // page given the room it shows, as the current one has.
+    QResizeEvent resize(tabs->size(), tabs->size());
+    QCoreApplication::sendEvent(tabs, &resize);
+    const auto* pages = tabs->findChild<QWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"));
+    const QSize around = pages != nullptr ? tabs->size() - pages->size() : QSize(0, 0);
+    for (int i = 0; i < tabs->count(); ++i) {
+      QWidget* page = tabs->widget(i);
+      if (pages != nullptr && page->property(kMarginProperty).isNull()) {
+        page->setGeometry(pages->rect());
+      }
+      FitContainer(page);
+      const QSize need = ContainerNeed(page);
+      width = std::max(width, need.width() + around.width());
+      height = std::max(height, need.height() + around.height());
+    }
+  } else if (!IsLeaf(control)) {
+    FitContainer(control);
+    const QSize need = ContainerNeed(control);
+    width = std::max(width, need.width());
+    height = std::max(height, need.height());
+  }
+  if (width > control->width() || height > control->height()) {
+    control->resize(std::max(width, control->width()), std::max(height, control->height()));
+  }
+}
+
+// Fits the container's controls, moving over whatever a grown control's text
+// would run into, with everything right of it, so columns stay in line.
+void FitContainer(QWidget* container) {
+  if (container->layout() != nullptr) {
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isWindow() && !IsLeaf(child) && !IsPlacedByLayout(child)) FitControl(child);
+    }
+    return;
+  }
+  DesignMargin(container);
+  const std::vector<QWidget*> children = PlacedChildren(container);
+  for (QWidget* child : children) {
+    if (!IsLeaf(child)) DesignMargin(child);
+  }
+  for (QWidget* control : children) {
+    FitControl(control);
+    // A hidden control is one the form shows in place of another, or in a cell.
+    if (control->isHidden()) continue;
+    const QRect text = Occupied(control);
+    for (QWidget* other : children) {
+      if (other == control || other->isHidden() || other->x() <= control->x() || other->x() > text.right() ||
+          !SpanOverlaps(other->y(), other->y() + other->height() - 1, text)) {
+        continue;
+      }
+      const int from = other->x();
+      const int shift = text.right() + 1 + kGap - from;
+      for (QWidget* moved : children) {
+        if (moved != control && moved->x() >= from) moved->move(moved->x() + shift, moved->y());
+      }
+    }
+  }
+}
+
+// Keeps the window wholly on its screen.
+void KeepOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  const int x = std::max(available.left(), std::min(frame.x(), available.right() + 1 - frame.width()));
+  const int y = std::max(available.top(), std::min(frame.y(), available.bottom() + 1 - frame.height()));
+  if (x != frame.x() || y != frame.y()) window->move(x, y);
+}
+
+bool IsFittedWindow(const QWidget* widget) {
+  if (!widget->isWindow() || qobject_cast<const QMenu*>(widget) != nullptr) return false;
+  const Qt::WindowType type = widget->windowType();
+  return type == Qt::Window || type == Qt::Dialog;
+}
+
+void ScheduleFit(QWidget* window) {
+  if (window->property(kFitPending).toBool()) return;
+  window->setProperty(kFitPending, true);
+  QTimer::singleShot(0, window, [window] {
+    window->setProperty(kFitPending, false);
+    FitWindowToText(window);
+    if (window->isVisible()) KeepOnScreen(window);
+  });
+}
+
+// A list filled after its window opened may need more room than it had.
+void WatchLists(QWidget* window) {
+  for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+    if (combo->property(kListsWatched).toBool() || combo->model() == nullptr) continue;
+    combo->setProperty(kListsWatched, true);
+    QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo,
+                     [combo] { ScheduleFit(combo->window()); });
+  }
+}
+
+class WindowFitting : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    if (event->type() == QEvent::Show && IsFittedWindow(widget)) {
+      // Sent before the window is mapped, so it appears fitted and in place.
+      FitWindowToText(widget);
+      WatchLists(widget);
+      CentreOverOwner(widget);
+    } else if (event->type() == QEvent::LayoutRequest && !widget->isWindow() &&
+               widget->layout() == nullptr && widget->isVisible() &&
+               IsFittedWindow(widget->window())) {
+      // A caption changed while its window is open.
+      ScheduleFit(widget->window());
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+int TextWidthNeeded(const QWidget* control) {
+  const QFontMetrics metrics(control->font());
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    if (label->wordWrap() || label->text().isEmpty()) return 0;
+    return label->sizeHint().width();
+  }
+  if (qobject_cast<const QCheckBox*>(control) != nullptr ||
+      qobject_cast<const QRadioButton*>(control) != nullptr) {
+    return control->sizeHint().width();
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+    if (button->text().isEmpty()) return 0;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    return metrics.horizontalAdvance(WithoutAccessKeys(button->text())) +
+           StyleMargin(button, QStyle::CT_PushButton, option);
+  }
+  if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+      widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    }
+    if (widest == 0) return 0;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    return widest + StyleMargin(combo, QStyle::CT_ComboBox, option);
+  }
+  if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
+    return frame->title().isEmpty() ? 0 : frame->minimumSizeHint().width();
+  }
+  if (const auto* tabs = qobject_cast<const QTabWidget*>(control)) {
+    return tabs->count() == 0 ? 0 : tabs->tabBar()->sizeHint().width();
+  }
+  return 0;
+}
+
+void FitWindowToText(QWidget* window) {
+  if (window->layout() != nullptr) return;
+  FitContainer(window);
+  const QSize need = ContainerNeed(window).expandedTo(window->size());
+  if (need == window->size()) return;
+  if (window->minimumSize() == window->maximumSize()) {
+    window->setFixedSize(need);
+  } else {
+    window->setMinimumSize(window->minimumSize().expandedTo(need));
+    window->resize(need);
+  }
+}
+
+void CentreOverOwner(QWidget* window) {
+  const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+  // A modal dialog made without an owner belongs over the window it blocks.
+  if (owner == nullptr && window->isModal()) owner = QApplication::activeWindow();
+  if (owner == window || (owner != nullptr && !owner->isVisible())) owner = nullptr;
+  QScreen* screen = owner != nullptr ? owner->screen() : window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  // Before it is first mapped a window's frame is unknown; its owner's, drawn by
+  // the same window manager, stands in.  Centring the window's inside over its
+  // owner's puts the frames' centres together too.
+  auto frameOf = [](const QWidget* widget) {
+    const QRect outer = widget->frameGeometry();
+    const QRect inner = widget->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  };
+  QMargins frame = frameOf(window);
+  if (frame.isNull() && owner != nullptr) frame = frameOf(owner);
+  const QRect over = owner != nullptr ? owner->geometry() : available - frame;
+  int x = over.x() + (over.width() - window->width()) / 2;
+  int y = over.y() + (over.height() - window->height()) / 2;
+  x = std::max(available.left() + frame.left(),
+               std::min(x, available.right() + 1 - frame.right() - window->width()));
+  y = std::max(available.top() + frame.top(),
+               std::min(y, available.bottom() + 1 - frame.bottom() - window->height()));
+  // Moved by its inside, as the frame's size may not be known yet.
+  window->move(x - frame.left(), y - frame.top());
+}
+
+void InstallWindowFitting() {
+  static WindowFitting* fitting = nullptr;
+  if (fitting != nullptr || qApp == nullptr) return;
+  fitting = new WindowFitting(qApp);
+  qApp->installEventFilter(fitting);
+}
+
+}  // namespace marquill::platform::qt

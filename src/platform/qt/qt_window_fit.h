@@ -1,0 +1,31 @@
+#pragma once
+// What makes the design's windows whole on this platform, for every window the
+// program shows:
+// - A control whose text needs more room in the platform's font than the design
+//   gave it grows to the right; what stands to its right in the same frame moves
+//   over so nothing covers it, and its frame and window grow to hold it.  Lists
+//   filled after the window opens and captions changed while it is open are
+//   fitted again.  Nothing ever shrinks.
+// - A window opens centred over its owner's window, an ownerless one centred on
+//   the screen, always wholly on the screen.
+// Controls placed by a layout are left to it.
+
+#include <QWidget>
+
+namespace marquill::platform::qt {
+
+// The width the control needs to show its whole text (its caption, its longest
+// list entry, its tabs), or 0 where it shows none.
+int TextWidthNeeded(const QWidget* control);
+
+// Fits the window's controls to their texts now.
+void FitWindowToText(QWidget* window);
+
+// Centres the window over its owner's window, or over the screen, and keeps it
+// wholly on the screen.
+void CentreOverOwner(QWidget* window);
+
+// Fits and centres every window of the application as it is shown, from now on.
+void InstallWindowFitting();
+
+}  // namespace marquill::platform::qt

@@ -1,0 +1,393 @@
+// Every window shows each caption, label, list entry and tab whole, in the font
+// actually in use: no control narrower than its text's advance plus the style's
+// margins, none cut by its parent or covered by a sibling, and every window
+// within a 1600 x 1000 screen.  The modal forms come from the program's registry,
+// so a form registered later is looked over too.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "csdb/frm_coordinate_conversion.h"
+#include "csdb/frm_datums.h"
+#include "csdb/frm_zones.h"
+#include "formats/frm_kml_out.h"
+#include "platform/qt/form_design.h"
+#include "platform/qt/qt_text.h"
+#include "platform/scripted_messages.h"
+#include "shell/frm_find_replace.h"
+#include "shell/frm_grid_local.h"
+#include "shell/frm_program_forms.h"
+#include "shell/frm_text_editor.h"
+#include "shell/frm_translate.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+using platform::qt::FromQString;
+
+// A font a window names for one control of its own, which stays as it is.
+const char* const kOwnFonts[] = {"txtCoordResults"};
+
+std::string Name(const QWidget* control) {
+  return control->objectName().isEmpty() ? control->metaObject()->className()
+                                         : FromQString(control->objectName());
+}
+
+// A caption as drawn: the access key's "&" marks no width.
+QString Drawn(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(u'&');
+  text.replace(QChar(1), u'&');
+  return text;
+}
+
+// What the style adds around contents of the given width, found where the style's
+// own minimum sizes cannot hide it.
+int StyleMargin(const QWidget* control, QStyle::ContentsType type, const QStyleOption& option) {
+  constexpr int kWide = 1000;
+  return control->style()
+             ->sizeFromContents(type, &option, QSize(kWide, option.fontMetrics.height()), control)
+             .width() -
+         kWide;
+}
+
+struct Need {
+  QString text;
+  int width = 0;
+};
+
+// The width the control needs to show its text whole (0 where it shows none).
+Need NeededWidth(const QWidget* control) {
+  const QFontMetrics metrics(control->font());
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    if (label->wordWrap() || label->text().isEmpty()) return {};
+    return {label->text(), label->sizeHint().width()};
+  }
+  if (qobject_cast<const QCheckBox*>(control) != nullptr ||
+      qobject_cast<const QRadioButton*>(control) != nullptr) {
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    return {Drawn(button->text()), button->sizeHint().width()};
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+    if (button->text().isEmpty()) return {};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QString text = Drawn(button->text());
+    return {text, metrics.horizontalAdvance(text) + StyleMargin(button, QStyle::CT_PushButton, option)};
+  }
+  if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+    Need need;
+    for (int i = 0; i < combo->count(); ++i) {
+      const QString text = combo->itemText(i);
+      if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(need.text)) need.text = text;
+    }
+    if (need.text.isEmpty()) return {};
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    need.width =
+        metrics.horizontalAdvance(need.text) + StyleMargin(combo, QStyle::CT_ComboBox, option);
+    return need;
+  }
+  if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
+    if (frame->title().isEmpty()) return {};
+    return {frame->title(), frame->minimumSizeHint().width()};
+  }
+  if (const auto* tabs = qobject_cast<const QTabWidget*>(control)) {
+    QString all;
+    for (int i = 0; i < tabs->count(); ++i) all += Drawn(tabs->tabText(i)) + u' ';
+    return {all.trimmed(), tabs->tabBar()->sizeHint().width()};
+  }
+  return {};
+}
+
+bool IsControl(const QWidget* widget) {
+  return qobject_cast<const QLabel*>(widget) != nullptr ||
+         qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+         qobject_cast<const QComboBox*>(widget) != nullptr ||
+         qobject_cast<const QLineEdit*>(widget) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+         qobject_cast<const QGroupBox*>(widget) != nullptr ||
+         qobject_cast<const QTabWidget*>(widget) != nullptr ||
+         qobject_cast<const QAbstractScrollArea*>(widget) != nullptr;
+}
+
+// A control of the form as the user may see it: its own widget and those it sits
+// in are not hidden (a page of a tab control counts, being shown by its tab), and
+// it is no part of another control (the edit field of a list, a grid's header).
+bool IsFormControl(const QWidget* widget, const QWidget* form) {
+  if (!IsControl(widget) || widget->isHidden()) return false;
+  for (const QWidget* up = widget->parentWidget(); up != nullptr && up != form;
+       up = up->parentWidget()) {
+    const bool page = up->parentWidget() != nullptr &&
+                      up->parentWidget()->objectName() == QLatin1String("qt_tabwidget_stackedwidget");
+    if (up->isHidden() && !page) return false;
+    if (IsControl(up) && qobject_cast<const QGroupBox*>(up) == nullptr &&
+        qobject_cast<const QTabWidget*>(up) == nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The grid's cells each as wide as their text.
+void CheckCells(const QTableWidget* grid, const std::string& where,
+                std::vector<std::string>& faults) {
+  for (int column = 0; column < grid->columnCount(); ++column) {
+    if (grid->isColumnHidden(column)) continue;
+    const int needed = static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(column);
+    if (needed > grid->columnWidth(column)) {
+      faults.push_back(where + ": column " + std::to_string(column) + " needs " +
+                       std::to_string(needed) + " px, has " +
+                       std::to_string(grid->columnWidth(column)));
+    }
+  }
+}
+
+// Where the control's text is drawn: a caption takes only part of its control.
+QRect TextRect(const QWidget* control) {
+  QRect rect = control->geometry();
+  if (qobject_cast<const QLabel*>(control) == nullptr &&
+      qobject_cast<const QCheckBox*>(control) == nullptr &&
+      qobject_cast<const QRadioButton*>(control) == nullptr) {
+    return rect;
+  }
+  // One line of text, centred in the control unless a label puts it on top.
+  const int high = std::min(rect.height(), control->sizeHint().height());
+  const auto* caption = qobject_cast<const QLabel*>(control);
+  const int top = caption != nullptr && (caption->alignment() & Qt::AlignTop)
+                      ? rect.top()
+                      : rect.top() + (rect.height() - high) / 2;
+  rect = QRect(rect.left(), top, rect.width(), high);
+  const int width = std::min(rect.width(), NeededWidth(control).width);
+  const auto* label = qobject_cast<const QLabel*>(control);
+  if (label != nullptr && (label->alignment() & Qt::AlignRight)) {
+    rect.setLeft(rect.right() + 1 - width);
+  } else {
+    rect.setWidth(width);
+  }
+  return rect;
+}
+
+// The room a control's parent gives it: a tab page has what its tab control shows.
+QRect Room(const QWidget* parent) {
+  const QWidget* up = parent->parentWidget();
+  if (up != nullptr && up->objectName() == QLatin1String("qt_tabwidget_stackedwidget")) {
+    return up->rect();
+  }
+  return parent->rect();
+}
+
+// Every fault of the window as it is now, each naming the form, the control and
+// its text.
+std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
+  QApplication::processEvents();
+  std::vector<std::string> faults;
+  const QSize frame = form->frameGeometry().size().expandedTo(form->size());
+  if (frame.width() > 1600 || frame.height() > 1000) {
+    faults.push_back(formName + ": the window is " + std::to_string(frame.width()) + " x " +
+                     std::to_string(frame.height()) + ", larger than a 1600 x 1000 screen");
+  }
+  const QFontInfo designFont(platform::qt::DesignFont());
+  std::vector<QWidget*> controls;
+  for (QWidget* widget : form->findChildren<QWidget*>()) {
+    if (IsFormControl(widget, form)) controls.push_back(widget);
+  }
+  for (std::size_t index = 0; index < controls.size(); ++index) {
+    QWidget* control = controls[index];
+    const Need need = NeededWidth(control);
+    const std::string where = formName + " / " + Name(control) + " \"" +
+                              FromQString(need.text) + "\"";
+    if (need.width > control->width()) {
+      faults.push_back(where + ": needs " + std::to_string(need.width) + " px, has " +
+                       std::to_string(control->width()));
+    }
+    if (!need.text.isEmpty() && control->height() < QFontMetrics(control->font()).height()) {
+      faults.push_back(where + ": " + std::to_string(control->height()) +
+                       " px high, lower than a line of its font");
+    }
+    if (const auto* grid = qobject_cast<const QTableWidget*>(control)) {
+      CheckCells(grid, formName + " / " + Name(control), faults);
+    }
+    const QFontInfo font(control->font());
+    const bool ownFont = std::find(std::begin(kOwnFonts), std::end(kOwnFonts),
+                                   Name(control)) != std::end(kOwnFonts);
+    if (!ownFont && (font.family() != designFont.family() ||
+                     font.pointSizeF() != designFont.pointSizeF())) {
+      faults.push_back(formName + " / " + Name(control) + ": font " +
+                       FromQString(font.family()) + " " + std::to_string(font.pointSizeF()) +
+                       " where every form has " + FromQString(designFont.family()) + " " +
+                       std::to_string(designFont.pointSizeF()));
+    }
+    const QWidget* parent = control->parentWidget();
+    if (!Room(parent).contains(control->geometry())) {
+      faults.push_back(where + ": cut by " + Name(parent) + " (" +
+                       std::to_string(control->geometry().right() + 1) + " of " +
+                       std::to_string(Room(parent).width()) + " px across, " +
+                       std::to_string(control->geometry().bottom() + 1) + " of " +
+                       std::to_string(Room(parent).height()) + " down)");
+    }
+    for (std::size_t later = index + 1; later < controls.size(); ++later) {
+      const QWidget* other = controls[later];
+      if (other->parentWidget() != parent) continue;
+      if (TextRect(control).intersects(TextRect(other))) {
+        faults.push_back(where + ": overlaps " + Name(other));
+      }
+    }
+  }
+  return faults;
+}
+
+std::string Joined(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& fault : faults) text += fault + "\n";
+  return text;
+}
+
+// Chooses an entry as the user does.
+bool Choose(QComboBox* combo, const std::function<bool(const QString&)>& wanted) {
+  for (int i = 0; i < combo->count(); ++i) {
+    if (wanted(combo->itemText(i))) {
+      combo->setCurrentIndex(i);
+      emit combo->activated(i);
+      QApplication::processEvents();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HasEntry(const QComboBox* combo, const QString& text) { return combo->findText(text) >= 0; }
+
+class FrmWholeTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::CopyShippedDatabase(folder_.Path()); }
+
+  test::TempFolder folder_;
+  test::ScopedProgramFolder home_{test::BuiltProgramFolder()};
+  platform::ScriptedMessages messages_;
+  platform::ScopedMessages useMessages_{messages_};
+};
+
+TEST_F(FrmWholeTextTest, TheMainWindowTheViewerAndFindAndReplaceShowTheirTextWhole) {
+  frmTranslate main;
+  main.Form_Load();
+  main.show();
+  EXPECT_EQ(Joined(Faults(&main, "frmTranslate")), "");
+
+  auto* viewer = frmTextEditor::Create(&main);
+  EXPECT_EQ(Joined(Faults(viewer, "frmTextEditor")), "");
+
+  frmFindReplace find(viewer->TextBox(), viewer);
+  find.ShowFind();
+  EXPECT_EQ(Joined(Faults(&find, "frmFindReplace (find)")), "");
+  find.cmdFRShowReplace->click();
+  EXPECT_EQ(Joined(Faults(&find, "frmFindReplace (replace)")), "");
+  find.close();
+  viewer->close();
+  main.close();
+}
+
+// The states a form is looked over in besides the one it opens in: those that
+// fill its lists with their longest entries.
+using StateSetter = std::function<void(QDialog*)>;
+
+void ZoneInSurveyFeet(frmCoordinateConversion* form) {
+  for (QComboBox* cs : {form->cmbConvertFCSIn, form->cmbConvertFCSOut}) {
+    Choose(cs, [](const QString& text) { return text.contains("State Plane"); });
+  }
+  for (auto [zones, units] : {std::pair{form->cmbConvertFZoneIn, form->cmbConvertFHUnitsIn},
+                              std::pair{form->cmbConvertFZoneOut, form->cmbConvertFHUnitsOut}}) {
+    for (int i = 0; i < zones->count() && !HasEntry(units, "U.S. Survey Feet"); ++i) {
+      Choose(zones, [&](const QString& text) { return text == zones->itemText(i); });
+    }
+    EXPECT_TRUE(HasEntry(units, "U.S. Survey Feet"));
+  }
+}
+
+const std::map<std::string, std::vector<std::pair<std::string, StateSetter>>>& States() {
+  static const std::map<std::string, std::vector<std::pair<std::string, StateSetter>>> states = {
+      {"frmCoordinateConversion",
+       {{"a zone in U.S. Survey Feet chosen",
+         [](QDialog* dialog) { ZoneInSurveyFeet(static_cast<frmCoordinateConversion*>(dialog)); }}}},
+      {"frmDatums",
+       {{"NAD 83 chosen", [](QDialog* dialog) {
+           auto* form = static_cast<frmDatums*>(dialog);
+           EXPECT_TRUE(Choose(form->cmbDatums, [](const QString& text) { return text == "NAD 83"; }));
+         }}}},
+      {"frmZones",
+       {{"a zone in U.S. Survey Feet chosen", [](QDialog* dialog) {
+           auto* form = static_cast<frmZones*>(dialog);
+           EXPECT_TRUE(Choose(form->cmbZonesCS, [](const QString& text) {
+             return text.startsWith("SPC83");
+           }));
+           EXPECT_TRUE(Choose(form->cmbZones, [](const QString& text) {
+             return text.contains("Colorado North");
+           }));
+         }}}},
+  };
+  return states;
+}
+
+TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
+  platform::RegisteredForms forms;
+  RegisterProgramForms(forms);
+  const platform::FormFields inputs = {
+      {"InputFile", folder_.File("points.txt")},
+      {"OutputFile", folder_.File("out.txt")},
+      {"FilePath", folder_.File("out.txt")},
+      {"Geographic", "True"},
+      {"HeightEnabled", "True"},
+  };
+  ASSERT_FALSE(forms.Names().empty());
+  for (const std::string& name : forms.Names()) {
+    SCOPED_TRACE(name);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      seen = true;
+      EXPECT_EQ(Joined(Faults(form, name)), "");
+      const auto states = States().find(name);
+      if (states != States().end()) {
+        for (const auto& [state, set] : states->second) {
+          set(form);
+          EXPECT_EQ(Joined(Faults(form, name + " (" + state + ")")), "");
+        }
+      }
+      form->done(QDialog::Rejected);
+    });
+    forms.Show(name, inputs);
+    EXPECT_TRUE(seen);
+  }
+}
+
+}  // namespace
+}  // namespace marquill
