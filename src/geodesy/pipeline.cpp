@@ -1,5 +1,6 @@
 #include "geodesy/pipeline.h"
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/conversion_settings.h"
 #include "model/translation_buffer.h"
 #include "platform/memory.h"
+#include "platform/messages.h"
 
 namespace marquill {
 
@@ -97,6 +99,35 @@ class PointsSnapshot {
   std::uint32_t last_[kTextFields] = {};
 };
 
+bool Finite(double value) {
+  return std::isfinite(value);
+}
+
+// A transformation or the vertical stage that left a value infinite or not a
+// number would have it written as "inf" or "nan" as if it were a coordinate; the
+// first such point is named to the user instead, and the run stops.
+template <typename NotFinite>
+bool AllFinite(const std::vector<SurveyPoint>& points, NotFinite notFinite,
+               const std::string& why) {
+  for (const SurveyPoint& point : points) {
+    if (notFinite(point)) {
+      platform::MsgBox("The point '" + point.Name + "' " + why, platform::Buttons::OK,
+                       platform::Icon::Exclamation, "Coordinate Conversion Error");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PositionNotFinite(const SurveyPoint& p) {
+  return !Finite(p.Latitude) || !Finite(p.Longitude) || !Finite(p.EllipsoidHeight);
+}
+
+bool HeightNotFinite(const SurveyPoint& p) {
+  return !Finite(p.Elevation) || !Finite(p.EllipsoidHeight) || !Finite(p.GeoidHeight) ||
+         !std::isfinite(p.HeightError);
+}
+
 }  // namespace
 
 bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
@@ -124,11 +155,16 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
       !CoordConvert_CONVERT_GridToGeographic(files, inCS, inZone, inHDatum)) {
     return fail();
   }
-  if (outHDatum != inHDatum && !CoordConvert_RUN_HorizontalTransformation(inHDatum, outHDatum)) {
+  if (outHDatum != inHDatum &&
+      (!CoordConvert_RUN_HorizontalTransformation(inHDatum, outHDatum) ||
+       !AllFinite(points, PositionNotFinite,
+                  "can not be transformed from '" + std::string(inHDatum) + "' to '" +
+                      std::string(outHDatum) + "'."))) {
     return fail();
   }
   if (!CoordConvert_CONVERT_Heights(inVDatum, outVDatum, inVUnits, outVUnits, computeGeoidHeights,
-                                    geoidModel)) {
+                                    geoidModel) ||
+      !AllFinite(points, HeightNotFinite, "has a height that can not be converted.")) {
     return fail();
   }
   const auto showReport = [&] {
