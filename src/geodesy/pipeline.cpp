@@ -99,15 +99,10 @@ class PointsSnapshot {
   std::uint32_t last_[kTextFields] = {};
 };
 
-bool Finite(double value) {
-  return std::isfinite(value);
-}
-
 // A transformation or the vertical stage that left a value infinite or not a
 // number would have it written as "inf" or "nan" as if it were a coordinate; the
 // first such point is named to the user instead, and the run stops.
-template <typename NotFinite>
-bool AllFinite(const std::vector<SurveyPoint>& points, NotFinite notFinite,
+bool AllFinite(const std::vector<SurveyPoint>& points, bool (*notFinite)(const SurveyPoint&),
                const std::string& why) {
   for (const SurveyPoint& point : points) {
     if (notFinite(point)) {
@@ -120,12 +115,13 @@ bool AllFinite(const std::vector<SurveyPoint>& points, NotFinite notFinite,
 }
 
 bool PositionNotFinite(const SurveyPoint& p) {
-  return !Finite(p.Latitude) || !Finite(p.Longitude) || !Finite(p.EllipsoidHeight);
+  return !std::isfinite(p.Latitude) || !std::isfinite(p.Longitude) ||
+         !std::isfinite(p.EllipsoidHeight);
 }
 
 bool HeightNotFinite(const SurveyPoint& p) {
-  return !Finite(p.Elevation) || !Finite(p.EllipsoidHeight) || !Finite(p.GeoidHeight) ||
-         !std::isfinite(p.HeightError);
+  return !std::isfinite(p.Elevation) || !std::isfinite(p.EllipsoidHeight) ||
+         !std::isfinite(p.GeoidHeight) || !std::isfinite(p.HeightError);
 }
 
 }  // namespace
@@ -155,12 +151,11 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
       !CoordConvert_CONVERT_GridToGeographic(files, inCS, inZone, inHDatum)) {
     return fail();
   }
-  if (outHDatum != inHDatum &&
-      (!CoordConvert_RUN_HorizontalTransformation(inHDatum, outHDatum) ||
-       !AllFinite(points, PositionNotFinite,
-                  "can not be transformed from '" + std::string(inHDatum) + "' to '" +
-                      std::string(outHDatum) + "'."))) {
-    return fail();
+  if (outHDatum != inHDatum) {
+    if (!CoordConvert_RUN_HorizontalTransformation(inHDatum, outHDatum)) return fail();
+    const std::string why = "can not be transformed from '" + std::string(inHDatum) + "' to '" +
+                            std::string(outHDatum) + "'.";
+    if (!AllFinite(points, PositionNotFinite, why)) return fail();
   }
   if (!CoordConvert_CONVERT_Heights(inVDatum, outVDatum, inVUnits, outVUnits, computeGeoidHeights,
                                     geoidModel) ||

@@ -84,8 +84,7 @@ constexpr double kEccentricityLimit = 0.2;            // excluded
 // The length units a zone's false values may be stored in.  Anything else, a
 // code or a misspelling included, would leave them unconverted and silently in
 // the wrong unit.
-constexpr const char* kZoneLengthUnits[] = {kUnitMeters, kUnitUSSurveyFeet,
-                                            kUnitInternationalFeet};
+constexpr const char* kZoneLengthUnits[] = {kUnitMeters, kUnitUSSurveyFeet, kUnitInternationalFeet};
 
 // A decimal number the stored text holds completely and that lies within
 // `range`; a message naming the owner and the key when it does not.
@@ -271,11 +270,10 @@ bool CoordConvert_READ_Zone(CoordinateSystemFiles& files, std::string_view coord
                  z.CentralLongitude)) {
     return false;
   }
-  if (HasParallels(z.Family) &&
-      (!ReadAngle(section, kZoneKeyNorthernParallel, kLatitudes, z.LatitudeDirection, "N",
-                  z.NorthernParallel) ||
-       !ReadAngle(section, kZoneKeySouthernParallel, kLatitudes, z.LatitudeDirection, "N",
-                  z.SouthernParallel))) {
+  if (HasParallels(z.Family) && (!ReadAngle(section, kZoneKeyNorthernParallel, kLatitudes,
+                                            z.LatitudeDirection, "N", z.NorthernParallel) ||
+                                 !ReadAngle(section, kZoneKeySouthernParallel, kLatitudes,
+                                            z.LatitudeDirection, "N", z.SouthernParallel))) {
     return false;
   }
   if (HasScaleFactor(z.Family) &&

@@ -113,7 +113,9 @@ void TryZone(const std::string& cs, const std::string& zone, const std::string& 
   CoordinateSystemFiles files;
   EachAlone(
       GeographicPoints(),
-      [&] { return CoordConvert_CONVERT_GeographicToGrid(files, cs, zone, datum, kUnitUSSurveyFeet); },
+      [&] {
+        return CoordConvert_CONVERT_GeographicToGrid(files, cs, zone, datum, kUnitUSSurveyFeet);
+      },
       [](const SurveyPoint& p) {
         return Finite(p) && !p.IsGeographic && p.HorizontalUnits == kUnitUSSurveyFeet;
       });
@@ -128,8 +130,8 @@ void TryZone(const std::string& cs, const std::string& zone, const std::string& 
   points = plane.empty() ? PlanePoints() : plane;
   const std::vector<SurveyPoint> before = points;
   std::string geoidModel;
-  if (CoordConvert_CONVERT_Points(cs, cs, zone, zone, datum, datum, "", kUnitMeters, "None",
-                                  "None", "", "", true, true, false, false, false, geoidModel)) {
+  if (CoordConvert_CONVERT_Points(cs, cs, zone, zone, datum, datum, "", kUnitMeters, "None", "None",
+                                  "", "", true, true, false, false, false, geoidModel)) {
     for (const SurveyPoint& p : points) {
       if (!OnTheEarth(p) || p.IsGeographic || p.HorizontalUnits != kUnitMeters) std::abort();
     }

@@ -238,7 +238,10 @@ TEST_F(PipelineTest, APointWithoutUnitsOrWithAHeightOutOfRangeStopsTheRun) {
     const char* message;
   };
   const Case cases[] = {
-      {"plane coordinates without a length unit", {plane, noUnits}, kTmSystem, "SPC83",
+      {"plane coordinates without a length unit",
+       {plane, noUnits},
+       kTmSystem,
+       "SPC83",
        "Horizontal Units Required|You must specify the input Horizontal Units."},
       {"a height that overflows in the output unit",
        {GeographicPoint("P1", 40, 74), high},

@@ -283,12 +283,12 @@ TEST_F(StagesTest, AZoneThatCannotBeUsedIsRefusedBeforeAnyPointChanges) {
 
 TEST_F(StagesTest, AZoneWithAUnitOrValueNoZoneOfTheEarthHasIsRefused) {
   test::WriteBytes(folder_.File("ellipsoids.ini"),
-             std::string(test::kEllipsoidsText) +
-                 "[Tenth]\r\nSemimajor Axis=637813.7\r\nEccentricity=0.08\r\n"
-                 "[Huge]\r\nSemimajor Axis=6378137e10\r\nEccentricity=0.08\r\n"
-                 "[Flat]\r\nSemimajor Axis=6378137\r\nEccentricity=0.2\r\n"
-                 "[Least]\r\nSemimajor Axis=6300000\r\nEccentricity=0\r\n"
-                 "[Most]\r\nSemimajor Axis=6400000\r\nEccentricity=0.1999\r\n");
+                   std::string(test::kEllipsoidsText) +
+                       "[Tenth]\r\nSemimajor Axis=637813.7\r\nEccentricity=0.08\r\n"
+                       "[Huge]\r\nSemimajor Axis=6378137e10\r\nEccentricity=0.08\r\n"
+                       "[Flat]\r\nSemimajor Axis=6378137\r\nEccentricity=0.2\r\n"
+                       "[Least]\r\nSemimajor Axis=6300000\r\nEccentricity=0\r\n"
+                       "[Most]\r\nSemimajor Axis=6400000\r\nEccentricity=0.1999\r\n");
   const auto tmWith = [](const char* key, const char* value) {
     return test::With(test::TransverseMercatorZone(kTm), key, value);
   };
@@ -330,8 +330,8 @@ TEST_F(StagesTest, AZoneWithAUnitOrValueNoZoneOfTheEarthHasIsRefused) {
       {"the least ellipsoid", tmWith("Computational Ellipsoid", "Least"), ""},
       {"the largest ellipsoid", tmWith("Computational Ellipsoid", "Most"), ""},
       {"the limits of every zone value",
-       test::With(test::With(test::With(test::With(tmWith("Scale Factor", "1.1"),
-                                                   "False Northing", "-100000000"),
+       test::With(test::With(test::With(test::With(tmWith("Scale Factor", "1.1"), "False Northing",
+                                                   "-100000000"),
                                         "False Easting", "100000000"),
                              "Central Latitude", "-90.00000"),
                   "Central Longitude", "360.00000"),
@@ -344,12 +344,13 @@ TEST_F(StagesTest, AZoneWithAUnitOrValueNoZoneOfTheEarthHasIsRefused) {
     // A sound zone is read without a word; the points are left out, as the
     // limits put the zone's origin far from them.
     const std::vector<SurveyPoint> before =
-        c.message.empty() ? std::vector<SurveyPoint>{}
-                          : std::vector<SurveyPoint>{Geographic("P1", 0, 75),
-                                                     Plane("P2", 1000, 500000, "M")};
+        c.message.empty()
+            ? std::vector<SurveyPoint>{}
+            : std::vector<SurveyPoint>{Geographic("P1", 0, 75), Plane("P2", 1000, 500000, "M")};
     Points() = before;
-    EXPECT_EQ(CoordConvert_CONVERT_GeographicToGrid("TM - Test", "1 - Mercator", "NAD 83", "Meters"),
-              c.message.empty());
+    EXPECT_EQ(
+        CoordConvert_CONVERT_GeographicToGrid("TM - Test", "1 - Mercator", "NAD 83", "Meters"),
+        c.message.empty());
     EXPECT_EQ(Points(), before);
     EXPECT_EQ(CoordConvert_CONVERT_GridToGeographic("TM - Test", "1 - Mercator", "NAD 83"),
               c.message.empty());
@@ -372,17 +373,29 @@ TEST_F(StagesTest, APointWithoutALengthUnitOrAFiniteResultIsRefused) {
     std::string message;
   };
   const Case cases[] = {
-      {"plane coordinates without units", false, "TM - Test", "1 - Mercator",
+      {"plane coordinates without units",
+       false,
+       "TM - Test",
+       "1 - Mercator",
        {Plane("P1", 1000, 500000, "Meters"), Plane("P2", 1000, 500000, "")},
        "Horizontal Units Required|You must specify the input Horizontal Units."},
-      {"plane coordinates in no length unit", false, "TM - Test", "1 - Mercator",
+      {"plane coordinates in no length unit",
+       false,
+       "TM - Test",
+       "1 - Mercator",
        {Plane("P1", 1000, 500000, "U.S. Survey Fet")},
        "Horizontal Units Required|You must specify the input Horizontal Units."},
-      {"a northing that overflows in the working unit", false, "SPC27", "0401",
+      {"a northing that overflows in the working unit",
+       false,
+       "SPC27",
+       "0401",
        {Plane("P1", 500000, 600000, "Meters"), far},
        "Coordinate Conversion Error|The point 'FAR' can not be converted from the zone 'SPC27 - "
        "State Plane NAD 27~0401 - California I'."},
-      {"a longitude that is not finite", true, "TM - Test", "1 - Mercator",
+      {"a longitude that is not finite",
+       true,
+       "TM - Test",
+       "1 - Mercator",
        {Geographic("P1", 0, 75), endless},
        "Coordinate Conversion Error|The point 'ENDLESS' can not be projected into the zone '" +
            std::string(kTm) + "'."},
