@@ -126,6 +126,8 @@ void TryZone(const std::string& cs, const std::string& zone, const std::string& 
       });
 
   // Plane to plane through the pipeline, into the same zone: every point or none.
+  // (A section of the geographic system names no zone the pipeline projects.)
+  if (cs == kGeographicCoordinateSystem) return;
   std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
   points = plane.empty() ? PlanePoints() : plane;
   const std::vector<SurveyPoint> before = points;
