@@ -1,5 +1,6 @@
 #include "geodesy/pipeline.h"
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/conversion_settings.h"
 #include "model/translation_buffer.h"
 #include "platform/memory.h"
+#include "platform/messages.h"
 
 namespace marquill {
 
@@ -97,6 +99,31 @@ class PointsSnapshot {
   std::uint32_t last_[kTextFields] = {};
 };
 
+// A transformation or the vertical stage that left a value infinite or not a
+// number would have it written as "inf" or "nan" as if it were a coordinate; the
+// first such point is named to the user instead, and the run stops.
+bool AllFinite(const std::vector<SurveyPoint>& points, bool (*notFinite)(const SurveyPoint&),
+               const std::string& why) {
+  for (const SurveyPoint& point : points) {
+    if (notFinite(point)) {
+      platform::MsgBox("The point '" + point.Name + "' " + why, platform::Buttons::OK,
+                       platform::Icon::Exclamation, "Coordinate Conversion Error");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PositionNotFinite(const SurveyPoint& p) {
+  return !std::isfinite(p.Latitude) || !std::isfinite(p.Longitude) ||
+         !std::isfinite(p.EllipsoidHeight);
+}
+
+bool HeightNotFinite(const SurveyPoint& p) {
+  return !std::isfinite(p.Elevation) || !std::isfinite(p.EllipsoidHeight) ||
+         !std::isfinite(p.GeoidHeight) || !std::isfinite(p.HeightError);
+}
+
 }  // namespace
 
 bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
@@ -124,11 +151,15 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
       !CoordConvert_CONVERT_GridToGeographic(files, inCS, inZone, inHDatum)) {
     return fail();
   }
-  if (outHDatum != inHDatum && !CoordConvert_RUN_HorizontalTransformation(inHDatum, outHDatum)) {
-    return fail();
+  if (outHDatum != inHDatum) {
+    if (!CoordConvert_RUN_HorizontalTransformation(inHDatum, outHDatum)) return fail();
+    const std::string why = "can not be transformed from '" + std::string(inHDatum) + "' to '" +
+                            std::string(outHDatum) + "'.";
+    if (!AllFinite(points, PositionNotFinite, why)) return fail();
   }
   if (!CoordConvert_CONVERT_Heights(inVDatum, outVDatum, inVUnits, outVUnits, computeGeoidHeights,
-                                    geoidModel)) {
+                                    geoidModel) ||
+      !AllFinite(points, HeightNotFinite, "has a height that can not be converted.")) {
     return fail();
   }
   const auto showReport = [&] {

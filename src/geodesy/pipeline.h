@@ -6,8 +6,10 @@
 // geographic to plane; each stage is skipped when it has nothing to do.  A
 // single-point run (SinglePointMode) ends with the report in the results window.
 //
-// The stage that fails tells the user and the run stops there; the points are
-// then as they were before the call, so that a retry never shifts a point twice.
+// The stage that fails tells the user and the run stops there, as does a point
+// that a stage leaves with a coordinate or height that is not a finite number
+// (named to the user); the points are then as they were before the call, so
+// that a retry never shifts a point twice.
 
 #include <string>
 #include <string_view>

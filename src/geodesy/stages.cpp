@@ -32,6 +32,13 @@ struct Four {
   double second = NoValue;
   double convergence = NoValue;
   double scaleFactor = NoValue;
+
+  // A result the family could not give (NoValue), or one that would write "inf"
+  // or "nan" into a file as if it were a coordinate.
+  bool Usable() const {
+    return !IsNoValue(first) && !IsNoValue(second) && std::isfinite(first) &&
+           std::isfinite(second) && std::isfinite(convergence) && std::isfinite(scaleFactor);
+  }
 };
 
 Four Forward(const ZoneDefinition& z, double latitude, double longitude) {
@@ -147,7 +154,9 @@ bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::st
       return false;
     }
     const Four grid = Forward(zone, latitude, longitude);
-    if (IsNoValue(grid.first) || IsNoValue(grid.second)) {
+    const double northing = Distances_CONVERT_Units(grid.first, zone.WorkingUnit, outHUnits);
+    const double easting = Distances_CONVERT_Units(grid.second, zone.WorkingUnit, outHUnits);
+    if (!grid.Usable() || !std::isfinite(northing) || !std::isfinite(easting)) {
       RefusePoint(point, "can not be projected into the zone '" + zone.SectionName + "'.");
       return false;
     }
@@ -158,8 +167,8 @@ bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::st
     point.ConvergenceAngle = grid.convergence;
     point.ScaleFactor = grid.scaleFactor;
     point.IsGeographic = false;
-    point.Northing = Distances_CONVERT_Units(grid.first, zone.WorkingUnit, outHUnits);
-    point.Easting = Distances_CONVERT_Units(grid.second, zone.WorkingUnit, outHUnits);
+    point.Northing = northing;
+    point.Easting = easting;
     point.NorthingError = ConvertError(point.NorthingError, point.HorizontalUnits, outHUnits);
     point.EastingError = ConvertError(point.EastingError, point.HorizontalUnits, outHUnits);
     point.HorizontalUnits = outHUnits;
@@ -175,19 +184,28 @@ bool CoordConvert_CONVERT_GridToGeographic(std::string_view inCS, std::string_vi
 
 bool CoordConvert_CONVERT_GridToGeographic(CoordinateSystemFiles& files, std::string_view inCS,
                                            std::string_view inZone, std::string_view inHDatum) {
+  // Plane coordinates without a length unit would be taken as already in the
+  // working unit and land somewhere else without a word; the conversion is
+  // refused as the conversion dialog refuses input without units.
+  for (const SurveyPoint& point : ConversionSettings.ConversionPoints) {
+    if (!IsNoValue(point.Northing) && !IsNoValue(point.Easting) &&
+        !Distances_IS_Unit(point.HorizontalUnits)) {
+      platform::MsgBox("You must specify the input Horizontal Units.", platform::Buttons::OK,
+                       platform::Icon::Exclamation, "Horizontal Units Required");
+      return false;
+    }
+  }
   ZoneDefinition zone;
   if (!CoordConvert_READ_Zone(files, inCS, inZone, inHDatum, zone)) return false;
 
   for (SurveyPoint& point : ConversionSettings.ConversionPoints) {
     if (IsNoValue(point.Northing) || IsNoValue(point.Easting)) continue;
-    // Units that name no length unit leave the numbers as they are: they are
-    // taken as already in the working unit.
     const double northing =
         Distances_CONVERT_Units(point.Northing, point.HorizontalUnits, zone.WorkingUnit);
     const double easting =
         Distances_CONVERT_Units(point.Easting, point.HorizontalUnits, zone.WorkingUnit);
     const Four geographic = Inverse(zone, northing, easting);
-    if (IsNoValue(geographic.first) || IsNoValue(geographic.second)) {
+    if (!geographic.Usable() || !std::isfinite(northing) || !std::isfinite(easting)) {
       RefusePoint(point, "can not be converted from the zone '" + zone.SectionName + "'.");
       return false;
     }

@@ -7,8 +7,9 @@
 // Both open with the zone lookup and stop with False after a message when the
 // zone cannot be used; then every point that has both coordinates is converted in
 // order.  A point the stage cannot convert (direction letters that do not convert,
-// a position the projection cannot take) stops the stage with a message naming
-// it, the points before it converted and it left as it was.
+// a position the projection cannot take, a result that is not a finite number)
+// stops the stage with a message naming it, the points before it converted and
+// it left as it was.
 
 #include <string_view>
 
@@ -30,7 +31,9 @@ bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::st
 // Turns every point with a northing and an easting, in its own horizontal units,
 // into latitude and longitude (north-positive, west-positive, letters "N" and
 // "W"); the northing, easting and their error estimates are left in the family's
-// working unit, which becomes the point's horizontal units.
+// working unit, which becomes the point's horizontal units.  A point to convert
+// whose horizontal units are no length unit (or none) refuses the stage before
+// the zone is read and any point changes.
 bool CoordConvert_CONVERT_GridToGeographic(std::string_view inCS, std::string_view inZone,
                                            std::string_view inHDatum);
 bool CoordConvert_CONVERT_GridToGeographic(CoordinateSystemFiles& files, std::string_view inCS,

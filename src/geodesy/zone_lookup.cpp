@@ -1,5 +1,6 @@
 #include "geodesy/zone_lookup.h"
 
+#include <numbers>
 #include <optional>
 
 #include "geodesy/projections/lcc_nad27.h"
@@ -63,11 +64,34 @@ void Refuse(const std::string& what, const std::string& name, const char* key) {
       platform::Buttons::OK, platform::Icon::Exclamation, kLookupTitle);
 }
 
-// A decimal number the stored text holds completely; a message naming the owner
-// and the key when it holds none.
-bool ReadNumber(const Section& section, const char* owner, const char* key, double& value) {
+// The bounds a stored value must lie within, both included; NaN lies in none.
+struct Range {
+  double low, high;
+  bool Holds(double value) const { return value >= low && value <= high; }
+};
+
+constexpr double kDegree = std::numbers::pi / 180;
+// Wide enough for every zone and ellipsoid of the earth, narrow enough that a
+// slipped digit or a value in the wrong unit is caught before it becomes a
+// plausible but wrong coordinate, or an infinite one.
+constexpr Range kLatitudes{-90 * kDegree, 90 * kDegree};
+constexpr Range kLongitudes{-360 * kDegree, 360 * kDegree};
+constexpr Range kSemimajorAxes{6300000, 6400000};
+constexpr Range kScaleFactors{0.9, 1.1};
+constexpr Range kFalseValues{-100000000, 100000000};  // in the zone's own length unit
+constexpr double kEccentricityLimit = 0.2;            // excluded
+
+// The length units a zone's false values may be stored in.  Anything else, a
+// code or a misspelling included, would leave them unconverted and silently in
+// the wrong unit.
+constexpr const char* kZoneLengthUnits[] = {kUnitMeters, kUnitUSSurveyFeet, kUnitInternationalFeet};
+
+// A decimal number the stored text holds completely and that lies within
+// `range`; a message naming the owner and the key when it does not.
+bool ReadNumber(const Section& section, const char* owner, const char* key, const Range& range,
+                double& value) {
   const std::optional<double> number = platform::ParseNumber(section.Text(key));
-  if (!number) {
+  if (!number || !range.Holds(*number)) {
     Refuse(owner, section.Name(), key);
     return false;
   }
@@ -75,11 +99,12 @@ bool ReadNumber(const Section& section, const char* owner, const char* key, doub
   return true;
 }
 
-// A packed "DDD.MMSSssss" angle re-expressed from the zone's direction into
-// `toDirection`.  An empty key is refused here; a text the angle parser refuses has
-// had its "Invalid Angle" message there.
-bool ReadAngle(const Section& section, const char* key, const std::string& direction,
-               const char* toDirection, double& value) {
+// A packed "DDD.MMSSssss" angle within `range` as stored, re-expressed from the
+// zone's direction into `toDirection`.  An empty key or an angle out of range is
+// refused here; a text the angle parser refuses has had its "Invalid Angle"
+// message there.
+bool ReadAngle(const Section& section, const char* key, const Range& range,
+               const std::string& direction, const char* toDirection, double& value) {
   const std::string text = section.Text(key);
   if (text.empty()) {
     Refuse("Zone", section.Name(), key);
@@ -87,6 +112,10 @@ bool ReadAngle(const Section& section, const char* key, const std::string& direc
   }
   const double parsed = Angles_PARSE_PackedDMS(text);
   if (IsNoValue(parsed)) return false;
+  if (!range.Holds(parsed)) {
+    Refuse("Zone", section.Name(), key);
+    return false;
+  }
   value = toDirection ? Angles_CONVERT_Direction(parsed, direction, toDirection) : parsed;
   return true;
 }
@@ -219,14 +248,13 @@ bool CoordConvert_READ_Zone(CoordinateSystemFiles& files, std::string_view coord
         Section(files.Datums(), std::string(horizontalDatum)).Text(kDatumKeyEllipsoid);
   }
   const Section ellipsoid(files.Ellipsoids(), z.EllipsoidName);
-  if (!ReadNumber(ellipsoid, "Ellipsoid", kEllipsoidKeySemimajorAxis, z.SemimajorAxis))
-    return false;
-  if (!ReadNumber(ellipsoid, "Ellipsoid", kEllipsoidKeyEccentricity, z.Eccentricity)) return false;
-  if (!(z.SemimajorAxis > 0)) {
-    Refuse("Ellipsoid", z.EllipsoidName, kEllipsoidKeySemimajorAxis);
+  if (!ReadNumber(ellipsoid, "Ellipsoid", kEllipsoidKeySemimajorAxis, kSemimajorAxes,
+                  z.SemimajorAxis) ||
+      !ReadNumber(ellipsoid, "Ellipsoid", kEllipsoidKeyEccentricity, {0, kEccentricityLimit},
+                  z.Eccentricity)) {
     return false;
   }
-  if (!(z.Eccentricity >= 0 && z.Eccentricity < 1)) {
+  if (z.Eccentricity == kEccentricityLimit) {
     Refuse("Ellipsoid", z.EllipsoidName, kEllipsoidKeyEccentricity);
     return false;
   }
@@ -236,34 +264,36 @@ bool CoordConvert_READ_Zone(CoordinateSystemFiles& files, std::string_view coord
                      z.LongitudeDirection)) {
     return false;
   }
-  if (!ReadAngle(section, kZoneKeyCentralLatitude, z.LatitudeDirection, "N", z.CentralLatitude) ||
-      !ReadAngle(section, kZoneKeyCentralLongitude, z.LongitudeDirection, "W",
+  if (!ReadAngle(section, kZoneKeyCentralLatitude, kLatitudes, z.LatitudeDirection, "N",
+                 z.CentralLatitude) ||
+      !ReadAngle(section, kZoneKeyCentralLongitude, kLongitudes, z.LongitudeDirection, "W",
                  z.CentralLongitude)) {
     return false;
   }
-  if (HasParallels(z.Family) && (!ReadAngle(section, kZoneKeyNorthernParallel, z.LatitudeDirection,
-                                            "N", z.NorthernParallel) ||
-                                 !ReadAngle(section, kZoneKeySouthernParallel, z.LatitudeDirection,
-                                            "N", z.SouthernParallel))) {
+  if (HasParallels(z.Family) && (!ReadAngle(section, kZoneKeyNorthernParallel, kLatitudes,
+                                            z.LatitudeDirection, "N", z.NorthernParallel) ||
+                                 !ReadAngle(section, kZoneKeySouthernParallel, kLatitudes,
+                                            z.LatitudeDirection, "N", z.SouthernParallel))) {
     return false;
   }
-  if (HasScaleFactor(z.Family)) {
-    if (!ReadNumber(section, "Zone", kZoneKeyScaleFactor, z.ScaleFactor)) return false;
-    if (!(z.ScaleFactor > 0)) {
-      Refuse("Zone", z.SectionName, kZoneKeyScaleFactor);
-      return false;
-    }
+  if (HasScaleFactor(z.Family) &&
+      !ReadNumber(section, "Zone", kZoneKeyScaleFactor, kScaleFactors, z.ScaleFactor)) {
+    return false;
   }
   // The azimuth is taken as stored, whatever the zone's directions say.
   if (z.Family == ProjectionFamily::ObliqueMercatorHotine &&
-      !ReadAngle(section, kZoneKeyAzimuth, "", nullptr, z.Azimuth)) {
+      !ReadAngle(section, kZoneKeyAzimuth, kLongitudes, "", nullptr, z.Azimuth)) {
     return false;
   }
-  // A "Linear Units" text that names no length unit leaves the false values as
-  // they are stored, taken as already in the working unit.
   z.LinearUnits = section.Text(kZoneKeyLinearUnits);
-  if (!ReadNumber(section, "Zone", kZoneKeyFalseNorthing, z.FalseNorthing) ||
-      !ReadNumber(section, "Zone", kZoneKeyFalseEasting, z.FalseEasting)) {
+  bool knownUnit = false;
+  for (const char* unit : kZoneLengthUnits) knownUnit = knownUnit || z.LinearUnits == unit;
+  if (!knownUnit) {
+    Refuse("Zone", z.SectionName, kZoneKeyLinearUnits);
+    return false;
+  }
+  if (!ReadNumber(section, "Zone", kZoneKeyFalseNorthing, kFalseValues, z.FalseNorthing) ||
+      !ReadNumber(section, "Zone", kZoneKeyFalseEasting, kFalseValues, z.FalseEasting)) {
     return false;
   }
   z.FalseNorthing = Distances_CONVERT_Units(z.FalseNorthing, z.LinearUnits, z.WorkingUnit);

@@ -219,6 +219,57 @@ TEST_F(PipelineTest, AFailureAtAnyStageLeavesThePointsAsTheyWere) {
   EXPECT_EQ(forms_.ShownForms().size(), 0u);
 }
 
+TEST_F(PipelineTest, APointWithoutUnitsOrWithAHeightOutOfRangeStopsTheRun) {
+  SurveyPoint plane;
+  plane.Name = "P1";
+  plane.Northing = 1000;
+  plane.Easting = 500000;
+  plane.HorizontalUnits = "Meters";
+  SurveyPoint noUnits = plane;
+  noUnits.Name = "P2";
+  noUnits.HorizontalUnits = "";
+  SurveyPoint high = GeographicPoint("HIGH", 40, 74);
+  high.Elevation = 1e308;
+  struct Case {
+    const char* what;
+    std::vector<SurveyPoint> points;
+    const char* inCS;
+    const char* outCS;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"plane coordinates without a length unit",
+       {plane, noUnits},
+       kTmSystem,
+       "SPC83",
+       "Horizontal Units Required|You must specify the input Horizontal Units."},
+      {"a height that overflows in the output unit",
+       {GeographicPoint("P1", 40, 74), high},
+       kGcs,
+       kGcs,
+       "Coordinate Conversion Error|The point 'HIGH' has a height that can not be converted."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.Clear();
+    ConversionSettings.SinglePointMode = true;
+    Points() = c.points;
+    References run;
+    run.inCS = c.inCS;
+    run.inZone = kTmZone;
+    run.outCS = c.outCS;
+    run.outZone = "0401";
+    run.inHDatum = run.outHDatum = "NAD 83";
+    run.outHUnits = "Meters";
+    run.inVDatum = run.outVDatum = "NAVD 88";
+    run.outVUnits = "U.S. Survey Feet";
+    EXPECT_FALSE(run());
+    EXPECT_EQ(Points(), c.points);
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+  }
+  EXPECT_EQ(forms_.ShownForms().size(), 0u);
+}
+
 TEST_F(PipelineTest, ASinglePointRunEndsInTheResultsWindow) {
   ConversionSettings.SinglePointMode = true;
   Points() = {GeographicPoint("P1", 0, 75)};

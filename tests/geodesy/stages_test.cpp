@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "geodesy/conversion_database.h"
 #include "geodesy/projections/alaska_nad27.h"
@@ -278,6 +279,140 @@ TEST_F(StagesTest, AZoneThatCannotBeUsedIsRefusedBeforeAnyPointChanges) {
     EXPECT_EQ(Points(), before);
     EXPECT_EQ(Messages(), (std::vector<std::string>{c.message, c.message}));
   }
+}
+
+TEST_F(StagesTest, AZoneWithAUnitOrValueNoZoneOfTheEarthHasIsRefused) {
+  test::WriteBytes(folder_.File("ellipsoids.ini"),
+                   std::string(test::kEllipsoidsText) +
+                       "[Tenth]\r\nSemimajor Axis=637813.7\r\nEccentricity=0.08\r\n"
+                       "[Huge]\r\nSemimajor Axis=6378137e10\r\nEccentricity=0.08\r\n"
+                       "[Flat]\r\nSemimajor Axis=6378137\r\nEccentricity=0.2\r\n"
+                       "[Least]\r\nSemimajor Axis=6300000\r\nEccentricity=0\r\n"
+                       "[Most]\r\nSemimajor Axis=6400000\r\nEccentricity=0.1999\r\n");
+  const auto tmWith = [](const char* key, const char* value) {
+    return test::With(test::TransverseMercatorZone(kTm), key, value);
+  };
+  const auto refused = [](const char* owner, const char* name, const char* key) {
+    return std::string("Coordinate System Error|") + owner + " '" + name + "': the value of '" +
+           key + "' is missing or can not be used.";
+  };
+  struct Case {
+    const char* what;
+    test::ZoneSection zone;
+    std::string message;  // empty: the zone is sound
+  };
+  const Case cases[] = {
+      {"a misspelt length unit", tmWith("Linear Units", "U.S. Survey Fet"),
+       refused("Zone", kTm, "Linear Units")},
+      {"no length unit", tmWith("Linear Units", ""), refused("Zone", kTm, "Linear Units")},
+      {"a length unit code", tmWith("Linear Units", "F"), refused("Zone", kTm, "Linear Units")},
+      {"a false northing that overflows", tmWith("False Northing", "1e308"),
+       refused("Zone", kTm, "False Northing")},
+      {"a false easting just over the limit in feet",
+       test::With(tmWith("Linear Units", "U.S. Survey Feet"), "False Easting", "-100000000.5"),
+       refused("Zone", kTm, "False Easting")},
+      {"a central latitude past the pole", tmWith("Central Latitude", "95.00000"),
+       refused("Zone", kTm, "Central Latitude")},
+      {"a central longitude past a turn", tmWith("Central Longitude", "-361.00000"),
+       refused("Zone", kTm, "Central Longitude")},
+      {"a parallel past the pole", test::With(test::LambertZone(kTm), "Southern Parallel", "-91"),
+       refused("Zone", kTm, "Southern Parallel")},
+      {"a scale factor too small", tmWith("Scale Factor", "0.8999"),
+       refused("Zone", kTm, "Scale Factor")},
+      {"a scale factor too large", tmWith("Scale Factor", "1.1001"),
+       refused("Zone", kTm, "Scale Factor")},
+      {"a semimajor axis a tenth of the earth's", tmWith("Computational Ellipsoid", "Tenth"),
+       refused("Ellipsoid", "Tenth", "Semimajor Axis")},
+      {"a semimajor axis ten orders too large", tmWith("Computational Ellipsoid", "Huge"),
+       refused("Ellipsoid", "Huge", "Semimajor Axis")},
+      {"an eccentricity of 0.2", tmWith("Computational Ellipsoid", "Flat"),
+       refused("Ellipsoid", "Flat", "Eccentricity")},
+      {"the least ellipsoid", tmWith("Computational Ellipsoid", "Least"), ""},
+      {"the largest ellipsoid", tmWith("Computational Ellipsoid", "Most"), ""},
+      {"the limits of every zone value",
+       test::With(test::With(test::With(test::With(tmWith("Scale Factor", "1.1"), "False Northing",
+                                                   "-100000000"),
+                                        "False Easting", "100000000"),
+                             "Central Latitude", "-90.00000"),
+                  "Central Longitude", "360.00000"),
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteZones({c.zone});
+    messages_.Clear();
+    // A sound zone is read without a word; the points are left out, as the
+    // limits put the zone's origin far from them.
+    const std::vector<SurveyPoint> before =
+        c.message.empty()
+            ? std::vector<SurveyPoint>{}
+            : std::vector<SurveyPoint>{Geographic("P1", 0, 75), Plane("P2", 1000, 500000, "M")};
+    Points() = before;
+    EXPECT_EQ(
+        CoordConvert_CONVERT_GeographicToGrid("TM - Test", "1 - Mercator", "NAD 83", "Meters"),
+        c.message.empty());
+    EXPECT_EQ(Points(), before);
+    EXPECT_EQ(CoordConvert_CONVERT_GridToGeographic("TM - Test", "1 - Mercator", "NAD 83"),
+              c.message.empty());
+    EXPECT_EQ(Points(), before);
+    const std::vector<std::string> none, twice{c.message, c.message};
+    EXPECT_EQ(Messages(), c.message.empty() ? none : twice);
+  }
+}
+
+TEST_F(StagesTest, APointWithoutALengthUnitOrAFiniteResultIsRefused) {
+  const SurveyPoint far = Plane("FAR", 1e308, 500000, "Meters");
+  SurveyPoint endless = Geographic("ENDLESS", 0, 75);
+  endless.Longitude = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    bool toGrid;
+    const char* cs;
+    const char* zone;
+    std::vector<SurveyPoint> points;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"plane coordinates without units",
+       false,
+       "TM - Test",
+       "1 - Mercator",
+       {Plane("P1", 1000, 500000, "Meters"), Plane("P2", 1000, 500000, "")},
+       "Horizontal Units Required|You must specify the input Horizontal Units."},
+      {"plane coordinates in no length unit",
+       false,
+       "TM - Test",
+       "1 - Mercator",
+       {Plane("P1", 1000, 500000, "U.S. Survey Fet")},
+       "Horizontal Units Required|You must specify the input Horizontal Units."},
+      {"a northing that overflows in the working unit",
+       false,
+       "SPC27",
+       "0401",
+       {Plane("P1", 500000, 600000, "Meters"), far},
+       "Coordinate Conversion Error|The point 'FAR' can not be converted from the zone 'SPC27 - "
+       "State Plane NAD 27~0401 - California I'."},
+      {"a longitude that is not finite",
+       true,
+       "TM - Test",
+       "1 - Mercator",
+       {Geographic("P1", 0, 75), endless},
+       "Coordinate Conversion Error|The point 'ENDLESS' can not be projected into the zone '" +
+           std::string(kTm) + "'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.Clear();
+    Points() = c.points;
+    EXPECT_FALSE(c.toGrid ? CoordConvert_CONVERT_GeographicToGrid(c.cs, c.zone, "NAD 83", "Meters")
+                          : CoordConvert_CONVERT_GridToGeographic(c.cs, c.zone, "NAD 83"));
+    EXPECT_EQ(Points().back(), c.points.back());
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+  }
+  // Units stand before anything else: no point has changed.
+  Points() = {Plane("P1", 1000, 500000, "Meters"), Plane("P2", 1000, 500000, "")};
+  EXPECT_FALSE(CoordConvert_CONVERT_GridToGeographic("TM - Test", "1 - Mercator", "NAD 83"));
+  EXPECT_EQ(Points()[0], Plane("P1", 1000, 500000, "Meters"));
 }
 
 TEST_F(StagesTest, GeographicToGridConvertsEveryPointWithBothAngles) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "geodesy/conversion_database.h"
 #include "geodesy/nadcon_grid_files.h"
@@ -193,6 +194,22 @@ TEST_F(TransformationRunsTest, ANadconShiftRunsBetweenTwoZones) {
             std::vector<std::string>{
                 "NADCON Error|The point to be converted does not fall within the selected "
                 "NADCON grid.  Can not convert point."});
+}
+
+TEST_F(TransformationRunsTest, AShiftThatIsNoNumberStopsTheRunAndNamesThePoint) {
+  const std::string grids = folder_.File("NGS/NADCON");
+  std::filesystem::create_directories(grids);
+  const test::ShiftPlane noNumber{std::numeric_limits<double>::quiet_NaN(), 0, 0, 0};
+  test::WriteBytes(platform::JoinPath(grids, "conus.las"),
+                   test::NadconGridBytes(test::NadconGrid(), noNumber));
+  test::WriteBytes(platform::JoinPath(grids, "conus.los"),
+                   test::NadconGridBytes(test::NadconGrid(), test::kLongitudeShifts));
+  Points() = {Point(31, 97)};
+  const std::vector<SurveyPoint> before = Points();
+  EXPECT_FALSE(Convert("NAD 27", "NAD 83", "None", "None"));
+  EXPECT_EQ(Points(), before);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Coordinate Conversion Error|The point 'P1' can "
+                                                 "not be transformed from 'NAD 27' to 'NAD 83'."});
 }
 
 TEST_F(TransformationRunsTest, ACancelledHtdpDateDialogStopsTheRunWithThePointsAsTheyWere) {
