@@ -169,8 +169,12 @@ bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::st
     point.IsGeographic = false;
     point.Northing = northing;
     point.Easting = easting;
-    point.NorthingError = ConvertError(point.NorthingError, point.HorizontalUnits, outHUnits);
-    point.EastingError = ConvertError(point.EastingError, point.HorizontalUnits, outHUnits);
+    // A point held in an angle format keeps its north and east estimates in its
+    // vertical units, the one length it has.
+    const std::string& errorUnits =
+        Distances_IS_Unit(point.HorizontalUnits) ? point.HorizontalUnits : point.VerticalUnits;
+    point.NorthingError = ConvertError(point.NorthingError, errorUnits, outHUnits);
+    point.EastingError = ConvertError(point.EastingError, errorUnits, outHUnits);
     point.HorizontalUnits = outHUnits;
   }
   return true;

@@ -30,6 +30,12 @@ double Converted(double value, std::string_view from, std::string_view to) {
   return IsNoValue(value) ? value : Distances_CONVERT_Units(value, from, to);
 }
 
+// An error estimate, computed in double and kept in single precision.
+float ConvertedError(float error, std::string_view from, std::string_view to) {
+  if (IsNoValue(error)) return error;
+  return static_cast<float>(Distances_CONVERT_Units(static_cast<double>(error), from, to));
+}
+
 }  // namespace
 
 bool CoordConvert_CONVERT_Heights(std::string_view inVDatum, std::string_view outVDatum,
@@ -46,9 +52,12 @@ bool CoordConvert_CONVERT_Heights(std::string_view inVDatum, std::string_view ou
     // Each point from its own units, which may differ from its neighbours'.
     const std::string& from = point.VerticalUnits;
     point.Elevation = Converted(point.Elevation, from, outVUnits);
-    if (!IsNoValue(point.HeightError)) {
-      point.HeightError = static_cast<float>(
-          Distances_CONVERT_Units(static_cast<double>(point.HeightError), from, outVUnits));
+    point.HeightError = ConvertedError(point.HeightError, from, outVUnits);
+    // A point held in an angle format keeps its north and east estimates in its
+    // vertical units too, so they follow its heights.
+    if (!Distances_IS_Unit(point.HorizontalUnits)) {
+      point.NorthingError = ConvertedError(point.NorthingError, from, outVUnits);
+      point.EastingError = ConvertedError(point.EastingError, from, outVUnits);
     }
     point.EllipsoidHeight = Converted(point.EllipsoidHeight, from, outVUnits);
     point.GeoidHeight = Converted(point.GeoidHeight, from, outVUnits);

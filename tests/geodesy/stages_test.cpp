@@ -448,6 +448,16 @@ TEST_F(StagesTest, GeographicToGridConvertsEveryPointWithBothAngles) {
   EXPECT_EQ(p.NorthingError, 0.01f);
   EXPECT_EQ(p.EastingError, NoValueSingle);
 
+  // A point held in an angle format has its estimates in its vertical units.
+  SurveyPoint angles = Geographic("ANG", 40, 74);
+  angles.HorizontalUnits = "DDD.MMSSssss";
+  angles.VerticalUnits = "Meters";
+  angles.NorthingError = 0.3048f;
+  Points() = {angles};
+  ASSERT_TRUE(CoordConvert_CONVERT_GeographicToGrid("TM - Test", "1 - Mercator", "NAD 83",
+                                                    "International Feet"));
+  EXPECT_FLOAT_EQ(Points()[0].NorthingError, 1.0f);
+
   // A NAD 27 zone's feet multiplied into meters.
   const Grid feet = Project("SPC27 - State Plane NAD 27", "0401 - California I", "NAD 27", 40, 121,
                             "U.S. Survey Feet");

@@ -49,6 +49,22 @@ TEST_F(VerticalStageTest, EveryHeightGoesFromItsPointsUnitsToTheOutputUnits) {
   EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
+TEST_F(VerticalStageTest, NorthAndEastEstimatesFollowTheHeightsOnlyWithoutALengthOfTheirOwn) {
+  SurveyPoint geographic = Heights("U.S. Survey Feet", 100.0, 0.5f, NoValue, NoValue);
+  geographic.HorizontalUnits = "DDD.MMSSssss";
+  geographic.NorthingError = 1.0f;
+  geographic.EastingError = 2.0f;
+  SurveyPoint plane = geographic;
+  plane.HorizontalUnits = "U.S. Survey Feet";
+  Points() = {geographic, plane};
+  ASSERT_TRUE(CoordConvert_CONVERT_Heights("NAVD 88", "NAVD 88", "", "Meters", false, ""));
+  EXPECT_EQ(Points()[0].NorthingError, static_cast<float>(1.0 * 0.3048006096012192));
+  EXPECT_EQ(Points()[0].EastingError, static_cast<float>(2.0 * 0.3048006096012192));
+  // A plane point's estimates are in its horizontal units, which heights do not change.
+  EXPECT_EQ(Points()[1].NorthingError, 1.0f);
+  EXPECT_EQ(Points()[1].EastingError, 2.0f);
+}
+
 TEST_F(VerticalStageTest, OutputUnitsItDoesNotKnowLeaveTheHeightsAsTheyAre) {
   const std::vector<SurveyPoint> before{Heights("U.S. Survey Feet", 100.0, 0.5f, 20.0, -98.0)};
   for (const char* units : {"", "Yards"}) {
