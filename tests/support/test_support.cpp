@@ -102,8 +102,8 @@ std::vector<std::string> MessageTexts(const platform::ScriptedMessages& messages
 }
 
 platform::Answer MemoryRunsOutAtBox::Show(const platform::MessageBoxRequest& request) {
-  if (!at_.empty() && request.text.starts_with(at_)) {
-    at_.clear();
+  if (!ranOut_ && !at_.empty() && request.text.starts_with(at_)) {
+    ranOut_ = true;
     throw std::bad_alloc();
   }
   return ScriptedMessages::Show(request);

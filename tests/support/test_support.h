@@ -87,9 +87,11 @@ class MemoryRunsOutAtBox : public platform::ScriptedMessages {
  public:
   explicit MemoryRunsOutAtBox(std::string at) : at_(std::move(at)) {}
   platform::Answer Show(const platform::MessageBoxRequest& request) override;
+  bool RanOut() const { return ranOut_; }
 
  private:
   std::string at_;
+  bool ranOut_ = false;
 };
 
 // Writes bytes to a file as they are (no line-end translation); fails the test when
