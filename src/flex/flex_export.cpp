@@ -1,6 +1,7 @@
 #include "flex/flex_export.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "geodesy/pipeline.h"
 #include "model/angles.h"
@@ -400,7 +401,8 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
                      "File Not Written");
     return false;
   }
-  if (reproject) OutputPoints = ConversionSettings.ConversionPoints;
+  // Moved, not copied: once the file is in place nothing may fail for want of memory.
+  if (reproject) OutputPoints = std::move(ConversionSettings.ConversionPoints);
   return true;
 }
 

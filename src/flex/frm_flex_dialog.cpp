@@ -9,13 +9,16 @@
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "flex/flex_in_out.h"
 #include "model/angles.h"
+#include "model/conversion_settings.h"
 #include "model/distances.h"
 #include "model/pick_lists.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -688,7 +691,21 @@ void FlexDialog::OK_Click() {
       SAVE_Format();
     }
   }
-  if (!RunEngine()) return;
+  bool done = false;
+  try {
+    done = RunEngine();
+  } catch (const std::bad_alloc&) {
+    // Caught here, inside the dialog's own event: it must not travel up through
+    // the window system's loop.  An import fills the buffer only once the whole
+    // file is read and an export writes its file whole or not at all, so nothing
+    // is left half done; the dialog closes unaccepted and its caller stops.
+    std::vector<SurveyPoint>().swap(ConversionSettings.ConversionPoints);
+    platform::ReportNotEnoughMemory();
+    FlexDialogAccepted = false;
+    reject();
+    return;
+  }
+  if (!done) return;
   SAVE_CSChoices();
   FlexDialogAccepted = true;
   accept();

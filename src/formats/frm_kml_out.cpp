@@ -1,9 +1,13 @@
 #include "formats/frm_kml_out.h"
 
 #include <QApplication>
+#include <new>
+#include <vector>
 
 #include "formats/kml_document.h"
 #include "formats/kml_placemarks.h"
+#include "model/conversion_settings.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
@@ -122,13 +126,23 @@ void frmKMLOut::cmdKMLOutOK_Click() {
     return;
   }
   const auto checked = [](const QCheckBox* box) { return box->checkState() != Qt::Unchecked; };
-  if (!KML_WRITE_File(FilePath, transform,
-                      platform::qt::FromQString(txtKMLOutFileDesc->toPlainText()), elevationMode,
-                      checked(chkKMLOutElev), checked(chkKMLOutAttributes),
-                      checked(chkKMLOutChains), checked(chkKMLOutFolders),
-                      transform ? geoidModel : std::string())) {
-    return;  // the export has said why; the choices stay for another try
+  bool written = false;
+  try {
+    written = KML_WRITE_File(FilePath, transform,
+                             platform::qt::FromQString(txtKMLOutFileDesc->toPlainText()),
+                             elevationMode, checked(chkKMLOutElev), checked(chkKMLOutAttributes),
+                             checked(chkKMLOutChains), checked(chkKMLOutFolders),
+                             transform ? geoidModel : std::string());
+  } catch (const std::bad_alloc&) {
+    // Caught here, inside the dialog's own event: it must not travel up through
+    // the window system's loop.  The file is written whole or not at all, so the
+    // old one is as it was; the dialog closes unaccepted and its caller stops.
+    std::vector<SurveyPoint>().swap(ConversionSettings.ConversionPoints);
+    platform::ReportNotEnoughMemory();
+    reject();
+    return;
   }
+  if (!written) return;  // the export has said why; the choices stay for another try
   KMLDialogAccepted = true;
   accept();
 }

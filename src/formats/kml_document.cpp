@@ -1,5 +1,7 @@
 #include "formats/kml_document.h"
 
+#include <utility>
+
 #include "formats/kml_placemarks.h"
 #include "geodesy/pipeline.h"
 #include "model/conversion_settings.h"
@@ -152,7 +154,8 @@ bool KML_WRITE_File(const std::string& path, bool transform, const std::string& 
     return false;
   }
   // Only now: a failed save must leave the points unconverted for the next try.
-  OutputPoints = points;
+  // Moved, not copied: once the file is in place nothing may fail for want of memory.
+  OutputPoints = std::move(points);
   return true;
 }
 

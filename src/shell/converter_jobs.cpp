@@ -89,6 +89,28 @@ bool CREATE_EmptyOutput(const std::string& output, bool& created) {
   return true;
 }
 
+// An output that was not there before a job is made empty for it, and goes again
+// unless the job ran: also when the preparation is given up for want of memory,
+// so that no run that failed leaves a file where there was none.
+class JobOutput {
+ public:
+  explicit JobOutput(const std::string& output)
+      : output_(output), path_(platform::ToSlashes(output)) {}
+  JobOutput(const JobOutput&) = delete;
+  JobOutput& operator=(const JobOutput&) = delete;
+  ~JobOutput() {
+    if (made_) platform::DeleteFile(path_);
+  }
+  // False after the user was told why.
+  bool Make() { return CREATE_EmptyOutput(output_, made_); }
+  void Keep() { made_ = false; }
+
+ private:
+  const std::string& output_;
+  std::string path_;
+  bool made_ = false;
+};
+
 // A converter reads each path from a line of the job file and drops the blanks
 // at its end, so a path with a line break, or with a blank at either end, would
 // name another file there.  Such a path is refused before anything is done.
@@ -157,14 +179,12 @@ bool RUN_StandardJob(const ConverterProgram& program, const std::string& input,
                      const std::string& converterFolder, const std::string& workFolder, int x,
                      int y) {
   if (!CHECK_JobPath(input) || !CHECK_JobPath(output)) return false;
-  bool created = false;
-  if (!CREATE_EmptyOutput(output, created)) return false;
+  JobOutput made(output);
+  if (!made.Make()) return false;
   std::vector<std::string> lines{platform::GET_ShortPath(input), platform::GET_ShortPath(output)};
   lines.insert(lines.end(), extraLines.begin(), extraLines.end());
-  if (!WRITE_AndRunJob(program, lines, converterFolder, workFolder, x, y)) {
-    if (created) platform::DeleteFile(platform::ToSlashes(output));
-    return false;
-  }
+  if (!WRITE_AndRunJob(program, lines, converterFolder, workFolder, x, y)) return false;
+  made.Keep();
   return true;
 }
 
@@ -173,15 +193,15 @@ bool RUN_LocalJob(const std::string& input, const std::string& output,
                   const std::vector<std::string>& extraLines, const std::string& converterFolder,
                   const std::string& workFolder, int x, int y) {
   if (!CHECK_JobPath(input) || !CHECK_JobPath(output, 4)) return false;
-  bool created = false;
-  if (!CREATE_EmptyOutput(output, created)) return false;
+  JobOutput made(output);
+  if (!made.Make()) return false;
   std::vector<std::string> lines{platform::GET_ShortPath(input),
                                  DropLast(platform::GET_ShortPath(output), 4)};
   lines.insert(lines.end(), extraLines.begin(), extraLines.end());
   if (!WRITE_JobFile(workFolder, lines) || !Veltrix_RUN_Local(converterFolder, workFolder, x, y)) {
-    if (created) platform::DeleteFile(platform::ToSlashes(output));
     return false;
   }
+  made.Keep();
   return true;
 }
 

@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "model/pick_lists.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/qt/busy_cursor.h"
@@ -42,6 +46,19 @@ ConsolePosition ConsoleBelow(const QWidget* dialog) {
 
 void Completed(const char* text) {
   platform::MsgBox(text, platform::Buttons::OK, platform::Icon::Information);
+}
+
+// The job under the hourglass.  Running out of memory is caught here, inside the
+// dialog's own event, for it must not travel up through the window system's
+// loop: it is reported, and nothing comes back, so that the dialog closes.
+std::optional<bool> RunJob(const std::function<bool()>& job) {
+  try {
+    platform::qt::BusyCursor hourglass;
+    return job();
+  } catch (const std::bad_alloc&) {
+    platform::ReportNotEnoughMemory();
+    return std::nullopt;
+  }
 }
 
 std::string Field(const platform::FormFields& fields, const char* name) {
@@ -150,13 +167,15 @@ void frmGrid2Local::cmdOK_Click() {
       break;
   }
   const std::string value = mode == 2 ? userDefined : (mode == 3 ? pointNumber : std::string());
-  bool ran = false;
-  {
-    platform::qt::BusyCursor hourglass;
-    ran = Localize_RUN_GridToLocal(InputFile, OutputFile, mode, value, console.x, console.y);
+  const std::optional<bool> ran = RunJob([&] {
+    return Localize_RUN_GridToLocal(InputFile, OutputFile, mode, value, console.x, console.y);
+  });
+  if (!ran) {
+    reject();
+    return;
   }
   // A job that did not run has been reported; the dialog stays for another try.
-  if (!ran) return;
+  if (!*ran) return;
   Completed("Translation Complete");
   accept();
 }
@@ -268,13 +287,15 @@ void frmLocal2Grid::cmdOK_Click() {
     case LocalToGridEntry::Valid:
       break;
   }
-  bool ran = false;
-  {
-    platform::qt::BusyCursor hourglass;
-    ran = Localize_RUN_LocalToGrid(InputFile, OutputFile, SelectedDatum, SelectedZone,
-                                   CombinedFactor, console.x, console.y);
+  const std::optional<bool> ran = RunJob([&] {
+    return Localize_RUN_LocalToGrid(InputFile, OutputFile, SelectedDatum, SelectedZone,
+                                    CombinedFactor, console.x, console.y);
+  });
+  if (!ran) {
+    reject();
+    return;
   }
-  if (!ran) return;
+  if (!*ran) return;
   Completed("Translation Complete.");
   accept();
 }

@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -220,6 +224,64 @@ TEST_F(GridLocalFormTest, FailedLaunchIsNotReportedComplete) {
   EXPECT_NE(messages_.Shown()[0].text.find("TRANS.JOB"), std::string::npos);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Memory running out while either dialog prepares its job is said once, and the
+// dialog closes, unaccepted; the old output stays as it was, and an output made
+// for the job goes again.
+TEST_F(GridLocalFormTest, RunningOutOfMemoryClosesTheDialog) {
+  struct Case {
+    const char* name;
+    std::function<std::pair<std::unique_ptr<QDialog>, QPushButton*>(const std::string& input,
+                                                                   const std::string& output)>
+        open;  // the dialog shown for the files, and its OK
+    const char* old;  // the output's bytes before; nullptr: no output
+  };
+  const Case cases[] = {
+      {"Grid to Local",
+       [](const std::string& input, const std::string& output) {
+         auto dialog = std::make_unique<frmGrid2Local>();
+         dialog->ShowForm(input, output);
+         QPushButton* ok = dialog->cmdOK;
+         return std::pair<std::unique_ptr<QDialog>, QPushButton*>(std::move(dialog), ok);
+       },
+       "old\r\n"},
+      {"Local to Grid",
+       [](const std::string& input, const std::string& output) {
+         auto dialog = std::make_unique<frmLocal2Grid>();
+         dialog->ShowForm("1983", "0401", "1", input, output);
+         QPushButton* ok = dialog->cmdOK;
+         return std::pair<std::unique_ptr<QDialog>, QPushButton*>(std::move(dialog), ok);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(output_);
+    if (c.old != nullptr) test::WriteBytes(output_, c.old);
+    test::MemoryRunsOutAtBox messages("The job file could not be written");
+    platform::ScopedMessages use(messages);
+    auto [dialog, ok] = c.open(input_, output_);
+    dialog->show();
+    fs::rename(veltrix_, veltrix_ + " away");  // the job file's folder gone
+    ok->click();
+    fs::rename(veltrix_ + " away", veltrix_);
+
+    ASSERT_EQ(test::MessageTexts(messages),
+              std::vector<std::string>{"There is not enough memory to finish this translation."});
+    EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
+    EXPECT_EQ(messages.Shown()[0].buttons, platform::Buttons::OK);
+    EXPECT_EQ(messages.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    if (c.old != nullptr) {
+      EXPECT_EQ(test::ReadBytes(output_), c.old);
+    } else {
+      EXPECT_FALSE(fs::exists(output_));
+    }
+    EXPECT_TRUE(JobLines().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
 }
 
 // Through the program's form service: the dialog the header calls for opens

@@ -6,18 +6,27 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "flex/dialog_play.h"
+#include "flex/frm_flex.h"
+#include "flex/frm_flex_in.h"
+#include "flex/frm_flex_out.h"
+#include "formats/frm_kml_out.h"
+#include "formats/kml_document.h"
 #include "model/conversion_settings.h"
 #include "model/translation_buffer.h"
+#include "platform/clock.h"
 #include "platform/modal_forms.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/scripted_messages.h"
+#include "platform/settings.h"
 #include "platform/text_files.h"
 #include "shell/batch.h"
 #include "shell/catalogue.h"
@@ -70,6 +79,35 @@ const Launch kLaunches[] = {
     {"MultiPoint", "Convert Coordinates", kCtl, kPrj, nullptr},
     {"convertfile", "Lower Case", kCtl, kPac, nullptr},
     {"ConvertFile", "Import Columns", kFlex, kPac, nullptr},
+};
+
+// Plays the user in the dialog of type Form that opens next.  A dialog still open
+// after the play is cancelled, so that a failed step cannot leave the test waiting.
+template <class Form>
+void WhenOpen(std::function<void(Form&)> play) {
+  QTimer::singleShot(0, [play] {
+    Form* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+    if (form == nullptr) {
+      ADD_FAILURE() << "the dialog did not open";
+      return;
+    }
+    QApplication::setActiveWindow(form);
+    play(*form);
+    if (form->isVisible()) {
+      ADD_FAILURE() << "the dialog stayed open";
+      form->close();
+    }
+  });
+}
+
+// Memory running out where a file is dated.
+class RunsOutClock : public platform::Clock {
+ public:
+  platform::DateTime Now() override {
+    ranOut = true;
+    throw std::bad_alloc();
+  }
+  bool ranOut = false;
 };
 
 class TranslateOkTest : public ::testing::Test {
@@ -547,6 +585,120 @@ TEST_F(TranslateOkTest, RunningOutOfMemoryLeavesTheOldOutput) {
   EXPECT_EQ(test::ReadBytes(Data("OLD.PAC")), "old\r\n");
   EXPECT_TRUE(InputPoints.empty()) << "the memory given back";
   EXPECT_TRUE(Viewers().empty());
+}
+
+// Memory running out inside a dialog's OK, while it reads, converts or writes a
+// file: the dialog says so once and closes unaccepted, the batch fails with no
+// other word, and the old output is as it was, with nothing left beside it.
+TEST_F(TranslateOkTest, RunningOutOfMemoryInADialogClosesIt) {
+  test::CopyShippedDatabase(program_);
+  platform::MemorySettings settings;
+  platform::ScopedSettings useSettings(settings);
+  platform::RegisteredForms forms;
+  RegisterFlexForms(forms);
+  RegisterKMLOutForm(forms);
+  platform::ScopedModalForms useForms(forms);
+  // Plane points with no coordinate system, so that the export writes them as
+  // they are; heights on a datum the KML transform refuses.
+  test::WriteBytes(Data("PLAIN.CTL"),
+                   "PR:PLAIN\r\nVD:NGVD 29\r\nAC:OS\r\nPN:1\r\nYC:2000000.000\r\n"
+                   "XC:6000000.000\r\nZC:100.000\r\n");
+  test::WriteBytes(Data("POINTS.TXT"), "1,2000000,6000000,100\r\n");
+  const auto listing = [this] {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(data_)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  // A comma format of a point number, a northing and an easting in California I.
+  const auto fillColumns = [](QComboBox* delimiter, QComboBox* coordType, QComboBox* columns,
+                              QComboBox* cs, QComboBox* zone, const std::function<void()>& add) {
+    test::Choose(delimiter, "Comma");
+    coordType->setFocus();  // leaving the delimiter opens the columns
+    test::Choose(coordType, "Plane");
+    for (const char* kind : {"Point ID", "Northing", "Easting"}) {
+      test::Choose(columns, kind);
+      add();
+    }
+    test::Choose(cs, "SPC83 - State Plane NAD 83");
+    test::Choose(zone, "0401 - California I");
+  };
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* inputType;
+    const char* outputType;
+    std::function<void()> play;  // the user in the dialog, once it is open
+    const char* runsOutAt;       // the box where memory runs out; nullptr: the file's date
+    bool formatQuestion;         // the flexible dialogs ask to save the format first
+  };
+  const Case cases[] = {
+      {"import", "POINTS.TXT", kFlex, kPac,
+       [&] {
+         WhenOpen<frmFlexIn>([&](frmFlexIn& f) {
+           fillColumns(f.cmbFlexInDelimiter, f.cmbFlexInCoordFormat, f.cmbFlexInColumns,
+                       f.cmbFlexInCS, f.cmbFlexInZone, [&f] { f.cmdFlexInAdd_Click(); });
+           f.cmdFlexInOK->click();
+         });
+       },
+       "There appears to be more data fields",  // a fourth field in a line of three
+       true},
+      {"export", "PLAIN.CTL", kCtl, kFlex,
+       [&] {
+         WhenOpen<frmFlexOut>([&](frmFlexOut& f) {
+           fillColumns(f.cmbFlexOutDelimiter, f.cmbFlexOutCoordType, f.cmbFlexOutColumns,
+                       f.cmbFlexOutCS, f.cmbFlexOutZone, [&f] { f.cmdFlexOutAdd_Click(); });
+           f.chkFlexOutHeader->click();
+           f.cmdFlexOutOK->click();
+         });
+       },
+       nullptr,  // the header's date, with the new file open
+       true},
+      {"KML", "PLAIN.CTL", kCtl, kKMLOutputType,
+       [&] {
+         WhenOpen<frmKMLOut>([](frmKMLOut& f) {
+           f.chkKMLOutTransform->click();
+           f.cmbKMLOutGeoid->setCurrentText("GEOID12A");
+           f.cmdKMLOutOK->click();
+         });
+       },
+       "Vertical datum must be", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string launch = Data("memory.rkd");
+    test::WriteBytes(launch, std::string("ConvertFile\r\nMemory\r\n") + c.inputType + "\r\n" +
+                                 c.outputType + "\r\n");
+    const std::string output = Data("OLD.OUT");
+    test::WriteBytes(output, "old\r\n");
+    const std::vector<std::string> before = listing();
+
+    test::MemoryRunsOutAtBox messages(c.runsOutAt == nullptr ? "" : c.runsOutAt);
+    platform::ScopedMessages useMessages(messages);
+    RunsOutClock clock;
+    platform::ScopedClock useClock(clock);
+    messages.QueueAnswer(Answer::Yes);                       // overwrite
+    if (c.formatQuestion) messages.QueueAnswer(Answer::No);  // save the format
+    c.play();
+    EXPECT_FALSE(Translate_RUN_Batch(launch, Data(c.input), output, ""));
+
+    EXPECT_TRUE(c.runsOutAt == nullptr ? clock.ranOut : messages.RanOut());
+    std::vector<std::string> texts{"The specified output file '" + output +
+                                   "' already exists.  Overwrite it?"};
+    if (c.formatQuestion) {
+      texts.push_back("Changes have been made to the format. Do you wish to save them?");
+    }
+    texts.push_back("There is not enough memory to finish this translation.");
+    ASSERT_EQ(test::MessageTexts(messages), texts);
+    const platform::MessageBoxRequest& shown = messages.Shown().back();
+    EXPECT_EQ(shown.title, kAppTitle);
+    EXPECT_EQ(shown.buttons, platform::Buttons::OK);
+    EXPECT_EQ(shown.icon, Icon::Exclamation);
+    EXPECT_EQ(messages.PendingAnswers(), 0u);
+    EXPECT_EQ(test::ReadBytes(output), "old\r\n");
+    EXPECT_EQ(listing(), before) << "nothing left beside the old output";
+    EXPECT_TRUE(ConversionSettings.ConversionPoints.empty()) << "the working copy given back";
+  }
 }
 
 // The file conversion writes the two types it knows and refuses the project file

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 namespace marquill::test {
@@ -98,6 +99,14 @@ std::vector<std::string> MessageTexts(const platform::ScriptedMessages& messages
   std::vector<std::string> texts;
   for (const platform::MessageBoxRequest& shown : messages.Shown()) texts.push_back(shown.text);
   return texts;
+}
+
+platform::Answer MemoryRunsOutAtBox::Show(const platform::MessageBoxRequest& request) {
+  if (!ranOut_ && !at_.empty() && request.text.starts_with(at_)) {
+    ranOut_ = true;
+    throw std::bad_alloc();
+  }
+  return ScriptedMessages::Show(request);
 }
 
 }  // namespace marquill::test

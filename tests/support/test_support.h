@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scripted_messages.h"
@@ -78,6 +79,20 @@ class ScopedNoDisplay {
 
 // The texts of the message boxes a script has seen, in order.
 std::vector<std::string> MessageTexts(const platform::ScriptedMessages& messages);
+
+// Plays the system running out of memory in the midst of some work: the first
+// box whose text begins with `at` throws std::bad_alloc instead of showing; every
+// other box is answered and recorded as by ScriptedMessages.
+class MemoryRunsOutAtBox : public platform::ScriptedMessages {
+ public:
+  explicit MemoryRunsOutAtBox(std::string at) : at_(std::move(at)) {}
+  platform::Answer Show(const platform::MessageBoxRequest& request) override;
+  bool RanOut() const { return ranOut_; }
+
+ private:
+  std::string at_;
+  bool ranOut_ = false;
+};
 
 // Writes bytes to a file as they are (no line-end translation); fails the test when
 // it cannot.
