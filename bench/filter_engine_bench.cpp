@@ -2,13 +2,14 @@
 // records each) runs through a .TRN file of 20 commands of every kind: deletes,
 // replacements with and without a find value and with several records, and
 // arithmetic on plain numbers, point names, angles, bearings and seconds.  The
-// yardsticks, on the same file in the same run: the plain translation (the same
-// engine with a .TRN file that holds no command, so it only reads, trims,
-// upper-cases and writes), and a read and write of the lines with the platform's
-// text functions.  The runs take turns, so that a busy machine slows all alike,
-// and the medians are compared.
+// yardstick, on the same file in the same run, is a plain translation of it: the
+// project file read into the translation buffer and written out as a project
+// file again.  Shown beside it: the filter with a .TRN file that holds no command
+// (it only reads, trims, upper-cases and writes), and a read and write of the
+// lines with the platform's text functions.  The runs take turns, so that a busy
+// machine slows all alike, and their medians are compared.
 //
-// Printed: the filter's time against each yardstick, and the resident memory a
+// Printed: the filter's time against each of them, and the resident memory a
 // filter run takes at its peak against the size of the file.  The filter should
 // take at most 1.5 times the plain translation and at most twice the file in
 // memory.
@@ -109,7 +110,7 @@ void BM_FilterAgainstPlainTranslation(benchmark::State& state) {
   SilentMessages silent;
   platform::ScopedMessages use(silent);
   BenchFiles files;
-  std::vector<double> filter, plain, lines, project;
+  std::vector<double> filter, noCommand, lines, project;
   double memory = 0;
   for (auto _ : state) {
     ResetFilterEngine();
@@ -121,9 +122,9 @@ void BM_FilterAgainstPlainTranslation(benchmark::State& state) {
       }
     }));
     memory = std::max(memory, peak.Bytes());
-    plain.push_back(Seconds([&] {
+    noCommand.push_back(Seconds([&] {
       if (!SearchReplace_RUN_Filter(files.Input(), files.Output(), files.NoCommands())) {
-        state.SkipWithError("plain translation failed");
+        state.SkipWithError("filter with no command failed");
       }
     }));
     ResetFilterEngine();
@@ -140,21 +141,23 @@ void BM_FilterAgainstPlainTranslation(benchmark::State& state) {
     }));
     ResetTranslationBuffer();
   }
-  const double toPlain = Median(filter) / Median(plain);
+  const double toProject = Median(filter) / Median(project);
+  const double toNoCommand = Median(filter) / Median(noCommand);
   const double toLines = Median(filter) / Median(lines);
   const double toFile = memory / files.Size();
   state.counters["filter_ms"] = Median(filter) * 1e3;
-  state.counters["plain_ms"] = Median(plain) * 1e3;
+  state.counters["no_command_ms"] = Median(noCommand) * 1e3;
   state.counters["lines_ms"] = Median(lines) * 1e3;
   state.counters["project_ms"] = Median(project) * 1e3;
   state.counters["file_MB"] = files.Size() / 1e6;
   state.counters["peak_MB"] = memory / 1e6;
   std::printf(
       "filter / plain translation: %.2f (target at most %.1f: %s)\n"
+      "filter / filter with no command: %.2f\n"
       "filter / read and write of the lines: %.2f\n"
       "filter peak memory / file size: %.2f (target at most %.1f: %s)\n",
-      toPlain, kTimeTarget, Verdict(toPlain <= kTimeTarget), toLines, toFile, kMemoryTarget,
-      Verdict(toFile <= kMemoryTarget));
+      toProject, kTimeTarget, Verdict(toProject <= kTimeTarget), toNoCommand, toLines, toFile,
+      kMemoryTarget, Verdict(toFile <= kMemoryTarget));
 }
 BENCHMARK(BM_FilterAgainstPlainTranslation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
