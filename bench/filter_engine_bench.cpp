@@ -1,16 +1,30 @@
-// The user waits on a filter translation.  A project file of 200,000 points (12
+// The user waits on a filter translation.  A project file of 1,000,000 points (12
 // records each) runs through a .TRN file of 20 commands of every kind: deletes,
 // replacements with and without a find value and with several records, and
 // arithmetic on plain numbers, point names, angles, bearings and seconds.  The
-// yardstick, in the same run, is a plain read and write of the same file with the
-// platform's text functions; the filter should stay within 4 times of it.
+// yardstick, on the same file in the same run, is a plain translation of it: the
+// project file read into the translation buffer and written out as a project
+// file again.  Shown beside it: the filter with a .TRN file that holds no command
+// (it only reads, trims, upper-cases and writes), and a read and write of the
+// lines with the platform's text functions.  The runs take turns, so that a busy
+// machine slows all alike, and their medians are compared.
+//
+// Printed: the filter's time against each of them, and the resident memory a
+// filter run takes at its peak against the size of the file.  The filter should
+// take at most 1.5 times the plain translation and at most twice the file in
+// memory.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "bench_support.h"
+#include "model/kova_format.h"
+#include "model/translation_buffer.h"
 #include "platform/messages.h"
 #include "platform/text_files.h"
 #include "shell/filter_engine.h"
@@ -18,7 +32,9 @@
 namespace marquill {
 namespace {
 
-constexpr int kPoints = 200000;
+constexpr int kPoints = 1000000;
+constexpr double kTimeTarget = 1.5;
+constexpr double kMemoryTarget = 2.0;
 
 constexpr const char* kCommands =
     "CD:EP CD:EDGE\r\n"
@@ -44,11 +60,9 @@ constexpr const char* kCommands =
 
 using platform::SilentMessages;
 
-class BenchFolder {
+class BenchFiles {
  public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "filter-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+  BenchFiles() {
     std::string project;
     project.reserve(static_cast<std::size_t>(kPoints) * 160);
     for (int i = 0; i < kPoints; ++i) {
@@ -63,47 +77,89 @@ class BenchFolder {
     }
     platform::WriteFileBytes(Input(), project);
     platform::WriteFileBytes(Trn(), kCommands);
-    size_ = static_cast<std::int64_t>(project.size());
+    platform::WriteFileBytes(NoCommands(), "\r\n  \r\n");
+    size_ = static_cast<double>(project.size());
   }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  std::string Input() const { return folder_ + "/BENCH.PRJ"; }
-  std::string Output() const { return folder_ + "/OUT.PRJ"; }
-  std::string Trn() const { return folder_ + "/BENCH.TRN"; }
-  std::int64_t Size() const { return size_; }
+  std::string Input() const { return folder_.File("BENCH.PRJ"); }
+  std::string Output() const { return folder_.File("OUT.PRJ"); }
+  std::string Trn() const { return folder_.File("BENCH.TRN"); }
+  std::string NoCommands() const { return folder_.File("NONE.TRN"); }
+  double Size() const { return size_; }
 
  private:
-  std::string folder_;
-  std::int64_t size_ = 0;
+  bench::TempFolder folder_;
+  double size_ = 0;
 };
 
-void BM_PlainReadWrite(benchmark::State& state) {
-  BenchFolder folder;
-  for (auto _ : state) {
-    const auto lines = platform::ReadTextLines(folder.Input());
-    if (!lines || !platform::WriteTextLines(folder.Output(), *lines)) {
-      state.SkipWithError("read or write failed");
-    }
-  }
-  state.SetBytesProcessed(state.iterations() * folder.Size());
+template <typename Run>
+double Seconds(Run run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_PlainReadWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_FilterRun(benchmark::State& state) {
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
+
+void BM_FilterAgainstPlainTranslation(benchmark::State& state) {
   SilentMessages silent;
   platform::ScopedMessages use(silent);
-  BenchFolder folder;
+  BenchFiles files;
+  std::vector<double> filter, noCommand, lines, project;
+  double memory = 0;
   for (auto _ : state) {
-    if (!SearchReplace_RUN_Filter(folder.Input(), folder.Output(), folder.Trn())) {
-      state.SkipWithError("filter failed");
-    }
+    ResetFilterEngine();
+    bench::PeakMemory peak;
+    peak.Start();
+    filter.push_back(Seconds([&] {
+      if (!SearchReplace_RUN_Filter(files.Input(), files.Output(), files.Trn())) {
+        state.SkipWithError("filter failed");
+      }
+    }));
+    memory = std::max(memory, peak.Bytes());
+    noCommand.push_back(Seconds([&] {
+      if (!SearchReplace_RUN_Filter(files.Input(), files.Output(), files.NoCommands())) {
+        state.SkipWithError("filter with no command failed");
+      }
+    }));
+    ResetFilterEngine();
+    lines.push_back(Seconds([&] {
+      const auto read = platform::ReadTextLines(files.Input());
+      if (!read || !platform::WriteTextLines(files.Output(), *read)) {
+        state.SkipWithError("read or write failed");
+      }
+    }));
+    project.push_back(Seconds([&] {
+      if (!KOVAFiles_READ_ProjectFile(files.Input())) state.SkipWithError("project read failed");
+      CopyInputToOutput();
+      if (!KOVAFiles_WRITE_ProjectFile(files.Output())) state.SkipWithError("project write failed");
+    }));
+    ResetTranslationBuffer();
   }
-  state.SetBytesProcessed(state.iterations() * folder.Size());
-  ResetFilterEngine();
+  const double toProject = Median(filter) / Median(project);
+  const double toNoCommand = Median(filter) / Median(noCommand);
+  const double toLines = Median(filter) / Median(lines);
+  const double toFile = memory / files.Size();
+  state.counters["filter_ms"] = Median(filter) * 1e3;
+  state.counters["no_command_ms"] = Median(noCommand) * 1e3;
+  state.counters["lines_ms"] = Median(lines) * 1e3;
+  state.counters["project_ms"] = Median(project) * 1e3;
+  state.counters["file_MB"] = files.Size() / 1e6;
+  state.counters["peak_MB"] = memory / 1e6;
+  std::printf(
+      "filter / plain translation: %.2f (target at most %.1f: %s)\n"
+      "filter / filter with no command: %.2f\n"
+      "filter / read and write of the lines: %.2f\n"
+      "filter peak memory / file size: %.2f (target at most %.1f: %s)\n",
+      toProject, kTimeTarget, Verdict(toProject <= kTimeTarget), toNoCommand, toLines, toFile,
+      kMemoryTarget, Verdict(toFile <= kMemoryTarget));
 }
-BENCHMARK(BM_FilterRun)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterAgainstPlainTranslation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace marquill

@@ -4,9 +4,11 @@
 // through an automatic job to geographic coordinates with scale factor and
 // convergence.  For comparison the same points go through PROJ's cs2cs
 // (Debian proj-bin) from a file to a file; the benchmark skips that run when cs2cs
-// is not installed.
+// is not installed.  The two take turns, so that a busy machine slows both alike,
+// and their medians are compared.
 //
-// Reported: the time of each run and the process's peak resident memory.
+// Reported: the time of each, the process's peak resident memory, and the job's
+// time against cs2cs's, which should be at most 0.5.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -15,6 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +36,8 @@ namespace marquill {
 namespace {
 
 constexpr int kPoints = 1000000;
+constexpr int kTurns = 5;
+constexpr double kTarget = 0.5;
 
 using platform::SilentMessages;
 
@@ -97,49 +104,74 @@ JobFolder& Folder() {
   return folder;
 }
 
-void BM_TccJobPlaneToGeographic(benchmark::State& state) {
-  JobFolder& folder = Folder();
-  SilentMessages messages;
-  platform::ScopedMessages useMessages(messages);
-  for (auto _ : state) {
-    if (!CoordConvert_RUN_TccJob()) state.SkipWithError("the job failed");
-    state.PauseTiming();
-    ResetConversionSettings();
-    state.ResumeTiming();
-  }
-  (void)folder;
-  state.counters["peak_MB"] = PeakMegabytes();
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// cs2cs started from an argument vector, its standard input and output files.
-void BM_Cs2csPlaneToGeographic(benchmark::State& state) {
-  JobFolder& folder = Folder();
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The job in this process, timed; false when it failed.  What the job leaves
+// behind is freed outside the time, as a process of its own would leave it.
+bool RunJob(std::vector<double>& times) {
+  SilentMessages messages;
+  platform::ScopedMessages useMessages(messages);
+  const auto start = std::chrono::steady_clock::now();
+  const bool ran = CoordConvert_RUN_TccJob();
+  times.push_back(Seconds(start));
+  ResetConversionSettings();
+  return ran;
+}
+
+// cs2cs started from an argument vector, its standard input and output files;
+// false when it could not be run.
+bool RunCs2cs(const JobFolder& folder) {
   const std::string input = folder.File("cs2cs_in.txt");
   const std::string output = folder.File("cs2cs_out.txt");
   std::vector<std::string> arguments = {"cs2cs", "-f", "%.10f", "EPSG:26941", "EPSG:4269"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t child = 0;
-    const int started = posix_spawnp(&child, "cs2cs", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-      state.SkipWithError("cs2cs (Debian proj-bin) did not run");
-      break;
-    }
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t child = 0;
+  const int started = posix_spawnp(&child, "cs2cs", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return started == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
-BENCHMARK(BM_TccJobPlaneToGeographic)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Cs2csPlaneToGeographic)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_TccJobAgainstCs2cs(benchmark::State& state) {
+  JobFolder& folder = Folder();
+  std::vector<double> job, cs2cs;
+  bool cs2csRan = true;
+  for (auto _ : state) {
+    if (!RunJob(job)) state.SkipWithError("the job failed");
+    if (!cs2csRan) continue;
+    const auto start = std::chrono::steady_clock::now();
+    cs2csRan = RunCs2cs(folder);
+    cs2cs.push_back(Seconds(start));
+  }
+  state.counters["job_ms"] = Median(job) * 1e3;
+  state.counters["peak_MB"] = PeakMegabytes();
+  if (!cs2csRan) {
+    std::printf("cs2cs (Debian proj-bin) did not run: no comparison\n");
+    return;
+  }
+  const double ratio = Median(job) / Median(cs2cs);
+  state.counters["cs2cs_ms"] = Median(cs2cs) * 1e3;
+  std::printf("coordinate job / cs2cs: %.2f (target at most %.1f: %s)\n", ratio, kTarget,
+              ratio <= kTarget ? "met" : "NOT met");
+}
+
+BENCHMARK(BM_TccJobAgainstCs2cs)->Unit(benchmark::kMillisecond)->Iterations(kTurns);
 
 }  // namespace
 }  // namespace marquill

@@ -211,20 +211,21 @@ class RequestReader {
   std::string path_;
 };
 
-// The answer never carries "-99999": a missing value is an empty field.
+// The answer never carries "-99999": a missing value is an empty field.  Fields
+// are added to the line in place: a million points make thirteen million.
 void AppendNumber(std::string& line, double value, int decimals) {
   line += ',';
-  if (!IsNoValue(value)) line += platform::FormatFixed(value, decimals);
+  if (!IsNoValue(value)) platform::AppendFixed(line, value, decimals);
 }
 
 void AppendEstimate(std::string& line, float value) {
   line += ',';
-  if (!IsNoValue(value)) line += platform::FormatFixed(static_cast<double>(value), 4);
+  if (!IsNoValue(value)) platform::AppendFixed(line, static_cast<double>(value), 4);
 }
 
 void AppendAngle(std::string& line, bool wanted, double radians, int decimals) {
   line += ',';
-  if (wanted && !IsNoValue(radians)) line += Angles_FORMAT_PackedDMS(radians, decimals);
+  if (wanted && !IsNoValue(radians)) AppendPackedDMS(line, radians, decimals);
 }
 
 std::string TwoDigits(int value) {
@@ -254,23 +255,35 @@ bool WriteAnswer(const std::string& path, bool automatic) {
   writer.WriteLine("");
   writer.WriteLine(settings.GeoidModel);
 
-  std::string line;
+  // The point lines go to the writer some hundred at a time.
+  const bool convergence = settings.ComputeConvergence;
+  const bool scaleFactor = settings.ComputeScaleFactor;
+  const bool geoidHeight = settings.ComputeGeoidHeights;
+  const bool latLong = settings.ComputeLatLong;
+  constexpr std::size_t kBlockSize = 1 << 16;
+  std::string block;
+  block.reserve(kBlockSize + 512);
   for (const SurveyPoint& point : settings.ConversionPoints) {
-    line = point.Name;
-    AppendNumber(line, point.Northing, 4);
-    AppendNumber(line, point.Easting, 4);
-    AppendNumber(line, point.Elevation, 4);
-    AppendEstimate(line, point.NorthingError);
-    AppendEstimate(line, point.EastingError);
-    AppendEstimate(line, point.HeightError);
-    AppendAngle(line, settings.ComputeConvergence, point.ConvergenceAngle, 1);
-    AppendNumber(line, settings.ComputeScaleFactor ? point.ScaleFactor : NoValue, 8);
-    AppendNumber(line, settings.ComputeGeoidHeights ? point.GeoidHeight : NoValue, 4);
-    AppendAngle(line, settings.ComputeLatLong, point.Latitude, 5);
-    AppendAngle(line, settings.ComputeLatLong, point.Longitude, 5);
-    AppendNumber(line, point.EllipsoidHeight, 4);
-    writer.WriteLine(line);
+    block += point.Name;
+    AppendNumber(block, point.Northing, 4);
+    AppendNumber(block, point.Easting, 4);
+    AppendNumber(block, point.Elevation, 4);
+    AppendEstimate(block, point.NorthingError);
+    AppendEstimate(block, point.EastingError);
+    AppendEstimate(block, point.HeightError);
+    AppendAngle(block, convergence, point.ConvergenceAngle, 1);
+    AppendNumber(block, scaleFactor ? point.ScaleFactor : NoValue, 8);
+    AppendNumber(block, geoidHeight ? point.GeoidHeight : NoValue, 4);
+    AppendAngle(block, latLong, point.Latitude, 5);
+    AppendAngle(block, latLong, point.Longitude, 5);
+    AppendNumber(block, point.EllipsoidHeight, 4);
+    block += "\r\n";
+    if (block.size() >= kBlockSize) {
+      writer.Write(block);
+      block.clear();
+    }
   }
+  writer.Write(block);
   return writer.Commit();
 }
 

@@ -15,12 +15,10 @@
 
 namespace marquill {
 
-std::vector<std::string> FilterLines;
 std::vector<FilterCommand> FilterCommands;
 bool FilterCommandsPresent = false;
 
 void ResetFilterEngine() {
-  FilterLines.clear();
   FilterCommands.clear();
   FilterCommandsPresent = false;
 }
@@ -48,6 +46,11 @@ bool FileNotFound(const std::string& path) {
   return false;
 }
 
+bool FileNotRead(const std::string& path) {
+  Report("The file '" + path + "' can not be read.", "File Not Read");
+  return false;
+}
+
 // The lines of a file that exists; nothing (reported) when it is missing or
 // cannot be read.
 std::optional<std::string> ReadExistingFile(const std::string& path) {
@@ -56,7 +59,7 @@ std::optional<std::string> ReadExistingFile(const std::string& path) {
     return std::nullopt;
   }
   std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  if (!bytes) Report("The file '" + path + "' can not be read.", "File Not Read");
+  if (!bytes) FileNotRead(path);
   return bytes;
 }
 
@@ -153,10 +156,16 @@ MathResult BearingMath(std::string_view value, double operand, std::string_view 
   // Back to a quadrant bearing.  A result on a quarter, half or three-quarter
   // turn, or on the full turn, takes the quadrant it closes, so that the letters
   // name its direction (N90E is east, S0E south, S90W west, N0W north).
-  if (r <= kQuarterTurn) return {"N" + PackedAngle(r) + "E"};
-  if (r <= kHalfTurn) return {"S" + PackedAngle(kHalfTurn - r) + "E"};
-  if (r <= kThreeQuarterTurn) return {"S" + PackedAngle(r - kHalfTurn) + "W"};
-  return {"N" + PackedAngle(kFullTurn - r) + "W"};
+  const auto bearing = [](char first, double angle, char last) {
+    MathResult result{std::string(1, first)};
+    AppendPackedDMS(result.text, angle, 0);
+    result.text += last;
+    return result;
+  };
+  if (r <= kQuarterTurn) return bearing('N', r, 'E');
+  if (r <= kHalfTurn) return bearing('S', kHalfTurn - r, 'E');
+  if (r <= kThreeQuarterTurn) return bearing('S', r - kHalfTurn, 'W');
+  return bearing('N', kFullTurn - r, 'W');
 }
 
 MathResult AngleMath(std::string_view value, double operand, std::string_view op) {
@@ -253,63 +262,165 @@ std::string_view ValueAfterTag(const std::string& line, std::size_t tagLength) {
                                      : std::string_view();
 }
 
-// One command over every line.  False (reported) when arithmetic meets a value
-// that is not a number; `notFinite` is set when a result was not finite.
-bool ApplyCommand(const FilterCommand& command, bool& notFinite) {
+// What one command did to one record.
+enum class Met {
+  kDone,        // changed, or left as it was
+  kNotNumeric,  // arithmetic met a value that is not a number: the run ends
+  kNotFinite,   // the result was not finite: the record keeps its value
+};
+
+// One command on one record, which it rewrites in place; `scratch` is room the
+// record's next text is built in.
+Met ApplyCommand(const FilterCommand& command, std::string& line, std::string& scratch) {
+  // Most commands miss most records at the first character.
+  if (!command.FindTag.empty() && (line.empty() || line.front() != command.FindTag.front())) {
+    return Met::kDone;
+  }
+  if (!line.starts_with(command.FindTag)) return Met::kDone;
   const std::size_t tagLength = command.FindTag.size();
-  const bool replace = !command.Replacement.empty();
-  const bool arithmetic = !replace && !command.Operator.empty();
-  const bool textValues = command.TagClass == "Bearing" || command.TagClass == "PointID";
+  const std::string_view value = ValueAfterTag(line, tagLength);
 
-  for (std::string& line : FilterLines) {
-    if (!line.starts_with(command.FindTag)) continue;
-    const std::string_view value = ValueAfterTag(line, tagLength);
-
-    if (arithmetic) {
-      if (!textValues && !platform::IsNumeric(value)) {
-        Report("Invalid math operation.  The line '" + CommandText(command) +
-                   "' is invalid.  The math operation requires a numeric response.",
-               kCommandTitle);
-        return false;
-      }
-      MathResult result = ApplyMath(value, command.Operand, command.TagClass, command.Operator);
-      if (result.notFinite) {
-        notFinite = true;
-        continue;
-      }
-      line.resize(tagLength);
-      line += ':';
-      line += result.text;
-    } else if (replace) {
-      if (command.FindValue.empty()) {
-        line = command.Replacement + std::string(value);
-      } else if (value.starts_with(command.FindValue)) {
-        line = command.Replacement + std::string(value.substr(command.FindValue.size()));
-      }
-    } else if (command.FindValue.empty() || value.starts_with(command.FindValue)) {
-      line.resize(tagLength);
-      line += ':';
+  if (!command.Replacement.empty()) {
+    if (command.FindValue.empty()) {
+      scratch.assign(command.Replacement).append(value);
+    } else if (value.starts_with(command.FindValue)) {
+      scratch.assign(command.Replacement).append(value.substr(command.FindValue.size()));
+    } else {
+      return Met::kDone;
     }
+    line.swap(scratch);
+  } else if (!command.Operator.empty()) {
+    const bool textValues = command.TagClass == "Bearing" || command.TagClass == "PointID";
+    if (!textValues && !platform::IsNumeric(value)) return Met::kNotNumeric;
+    MathResult result = ApplyMath(value, command.Operand, command.TagClass, command.Operator);
+    if (result.notFinite) return Met::kNotFinite;
+    line.resize(tagLength);
+    line += ':';
+    line += result.text;
+  } else if (command.FindValue.empty() || value.starts_with(command.FindValue)) {
+    line.resize(tagLength);
+    line += ':';
+  }
+  return Met::kDone;
+}
+
+// The commands act on each record in turn as the record is read, all of them
+// before the next record, so a file is passed through once.  Their messages
+// must still come in the order of a run that passed every command over the
+// whole file before the next one: each command's messages, record by record,
+// before any of the next command's.  They are kept by command here and shown
+// when the records are done.
+class MessagesByCommand : public platform::MessageService {
+ public:
+  explicit MessagesByCommand(std::size_t commands)
+      : shown_(platform::Messages()), kept_(commands) {}
+
+  void SetCommand(std::size_t command) { current_ = command; }
+  // A command that ends the run leaves the messages of those after it unshown.
+  void ForgetAfter(std::size_t command) {
+    for (std::size_t c = command + 1; c < kept_.size(); ++c) kept_[c].clear();
+  }
+  void ShowKept() {
+    for (const std::vector<platform::MessageBoxRequest>& messages : kept_) {
+      for (const platform::MessageBoxRequest& request : messages) shown_.Show(request);
+    }
+  }
+
+  platform::Answer Show(const platform::MessageBoxRequest& request) override {
+    kept_[current_].push_back(request);
+    return platform::DefaultAnswer(request);
+  }
+  std::optional<std::string> Input(const platform::InputBoxRequest& request) override {
+    return shown_.Input(request);
+  }
+
+ private:
+  platform::MessageService& shown_;
+  std::vector<std::vector<platform::MessageBoxRequest>> kept_;
+  std::size_t current_ = 0;
+};
+
+// A record as the output holds it: trimmed, and left out when its value (after
+// the first colon of the whole record) is empty.
+void WriteRecord(platform::TextFileWriter& writer, std::string_view record) {
+  const std::string_view trimmed = platform::TrimSpaces(record);
+  const std::size_t colon = trimmed.find(':');
+  if (colon != std::string_view::npos && colon + 1 == trimmed.size()) return;
+  writer.WriteLine(trimmed);
+}
+
+// The upper case of every byte, looked up: each byte of the input goes through it.
+class UpperCase {
+ public:
+  UpperCase() {
+    for (int c = 0; c < 256; ++c) table_[c] = platform::ToUpper1252(static_cast<char>(c));
+  }
+  char operator()(char c) const { return table_[static_cast<unsigned char>(c)]; }
+
+ private:
+  char table_[256];
+};
+
+// The input's records through every command into `writer`.  False (reported)
+// when the input could not be read to its end or arithmetic met a value that is
+// not a number; nothing should then be written.
+bool FilterRecords(platform::FileLineReader& input, const std::string& inputPath,
+                   platform::TextFileWriter& writer) {
+  static const UpperCase kUpper;
+  static const std::vector<FilterCommand> kNone;
+  const std::vector<FilterCommand>& commands = FilterCommandsPresent ? FilterCommands : kNone;
+  // The first command, in their order, that met a value that is not a number.
+  // A command-by-command run would have ended there, so the commands after it
+  // no longer matter, while those before it still go through every record.
+  std::size_t stop = commands.size();
+  std::size_t firstNotFinite = commands.size();
+
+  MessagesByCommand messages(commands.size());
+  {
+    platform::ScopedMessages keep(messages);
+    std::string_view read;
+    std::string line;
+    std::string scratch;
+    // A stop at the first command leaves nothing that could still speak.
+    while (!(stop == 0 && !commands.empty()) && input.Next(read)) {
+      const std::string_view trimmed = platform::TrimSpaces(read);
+      if (trimmed.empty()) continue;
+      line.assign(trimmed);
+      for (char& c : line) c = kUpper(c);
+      for (std::size_t c = 0; c < stop; ++c) {
+        messages.SetCommand(c);
+        const Met met = ApplyCommand(commands[c], line, scratch);
+        if (met == Met::kNotNumeric) {
+          stop = c;
+          messages.ForgetAfter(c);
+        } else if (met == Met::kNotFinite && c < firstNotFinite) {
+          firstNotFinite = c;
+        }
+      }
+      if (stop == commands.size() && !line.empty()) WriteRecord(writer, line);
+    }
+  }
+  // A file that cannot be read is all there is to say: nothing was filtered.
+  if (input.Failed()) return FileNotRead(inputPath);
+  messages.ShowKept();
+
+  if (stop < commands.size()) {
+    Report("Invalid math operation.  The line '" + CommandText(commands[stop]) +
+               "' is invalid.  The math operation requires a numeric response.",
+           kCommandTitle);
+    return false;
+  }
+  // Said once a run: the records such a command met keep their values.
+  if (firstNotFinite < commands.size()) {
+    Report("Invalid math operation.  The line '" + CommandText(commands[firstNotFinite]) +
+               "' gives a result that is not a finite number.  The records it applies to are "
+               "left unchanged.",
+           kCommandTitle);
   }
   return true;
 }
 
 }  // namespace
-
-bool SearchReplace_READ_Input(const std::string& path) {
-  FilterLines.clear();
-  const std::optional<std::string> bytes = ReadExistingFile(path);
-  if (!bytes) return false;
-  platform::LineCursor cursor(*bytes);
-  std::string_view line;
-  while (cursor.Next(line)) {
-    const std::string_view trimmed = platform::TrimSpaces(line);
-    if (trimmed.empty()) continue;
-    std::string& stored = FilterLines.emplace_back(trimmed);
-    for (char& c : stored) c = platform::ToUpper1252(c);
-  }
-  return true;
-}
 
 bool SearchReplace_READ_TRNFile(const std::string& path) {
   FilterCommandsPresent = false;
@@ -405,46 +516,22 @@ std::string SearchReplace_APPLY_Math(std::string_view value, double operand,
   return ApplyMath(value, operand, tagClass, op).text;
 }
 
-bool SearchReplace_WRITE_Output(const std::string& path) {
-  platform::TextFileWriter writer(path);
-  bool opened = writer.Open();
-  if (opened) {
-    for (std::string& line : FilterLines) {
-      if (line.empty()) continue;
-      line = std::string(platform::TrimSpaces(line));
-      const std::size_t colon = line.find(':');
-      // A record with an empty value is left out.
-      if (colon != std::string::npos && colon + 1 == line.size()) continue;
-      writer.WriteLine(line);
-    }
-  }
-  if (opened && writer.Commit()) return true;
-  Report("The file '" + path + "' can not be written.", "File Not Written");
-  return false;
-}
-
 bool SearchReplace_RUN_Filter(const std::string& input, const std::string& output,
                               const std::string& trnFile) {
-  if (!SearchReplace_READ_Input(input)) return false;
+  // The input is read a block at a time as its records are filtered, and the
+  // output written as they are done: a large file is never held whole.  The
+  // output replaces the target only when the whole run succeeded.
+  if (!platform::FileExists(input)) return FileNotFound(input);
+  platform::FileLineReader reader(input);
+  if (!reader.Open()) return FileNotRead(input);
   if (!SearchReplace_READ_TRNFile(trnFile)) return false;
 
-  if (FilterCommandsPresent) {
-    bool notFinite = false;
-    const FilterCommand* firstNotFinite = nullptr;
-    for (const FilterCommand& command : FilterCommands) {
-      const bool before = notFinite;
-      if (!ApplyCommand(command, notFinite)) return false;
-      if (notFinite && !before) firstNotFinite = &command;
-    }
-    // Said once a run: the records such a command met keep their values.
-    if (firstNotFinite != nullptr) {
-      Report("Invalid math operation.  The line '" + CommandText(*firstNotFinite) +
-                 "' gives a result that is not a finite number.  The records it applies to are "
-                 "left unchanged.",
-             kCommandTitle);
-    }
-  }
-  return SearchReplace_WRITE_Output(output);
+  platform::TextFileWriter writer(output);
+  const bool opened = writer.Open();
+  if (!FilterRecords(reader, input, writer)) return false;
+  if (opened && writer.Commit()) return true;
+  Report("The file '" + output + "' can not be written.", "File Not Written");
+  return false;
 }
 
 }  // namespace marquill

@@ -31,9 +31,7 @@ struct FilterCommand {
   double Operand = NoValue;  // until an arithmetic command sets it
 };
 
-// The last run's data: the input's records, rewritten in place by the commands
-// (a record replaced by several holds them joined by CR LF), and the commands.
-extern std::vector<std::string> FilterLines;
+// The last run's commands.
 extern std::vector<FilterCommand> FilterCommands;
 // True once a command line was read from the .TRN file.
 extern bool FilterCommandsPresent;
@@ -41,16 +39,16 @@ extern bool FilterCommandsPresent;
 // Everything back to its start-up state; for tests.
 void ResetFilterEngine();
 
-// Reads the input, then the .TRN file, applies every command to every record in
-// file order, and writes the output.  False when either file is missing or cannot
-// be read, when a command line is invalid, when an arithmetic command meets a
-// value that is not a number, and when the output cannot be written; every such
-// failure has been reported, and the output is then not written.
+// Reads the input, then the .TRN file, applies every command in file order to
+// each record in turn, and writes the output.  False when either file is missing
+// or cannot be read, when a command line is invalid, when an arithmetic command
+// meets a value that is not a number, and when the output cannot be written;
+// every such failure has been reported, and the output is then not written.  The
+// messages come in command order, as if each command had gone through the whole
+// file before the next: a command that ends the run on a later record silences
+// the commands after it even where they met earlier records.
 bool SearchReplace_RUN_Filter(const std::string& input, const std::string& output,
                               const std::string& trnFile);
-
-// The input's non-blank lines, trimmed and upper-cased, into FilterLines.
-bool SearchReplace_READ_Input(const std::string& path);
 
 // Every command line of the file into FilterCommands; false (reported) at the
 // first invalid line, whose followers are not read.
@@ -69,10 +67,5 @@ std::string SearchReplace_GET_TagClass(std::string_view findTag);
 // number.
 std::string SearchReplace_APPLY_Math(std::string_view value, double operand,
                                      std::string_view tagClass, std::string_view op);
-
-// Writes the non-empty records of FilterLines, trimmed, each ended by CR LF;
-// records whose first colon is their last character are left out.  False when the
-// file cannot be written (reported, naming it).
-bool SearchReplace_WRITE_Output(const std::string& path);
 
 }  // namespace marquill

@@ -159,6 +159,70 @@ TEST_F(TccJobTest, ManualRequestShowsTheDialog) {
   }
 }
 
+// Every field of a point line in the forms the other program reads, missing
+// values as empty fields; and an answer of many points keeps every line, in order.
+TEST_F(TccJobTest, AnswerFieldsKeepTheirForms) {
+  struct Case {
+    double northing, easting, elevation;
+    float northingError, eastingError, heightError;
+    double convergence, scaleFactor, geoidHeight, latitude, longitude, ellipsoidHeight;
+  };
+  const Case cases[] = {
+      {600000.00004999, -2100000.00005, -0.00004, 0.00005f, 0.01235f, 1e6f, -0.0123, 0.999950405,
+       -30.45675, 0.70049, -2.1030, 70.12345},
+      {NoValue, 0, 1e15, NoValueSingle, 0, -0.00015f, 0.0000002, 1.000000005, 0, -0.0000001,
+       3.14159265358979, NoValue},
+      {1234567890.12345, 0.5, NoValue, 0.1f, NoValueSingle, 0.2f, NoValue, NoValue, NoValue,
+       NoValue, 6.2831853, -0.00005},
+  };
+  constexpr std::size_t kMany = 5000;
+  for (const std::size_t count : {std::size(cases), kMany}) {
+    SCOPED_TRACE(count);
+    WriteRequest(Request(PlaneHeader("Manual"), {"CP1,600000.0,2100000.0,100.0,,,"}));
+    forms_.Queue("frmCoordinateConversion", [&](const platform::FormFields&) {
+      ConversionSettingsRecord& s = ConversionSettings;
+      s.ComputeConvergence = s.ComputeScaleFactor = s.ComputeGeoidHeights = s.ComputeLatLong = true;
+      s.ConversionPoints.resize(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        SurveyPoint& p = s.ConversionPoints[i];
+        const Case& c = cases[i % std::size(cases)];
+        p.Name = "P" + std::to_string(i);
+        p.Northing = c.northing;
+        p.Easting = c.easting;
+        p.Elevation = c.elevation;
+        p.NorthingError = c.northingError;
+        p.EastingError = c.eastingError;
+        p.HeightError = c.heightError;
+        p.ConvergenceAngle = c.convergence;
+        p.ScaleFactor = c.scaleFactor;
+        p.GeoidHeight = c.geoidHeight;
+        p.Latitude = c.latitude;
+        p.Longitude = c.longitude;
+        p.EllipsoidHeight = c.ellipsoidHeight;
+      }
+      s.ConversionAccepted = true;
+      return platform::FormAnswer{true, {}};
+    });
+    ASSERT_TRUE(CoordConvert_RUN_TccJob());
+    const std::vector<std::string> lines = platform::SplitLines(Answer());
+    ASSERT_EQ(lines.size(), 12 + count);
+    const std::string expected[] = {
+        "P0,600000.0000,-2100000.0001,0.0000,0.0000,0.0124,1000000.0000,-0.42171,0.99995041,"
+        "-30.4568,40.080643413,-120.293488754,70.1235",
+        "P1,,0.0000,1000000000000000.0000,,0.0000,-0.0002,0.00000,1.00000001,0.0000,"
+        "-0.000002063,180.000000000,",
+        "P2,1234567890.1235,0.5000,,0.1000,,0.2000,,,,,359.595999852,-0.0001",
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string& line = lines[12 + i];
+      const std::string& model = expected[i % std::size(cases)];
+      ASSERT_EQ(line, "P" + std::to_string(i) + model.substr(model.find(','))) << i;
+    }
+    ResetConversionSettings();
+  }
+  EXPECT_TRUE(messages_.Shown().empty());
+}
+
 TEST_F(TccJobTest, OnlyAutomaticInCapitalsIsAutomatic) {
   WriteRequest(Request(PlaneHeader("Automatic   "), {"CP1,600000.0,2100000.0,,,,"}));
   EXPECT_TRUE(CoordConvert_RUN_TccJob());

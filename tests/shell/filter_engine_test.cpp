@@ -140,6 +140,48 @@ TEST_F(FilterEngineTest, CommandsRewriteRecords) {
   }
 }
 
+// The commands meet the records in one pass, yet the messages come as if each
+// command had gone through the whole file before the next: by command, then by
+// record.  A command that ends the run on a later record leaves unsaid what the
+// commands after it met on earlier ones, and a later command that met a bad value
+// first does not end the run before an earlier command has gone through it all.
+TEST_F(FilterEngineTest, MessagesComeInCommandOrder) {
+  const std::string pointId = "Point ID Assignment Error.";
+  const std::string badAngle = "Invalid Angle 'X'. Degrees portion must be a number.";
+  const auto numericResponse = [](const std::string& command) {
+    return "Invalid math operation.  The line '" + command +
+           "' is invalid.  The math operation requires a numeric response.";
+  };
+  struct Case {
+    const char* trn;
+    const char* input;
+    const char* output;  // nullptr: nothing is written
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"PN:+5\r\nBR:+1", "BR:NXE\r\nPN:PT1234567", "BR:-99999\r\nPN:PT1234567\r\n",
+       {pointId, badAngle}},
+      {"HT:+1\r\nZC:+1", "ZC:A\r\nHT:B", nullptr, {numericResponse("HT: +1")}},
+      {"PN:+5\r\nHT:+1\r\nBR:+1", "BR:NXE\r\nPN:PT1234567\r\nHT:", nullptr,
+       {pointId, numericResponse("HT: +1")}},
+      {"PN:+5\r\nHT:+1", "HT:\r\nPN:PT1234567\r\nPN:P99999999", nullptr,
+       {pointId, pointId, numericResponse("HT: +1")}},
+      {"BR:+1\r\nHT:*1E308\r\nPN:+5", "PN:PT1234567\r\nHT:1E300\r\nBR:NXE",
+       "PN:PT1234567\r\nHT:1E300\r\nBR:-99999\r\n",
+       {badAngle, pointId,
+        "Invalid math operation.  The line 'HT: *1E+308' gives a result that is not a finite "
+        "number.  The records it applies to are left unchanged."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trn);
+    messages_.Clear();
+    const Outcome outcome = Run(c.trn, c.input);
+    EXPECT_EQ(outcome.ok, c.output != nullptr);
+    EXPECT_EQ(outcome.output, c.output ? std::optional<std::string>(c.output) : std::nullopt);
+    EXPECT_EQ(MessageTexts(), c.messages);
+  }
+}
+
 TEST_F(FilterEngineTest, EveryRecordIsTrimmedUpperCasedAndEmptyValuesDropped) {
   const Outcome outcome =
       Run("  \r\n\r\n", " pn:1 \r\n\r\nhT:\n   \r cd:a b\tc  \r\npr\xE9mier:\xE9");
