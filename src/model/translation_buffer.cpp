@@ -25,11 +25,14 @@ void CopyInputToOutput() {
 
 void ResetTranslationBuffer() {
   ReprojectionFlag = false;
-  ClearInputSide();
+  // Emptied lists keep their room; the start-up state holds none.
+  InputHeader = FileHeader{};
+  InputPoints = std::vector<SurveyPoint>();
+  InputChains = std::vector<ChainRecord>();
   OutputHeader = FileHeader{};
-  OutputPoints.clear();
-  OutputChains.clear();
-  CommandLineFields.clear();
+  OutputPoints = std::vector<SurveyPoint>();
+  OutputChains = std::vector<ChainRecord>();
+  CommandLineFields = std::vector<std::string>();
 }
 
 }  // namespace marquill
