@@ -169,7 +169,7 @@ void BM_MainWindowReprojectionToProjectFile(benchmark::State& state) {
     QuietWindow window;
     const TranslateRequest request{kCtl,           "KOVA Project Files (*.PRJ)",
                                    "Convert Coordinates", folder.Input(),
-                                   folder.File("SURVEY.PRJ")};
+                                   folder.File("SURVEY.PRJ"), ""};
     return Translate_RUN_Dispatch(request, window, {});
   });
 }
@@ -181,7 +181,7 @@ void BM_MainWindowKmlExport(benchmark::State& state) {
     forms.Queue(kKMLOutForm, ExportKml);
     QuietWindow window;
     const TranslateRequest request{kCtl, kKMLOutputType, "Convert File Format", folder.Input(),
-                                   folder.File("SURVEY.KML")};
+                                   folder.File("SURVEY.KML"), ""};
     return Translate_RUN_Dispatch(request, window, {});
   });
 }

@@ -1,6 +1,7 @@
 #include "flex/flex_export.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "geodesy/pipeline.h"
 #include "model/angles.h"
@@ -359,13 +360,14 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
   }
 
   const std::vector<SurveyPoint>* points = &OutputPoints;
+  // A failed export must leave the points unconverted for the next try.
+  std::optional<ConvertedOutputPoints> converted;
   const bool reproject = !from.CoordinateSystem.empty() &&
                          (l.VerticalDatum != from.VerticalDatum || l.Zone != from.Zone ||
                           l.HorizontalDatum != from.HorizontalDatum ||
                           l.CoordinateSystem != from.CoordinateSystem || force);
   if (reproject) {
-    std::vector<SurveyPoint>& working = ConversionSettings.ConversionPoints;
-    working = OutputPoints;
+    converted.emplace();
     std::string geoidModel;
     if (!CoordConvert_CONVERT_Points(from.CoordinateSystem, l.CoordinateSystem, from.Zone, l.Zone,
                                      from.HorizontalDatum, l.HorizontalDatum, from.HorizontalUnits,
@@ -374,7 +376,7 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
                                      false, false, geoidModel)) {
       return Refuse("An error occurred reprojecting the coordinates.", "Reprojection Error");
     }
-    points = &working;
+    points = &ConversionSettings.ConversionPoints;
   }
 
   const std::optional<std::string> separator = SeparatorOf(l.Delimiter);
@@ -400,7 +402,7 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
                      "File Not Written");
     return false;
   }
-  if (reproject) OutputPoints = ConversionSettings.ConversionPoints;
+  if (converted) converted->Keep();
   return true;
 }
 

@@ -109,8 +109,9 @@ bool KML_WRITE_File(const std::string& path, bool transform, const std::string& 
                     int elevationMode, bool exportElevations, bool exportAttributes,
                     bool exportChains, bool expandFolders, const std::string& geoidModel) {
   const CoordinateReference& header = OutputHeader.Reference;
-  std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
-  points = OutputPoints;
+  // A failed export must leave the points unconverted for the next try.
+  ConvertedOutputPoints converted;
+  const std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
   if (transform) {
     if (!TransformToWGS84(header, geoidModel)) return false;
   } else if (!ConvertToGeographic(header, false, "")) {
@@ -151,8 +152,7 @@ bool KML_WRITE_File(const std::string& path, bool transform, const std::string& 
     Warn("The file '" + path + "' can not be written.", "File Not Written");
     return false;
   }
-  // Only now: a failed save must leave the points unconverted for the next try.
-  OutputPoints = points;
+  converted.Keep();
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "geodesy/pipeline.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -97,7 +99,31 @@ class PointsSnapshot {
   std::uint32_t last_[kTextFields] = {};
 };
 
+// While a writer holds its points' fields, a run keeps none of its own.
+int writersHoldingPoints = 0;
+
 }  // namespace
+
+class ConvertedOutputPoints::Snapshot : public PointsSnapshot {
+ public:
+  using PointsSnapshot::PointsSnapshot;
+};
+
+ConvertedOutputPoints::ConvertedOutputPoints() {
+  std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
+  points = std::move(OutputPoints);
+  OutputPoints.clear();
+  before_ = std::make_unique<Snapshot>(points);
+  ++writersHoldingPoints;
+}
+
+ConvertedOutputPoints::~ConvertedOutputPoints() {
+  --writersHoldingPoints;
+  std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
+  if (!keep_) before_->Restore(points);
+  OutputPoints = std::move(points);
+  points.clear();
+}
 
 bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
                                  std::string_view inZone, std::string_view outZone,
@@ -112,9 +138,10 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
   if (points.empty()) return true;
 
   CoordConvert_FORMAT_ReportInput(inCS, inHDatum, inZone, inVDatum);
-  const PointsSnapshot before(points);
+  std::optional<PointsSnapshot> before;
+  if (writersHoldingPoints == 0) before.emplace(points);
   const auto fail = [&] {
-    before.Restore(ConversionSettings.ConversionPoints);
+    if (before) before->Restore(ConversionSettings.ConversionPoints);
     return false;
   };
 

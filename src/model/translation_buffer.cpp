@@ -1,5 +1,7 @@
 #include "model/translation_buffer.h"
 
+#include <utility>
+
 namespace marquill {
 
 bool ReprojectionFlag = false;
@@ -17,10 +19,13 @@ void ClearInputSide() {
   InputChains.clear();
 }
 
-void CopyInputToOutput() {
+void MoveInputToOutput() {
   OutputHeader = InputHeader;
-  OutputPoints = InputPoints;
-  OutputChains = InputChains;
+  OutputPoints = std::move(InputPoints);
+  OutputChains = std::move(InputChains);
+  // A moved-from list is only said to be valid: these are said to be empty.
+  InputPoints.clear();
+  InputChains.clear();
 }
 
 void ResetTranslationBuffer() {

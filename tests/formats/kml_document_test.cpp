@@ -609,8 +609,9 @@ TEST_F(KmlTransformTest, HeightsAboveEgm96OnWgs84FromEitherHeightOfThePoint) {
 
 TEST_F(KmlTransformTest, APointWithNeitherHeightStopsTheExportThere) {
   OutputHeader.Reference.VerticalDatum = "NAVD 88";
+  // AFTER has no height either: a second message would name it.
   OutputPoints = {GeoPoint("KEPT", 38, 77, NoValue), GeoPoint("DONE", 38, 78, 20),
-                  GeoPoint("BARE", 39, 77), GeoPoint("AFTER", 39, 78, 30)};
+                  GeoPoint("BARE", 39, 77), GeoPoint("AFTER", 39, 78)};
   OutputPoints[0].EllipsoidHeight = 5;
   const std::vector<SurveyPoint> before = OutputPoints;
   EXPECT_FALSE(Transform());
@@ -618,13 +619,9 @@ TEST_F(KmlTransformTest, APointWithNeitherHeightStopsTheExportThere) {
   EXPECT_EQ(messages_.Shown()[0].title, "Transformation Error");
   EXPECT_EQ(messages_.Shown()[0].text,
             "Orthometric height is missing from point 'BARE'.  Can not compute ellipsoid height.");
-  EXPECT_EQ(OutputPoints, before);
+  EXPECT_EQ(OutputPoints, before) << "the points converted before BARE are put back";
   EXPECT_FALSE(std::filesystem::exists(path_));
-  const auto& working = ConversionSettings.ConversionPoints;
-  ASSERT_EQ(working.size(), 4u);
-  EXPECT_EQ(working[0].EllipsoidHeight, 5);
-  EXPECT_NEAR(working[1].EllipsoidHeight, 20 - 7.8, 1e-9);
-  EXPECT_TRUE(IsNoValue(working[3].EllipsoidHeight)) << "points after it are not reached";
+  EXPECT_TRUE(ConversionSettings.ConversionPoints.empty()) << "no copy left behind";
   EXPECT_TRUE(forms_.ShownForms().empty()) << "HTDP never ran";
 }
 

@@ -135,7 +135,7 @@ class TranslationOutputsTest : public ::testing::Test {
 
   bool Dispatch(const char* output, const char* action, const std::string& path) {
     QuietWindow window;
-    const TranslateRequest request{kCtl, output, action, Input(), path};
+    const TranslateRequest request{kCtl, output, action, Input(), path, ""};
     return Translate_RUN_Dispatch(request, window, {});
   }
 
@@ -143,7 +143,7 @@ class TranslationOutputsTest : public ::testing::Test {
   void ReadInput() {
     ClearInputSide();
     ASSERT_TRUE(KOVAFiles_READ_ControlFile(Input()));
-    CopyInputToOutput();
+    MoveInputToOutput();
   }
 
   test::TempFolder folder_;
@@ -196,6 +196,8 @@ TEST_F(TranslationOutputsTest, EachRoadWritesItsFileByteForByte) {
     const std::string path = Out(std::to_string(n++) + "_" + r.name);
     ASSERT_TRUE(r.road(*this, path)) << testing::PrintToString(test::MessageTexts(messages_));
     EXPECT_EQ(test::ReadBytes(path), Expected(r.name));
+    EXPECT_TRUE(InputPoints.empty()) << "handed on, not copied";
+    EXPECT_TRUE(ConversionSettings.ConversionPoints.empty()) << "no copy left behind";
   }
 }
 
@@ -222,6 +224,7 @@ TEST_F(TranslationOutputsTest, ARetryAfterAFailedExportWritesTheSameBytes) {
     EXPECT_EQ(test::ReadBytes(Out(w.name)), Expected(w.name));
     ASSERT_EQ(OutputPoints.size(), before.size());
     EXPECT_TRUE(OutputPoints[0].IsGeographic) << "the converted points kept";
+    EXPECT_TRUE(ConversionSettings.ConversionPoints.empty()) << "no copy left behind";
   }
 }
 
