@@ -214,33 +214,33 @@ void AddChainEntries(const ChainRecord& chain, KmlDocument& document) {
 
 KmlDocument::KmlDocument(platform::TextFileWriter& file) : file_(file) {
   // The namespace is declared on the root, which no attribute of its own follows.
-  piece_ = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n<kml xmlns=\"";
-  piece_ += kKmlNamespace;
-  piece_ += '"';
+  chunk_ = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n<kml xmlns=\"";
+  chunk_ += kKmlNamespace;
+  chunk_ += '"';
   open_.push_back({"kml", true});
   Flush();
 }
 
 void KmlDocument::CloseStartTag(bool newLine) {
   if (open_.empty() || !open_.back().startTagOpen) return;
-  piece_ += newLine ? ">\r\n" : ">";
+  chunk_ += newLine ? ">\r\n" : ">";
   open_.back().startTagOpen = false;
 }
 
 void KmlDocument::Indent(std::size_t levels) {
-  for (std::size_t i = 0; i < levels; ++i) piece_ += kIndent;
+  for (std::size_t i = 0; i < levels; ++i) chunk_ += kIndent;
 }
 
 void KmlDocument::Flush() {
-  file_.Write(piece_);
-  piece_.clear();
+  file_.Write(chunk_);
+  chunk_.clear();
 }
 
 void KmlDocument::StartElement(const char* name) {
   CloseStartTag(true);
   Indent(open_.size());
-  piece_ += '<';
-  piece_ += name;
+  chunk_ += '<';
+  chunk_ += name;
   open_.push_back({name, true});
   Flush();
 }
@@ -249,12 +249,12 @@ void KmlDocument::EndElement() {
   if (open_.empty()) return;
   const Open& element = open_.back();
   if (element.startTagOpen) {
-    piece_ += "/>\r\n";
+    chunk_ += "/>\r\n";
   } else {
     if (endTagIndented_) Indent(open_.size() - 1);
-    piece_ += "</";
-    piece_ += element.name;
-    piece_ += ">\r\n";
+    chunk_ += "</";
+    chunk_ += element.name;
+    chunk_ += ">\r\n";
   }
   endTagIndented_ = true;
   open_.pop_back();
@@ -263,31 +263,31 @@ void KmlDocument::EndElement() {
 
 void KmlDocument::Attribute(const char* name, std::string_view text) {
   if (open_.empty() || !open_.back().startTagOpen) return;
-  piece_ += ' ';
-  piece_ += name;
-  piece_ += "=\"";
-  AppendText(piece_, text, Escape::AttributeValue);
-  piece_ += '"';
+  chunk_ += ' ';
+  chunk_ += name;
+  chunk_ += "=\"";
+  AppendText(chunk_, text, Escape::AttributeValue);
+  chunk_ += '"';
   Flush();
 }
 
 void KmlDocument::Text(std::string_view text) {
   CloseStartTag(false);
   endTagIndented_ = false;
-  AppendText(piece_, text, Escape::ElementText);
+  AppendText(chunk_, text, Escape::ElementText);
   Flush();
 }
 
 void KmlDocument::TextElement(const char* name, std::string_view text) {
   CloseStartTag(true);
   Indent(open_.size());
-  piece_ += '<';
-  piece_ += name;
-  piece_ += '>';
-  AppendText(piece_, text, Escape::ElementText);
-  piece_ += "</";
-  piece_ += name;
-  piece_ += ">\r\n";
+  chunk_ += '<';
+  chunk_ += name;
+  chunk_ += '>';
+  AppendText(chunk_, text, Escape::ElementText);
+  chunk_ += "</";
+  chunk_ += name;
+  chunk_ += ">\r\n";
   endTagIndented_ = true;
   Flush();
 }
@@ -295,9 +295,9 @@ void KmlDocument::TextElement(const char* name, std::string_view text) {
 void KmlDocument::Comment(std::string_view text) {
   CloseStartTag(true);
   Indent(open_.size());
-  piece_ += "<!--";
-  AppendText(piece_, text, Escape::None);
-  piece_ += "-->\r\n";
+  chunk_ += "<!--";
+  AppendText(chunk_, text, Escape::None);
+  chunk_ += "-->\r\n";
   // As after a text: the end tag that follows is not indented unless an element
   // ends between the two.
   endTagIndented_ = false;

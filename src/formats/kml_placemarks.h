@@ -33,7 +33,7 @@ inline constexpr const char* kKmlNamespace = "http://www.opengis.net/kml/2.2";
 class KmlDocument {
  public:
   // Writes the XML declaration and opens `kml`, the namespace's only declaration.
-  // Every piece goes into the file's own buffer as it is made.
+  // Every call writes into the file's own buffer.
   explicit KmlDocument(platform::TextFileWriter& file);
   KmlDocument(const KmlDocument&) = delete;
   KmlDocument& operator=(const KmlDocument&) = delete;
@@ -64,7 +64,7 @@ class KmlDocument {
   std::vector<Open> open_;
   // The end tag of an element that held elements goes on a line of its own.
   bool endTagIndented_ = true;
-  std::string piece_;  // what one call writes, handed to the file in one piece
+  std::string chunk_;  // what one call writes, handed to the file at once
 };
 
 // The texts of the dialog's elevation list, by mode number (1 to 3).

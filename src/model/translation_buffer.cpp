@@ -23,7 +23,7 @@ void MoveInputToOutput() {
   OutputHeader = InputHeader;
   OutputPoints = std::move(InputPoints);
   OutputChains = std::move(InputChains);
-  // A moved-from list is only said to be valid: these are said to be empty.
+  // A list moved from is valid but of no said content: emptied to be sure.
   InputPoints.clear();
   InputChains.clear();
 }
