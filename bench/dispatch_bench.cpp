@@ -76,7 +76,7 @@ void BM_ReaderAndWriterAlone(benchmark::State& state) {
   for (auto _ : state) {
     ClearInputSide();
     if (!KOVAFiles_READ_ControlFile(files.Input()) ||
-        (CopyInputToOutput(), !KOVAFiles_WRITE_PointsAndChainsFile(files.Output()))) {
+        (MoveInputToOutput(), !KOVAFiles_WRITE_PointsAndChainsFile(files.Output()))) {
       state.SkipWithError("translation failed");
     }
   }

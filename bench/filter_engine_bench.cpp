@@ -136,7 +136,7 @@ void BM_FilterAgainstPlainTranslation(benchmark::State& state) {
     }));
     project.push_back(Seconds([&] {
       if (!KOVAFiles_READ_ProjectFile(files.Input())) state.SkipWithError("project read failed");
-      CopyInputToOutput();
+      MoveInputToOutput();
       if (!KOVAFiles_WRITE_ProjectFile(files.Output())) state.SkipWithError("project write failed");
     }));
     ResetTranslationBuffer();

@@ -18,7 +18,8 @@ cd "$root"
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev poppler-utils xterm fonts-liberation clang
           libclang-rt-14-dev libxml2-dev
-          proj-bin)  # cs2cs, the coordinate computation job's benchmark compares with it
+          proj-bin   # cs2cs, the coordinate computation job's benchmark compares with it
+          gdal-bin)  # ogr2ogr, the KML export's benchmark compares with it
 
 missing=()
 for package in "${packages[@]}"; do

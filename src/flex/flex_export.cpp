@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <optional>
 
 #include "geodesy/pipeline.h"
 #include "model/angles.h"
@@ -360,13 +361,14 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
   }
 
   const std::vector<SurveyPoint>* points = &OutputPoints;
+  // A failed export must leave the points unconverted for the next try.
+  std::optional<ConvertedOutputPoints> converted;
   const bool reproject = !from.CoordinateSystem.empty() &&
                          (l.VerticalDatum != from.VerticalDatum || l.Zone != from.Zone ||
                           l.HorizontalDatum != from.HorizontalDatum ||
                           l.CoordinateSystem != from.CoordinateSystem || force);
   if (reproject) {
-    std::vector<SurveyPoint>& working = ConversionSettings.ConversionPoints;
-    working = OutputPoints;
+    converted.emplace();
     std::string geoidModel;
     if (!CoordConvert_CONVERT_Points(from.CoordinateSystem, l.CoordinateSystem, from.Zone, l.Zone,
                                      from.HorizontalDatum, l.HorizontalDatum, from.HorizontalUnits,
@@ -375,7 +377,7 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
                                      false, false, geoidModel)) {
       return Refuse("An error occurred reprojecting the coordinates.", "Reprojection Error");
     }
-    points = &working;
+    points = &ConversionSettings.ConversionPoints;
   }
 
   const std::optional<std::string> separator = SeparatorOf(l.Delimiter);
@@ -401,8 +403,7 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
                      "File Not Written");
     return false;
   }
-  // Moved, not copied: once the file is in place nothing may fail for want of memory.
-  if (reproject) OutputPoints = std::move(ConversionSettings.ConversionPoints);
+  if (converted) converted->Keep();
   return true;
 }
 

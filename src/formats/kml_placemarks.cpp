@@ -1,7 +1,6 @@
 #include "formats/kml_placemarks.h"
 
-#include <libxml/xmlwriter.h>
-
+#include <cstdint>
 #include <numbers>
 
 #include "model/angles.h"
@@ -9,24 +8,92 @@
 #include "model/tag_dictionary.h"
 #include "platform/encoding.h"
 #include "platform/numbers.h"
+#include "platform/text_files.h"
 
 namespace marquill {
 
 namespace {
 
-const xmlChar* X(const char* text) {
-  return reinterpret_cast<const xmlChar*>(text);
+constexpr std::string_view kIndent = "  ";
+
+enum class Escape { ElementText, AttributeValue, None };
+
+// The hexadecimal character reference of a code point, as "&#xE9;".
+void AppendCharacterReference(std::string& out, std::uint32_t code) {
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = "0123456789ABCDEF"[code & 0xF];
+    code >>= 4;
+  } while (code != 0);
+  out += "&#x";
+  while (n > 0) out.push_back(digits[--n]);
+  out.push_back(';');
 }
 
-// UTF-8 of the Windows-1252 text, without the control characters XML 1.0 forbids:
-// a stray byte of a survey file must not make the whole document unreadable.
-std::string XmlText(std::string_view cp1252) {
-  std::string utf8 = platform::Cp1252ToUtf8(cp1252);
-  std::erase_if(utf8, [](char c) {
+// The UTF-8 of Windows-1252 text, escaped for where it goes, without the control
+// characters XML 1.0 forbids: a stray byte of a survey file must not make the
+// whole document unreadable.  An LF of a text is a line end, CR LF.
+void AppendText(std::string& out, std::string_view cp1252, Escape escape) {
+  std::string converted;
+  std::string_view utf8 = cp1252;
+  for (const char c : cp1252) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      converted = platform::Cp1252ToUtf8(cp1252);
+      utf8 = converted;
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
-  });
-  return utf8;
+    if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    if (escape == Escape::None) {
+      if (c == '\n') out.push_back('\r');
+      out.push_back(c);
+      continue;
+    }
+    switch (c) {
+      case '<':
+        out += "&lt;";
+        continue;
+      case '>':
+        out += "&gt;";
+        continue;
+      case '&':
+        out += "&amp;";
+        continue;
+      case '"':
+        out += "&quot;";
+        continue;
+      case '\r':
+        out += "&#13;";
+        continue;
+      case '\n':
+        out += escape == Escape::AttributeValue ? "&#10;" : "\r\n";
+        continue;
+      case '\t':
+        if (escape == Escape::AttributeValue) {
+          out += "&#9;";
+        } else {
+          out.push_back(c);
+        }
+        continue;
+      default:
+        break;
+    }
+    if (byte < 0x80 || escape == Escape::ElementText) {
+      out.push_back(c);
+      continue;
+    }
+    // An attribute value names every character beyond ASCII by its number.
+    const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    std::uint32_t code = byte & (0x7F >> length);
+    for (int k = 1; k < length && i + 1 < utf8.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    }
+    AppendCharacterReference(out, code);
+  }
 }
 
 void AddElevationMode(bool exportElevations, int elevationMode, KmlDocument& document) {
@@ -145,89 +212,100 @@ void AddChainEntries(const ChainRecord& chain, KmlDocument& document) {
 
 }  // namespace
 
-struct KmlDocument::Impl {
-  Sink sink;
-  bool failed = false;
-  xmlTextWriterPtr writer = nullptr;
-  std::string lineBuffer;
-
-  static int Write(void* context, const char* buffer, int length) {
-    auto* self = static_cast<Impl*>(context);
-    if (self->failed) return -1;
-    // The writer ends its lines with LF; files of this system end theirs with CR LF
-    // (a CR inside a text is written as a character reference, so only line ends
-    // are literal LF here).
-    std::string& out = self->lineBuffer;
-    out.clear();
-    for (int i = 0; i < length; ++i) {
-      if (buffer[i] == '\n') out.push_back('\r');
-      out.push_back(buffer[i]);
-    }
-    if (!self->sink(out)) {
-      self->failed = true;
-      return -1;
-    }
-    return length;
-  }
-  static int Close(void*) { return 0; }
-  void Check(int result) {
-    if (result < 0) failed = true;
-  }
-};
-
-KmlDocument::KmlDocument(Sink sink) : impl_(new Impl) {
-  impl_->sink = std::move(sink);
-  xmlOutputBufferPtr output = xmlOutputBufferCreateIO(&Impl::Write, &Impl::Close, impl_, nullptr);
-  impl_->writer = output ? xmlNewTextWriter(output) : nullptr;
-  if (!impl_->writer) {
-    impl_->failed = true;
-    return;
-  }
-  xmlTextWriterSetIndent(impl_->writer, 1);
-  xmlTextWriterSetIndentString(impl_->writer, X("  "));
-  // Written by hand: the writer would name the encoding "UTF-8", and the texts go
-  // out as the UTF-8 they already are.
-  if (!impl_->sink("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n")) {
-    impl_->failed = true;
-  }
-  impl_->Check(xmlTextWriterStartElementNS(impl_->writer, nullptr, X("kml"), X(kKmlNamespace)));
+KmlDocument::KmlDocument(platform::TextFileWriter& file) : file_(file) {
+  // The namespace is declared on the root, which no attribute of its own follows.
+  chunk_ = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n<kml xmlns=\"";
+  chunk_ += kKmlNamespace;
+  chunk_ += '"';
+  open_.push_back({"kml", true});
+  Flush();
 }
 
-KmlDocument::~KmlDocument() {
-  if (impl_->writer) xmlFreeTextWriter(impl_->writer);
-  delete impl_;
+void KmlDocument::CloseStartTag(bool newLine) {
+  if (open_.empty() || !open_.back().startTagOpen) return;
+  chunk_ += newLine ? ">\r\n" : ">";
+  open_.back().startTagOpen = false;
+}
+
+void KmlDocument::Indent(std::size_t levels) {
+  for (std::size_t i = 0; i < levels; ++i) chunk_ += kIndent;
+}
+
+void KmlDocument::Flush() {
+  file_.Write(chunk_);
+  chunk_.clear();
 }
 
 void KmlDocument::StartElement(const char* name) {
-  if (!impl_->failed) impl_->Check(xmlTextWriterStartElement(impl_->writer, X(name)));
+  CloseStartTag(true);
+  Indent(open_.size());
+  chunk_ += '<';
+  chunk_ += name;
+  open_.push_back({name, true});
+  Flush();
 }
 
 void KmlDocument::EndElement() {
-  if (!impl_->failed) impl_->Check(xmlTextWriterEndElement(impl_->writer));
+  if (open_.empty()) return;
+  const Open& element = open_.back();
+  if (element.startTagOpen) {
+    chunk_ += "/>\r\n";
+  } else {
+    if (endTagIndented_) Indent(open_.size() - 1);
+    chunk_ += "</";
+    chunk_ += element.name;
+    chunk_ += ">\r\n";
+  }
+  endTagIndented_ = true;
+  open_.pop_back();
+  Flush();
 }
 
 void KmlDocument::Attribute(const char* name, std::string_view text) {
-  if (impl_->failed) return;
-  const std::string utf8 = XmlText(text);
-  impl_->Check(xmlTextWriterWriteAttribute(impl_->writer, X(name), X(utf8.c_str())));
+  if (open_.empty() || !open_.back().startTagOpen) return;
+  chunk_ += ' ';
+  chunk_ += name;
+  chunk_ += "=\"";
+  AppendText(chunk_, text, Escape::AttributeValue);
+  chunk_ += '"';
+  Flush();
 }
 
 void KmlDocument::Text(std::string_view text) {
-  if (impl_->failed) return;
-  const std::string utf8 = XmlText(text);
-  impl_->Check(xmlTextWriterWriteString(impl_->writer, X(utf8.c_str())));
+  CloseStartTag(false);
+  endTagIndented_ = false;
+  AppendText(chunk_, text, Escape::ElementText);
+  Flush();
+}
+
+void KmlDocument::TextElement(const char* name, std::string_view text) {
+  CloseStartTag(true);
+  Indent(open_.size());
+  chunk_ += '<';
+  chunk_ += name;
+  chunk_ += '>';
+  AppendText(chunk_, text, Escape::ElementText);
+  chunk_ += "</";
+  chunk_ += name;
+  chunk_ += ">\r\n";
+  endTagIndented_ = true;
+  Flush();
 }
 
 void KmlDocument::Comment(std::string_view text) {
-  if (impl_->failed) return;
-  const std::string utf8 = XmlText(text);
-  impl_->Check(xmlTextWriterWriteComment(impl_->writer, X(utf8.c_str())));
+  CloseStartTag(true);
+  Indent(open_.size());
+  chunk_ += "<!--";
+  AppendText(chunk_, text, Escape::None);
+  chunk_ += "-->\r\n";
+  // As after a text: the end tag that follows is not indented unless an element
+  // ends between the two.
+  endTagIndented_ = false;
+  Flush();
 }
 
-bool KmlDocument::Finish() {
-  if (!impl_->failed) impl_->Check(xmlTextWriterEndDocument(impl_->writer));
-  if (!impl_->failed) impl_->Check(xmlTextWriterFlush(impl_->writer));
-  return !impl_->failed;
+void KmlDocument::Finish() {
+  while (!open_.empty()) EndElement();
 }
 
 void KML_ADD_TaggedLines(std::string_view block, KmlDocument& document) {
@@ -250,9 +328,7 @@ KmlPointIndex KML_INDEX_Points(const std::vector<SurveyPoint>& points) {
 }
 
 void KML_ADD_TextElement(const char* tag, std::string_view text, KmlDocument& document) {
-  document.StartElement(tag);
-  document.Text(text);
-  document.EndElement();
+  document.TextElement(tag, text);
 }
 
 void KML_ADD_DataElement(std::string_view name, std::string_view value, KmlDocument& document,

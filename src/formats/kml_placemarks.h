@@ -9,7 +9,6 @@
 // the characters XML 1.0 cannot hold (control bytes other than tab, LF and CR)
 // dropped.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,32 +18,53 @@
 
 namespace marquill {
 
+namespace platform {
+class TextFileWriter;
+}
+
 inline constexpr const char* kKmlNamespace = "http://www.opengis.net/kml/2.2";
 
+// The layout is the one files of this system have always had: each element on a
+// line of its own, indented two blanks a level, an element with nothing in it
+// closed as "<name/>", one holding text on one line; lines end CR LF.  In element
+// texts "<", ">", "&" and the double quote are written as entities and a CR as
+// "&#13;"; attribute values also write tab, LF, CR and every character beyond
+// ASCII as character references.
 class KmlDocument {
  public:
-  // Receives the UTF-8 bytes of the file in order, CR LF line ends; false stops
-  // the writing.
-  using Sink = std::function<bool(std::string_view bytes)>;
-
   // Writes the XML declaration and opens `kml`, the namespace's only declaration.
-  explicit KmlDocument(Sink sink);
-  ~KmlDocument();
+  // Every call writes into the file's own buffer.
+  explicit KmlDocument(platform::TextFileWriter& file);
   KmlDocument(const KmlDocument&) = delete;
   KmlDocument& operator=(const KmlDocument&) = delete;
 
+  // `name` must live as long as its element: the names are the schema's literals.
   void StartElement(const char* name);
   void EndElement();
   void Attribute(const char* name, std::string_view text);
   void Text(std::string_view text);
+  // An element holding only the text: StartElement, Text and EndElement in one.
+  void TextElement(const char* name, std::string_view text);
   void Comment(std::string_view text);
 
-  // Closes every open element and flushes; false when any write failed.
-  bool Finish();
+  // Closes every open element; whether the bytes reached the file the file's
+  // commit tells.
+  void Finish();
 
  private:
-  struct Impl;
-  Impl* impl_;
+  struct Open {
+    const char* name;
+    bool startTagOpen;  // no ">" yet: nothing written inside so far
+  };
+  void CloseStartTag(bool newLine);
+  void Indent(std::size_t levels);
+  void Flush();
+
+  platform::TextFileWriter& file_;
+  std::vector<Open> open_;
+  // The end tag of an element that held elements goes on a line of its own.
+  bool endTagIndented_ = true;
+  std::string chunk_;  // what one call writes, handed to the file at once
 };
 
 // The texts of the dialog's elevation list, by mode number (1 to 3).

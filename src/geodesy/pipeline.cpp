@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geodesy/datum_selection.h"
@@ -123,8 +125,31 @@ bool HeightNotFinite(const SurveyPoint& p) {
   return !std::isfinite(p.Elevation) || !std::isfinite(p.EllipsoidHeight) ||
          !std::isfinite(p.GeoidHeight) || !std::isfinite(p.HeightError);
 }
+// While a writer holds its points' fields, a run keeps none of its own.
+int writersHoldingPoints = 0;
 
 }  // namespace
+
+class ConvertedOutputPoints::Snapshot : public PointsSnapshot {
+ public:
+  using PointsSnapshot::PointsSnapshot;
+};
+
+ConvertedOutputPoints::ConvertedOutputPoints() {
+  std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
+  points = std::move(OutputPoints);
+  OutputPoints.clear();
+  before_ = std::make_unique<Snapshot>(points);
+  ++writersHoldingPoints;
+}
+
+ConvertedOutputPoints::~ConvertedOutputPoints() {
+  --writersHoldingPoints;
+  std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
+  if (!keep_) before_->Restore(points);
+  OutputPoints = std::move(points);
+  points.clear();
+}
 
 bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
                                  std::string_view inZone, std::string_view outZone,
@@ -139,9 +164,10 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
   if (points.empty()) return true;
 
   CoordConvert_FORMAT_ReportInput(inCS, inHDatum, inZone, inVDatum);
-  const PointsSnapshot before(points);
+  std::optional<PointsSnapshot> before;
+  if (writersHoldingPoints == 0) before.emplace(points);
   const auto fail = [&] {
-    before.Restore(ConversionSettings.ConversionPoints);
+    if (before) before->Restore(ConversionSettings.ConversionPoints);
     return false;
   };
 

@@ -11,6 +11,7 @@
 // (named to the user); the points are then as they were before the call, so
 // that a retry never shifts a point twice.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,28 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
                                  bool computeConvergence, bool computeScaleFactor,
                                  bool computeLatLong, bool computeGeoidHeights,
                                  bool computedOrthometricHeight, std::string& geoidModel);
+
+// OutputPoints converted in place for a writer that must leave them as they were
+// when it fails, so that the user's retry converts the same points again.  The
+// list is handed to ConversionSettings.ConversionPoints, not copied: only the
+// fields a conversion may change are kept aside, and while they are, the runs of
+// CoordConvert_CONVERT_Points keep no copy of their own (the writer puts the
+// points back whatever the run left).  At the end of the object the points go
+// back to OutputPoints, converted after Keep(), else as they were.
+class ConvertedOutputPoints {
+ public:
+  ConvertedOutputPoints();
+  ~ConvertedOutputPoints();
+  ConvertedOutputPoints(const ConvertedOutputPoints&) = delete;
+  ConvertedOutputPoints& operator=(const ConvertedOutputPoints&) = delete;
+
+  // The file is written: the converted points stay.
+  void Keep() { keep_ = true; }
+
+ private:
+  class Snapshot;
+  std::unique_ptr<Snapshot> before_;
+  bool keep_ = false;
+};
 
 }  // namespace marquill

@@ -1,5 +1,7 @@
 #include "model/translation_buffer.h"
 
+#include <utility>
+
 namespace marquill {
 
 bool ReprojectionFlag = false;
@@ -17,19 +19,25 @@ void ClearInputSide() {
   InputChains.clear();
 }
 
-void CopyInputToOutput() {
+void MoveInputToOutput() {
   OutputHeader = InputHeader;
-  OutputPoints = InputPoints;
-  OutputChains = InputChains;
+  OutputPoints = std::move(InputPoints);
+  OutputChains = std::move(InputChains);
+  // A list moved from is valid but of no said content: emptied to be sure.
+  InputPoints.clear();
+  InputChains.clear();
 }
 
 void ResetTranslationBuffer() {
   ReprojectionFlag = false;
-  ClearInputSide();
+  // Emptied lists keep their room; the start-up state holds none.
+  InputHeader = FileHeader{};
+  InputPoints = std::vector<SurveyPoint>();
+  InputChains = std::vector<ChainRecord>();
   OutputHeader = FileHeader{};
-  OutputPoints.clear();
-  OutputChains.clear();
-  CommandLineFields.clear();
+  OutputPoints = std::vector<SurveyPoint>();
+  OutputChains = std::vector<ChainRecord>();
+  CommandLineFields = std::vector<std::string>();
 }
 
 }  // namespace marquill

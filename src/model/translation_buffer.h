@@ -1,6 +1,6 @@
 #pragma once
 // The one translation buffer of the program: readers fill the input side, a
-// translation copies it to the output side, writers read the output side.
+// translation hands it to the output side, writers read the output side.
 
 #include <string>
 #include <vector>
@@ -25,8 +25,12 @@ extern std::vector<std::string> CommandLineFields;
 // translation does before it calls a reader.
 void ClearInputSide();
 
-// OutputHeader, OutputPoints and OutputChains become copies of the input side.
-void CopyInputToOutput();
+// The output side takes over the input side: OutputHeader becomes a copy of
+// InputHeader (which writers and conversions still read), and OutputPoints and
+// OutputChains take InputPoints and InputChains over whole, leaving them empty.
+// Nothing reads the input lists after this, and a survey of a few million points
+// has no room for them twice.
+void MoveInputToOutput();
 
 // Everything back to its start-up state; for tests.
 void ResetTranslationBuffer();

@@ -70,7 +70,7 @@ bool ConvertFile(const Run& run) {
     return false;
   }
   if (!reader(run.input)) return false;
-  CopyInputToOutput();
+  MoveInputToOutput();
   const FileWriter writer = FindWriter(WriterTable::Batch, run.outputType);
   // A type this road cannot write is said, rather than a run that writes nothing
   // and passes for done.

@@ -4,6 +4,7 @@
 #include <new>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "flex/flex_in_out.h"
 #include "formats/kml_document.h"
@@ -356,7 +357,7 @@ bool Dispatcher::ReadInput(const char* refusal) {
 bool Dispatcher::ConvertFile() {
   ConversionSettings.SinglePointMode = false;
   if (!ReadInput("Can not convert from ")) return false;
-  CopyInputToOutput();
+  MoveInputToOutput();
   const FileWriter writer = FindWriter(WriterTable::ConvertFile, request_.OutputType);
   if (writer == nullptr) {
     Refuse("Can not convert to " + request_.OutputType, "Invalid Format");
@@ -378,15 +379,20 @@ bool Dispatcher::MultiPoint() {
   ReprojectionFlag = true;
   if (!ReadInput("Can not reproject ")) return false;
   ConversionSettings.InputReference = InputHeader.Reference;
-  ConversionSettings.ConversionPoints = InputPoints;
+  // The points read are converted where they are: nothing reads the input list
+  // again, and one list of a large survey is all the memory there is room for.
+  ConversionSettings.ConversionPoints = std::move(InputPoints);
+  InputPoints.clear();
   // The dialog says whether it converted; one that never opened did not.
   ConversionSettings.ConversionAccepted = false;
   platform::ShowModalForm(kConversionForm);
 
   OutputHeader = InputHeader;
   OutputHeader.Reference = ConversionSettings.OutputReference;
-  OutputPoints = ConversionSettings.ConversionPoints;
-  OutputChains = InputChains;
+  OutputPoints = std::move(ConversionSettings.ConversionPoints);
+  ConversionSettings.ConversionPoints.clear();
+  OutputChains = std::move(InputChains);
+  InputChains.clear();
   if (!ConversionSettings.ConversionAccepted) {
     window_.SET_NormalPointer();
     return false;

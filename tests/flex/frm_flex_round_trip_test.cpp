@@ -149,7 +149,7 @@ TEST_F(FlexRoundTripTest, SaveFormatImportStatePlaneExportGeographicDmsAndReadBa
 
   // 2. The file conversion hands the points to the writer, which exports them as
   // geographic degrees, minutes and seconds with a header.
-  CopyInputToOutput();
+  MoveInputToOutput();
   const std::string geographic = data_.File("site points geographic.txt");
   WhenOpen<frmFlexOut>([](frmFlexOut& f) {
     EXPECT_EQ(FromQString(f.windowTitle()), " Flexible File Formatter Export");

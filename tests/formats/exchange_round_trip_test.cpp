@@ -44,7 +44,7 @@ class ExchangeRoundTripTest : public testing::Test {
                       const std::string& output) {
     ClearInputSide();
     if (!read(input)) return false;
-    CopyInputToOutput();
+    MoveInputToOutput();
     return write(output);
   }
 

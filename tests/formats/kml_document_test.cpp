@@ -609,8 +609,9 @@ TEST_F(KmlTransformTest, HeightsAboveEgm96OnWgs84FromEitherHeightOfThePoint) {
 
 TEST_F(KmlTransformTest, APointWithNeitherHeightStopsTheExportThere) {
   OutputHeader.Reference.VerticalDatum = "NAVD 88";
+  // AFTER has no height either: a second message would name it.
   OutputPoints = {GeoPoint("KEPT", 38, 77, NoValue), GeoPoint("DONE", 38, 78, 20),
-                  GeoPoint("BARE", 39, 77), GeoPoint("AFTER", 39, 78, 30)};
+                  GeoPoint("BARE", 39, 77), GeoPoint("AFTER", 39, 78)};
   OutputPoints[0].EllipsoidHeight = 5;
   const std::vector<SurveyPoint> before = OutputPoints;
   EXPECT_FALSE(Transform());
@@ -618,14 +619,66 @@ TEST_F(KmlTransformTest, APointWithNeitherHeightStopsTheExportThere) {
   EXPECT_EQ(messages_.Shown()[0].title, "Transformation Error");
   EXPECT_EQ(messages_.Shown()[0].text,
             "Orthometric height is missing from point 'BARE'.  Can not compute ellipsoid height.");
-  EXPECT_EQ(OutputPoints, before);
+  EXPECT_EQ(OutputPoints, before) << "the points converted before BARE are put back";
   EXPECT_FALSE(std::filesystem::exists(path_));
-  const auto& working = ConversionSettings.ConversionPoints;
-  ASSERT_EQ(working.size(), 4u);
-  EXPECT_EQ(working[0].EllipsoidHeight, 5);
-  EXPECT_NEAR(working[1].EllipsoidHeight, 20 - 7.8, 1e-9);
-  EXPECT_TRUE(IsNoValue(working[3].EllipsoidHeight)) << "points after it are not reached";
+  EXPECT_TRUE(ConversionSettings.ConversionPoints.empty()) << "no copy left behind";
   EXPECT_TRUE(forms_.ShownForms().empty()) << "HTDP never ran";
+}
+
+// The bytes of whole documents, pinned: markup characters, line ends, tabs, control
+// and Windows-1252 bytes in every kind of text (element texts, attribute values,
+// the header and the chains), empty elements, points without a position or a
+// name, each elevation mode, with and without the options.
+TEST_F(KmlExportTest, WholeDocumentsByteForByte) {
+  OutputHeader.ProjectLine = "PR:Job <1> & \"2\" \x80\xE9";
+  OutputHeader.HeaderLines = "JN:Job \xB0 one\x01\r\n\xC9\t<&>\":\"quoted\" \r\nno colon";
+  SurveyPoint a = GeoPoint("A<1>&", 30.25, 89.5, 12.5);
+  a.DescriptionLines = "PD:line one\r\nPD:\"two\" & <three>\x7F\x1F";
+  a.ExtraLines = "Q\t\r\n\"&<>:x\r\n\x81\x8D\x9F:y";
+  a.FeatureCode = "E&P";
+  a.Group = "G\r\nH";
+  a.ActivityCode = "\xA0\xFF";
+  a.HorizontalControl = true;
+  a.EllipsoidHeight = -20.125;
+  a.GeoidHeight = -32.6255;
+  a.GeoidModel = "GEOID12A";
+  a.NorthingError = 0.0125f;
+  a.FileSource = "C:\\Data\\A&B.CTL";
+  SurveyPoint b = GeoPoint("", 31.5, -0.000001, NoValue);
+  b.LongitudeDirection = "-W";
+  SurveyPoint nowhere = GeoPoint("nowhere", 0, 0, 7);
+  nowhere.Latitude = NoValue;
+  OutputPoints = {a, b, nowhere, GeoPoint("23", 32, 89.5, 1e-7)};
+  ChainRecord chain;
+  chain.ChainName = "C&1";
+  chain.Keep = true;
+  chain.PointListLines = "PL:A<1>&,,nowhere,\r\nPL:23,X";
+  chain.DescriptionLines = "CD:Edge\r\nCD:of <pavement>";
+  chain.FeatureCode = "EP";
+  chain.FigureCode = "F\"1";
+  chain.ChainNumberLines = "CH:1\r\nCH:2";
+  chain.Attribute = "0+00";
+  chain.ExtraLines = "ZZ:\xE9";
+  ChainRecord bare;
+  bare.Keep = true;
+  OutputChains = {chain, bare};
+  const struct {
+    const char* expected;
+    bool elevations, attributes, chains, expand;
+    int mode;
+    const char* description;
+  } cases[] = {
+      {"formats/kml/ALL_OPTIONS.KML", true, true, true, true, kKmlAbsoluteConnectToGround,
+       "Line\r\nnext <b>&amp;</b>"},
+      {"formats/kml/ABSOLUTE.KML", true, false, true, false, kKmlAbsolute, ""},
+      {"formats/kml/NO_OPTIONS.KML", false, false, false, false, kKmlClampedToGround, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ASSERT_TRUE(Write(c.elevations, c.mode, c.attributes, c.chains, c.expand, c.description));
+    EXPECT_EQ(test::ReadBytes(path_), test::ReadBytes(test::TestDataPath(c.expected)));
+    OutputPoints = {a, b, nowhere, GeoPoint("23", 32, 89.5, 1e-7)};
+  }
 }
 
 TEST_F(KmlExportTest, TheWriterTablesShowTheDialogAndNoDisplayCancelsIt) {

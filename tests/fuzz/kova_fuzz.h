@@ -22,7 +22,7 @@ inline void ReadAndWriteKova(bool (*reader)(const std::string&), bool (*writer)(
   const std::string input = WriteInput(inputName, Bytes(data, size));
   ClearInputSide();
   if (reader(input)) {
-    CopyInputToOutput();
+    MoveInputToOutput();
     const std::string written = Folder().File(std::string("written-") + inputName);
     // A writer never writes a file its own reader refuses.
     if (writer(written) && !reader(written)) std::abort();

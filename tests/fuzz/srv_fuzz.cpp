@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input = fuzz::WriteInput("input.SRV", fuzz::Bytes(data, size));
   ClearInputSide();
   if (SRVFiles_READ_File(input)) {
-    CopyInputToOutput();
+    MoveInputToOutput();
     SRVFiles_WRITE_File(fuzz::Folder().File("written.SRV"));
   }
   ResetTranslationBuffer();

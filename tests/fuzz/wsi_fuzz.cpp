@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input = fuzz::WriteInput("input.WSI", fuzz::Bytes(data, size));
   ClearInputSide();
   if (WSIFiles_READ_File(input)) {
-    CopyInputToOutput();
+    MoveInputToOutput();
     WSIFiles_WRITE_File(fuzz::Folder().File("written.WSI"));
   }
   ResetTranslationBuffer();

@@ -108,7 +108,7 @@ TEST_F(KovaWriteTest, EveryTypeIsWrittenAsEveryTypeWithTheExpectedText) {
       SCOPED_TRACE(expected);
       ResetTranslationBuffer();
       ASSERT_TRUE(from.read(Fixture(from.fixture)));
-      CopyInputToOutput();
+      MoveInputToOutput();
       const std::string out = folder.File(stem + "." + to.extension);
       ASSERT_TRUE(to.write(out));
       EXPECT_EQ(test::ReadBytes(out), test::ReadBytes(expected));
@@ -129,7 +129,7 @@ TEST_F(KovaWriteTest, WritingAWrittenFileAgainKeepsItsOldDatedRecordsAsHeaderLin
   const std::string first = folder.File("FIRST.PAC");
   ASSERT_TRUE(KOVAFiles_WRITE_PointsAndChainsFile(first));
   ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(first));
-  CopyInputToOutput();
+  MoveInputToOutput();
   clock.Set({2025, 12, 31, 23, 59, 58});
   const std::vector<std::string> lines = WrittenLines(KOVAFiles_WRITE_PointsAndChainsFile);
   const std::vector<std::string> header(lines.begin(), lines.begin() + 12);
@@ -179,7 +179,7 @@ TEST_F(KovaWriteTest, PointRecordsOfAHeaderBlockGoBackOnlyIntoTheirOwnType) {
     ASSERT_TRUE(c.from->read(in));
     const std::string keptLines = InputHeader.HeaderPointLines;
     ASSERT_FALSE(keptLines.empty());
-    CopyInputToOutput();
+    MoveInputToOutput();
 
     const std::string out = folder.File(std::string("OUT.") + c.to->extension);
     ASSERT_TRUE(c.to->write(out));

@@ -47,23 +47,35 @@ TEST(SurveyPointTest, SingleNoValueComparesExactly) {
   EXPECT_FALSE(IsNoValue(-99999.001));
 }
 
-TEST(TranslationBufferTest, ClearAndCopyMoveWholeRecords) {
+TEST(TranslationBufferTest, ClearAndMoveWholeRecords) {
   ResetTranslationBuffer();
   InputHeader.ProjectLine = "PR:JOB";
   InputHeader.Reference.Zone = "0401";
   InputPoints.resize(2);
   InputPoints[1].Name = "B";
-  CopyInputToOutput();
+  InputChains.resize(1);
+  const SurveyPoint* const first = InputPoints.data();
+  MoveInputToOutput();
   EXPECT_EQ(OutputHeader.Reference.Zone, "0401");
+  EXPECT_EQ(InputHeader.Reference.Zone, "0401") << "the header is read on, and copied";
   ASSERT_EQ(OutputPoints.size(), 2u);
   EXPECT_EQ(OutputPoints[1].Name, "B");
-  EXPECT_TRUE(OutputChains.empty()) << "no chain list read, none to write";
+  EXPECT_EQ(OutputPoints.data(), first) << "the list itself handed over, not copied";
+  EXPECT_EQ(OutputChains.size(), 1u);
+  EXPECT_TRUE(InputPoints.empty());
+  EXPECT_TRUE(InputChains.empty());
 
+  MoveInputToOutput();
+  EXPECT_TRUE(OutputChains.empty()) << "no chain list read, none to write";
+  EXPECT_TRUE(OutputPoints.empty());
+
+  InputPoints.resize(1);
+  MoveInputToOutput();
   ClearInputSide();
   EXPECT_EQ(InputHeader.ProjectLine, "");
   EXPECT_EQ(InputHeader.Reference.Zone, "");
   EXPECT_TRUE(InputPoints.empty());
-  EXPECT_EQ(OutputPoints.size(), 2u) << "the output side is the writer's until the next copy";
+  EXPECT_EQ(OutputPoints.size(), 1u) << "the output side is the writer's until the next hand-over";
   ResetTranslationBuffer();
 }
 

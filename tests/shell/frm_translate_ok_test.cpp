@@ -314,8 +314,8 @@ TEST_F(TranslateOkTest, RelativeLocationsAreTheFilesTheChecksSaw) {
   window_.cmdTranslateOK->click();
   EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"Conversion Complete."});
   EXPECT_EQ(messages_.Shown()[0].title, "Conversion Complete");
-  ASSERT_EQ(InputPoints.size(), 3u);
-  EXPECT_EQ(InputPoints[0].Name, "1");
+  ASSERT_EQ(OutputPoints.size(), 3u);
+  EXPECT_EQ(OutputPoints[0].Name, "1");
   EXPECT_TRUE(fs::exists(Data("NEW.PAC")));
   EXPECT_FALSE(fs::exists(program_ + "/NEW.PAC"));
   EXPECT_TRUE(fs::equivalent(platform::CurrentFolder(), program_));
@@ -712,7 +712,7 @@ TEST_F(TranslateOkTest, ConvertFileAndMultiPointBetweenKovaTypes) {
   EXPECT_EQ(test::MessageTexts(messages_),
             std::vector<std::string>{std::string("Can not convert to ") + kPrj});
   EXPECT_EQ(messages_.Shown()[0].title, "Invalid Format");
-  EXPECT_EQ(InputPoints.size(), 3u) << "read and copied first";
+  EXPECT_TRUE(InputPoints.empty()) << "read and handed to the output side first";
   EXPECT_EQ(OutputPoints.size(), 3u);
   EXPECT_FALSE(fs::exists(Data("NEW.PRJ")));
   EXPECT_FALSE(ConversionSettings.SinglePointMode);

@@ -1,0 +1,232 @@
+// What each road of a translation writes, pinned byte for byte: the main window's
+// reprojection, file conversions to a points-and-chains file and to KML, the
+// command line's translation and the user-defined ASCII export's reprojection,
+// all from one control file of zone 0401 on the shipped database.  A failed
+// export followed by a retry must write the same bytes as a first try.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "flex/flex_export.h"
+#include "formats/kml_document.h"
+#include "formats/kml_placemarks.h"
+#include "geodesy/pipeline.h"
+#include "model/angles.h"
+#include "model/conversion_settings.h"
+#include "model/kova_format.h"
+#include "model/translation_buffer.h"
+#include "platform/clock.h"
+#include "platform/modal_forms.h"
+#include "platform/paths.h"
+#include "platform/scripted_messages.h"
+#include "shell/batch.h"
+#include "shell/catalogue.h"
+#include "shell/dispatch.h"
+#include "support/test_support.h"
+
+namespace marquill {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCtl = "KOVA Control Files (*.CTL)";
+constexpr const char* kPac = "KOVA Points and Chains Files (*.PAC)";
+constexpr const char* kPrj = "KOVA Project Files (*.PRJ)";
+
+class QuietWindow : public TranslateWindow {
+ public:
+  bool VALIDATE_ConfigFile() override { return true; }
+  void Translate_SHOW_Output(const std::string&, const std::string&) override {}
+  void SHOW_Report(const std::string&, const std::string&) override {}
+  void SET_Hourglass() override {}
+  void SET_NormalPointer() override {}
+};
+
+// What the conversion dialog's OK does for zone 0401 to zone 0402 in feet.
+platform::FormAnswer ConvertToZone0402(const platform::FormFields&) {
+  std::string geoidModel;
+  ConversionSettings.OutputReference = {"SPC83", "0402", "NAD 83", "U.S. Survey Feet", "NAVD 88",
+                                        "U.S. Survey Feet"};
+  ConversionSettings.ComputeScaleFactor = true;
+  ConversionSettings.ComputeConvergence = true;
+  ConversionSettings.ConversionAccepted = CoordConvert_CONVERT_Points(
+      "SPC83", "SPC83", "0401", "0402", "NAD 83", "NAD 83", "U.S. Survey Feet",
+      "U.S. Survey Feet", "NAVD 88", "NAVD 88", "U.S. Survey Feet", "U.S. Survey Feet", true,
+      true, true, false, false, geoidModel);
+  return {ConversionSettings.ConversionAccepted, {}};
+}
+
+// What the KML dialog's OK does with every box ticked, the description given and
+// the last elevation mode.
+bool WriteKml(const std::string& path) {
+  return KML_WRITE_File(path, false, "Site <survey> & \"more\"", kKmlAbsoluteConnectToGround,
+                        true, true, true, true, "");
+}
+
+platform::FormAnswer ExportKml(const platform::FormFields& fields) {
+  KMLDialogAccepted = WriteKml(fields.at(kKMLOutFilePathField));
+  return {KMLDialogAccepted, {}};
+}
+
+// Geographic degrees, minutes and seconds of every point, with its texts.
+flex::ExportLayout GeographicLayout() {
+  flex::ExportLayout l;
+  l.CoordinateType = "Geographic";
+  l.CoordinateSystem = kGeographicCoordinateSystem;
+  l.ZoneEnabled = false;
+  l.HorizontalDatum = "NAD 83";
+  l.HorizontalUnits = kAngleFormatDMS;
+  l.VerticalDatum = "NAVD 88";
+  l.VerticalUnits = "Meters";
+  l.LatitudeDirection = "N";
+  l.LongitudeDirection = "W";
+  l.Delimiter = "Comma";
+  l.Columns = {{"Point ID", "1", ""},           {"Latitude", "2", "6"},
+               {"Longitude", "3", "6"},         {"Orthometric Height", "4", "3"},
+               {"Feature Code", "5", ""},       {"Point Description", "6", ""}};
+  l.WriteHeader = true;
+  l.HeaderPrefix = "#";
+  return l;
+}
+
+// Public: the roads of the table below are lambdas that drive it.
+class TranslationOutputsTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    ResetCatalogue();
+    test::CopyShippedDatabase(folder_.File(""));
+    fs::create_directories(folder_.File("RKDFiles"));
+    const struct {
+      const char* file;
+      const char* program;
+      const char* action;
+      const char* output;
+    } launches[] = {
+        {"CTL_to_PRJ.rkd", "MultiPoint", "Convert Coordinates", kPrj},
+        {"CTL_to_PAC.rkd", "ConvertFile", "Convert File Format", kPac},
+        {"CTL_to_KML.rkd", "ConvertFile", "Convert File Format", kKMLOutputType},
+    };
+    for (const auto& l : launches) {
+      test::WriteBytes(folder_.File("RKDFiles/") + l.file, std::string(l.program) + "\r\n" +
+                                                                l.action + "\r\n" + kCtl + "\r\n" +
+                                                                l.output + "\r\n");
+    }
+    ASSERT_TRUE(Translate_LOAD_Catalogue());
+  }
+  void TearDown() override {
+    platform::ChangeFolder(previous_);
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    ResetCatalogue();
+    EXPECT_TRUE(forms_.Unexpected().empty());
+    EXPECT_EQ(forms_.PendingAnswers(), 0u);
+  }
+
+  std::string Input() const { return test::TestDataPath("shell/SITE_0401.CTL"); }
+  std::string Out(const std::string& name) const { return folder_.File("out/" + name); }
+  static std::string Expected(const std::string& name) {
+    return test::ReadBytes(test::TestDataPath("shell/outputs/" + name));
+  }
+
+  bool Dispatch(const char* output, const char* action, const std::string& path) {
+    QuietWindow window;
+    const TranslateRequest request{kCtl, output, action, Input(), path, ""};
+    return Translate_RUN_Dispatch(request, window, {});
+  }
+
+  // The control file on the output side, as a file conversion leaves it.
+  void ReadInput() {
+    ClearInputSide();
+    ASSERT_TRUE(KOVAFiles_READ_ControlFile(Input()));
+    MoveInputToOutput();
+  }
+
+  test::TempFolder folder_;
+  test::ScopedProgramFolder home_{folder_.File("")};
+  std::string previous_ = platform::CurrentFolder();
+  platform::ScriptedMessages messages_;
+  platform::ScopedMessages useMessages_{messages_};
+  platform::ScriptedForms forms_;
+  platform::ScopedModalForms useForms_{forms_};
+  platform::FixedClock clock_{{2026, 3, 7}};
+  platform::ScopedClock useClock_{clock_};
+};
+
+TEST_F(TranslationOutputsTest, EachRoadWritesItsFileByteForByte) {
+  fs::create_directories(Out(""));
+  const struct {
+    const char* name;
+    std::function<bool(TranslationOutputsTest&, const std::string&)> road;
+  } roads[] = {
+      {"SITE_0402.PRJ",
+       [](TranslationOutputsTest& t, const std::string& path) {
+         t.forms_.Queue("frmCoordinateConversion", ConvertToZone0402);
+         return t.Dispatch(kPrj, "Convert Coordinates", path);
+       }},
+      {"SITE.PAC",
+       [](TranslationOutputsTest& t, const std::string& path) {
+         return t.Dispatch(kPac, "Convert File Format", path);
+       }},
+      {"SITE.KML",
+       [](TranslationOutputsTest& t, const std::string& path) {
+         t.forms_.Queue(kKMLOutForm, ExportKml);
+         return t.Dispatch(kKMLOutputType, "Convert File Format", path);
+       }},
+      {"SITE.PAC",
+       [](TranslationOutputsTest& t, const std::string& path) {
+         Translate_RUN_Batch(t.folder_.File("RKDFiles/CTL_to_PAC.rkd"), t.Input(), path, "");
+         return fs::exists(path);
+       }},
+      {"SITE_GEOGRAPHIC.TXT",
+       [](TranslationOutputsTest& t, const std::string& path) {
+         t.ReadInput();
+         return flex::FlexOut_WRITE_File(path, GeographicLayout());
+       }},
+  };
+  int n = 0;
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.name);
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    const std::string path = Out(std::to_string(n++) + "_" + r.name);
+    ASSERT_TRUE(r.road(*this, path)) << testing::PrintToString(test::MessageTexts(messages_));
+    EXPECT_EQ(test::ReadBytes(path), Expected(r.name));
+    EXPECT_TRUE(InputPoints.empty()) << "handed on, not copied";
+    EXPECT_TRUE(ConversionSettings.ConversionPoints.empty()) << "no copy left behind";
+  }
+}
+
+// A writer that fails after converting leaves the output side unconverted, so the
+// retry converts the same points again, and the buffer holds the converted points
+// only after a written file.
+TEST_F(TranslationOutputsTest, ARetryAfterAFailedExportWritesTheSameBytes) {
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> write;
+  } writers[] = {
+      {"SITE.KML", WriteKml},
+      {"SITE_GEOGRAPHIC.TXT",
+       [](const std::string& path) { return flex::FlexOut_WRITE_File(path, GeographicLayout()); }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    ReadInput();
+    const std::vector<SurveyPoint> before = OutputPoints;
+    EXPECT_FALSE(w.write(Out("no such folder/") + w.name));
+    EXPECT_EQ(OutputPoints, before);
+    fs::create_directories(Out(""));
+    ASSERT_TRUE(w.write(Out(w.name)));
+    EXPECT_EQ(test::ReadBytes(Out(w.name)), Expected(w.name));
+    ASSERT_EQ(OutputPoints.size(), before.size());
+    EXPECT_TRUE(OutputPoints[0].IsGeographic) << "the converted points kept";
+    EXPECT_TRUE(ConversionSettings.ConversionPoints.empty()) << "no copy left behind";
+  }
+}
+
+}  // namespace
+}  // namespace marquill
