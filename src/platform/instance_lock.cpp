@@ -20,10 +20,13 @@ LockState FlockInstanceLock::TryLock() {
   if (fd_ >= 0) return LockState::Taken;
   if (path_.empty()) return LockState::CannotMake;
   // Close-on-exec: a converter the run starts must not go on holding the lock
-  // after the program has ended.
-  const int fd = kind_ == Kind::Folder
-                     ? ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                     : ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // after the program has ended.  The file is never written, so a lock file left
+  // read-only is taken as well; and opened without waiting, so that a pipe left
+  // in its place cannot hold the start up.
+  const int fd =
+      kind_ == Kind::Folder
+          ? ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+          : ::open(path_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) return LockState::CannotMake;
   int locked = 0;
   do {

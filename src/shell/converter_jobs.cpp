@@ -73,13 +73,16 @@ std::string PrintedInteger(int value) {
 
 // Before a job: an empty output file when no ordinary file is there, so that
 // the output has a path the job can give.  `created` tells whether this call made
-// it.
+// it.  Only where any output may be written: not through a link another user left
+// in a shared folder such as /tmp, which would make the file wherever it points.
 bool CREATE_EmptyOutput(const std::string& output, bool& created) {
   created = false;
   const std::string path = platform::ToSlashes(output);
   if (platform::FileExists(path)) return true;
-  const int fd =
-      path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  platform::TextFileWriter writable(path);
+  const int fd = path.empty() || !writable.Open()
+                     ? -1
+                     : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     ReportFailure("The output file could not be created:\r\n" + output);
     return false;

@@ -1,6 +1,8 @@
 #include "shell/converter_jobs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -267,12 +269,22 @@ TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotSt
   const std::string noFolder = base_ + "/no such folder";
   const std::string v = veltrix_;
   const std::string kCannotCarry = "The path can not be given to the converter:\r\n";
+  // A folder everyone may write and only owners may empty (as /tmp), and in it a
+  // link to the data folder that neither this user nor the folder's owner made.
+  const std::string shared = base_ + "/shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string planted = shared + "/planted";
+  fs::create_directory_symlink(data_, planted);
+  // Only a privileged run can give them away; other runs leave the case out.
+  const bool givenAway = ::chown(shared.c_str(), 4243, 4243) == 0 &&
+                         ::lchown(planted.c_str(), 4242, 4242) == 0;
   struct Case {
     std::function<bool()> run;
     std::string message;
     std::string notCreated;  // an output the failed job must not leave behind
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {[&] { return Veltrix_RUN_CHN2GDM(in, noFolder + "/NEW.FLA", v, v, 0, 0); },
        "The output file could not be created:\r\n" + noFolder + "/NEW.FLA", ""},
       {[&] {
@@ -299,6 +311,11 @@ TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotSt
       {[&] { return Veltrix_RUN_TRUV(in + "\n", Data("LEVEL.OUT"), 500, v, v, 0, 0); },
        kCannotCarry + in + "\n", ""},
   };
+  if (givenAway) {
+    cases.push_back({[&] { return Veltrix_RUN_VTX2ARC(in, planted + "/NEW.ALI", v, v, 0, 0); },
+                     "The output file could not be created:\r\n" + planted + "/NEW.ALI",
+                     Data("NEW.ALI")});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     ASSERT_TRUE(platform::ChangeFolder(base_));

@@ -95,5 +95,24 @@ TEST_F(FrmWindowPlacementTest, WindowsOpenCentredOverTheirOwnerAndOnTheScreen) {
   main.close();
 }
 
+// A window opened before its frame is known (here one without any) is placed by
+// its inside: centred over its owner, not shifted by the frame its owner has.
+TEST_F(FrmWindowPlacementTest, AWindowWhoseFrameIsNotKnownIsCentredByItsInside) {
+  frmTranslate main;
+  main.Form_Load();
+  main.show();
+  ASSERT_FALSE(main.frameGeometry() == main.geometry()) << "the owner has a frame";
+  QDialog dialog(&main, Qt::Dialog | Qt::FramelessWindowHint);
+  dialog.resize(120, 60);
+  dialog.show();
+  ASSERT_EQ(dialog.frameGeometry(), dialog.geometry()) << "the dialog has none";
+  // Within the pixel that halving an odd difference in size leaves.
+  const QPoint off = dialog.geometry().center() - main.geometry().center();
+  EXPECT_LE(std::abs(off.x()), 1);
+  EXPECT_LE(std::abs(off.y()), 1);
+  dialog.close();
+  main.close();
+}
+
 }  // namespace
 }  // namespace marquill

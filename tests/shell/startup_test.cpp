@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -200,6 +201,28 @@ TEST(StartupTest, InstanceLocksRefuseASecondCopyAndNameALockThatCannotBeMade) {
   // A lock is let go of with its holder, and its file stays free to take.
   FlockInstanceLock again(Kind::File, file);
   EXPECT_EQ(again.TryLock(), platform::LockState::Taken);
+}
+
+// A lock file an ended copy left behind in a state no copy makes (read-only, or a
+// pipe in its place) is free for the user's next copy, which does not wait on it.
+TEST(StartupTest, ALeftLockFileReadOnlyOrAPipeIsTakenByTheUser) {
+  using platform::FlockInstanceLock;
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  test::TempFolder temp;
+  ASSERT_EQ(::chown(temp.Path().c_str(), who.user, who.group), 0);
+  test::WriteBytes(temp.File("read-only.lock"), "4711\n");
+  fs::permissions(temp.File("read-only.lock"), fs::perms::owner_read);
+  ASSERT_EQ(::mkfifo(temp.File("pipe.lock").c_str(), 0600), 0);
+  for (const char* name : {"read-only.lock", "pipe.lock"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(::chown(temp.File(name).c_str(), who.user, who.group), 0);
+    EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+      FlockInstanceLock lock(FlockInstanceLock::Kind::File, temp.File(name));
+      FlockInstanceLock next(FlockInstanceLock::Kind::File, temp.File(name));
+      return lock.TryLock() == platform::LockState::Taken &&
+             next.TryLock() == platform::LockState::HeldElsewhere;
+    }));
+  }
 }
 
 // As a user who may write the files (not root, who may write anything), a link

@@ -334,15 +334,16 @@ void CentreOverOwner(QWidget* window) {
   if (screen == nullptr) return;
   const QRect available = screen->availableGeometry();
   // Before it is first mapped a window's frame is unknown; its owner's, drawn by
-  // the same window manager, stands in.  Centring the window's inside over its
-  // owner's puts the frames' centres together too.
+  // the same window manager, stands in for keeping it on the screen.  Centring
+  // the window's inside over its owner's puts the frames' centres together too.
   auto frameOf = [](const QWidget* widget) {
     const QRect outer = widget->frameGeometry();
     const QRect inner = widget->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
   };
-  QMargins frame = frameOf(window);
+  const QMargins known = frameOf(window);
+  QMargins frame = known;
   if (frame.isNull() && owner != nullptr) frame = frameOf(owner);
   const QRect over = owner != nullptr ? owner->geometry() : available - frame;
   int x = over.x() + (over.width() - window->width()) / 2;
@@ -351,8 +352,10 @@ void CentreOverOwner(QWidget* window) {
                std::min(x, available.right() + 1 - frame.right() - window->width()));
   y = std::max(available.top() + frame.top(),
                std::min(y, available.bottom() + 1 - frame.bottom() - window->height()));
-  // Moved by its inside, as the frame's size may not be known yet.
-  window->move(x - frame.left(), y - frame.top());
+  // A move places the frame as the window knows it: none yet, before it is
+  // mapped, and then the inside goes where the frame was sent.  So only the
+  // known frame is taken off, or the inside would land a title bar too high.
+  window->move(x - known.left(), y - known.top());
 }
 
 void InstallWindowFitting() {
