@@ -13,7 +13,14 @@ QtInstanceLock::QtInstanceLock(const std::string& folder) {
   if (where.empty()) {
     where = FromQString(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
   }
-  if (where.empty()) where = FromQString(QDir::tempPath());
+  // Without a runtime folder of the user's own (Qt gives none when another user
+  // has taken its name in /tmp), the user's cache folder: a lock in a folder that
+  // every user shares would let any of them keep the others from starting.
+  if (where.empty()) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QDir().mkpath(cache);
+    where = FromQString(cache);
+  }
   lock_ = std::make_unique<FlockInstanceLock>(FlockInstanceLock::Kind::File,
                                               JoinPath(where, kInstanceLockName));
 }
