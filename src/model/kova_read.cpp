@@ -127,6 +127,16 @@ void AppendLine(std::string& lines, std::string_view line) {
   lines += line;
 }
 
+// A point as a reader starts it.
+const SurveyPoint& FreshPoint() {
+  static const SurveyPoint fresh = [] {
+    SurveyPoint point;
+    CoordConvert_INIT_Point(point);
+    return point;
+  }();
+  return fresh;
+}
+
 class KovaReader {
  public:
   KovaReader(KovaFileKind kind, const std::string& path)
@@ -159,8 +169,10 @@ class KovaReader {
     }
     if (lines.Failed()) return CannotOpen();
 
-    // The last point is stored at the end of the file, also after a chain list.
-    StorePoint();
+    // The last point is stored at the end of the file, also after a chain list;
+    // a header block that ends the file (files joined, the last with no point)
+    // adds no empty point after those it closed.
+    if (!laterHeader_ || pointOpened_ || point_ != FreshPoint()) StorePoint();
     if (chainMode_) StoreChain();
 
     InputHeader = std::move(header_);
@@ -173,15 +185,18 @@ class KovaReader {
   bool HandleRecord(std::string_view line) {
     const Tag tag = TagOf(line);
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
-    if (headerMode_ && kind_ != KovaFileKind::Control && IsHeaderBlockPointRecord(tag)) {
+    if (headerMode_ && (kind_ != KovaFileKind::Control || laterHeader_) &&
+        IsHeaderBlockPointRecord(tag)) {
       return KeepHeaderPointRecord(tag, line, value);
     }
     return PlaceRecord(tag, line, value);
   }
 
   // A points-and-chains or project file starts every point afresh at its "AC:",
-  // so a point record in the header block has no point to go to.  It is checked
-  // as a point's record is, with the same message, and kept whole with the header.
+  // so a point record in the header block has no point to go to; nor has one in a
+  // later header block of a control file (files joined one after another).  It
+  // is checked as a point's record is, with the same message, and kept whole with
+  // the header.
   bool KeepHeaderPointRecord(Tag tag, std::string_view line, std::string_view value) {
     SurveyPoint checked;
     CoordConvert_INIT_Point(checked);
@@ -190,9 +205,9 @@ class KovaReader {
     std::swap(checked, point_);
     if (!valid) return false;
     AppendLine(header_.HeaderPointLines, line);
-    header_.HeaderPointLinesType = kind_ == KovaFileKind::PointsAndChains
-                                       ? kKovaPointsAndChainsFilesLabel
-                                       : kKovaProjectFilesLabel;
+    header_.HeaderPointLinesType = kind_ == KovaFileKind::PointsAndChains ? kKovaPointsAndChainsFilesLabel
+                                   : kind_ == KovaFileKind::Project       ? kKovaProjectFilesLabel
+                                                                          : kKovaControlFilesLabel;
     return true;
   }
 
@@ -340,6 +355,15 @@ class KovaReader {
   // characters of its value count.
   void OpenBlock(std::string_view value) {
     if (value.starts_with("PR")) {
+      // A header block after points (files joined one after another) closes the
+      // point under construction as any block opener does; its records are the
+      // header's, not the next point's.
+      if (!headerMode_ && (pointOpened_ || (laterHeader_ && point_ != FreshPoint()))) {
+        StorePoint();
+        CoordConvert_INIT_Point(point_);
+        laterHeader_ = true;
+        pointOpened_ = false;
+      }
       headerMode_ = true;
       return;
     }
@@ -514,6 +538,7 @@ class KovaReader {
   bool headerMode_ = false;
   bool chainMode_ = false;
   bool pointOpened_ = false;  // an "AC:" has opened the point under construction
+  bool laterHeader_ = false;  // a header block has closed a point: no first block now
   std::int64_t lineNumber_ = 0;
 };
 
