@@ -42,15 +42,15 @@ struct KovaReaderWords {
 KovaReaderWords WordsOf(KovaFileKind kind) {
   switch (kind) {
     case KovaFileKind::Control:
-      return {"Invalid KOVA Control File", "An KOVA Control File can not contain blank lines."};
+      return {kova_words::kControlTitle, "An KOVA Control File can not contain blank lines."};
     case KovaFileKind::PointsAndChains:
-      return {"Invalid KOVA Points and Chains File",
+      return {kova_words::kPointsAndChainsTitle,
               "An KOVA Points and Chains File can not contain blank lines."};
     case KovaFileKind::Project:
       break;
   }
   // Project, edited project and calculated files alike.
-  return {"Invalid KOVA File", "An KOVA File can not contain blank lines."};
+  return {kova_words::kProjectTitle, "An KOVA File can not contain blank lines."};
 }
 
 // The records a reader tells apart, by their two letters before the colon.
@@ -221,28 +221,28 @@ class KovaReader {
         OpenBlock(value);
         return true;
       case Tag::PN:
-        if (value.size() > 8) return FieldError("Point Name can not exceeed 8 characters.");
+        if (value.size() > kKovaNameWidth) return FieldError(kova_words::kNameTooLong);
         point_.Name = value;
         return true;
 
       case Tag::LT:
-        return ReadAngle(value, point_.Latitude, "Latitude must be numeric.");
+        return ReadAngle(value, point_.Latitude, kova_words::kLatitude);
       case Tag::LG:
-        return ReadAngle(value, point_.Longitude, "Longitude must be numeric.");
+        return ReadAngle(value, point_.Longitude, kova_words::kLongitude);
       case Tag::CA:
-        return ReadAngle(value, point_.ConvergenceAngle, "Convergance Angle must be numeric.");
+        return ReadAngle(value, point_.ConvergenceAngle, kova_words::kConvergence);
       case Tag::SX:
-        return ReadSingle(value, point_.EastingError, "Easting Error Estimate must be numeric.");
+        return ReadSingle(value, point_.EastingError, kova_words::kEastingError);
       case Tag::SY:
-        return ReadSingle(value, point_.NorthingError, "Northing Error Estimate must be numeric.");
+        return ReadSingle(value, point_.NorthingError, kova_words::kNorthingError);
       case Tag::SZ:
-        return ReadSingle(value, point_.HeightError, "Elevation Error Estimate must be numeric.");
+        return ReadSingle(value, point_.HeightError, kova_words::kElevationError);
       case Tag::HE:
-        return ReadDouble(value, point_.EllipsoidHeight, "Ellipsoid Height must be numeric.");
+        return ReadDouble(value, point_.EllipsoidHeight, kova_words::kEllipsoidHeight);
       case Tag::HG:
-        return ReadDouble(value, point_.GeoidHeight, "Geoid Height must be numeric.");
+        return ReadDouble(value, point_.GeoidHeight, kova_words::kGeoidHeight);
       case Tag::SF:
-        return ReadDouble(value, point_.ScaleFactor, "Scale Factor must be numeric.");
+        return ReadDouble(value, point_.ScaleFactor, kova_words::kScaleFactor);
 
       case Tag::PD:
         AppendLine(point_.DescriptionLines, line);
@@ -445,19 +445,21 @@ class KovaReader {
     switch (tag) {
       case Tag::XC:
       case Tag::XX:
-        if (!ReadDouble(value, point_.Easting, "Easting Coordinate must be numeric.")) return false;
+        if (!ReadDouble(value, point_.Easting, kova_words::kEasting)) return false;
         point_.HorizontalControl = known;
         return true;
       case Tag::YC:
       case Tag::YY:
-        if (!ReadDouble(value, point_.Northing, "Northing Coordinate must be numeric."))
+        if (!ReadDouble(value, point_.Northing, kova_words::kNorthing))
           return false;
         point_.HorizontalControl = known;
         return true;
       default: {
         // The project reader titles this one message differently from its others.
-        const char* title = known && kind_ == KovaFileKind::Project ? "Invalid File" : words_.title;
-        if (!ReadDouble(value, point_.Elevation, "Elevation Coordinate must be numeric.", title))
+        const char* title = known && kind_ == KovaFileKind::Project
+                                ? kova_words::kProjectKnownElevationTitle
+                                : words_.title;
+        if (!ReadDouble(value, point_.Elevation, kova_words::kElevation, title))
           return false;
         point_.VerticalControl = known;
         return true;
