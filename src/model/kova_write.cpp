@@ -87,13 +87,17 @@ class KovaWriter {
   bool Write() {
     ChooseOutputFlags();
     ChooseFileUnit();
-    if (!CheckPoints()) return false;
     TellOfAngleFormat();
     if (!file_.Open()) return CannotWrite();
     const platform::DateTime now = platform::CurrentClock().Now();
 
     WriteHeader(now);
-    for (const SurveyPoint& point : OutputPoints) {
+    // Each point is checked as it comes, while its values are at hand: a second
+    // pass over every point first would cost a large file a third of its time.
+    // A refused point leaves the file uncommitted, so the target stays as it was.
+    for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
+      const SurveyPoint& point = OutputPoints[k];
+      if (!TakenBack(point) && !CheckPoint(k)) return false;
       WritePoint(point);
       if (lines_.size() >= kLinesBlockSize) PassLinesOn();
     }
@@ -154,30 +158,25 @@ class KovaWriter {
     return false;
   }
 
-  // Every point is checked before the file is opened, as its reader would check
-  // the records it makes: a file the reader refuses is never written.
-  bool CheckPoints() const {
-    for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
-      const SurveyPoint& point = OutputPoints[k];
-      if (point.Name.size() > kKovaNameWidth) return Refuse(k, kova_words::kNameTooLong);
-      if (HasOnlyPlainValues(point)) continue;
-      if (const char* detail = ValueTheReaderRefuses(point)) {
-        const bool knownElevation =
-            detail == kova_words::kElevation && kind_ == KovaFileKind::Project &&
-            point.VerticalControl;
-        return Refuse(k, detail, knownElevation ? kova_words::kProjectKnownElevationTitle : nullptr);
-      }
-    }
-    return true;
+  // A point whose records its reader would refuse is not written: the reader's
+  // words name it, and the file is given up.
+  bool CheckPoint(std::size_t k) const {
+    const SurveyPoint& point = OutputPoints[k];
+    if (point.Name.size() > kKovaNameWidth) return Refuse(k, kova_words::kNameTooLong);
+    const char* detail = ValueTheReaderRefuses(point);
+    if (detail == nullptr) return true;
+    const bool knownElevation = detail == kova_words::kElevation &&
+                                kind_ == KovaFileKind::Project && point.VerticalControl;
+    return Refuse(k, detail, knownElevation ? kova_words::kProjectKnownElevationTitle : nullptr);
   }
 
-  // A few comparisons that pass for every point a survey gives, NoValue included;
-  // NaN fails them.
-  static bool HasOnlyPlainValues(const SurveyPoint& point) {
+  // A few comparisons that pass for every point a survey gives, NoValue included
+  // (NaN fails them): its reader takes back every record it makes.
+  static bool TakenBack(const SurveyPoint& point) {
     const auto length = [](double value) { return std::fabs(value) <= kPlainLengthBound; };
     const auto single = [](float value) { return std::fabs(value) <= kPlainSingleBound; };
     const auto angle = [](double value) { return std::fabs(value) <= kPlainAngleBound; };
-    return length(point.Northing) && length(point.Easting) && length(point.Elevation) &&
+    return point.Name.size() <= kKovaNameWidth && length(point.Northing) && length(point.Easting) && length(point.Elevation) &&
            length(point.EllipsoidHeight) && length(point.GeoidHeight) &&
            length(point.ScaleFactor) && single(point.NorthingError) &&
            single(point.EastingError) && single(point.HeightError) && angle(point.Latitude) &&
