@@ -92,12 +92,14 @@ class KovaWriter {
     const platform::DateTime now = platform::CurrentClock().Now();
 
     WriteHeader(now);
-    // Each point is checked as it comes, while its values are at hand: a second
-    // pass over every point first would cost a large file a third of its time.
-    // A refused point leaves the file uncommitted, so the target stays as it was.
-    for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
-      const SurveyPoint& point = OutputPoints[k];
-      if (!TakenBack(point) && !CheckPoint(k)) return false;
+    // Each point is checked as it comes, while its values are at hand: a pass of
+    // its own over every point first costs a large file of plain points a quarter
+    // more time.  A refused point leaves the file uncommitted, so the target
+    // stays as it was and no part of the file is left anywhere.
+    for (const SurveyPoint& point : OutputPoints) {
+      if (!TakenBack(point)) [[unlikely]] {
+        if (!CheckPoint(point)) return false;
+      }
       WritePoint(point);
       if (lines_.size() >= kLinesBlockSize) PassLinesOn();
     }
@@ -160,8 +162,8 @@ class KovaWriter {
 
   // A point whose records its reader would refuse is not written: the reader's
   // words name it, and the file is given up.
-  bool CheckPoint(std::size_t k) const {
-    const SurveyPoint& point = OutputPoints[k];
+  [[gnu::noinline, gnu::cold]] bool CheckPoint(const SurveyPoint& point) const {
+    const std::size_t k = static_cast<std::size_t>(&point - OutputPoints.data());
     if (point.Name.size() > kKovaNameWidth) return Refuse(k, kova_words::kNameTooLong);
     const char* detail = ValueTheReaderRefuses(point);
     if (detail == nullptr) return true;
@@ -185,7 +187,7 @@ class KovaWriter {
 
   // The reader's words for the first record of the point it would refuse, as the
   // point's records are written; nothing when it takes them all.
-  const char* ValueTheReaderRefuses(const SurveyPoint& point) const {
+  [[gnu::noinline, gnu::cold]] const char* ValueTheReaderRefuses(const SurveyPoint& point) const {
     const auto length = [this](double value, const std::string& units, int decimals) {
       return platform::ParseNumber(platform::FormatFixed(InFileUnit(value, units), decimals))
           .has_value();
@@ -288,7 +290,10 @@ class KovaWriter {
     return convertLengths_ ? Distances_CONVERT_Units(value, units, fileUnit_) : value;
   }
 
-  void LengthRecord(std::string_view tag, double value, const std::string& units, int decimals) {
+  // Inlined into the point's records, as it was before the checks made the
+  // compiler weigh it otherwise: a point writes up to eight lengths.
+  [[gnu::always_inline]] void LengthRecord(std::string_view tag, double value,
+                                           const std::string& units, int decimals) {
     NumberRecord(tag, InFileUnit(value, units), decimals);
   }
 
