@@ -274,6 +274,19 @@ class KovaWriter {
     lines_ += kCrLf;
   }
 
+  // Header lines kept from another type of file may hold a blank line (an SRV
+  // header record of "#" alone), which the reader refuses: it carries nothing, and
+  // is left out.
+  void KeptHeaderLines(std::string_view lines) {
+    while (!lines.empty()) {
+      const std::size_t end = lines.find(kCrLf);
+      const std::string_view line = lines.substr(0, end);
+      if (!platform::TrimEndSpaces(line).empty()) Record("", line);
+      if (end == std::string_view::npos) break;
+      lines.remove_prefix(end + kCrLf.size());
+    }
+  }
+
   void NumberRecord(std::string_view tag, double value, int decimals) {
     lines_ += tag;
     platform::AppendFixed(lines_, value, decimals);
@@ -315,7 +328,7 @@ class KovaWriter {
   void WriteHeader(const platform::DateTime& now) {
     TextRecord("", OutputHeader.ProjectLine);
     Record("AC:", "PR");
-    KeptLines(OutputHeader.HeaderLines);
+    KeptHeaderLines(OutputHeader.HeaderLines);
     if (TakesHeaderPointLines()) KeptLines(OutputHeader.HeaderPointLines);
 
     std::string_view system;

@@ -140,6 +140,18 @@ TEST_F(KovaWriteTest, WritingAWrittenFileAgainKeepsItsOldDatedRecordsAsHeaderLin
                                               kVersionLine, "DT:12/31/2025", "AC:PD", "PN:"}));
 }
 
+TEST_F(KovaWriteTest, BlankHeaderLinesKeptFromAnotherFileAreLeftOut) {
+  // An SRV header record of "#" alone is kept as an empty line.
+  OutputHeader.HeaderLines = "OB:SMITH\r\n\r\n   \r\nWE:CLEAR\r\n";
+  OutputPoints.resize(1);
+  const std::string path = folder.File("OUT.CTL");
+  ASSERT_TRUE(KOVAFiles_WRITE_ControlFile(path));
+  ASSERT_TRUE(KOVAFiles_READ_ControlFile(path));
+  EXPECT_EQ(InputHeader.HeaderLines, "OB:SMITH\r\nWE:CLEAR\r\n" + std::string(kVersionLine) +
+                                         "\r\n" + kDateLine);
+  EXPECT_TRUE(script.Shown().empty());
+}
+
 // Point records kept with the header of a points-and-chains or project file go
 // back only into a file of that type: the control reader would give them to the
 // first point, the points-and-chains reader refuses control coordinates.
