@@ -205,9 +205,10 @@ class KovaReader {
     std::swap(checked, point_);
     if (!valid) return false;
     AppendLine(header_.HeaderPointLines, line);
-    header_.HeaderPointLinesType = kind_ == KovaFileKind::PointsAndChains ? kKovaPointsAndChainsFilesLabel
-                                   : kind_ == KovaFileKind::Project       ? kKovaProjectFilesLabel
-                                                                          : kKovaControlFilesLabel;
+    header_.HeaderPointLinesType = kind_ == KovaFileKind::PointsAndChains
+                                       ? kKovaPointsAndChainsFilesLabel
+                                   : kind_ == KovaFileKind::Project ? kKovaProjectFilesLabel
+                                                                    : kKovaControlFilesLabel;
     return true;
   }
 
@@ -450,8 +451,7 @@ class KovaReader {
         return true;
       case Tag::YC:
       case Tag::YY:
-        if (!ReadDouble(value, point_.Northing, kova_words::kNorthing))
-          return false;
+        if (!ReadDouble(value, point_.Northing, kova_words::kNorthing)) return false;
         point_.HorizontalControl = known;
         return true;
       default: {
@@ -459,8 +459,7 @@ class KovaReader {
         const char* title = known && kind_ == KovaFileKind::Project
                                 ? kova_words::kProjectKnownElevationTitle
                                 : words_.title;
-        if (!ReadDouble(value, point_.Elevation, kova_words::kElevation, title))
-          return false;
+        if (!ReadDouble(value, point_.Elevation, kova_words::kElevation, title)) return false;
         point_.VerticalControl = known;
         return true;
       }

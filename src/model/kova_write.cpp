@@ -178,11 +178,12 @@ class KovaWriter {
     const auto length = [](double value) { return std::fabs(value) <= kPlainLengthBound; };
     const auto single = [](float value) { return std::fabs(value) <= kPlainSingleBound; };
     const auto angle = [](double value) { return std::fabs(value) <= kPlainAngleBound; };
-    return point.Name.size() <= kKovaNameWidth && length(point.Northing) && length(point.Easting) && length(point.Elevation) &&
-           length(point.EllipsoidHeight) && length(point.GeoidHeight) &&
-           length(point.ScaleFactor) && single(point.NorthingError) &&
-           single(point.EastingError) && single(point.HeightError) && angle(point.Latitude) &&
-           angle(point.Longitude) && angle(point.ConvergenceAngle);
+    return point.Name.size() <= kKovaNameWidth && length(point.Northing) &&
+           length(point.Easting) && length(point.Elevation) && length(point.EllipsoidHeight) &&
+           length(point.GeoidHeight) && length(point.ScaleFactor) &&
+           single(point.NorthingError) && single(point.EastingError) &&
+           single(point.HeightError) && angle(point.Latitude) && angle(point.Longitude) &&
+           angle(point.ConvergenceAngle);
   }
 
   // The reader's words for the first record of the point it would refuse, as the
