@@ -391,6 +391,13 @@ bool HasBreak(std::string_view word) {
   return word.find_first_of(" \r\n") != std::string_view::npos;
 }
 
+// A description word of a point goes out only where the reader takes it back as
+// one: the first after the id whatever it looks like, a later one only when it
+// looks like nothing else.
+bool IsPointWordKept(std::string_view word, bool first) {
+  return !HasBreak(word) && (first || KindOf(word) == WordKind::Description);
+}
+
 // The leading words of a point record.  One that the reader would not take back
 // in its place (a geometry other than P or C, a class other than G, F, X or U, a
 // group that is not a plain whole number) is left out, as a group that is no
@@ -426,9 +433,28 @@ bool IsChainWordMisread(std::string_view word) {
          word.find('+') != std::string_view::npos;
 }
 
+// Without a feature code before them, the first would be read as the code.
+bool IsChainWordKept(std::string_view word, const ChainRecord& chain) {
+  return !chain.FeatureCode.empty() && !IsChainWordMisread(word);
+}
+
+// "Point 'A': '2', 'FT'": the words a point or chain lost, the first ten of them.
+std::string LeftOutLine(const std::string& who, const std::vector<std::string_view>& words) {
+  constexpr std::size_t kWordsShown = 10;
+  std::string line = who + ":";
+  for (std::size_t k = 0; k < words.size() && k < kWordsShown; ++k) {
+    line += k == 0 ? " '" : ", '";
+    line += words[k];
+    line += "'";
+  }
+  if (words.size() > kWordsShown) line += ", ...";
+  return line;
+}
+
 // Names, codes and description words go out bare and are read back word by word.
-// One that would be read as something else is refused before anything is
-// written, naming the point or chain, the field and the word.
+// A name or code that would be read as something else is refused before anything
+// is written, naming the point or chain, the field and the word.  A description
+// word that would is left out of the file; the check lists it for the user.
 class WordCheck {
  public:
   bool Point(const SurveyPoint& point) {
@@ -439,14 +465,16 @@ class WordCheck {
       return Refuse("Point '" + point.Name + "'", "feature code", point.FeatureCode);
     }
     SplitDescription(point.DescriptionLines, "PD:", scratch_, words_);
-    const std::vector<std::string_view>& words = words_;
-    // The first word after the id is taken as a description whatever it looks
-    // like; the later ones are taken for what they look like.
-    for (std::size_t k = 0; k < words.size(); ++k) {
-      if (HasBreak(words[k]) || (k > 0 && KindOf(words[k]) != WordKind::Description)) {
-        return Refuse("Point '" + point.Name + "'", "description word", words[k]);
+    leftOut_.clear();
+    bool anyKept = false;
+    for (std::string_view word : words_) {
+      if (IsPointWordKept(word, !anyKept)) {
+        anyKept = true;
+      } else {
+        leftOut_.push_back(word);
       }
     }
+    if (!leftOut_.empty()) left_.Add(LeftOutLine("Point '" + point.Name + "'", leftOut_));
     return true;
   }
 
@@ -458,15 +486,22 @@ class WordCheck {
       return Refuse(who, "feature code", chain.FeatureCode);
     }
     SplitDescription(chain.DescriptionLines, "CD:", scratch_, words_);
-    const std::vector<std::string_view>& words = words_;
-    for (std::string_view word : words) {
-      if (IsChainWordMisread(word)) return Refuse(who, "description word", word);
+    leftOut_.clear();
+    for (std::string_view word : words_) {
+      if (!IsChainWordKept(word, chain)) leftOut_.push_back(word);
     }
-    // Without a code the first description word would be read as the code.
-    if (chain.FeatureCode.empty() && !words.empty()) {
-      return Refuse(who, "description word", words.front());
-    }
+    if (!leftOut_.empty()) left_.Add(LeftOutLine(who, leftOut_));
     return true;
+  }
+
+  // Once the file is written: which points and chains lost which words.
+  void TellOfWordsLeftOut(const std::string& path) const {
+    if (left_.Empty()) return;
+    platform::MsgBox("The file '" + path +
+                         "' was written without these description words, which would have been "
+                         "read back as something else:" +
+                         left_.Lines(),
+                     Buttons::OK, Icon::Exclamation, "Description Words Left Out");
   }
 
  private:
@@ -479,6 +514,8 @@ class WordCheck {
 
   std::string scratch_;
   std::vector<std::string_view> words_;
+  std::vector<std::string_view> leftOut_;
+  formats::ChangeList left_;
 };
 
 std::string FormatLength(double value, std::string_view fromUnits, std::string_view outputUnit) {
@@ -505,7 +542,12 @@ void AppendPoint(std::string& out, const SurveyPoint& point, std::string_view ou
   thread_local std::string scratch;
   thread_local std::vector<std::string_view> words;
   SplitDescription(point.DescriptionLines, "PD:", scratch, words);
-  for (std::string_view word : words) add(word);
+  bool anyKept = false;
+  for (std::string_view word : words) {
+    if (!IsPointWordKept(word, !anyKept)) continue;
+    add(word);
+    anyKept = true;
+  }
 }
 
 // "BEGIN", the name and the chain's words, each followed by one blank.  Words the
@@ -528,7 +570,9 @@ std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter) {
   std::string scratch;
   std::vector<std::string_view> words;
   SplitDescription(chain.DescriptionLines, "CD:", scratch, words);
-  for (std::string_view word : words) add(word);
+  for (std::string_view word : words) {
+    if (IsChainWordKept(word, chain)) add(word);
+  }
   return line;
 }
 
@@ -768,6 +812,7 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     file.WriteLine(std::string_view(OutputChains[c].ExtraLines).substr(blocksFrom[c]));
   }
   if (!file.Commit()) return formats::ReportCannotWrite(path);
+  check.TellOfWordsLeftOut(path);
   return true;
 }
 

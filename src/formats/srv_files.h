@@ -19,7 +19,9 @@ inline constexpr const char* kSrvFilesLabel = "CAiCE SRV Files (*.SRV)";
 bool SRVFiles_READ_File(const std::string& path);
 
 // Writes OutputHeader, OutputPoints and OutputChains.  Refuses geographic data,
-// and any point or chain whose words the reader would take for something else.
+// and any point or chain whose name or code the reader would take for something
+// else; a description word it would is left out, and once the file is written
+// one message lists the words left out.
 // Marks the points written in chain blocks as no longer pending, leaves each
 // chain's blocks in its ExtraLines and clears Keep of a chain of fewer than two
 // points.  False after a message, with no file written.

@@ -257,16 +257,14 @@ bool CheckWidths(const SurveyPoint& point, const RowNumbers& numbers) {
   if (numbers.elevationText.size() > kHeightWidth) {
     return RefuseWide(point, "elevation", numbers.elevationText, kHeightWidth);
   }
-  if (point.FeatureCode.size() > kRemarkWidth) {
-    return RefuseWide(point, "feature code", point.FeatureCode, kRemarkWidth);
-  }
   return true;
 }
 
-// The remark column: the feature code, or "HMOD" for a height-modernization
-// station, whose comment line then leaves the point.
+// The remark column: the feature code, cut to its columns (a wider one would
+// shift the accuracy codes), or "HMOD" for a height-modernization station, whose
+// comment line then leaves the point.
 std::string RemarkOf(SurveyPoint& point) {
-  if (!point.FeatureCode.empty()) return point.FeatureCode;
+  if (!point.FeatureCode.empty()) return point.FeatureCode.substr(0, kRemarkWidth);
   std::string& lines = point.ExtraLines;
   const std::size_t at = lines.find(kHeightModernization);
   if (at == std::string::npos) return {};
@@ -434,9 +432,14 @@ bool WSIFiles_WRITE_File(const std::string& path) {
   // it is written.
   std::vector<RowNumbers> numbers;
   numbers.reserve(OutputPoints.size());
+  formats::ChangeList cut;
   for (const SurveyPoint& point : OutputPoints) {
     numbers.push_back(NumbersOf(point, outputUnit));
     if (!CheckWidths(point, numbers.back())) return false;
+    if (point.FeatureCode.size() > kRemarkWidth) {
+      cut.Add("Point '" + point.Name + "': '" + point.FeatureCode + "' as '" +
+              point.FeatureCode.substr(0, kRemarkWidth) + "'");
+    }
   }
   const std::string_view code = formats::UnitCodeOf(outputUnit);
   if (!code.empty()) header.Reference.HorizontalUnits = code;
@@ -471,6 +474,12 @@ bool WSIFiles_WRITE_File(const std::string& path) {
   if (!ungrouped.empty()) writeGroup({}, ungrouped);
 
   if (!file.Commit()) return formats::ReportCannotWrite(path);
+  if (!cut.Empty()) {
+    platform::MsgBox("The file '" + path + "' was written with these feature codes cut to the " +
+                         platform::FormatInteger(static_cast<long long>(kRemarkWidth)) +
+                         " columns a summary index file has for them:" + cut.Lines(),
+                     Buttons::OK, Icon::Exclamation, "Feature Codes Cut");
+  }
   return true;
 }
 

@@ -15,8 +15,10 @@ inline constexpr const char* kWsiFilesLabel = "Zudazodoz Summary Index Files (*.
 bool WSIFiles_READ_File(const std::string& path);
 
 // Writes OutputHeader and OutputPoints.  Refuses geographic data, an empty point
-// list and any field wider than its columns, naming the point and the field;
-// false after a message, with no file written.  Converted coordinates are stored
+// list and any name or number wider than its columns, naming the point and the
+// field; false after a message, with no file written.  A feature code wider than
+// the remark's columns is cut to them, and once the file is written one message
+// lists the codes cut.  Converted coordinates are stored
 // back into the points, the header's horizontal unit becomes the file's unit code
 // and the lines the header block and the rows carry leave the header and points.
 bool WSIFiles_WRITE_File(const std::string& path);

@@ -7,6 +7,7 @@
 // its output side.  Every operation that fails tells the user in a message box of
 // its own and returns false; the caller shows nothing more.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,32 @@ inline constexpr const char* kKovaPointsAndChainsFilesLabel =
 inline constexpr const char* kKovaProjectFilesLabel = "KOVA Project Files (*.PRJ)";
 inline constexpr const char* kKovaEditedProjectFilesLabel = "KOVA Edited Project Files (*.EDI)";
 inline constexpr const char* kKovaCalculatedFilesLabel = "KOVA Calculated Files (*.CAL)";
+
+// The readers' words for a value they refuse, which the writers use too: a
+// writer refuses, before it writes anything, a value its reader would refuse.
+namespace kova_words {
+inline constexpr const char* kControlTitle = "Invalid KOVA Control File";
+inline constexpr const char* kPointsAndChainsTitle = "Invalid KOVA Points and Chains File";
+inline constexpr const char* kProjectTitle = "Invalid KOVA File";
+// The project reader's title for a known elevation that is not numeric.
+inline constexpr const char* kProjectKnownElevationTitle = "Invalid File";
+inline constexpr const char* kNameTooLong = "Point Name can not exceeed 8 characters.";
+inline constexpr const char* kEasting = "Easting Coordinate must be numeric.";
+inline constexpr const char* kNorthing = "Northing Coordinate must be numeric.";
+inline constexpr const char* kElevation = "Elevation Coordinate must be numeric.";
+inline constexpr const char* kEastingError = "Easting Error Estimate must be numeric.";
+inline constexpr const char* kNorthingError = "Northing Error Estimate must be numeric.";
+inline constexpr const char* kElevationError = "Elevation Error Estimate must be numeric.";
+inline constexpr const char* kLatitude = "Latitude must be numeric.";
+inline constexpr const char* kLongitude = "Longitude must be numeric.";
+inline constexpr const char* kConvergence = "Convergance Angle must be numeric.";
+inline constexpr const char* kEllipsoidHeight = "Ellipsoid Height must be numeric.";
+inline constexpr const char* kGeoidHeight = "Geoid Height must be numeric.";
+inline constexpr const char* kScaleFactor = "Scale Factor must be numeric.";
+}  // namespace kova_words
+
+// The longest point name the readers take.
+inline constexpr std::size_t kKovaNameWidth = 8;
 
 // Readers.  True when the whole file was read: InputHeader and InputPoints (at
 // least one point) are replaced, and for the points-and-chains and project

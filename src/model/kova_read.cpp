@@ -42,15 +42,15 @@ struct KovaReaderWords {
 KovaReaderWords WordsOf(KovaFileKind kind) {
   switch (kind) {
     case KovaFileKind::Control:
-      return {"Invalid KOVA Control File", "An KOVA Control File can not contain blank lines."};
+      return {kova_words::kControlTitle, "An KOVA Control File can not contain blank lines."};
     case KovaFileKind::PointsAndChains:
-      return {"Invalid KOVA Points and Chains File",
+      return {kova_words::kPointsAndChainsTitle,
               "An KOVA Points and Chains File can not contain blank lines."};
     case KovaFileKind::Project:
       break;
   }
   // Project, edited project and calculated files alike.
-  return {"Invalid KOVA File", "An KOVA File can not contain blank lines."};
+  return {kova_words::kProjectTitle, "An KOVA File can not contain blank lines."};
 }
 
 // The records a reader tells apart, by their two letters before the colon.
@@ -127,6 +127,16 @@ void AppendLine(std::string& lines, std::string_view line) {
   lines += line;
 }
 
+// A point as a reader starts it.
+const SurveyPoint& FreshPoint() {
+  static const SurveyPoint fresh = [] {
+    SurveyPoint point;
+    CoordConvert_INIT_Point(point);
+    return point;
+  }();
+  return fresh;
+}
+
 class KovaReader {
  public:
   KovaReader(KovaFileKind kind, const std::string& path)
@@ -159,8 +169,10 @@ class KovaReader {
     }
     if (lines.Failed()) return CannotOpen();
 
-    // The last point is stored at the end of the file, also after a chain list.
-    StorePoint();
+    // The last point is stored at the end of the file, also after a chain list;
+    // a header block that ends the file (files joined, the last with no point)
+    // adds no empty point after those it closed.
+    if (!laterHeader_ || pointOpened_ || point_ != FreshPoint()) StorePoint();
     if (chainMode_) StoreChain();
 
     InputHeader = std::move(header_);
@@ -173,15 +185,18 @@ class KovaReader {
   bool HandleRecord(std::string_view line) {
     const Tag tag = TagOf(line);
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
-    if (headerMode_ && kind_ != KovaFileKind::Control && IsHeaderBlockPointRecord(tag)) {
+    if (headerMode_ && (kind_ != KovaFileKind::Control || laterHeader_) &&
+        IsHeaderBlockPointRecord(tag)) {
       return KeepHeaderPointRecord(tag, line, value);
     }
     return PlaceRecord(tag, line, value);
   }
 
   // A points-and-chains or project file starts every point afresh at its "AC:",
-  // so a point record in the header block has no point to go to.  It is checked
-  // as a point's record is, with the same message, and kept whole with the header.
+  // so a point record in the header block has no point to go to; nor has one in a
+  // later header block of a control file (files joined one after another).  It
+  // is checked as a point's record is, with the same message, and kept whole with
+  // the header.
   bool KeepHeaderPointRecord(Tag tag, std::string_view line, std::string_view value) {
     SurveyPoint checked;
     CoordConvert_INIT_Point(checked);
@@ -192,7 +207,8 @@ class KovaReader {
     AppendLine(header_.HeaderPointLines, line);
     header_.HeaderPointLinesType = kind_ == KovaFileKind::PointsAndChains
                                        ? kKovaPointsAndChainsFilesLabel
-                                       : kKovaProjectFilesLabel;
+                                   : kind_ == KovaFileKind::Project ? kKovaProjectFilesLabel
+                                                                    : kKovaControlFilesLabel;
     return true;
   }
 
@@ -206,28 +222,28 @@ class KovaReader {
         OpenBlock(value);
         return true;
       case Tag::PN:
-        if (value.size() > 8) return FieldError("Point Name can not exceeed 8 characters.");
+        if (value.size() > kKovaNameWidth) return FieldError(kova_words::kNameTooLong);
         point_.Name = value;
         return true;
 
       case Tag::LT:
-        return ReadAngle(value, point_.Latitude, "Latitude must be numeric.");
+        return ReadAngle(value, point_.Latitude, kova_words::kLatitude);
       case Tag::LG:
-        return ReadAngle(value, point_.Longitude, "Longitude must be numeric.");
+        return ReadAngle(value, point_.Longitude, kova_words::kLongitude);
       case Tag::CA:
-        return ReadAngle(value, point_.ConvergenceAngle, "Convergance Angle must be numeric.");
+        return ReadAngle(value, point_.ConvergenceAngle, kova_words::kConvergence);
       case Tag::SX:
-        return ReadSingle(value, point_.EastingError, "Easting Error Estimate must be numeric.");
+        return ReadSingle(value, point_.EastingError, kova_words::kEastingError);
       case Tag::SY:
-        return ReadSingle(value, point_.NorthingError, "Northing Error Estimate must be numeric.");
+        return ReadSingle(value, point_.NorthingError, kova_words::kNorthingError);
       case Tag::SZ:
-        return ReadSingle(value, point_.HeightError, "Elevation Error Estimate must be numeric.");
+        return ReadSingle(value, point_.HeightError, kova_words::kElevationError);
       case Tag::HE:
-        return ReadDouble(value, point_.EllipsoidHeight, "Ellipsoid Height must be numeric.");
+        return ReadDouble(value, point_.EllipsoidHeight, kova_words::kEllipsoidHeight);
       case Tag::HG:
-        return ReadDouble(value, point_.GeoidHeight, "Geoid Height must be numeric.");
+        return ReadDouble(value, point_.GeoidHeight, kova_words::kGeoidHeight);
       case Tag::SF:
-        return ReadDouble(value, point_.ScaleFactor, "Scale Factor must be numeric.");
+        return ReadDouble(value, point_.ScaleFactor, kova_words::kScaleFactor);
 
       case Tag::PD:
         AppendLine(point_.DescriptionLines, line);
@@ -340,6 +356,15 @@ class KovaReader {
   // characters of its value count.
   void OpenBlock(std::string_view value) {
     if (value.starts_with("PR")) {
+      // A header block after points (files joined one after another) closes the
+      // point under construction as any block opener does; its records are the
+      // header's, not the next point's.
+      if (!headerMode_ && (pointOpened_ || (laterHeader_ && point_ != FreshPoint()))) {
+        StorePoint();
+        CoordConvert_INIT_Point(point_);
+        laterHeader_ = true;
+        pointOpened_ = false;
+      }
       headerMode_ = true;
       return;
     }
@@ -421,20 +446,20 @@ class KovaReader {
     switch (tag) {
       case Tag::XC:
       case Tag::XX:
-        if (!ReadDouble(value, point_.Easting, "Easting Coordinate must be numeric.")) return false;
+        if (!ReadDouble(value, point_.Easting, kova_words::kEasting)) return false;
         point_.HorizontalControl = known;
         return true;
       case Tag::YC:
       case Tag::YY:
-        if (!ReadDouble(value, point_.Northing, "Northing Coordinate must be numeric."))
-          return false;
+        if (!ReadDouble(value, point_.Northing, kova_words::kNorthing)) return false;
         point_.HorizontalControl = known;
         return true;
       default: {
         // The project reader titles this one message differently from its others.
-        const char* title = known && kind_ == KovaFileKind::Project ? "Invalid File" : words_.title;
-        if (!ReadDouble(value, point_.Elevation, "Elevation Coordinate must be numeric.", title))
-          return false;
+        const char* title = known && kind_ == KovaFileKind::Project
+                                ? kova_words::kProjectKnownElevationTitle
+                                : words_.title;
+        if (!ReadDouble(value, point_.Elevation, kova_words::kElevation, title)) return false;
         point_.VerticalControl = known;
         return true;
       }
@@ -514,6 +539,7 @@ class KovaReader {
   bool headerMode_ = false;
   bool chainMode_ = false;
   bool pointOpened_ = false;  // an "AC:" has opened the point under construction
+  bool laterHeader_ = false;  // a header block has closed a point: no first block now
   std::int64_t lineNumber_ = 0;
 };
 

@@ -4,6 +4,11 @@
 // angles in the packed "DDD.MMSSssss" form, latitudes positive north and
 // longitudes positive west.
 
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +41,13 @@ constexpr std::size_t kPointListWidth = 80;
 constexpr std::size_t kLinesBlockSize = 1 << 20;
 // An absent plane coordinate of a geographic point.
 constexpr std::string_view kNoValueText = "-99999";
+// Values within these bounds always go out as text their reader takes back:
+// lengths stay finite in any unit, angles keep their degrees to fewer figures
+// than the reader's plain form allows.  Only a value beyond them (or not a
+// number at all) is checked as the record it makes.
+constexpr double kPlainLengthBound = 1e300;
+constexpr double kPlainSingleBound = 1e30;
+constexpr double kPlainAngleBound = 1e9;
 
 // Coordinate system and zone names are "code - description"; files carry the code.
 std::string_view CodeOf(std::string_view name) {
@@ -75,11 +87,19 @@ class KovaWriter {
   bool Write() {
     ChooseOutputFlags();
     ChooseFileUnit();
+    TellOfAngleFormat();
     if (!file_.Open()) return CannotWrite();
     const platform::DateTime now = platform::CurrentClock().Now();
 
     WriteHeader(now);
+    // Each point is checked as it comes, while its values are at hand: a pass of
+    // its own over every point first costs a large file of plain points a quarter
+    // more time.  A refused point leaves the file uncommitted, so the target
+    // stays as it was and no part of the file is left anywhere.
     for (const SurveyPoint& point : OutputPoints) {
+      if (!TakenBack(point)) [[unlikely]] {
+        if (!CheckPoint(point)) return false;
+      }
       WritePoint(point);
       if (lines_.size() >= kLinesBlockSize) PassLinesOn();
     }
@@ -112,7 +132,11 @@ class KovaWriter {
     const bool angular = horizontal.starts_with("DDD");
     fileUnit_ = angular ? reference_.VerticalUnits : horizontal;
     convertLengths_ = Distances_IS_Unit(fileUnit_);
-    if (angular && horizontal != kAngleFormatPackedDMS && ReprojectionFlag) {
+  }
+
+  void TellOfAngleFormat() const {
+    const std::string& horizontal = reference_.HorizontalUnits;
+    if (horizontal.starts_with("DDD") && horizontal != kAngleFormatPackedDMS && ReprojectionFlag) {
       platform::MsgBox(
           "KOVA File Format specifies Latitudes and Longitudes be written in the "
           "'DDD.MMSSssss' format.  Latitudes and Longitudes will be converted to this format.",
@@ -133,6 +157,95 @@ class KovaWriter {
       case KovaFileKind::Project:
         return type == kKovaProjectFilesLabel;
     }
+    return false;
+  }
+
+  // A point whose records its reader would refuse is not written: the reader's
+  // words name it, and the file is given up.
+  [[gnu::noinline, gnu::cold]] bool CheckPoint(const SurveyPoint& point) const {
+    const std::size_t k = static_cast<std::size_t>(&point - OutputPoints.data());
+    if (point.Name.size() > kKovaNameWidth) return Refuse(k, kova_words::kNameTooLong);
+    const char* detail = ValueTheReaderRefuses(point);
+    if (detail == nullptr) return true;
+    const bool knownElevation = detail == kova_words::kElevation &&
+                                kind_ == KovaFileKind::Project && point.VerticalControl;
+    return Refuse(k, detail, knownElevation ? kova_words::kProjectKnownElevationTitle : nullptr);
+  }
+
+  // A few comparisons that pass for every point a survey gives, NoValue included
+  // (NaN fails them): its reader takes back every record it makes.
+  static bool TakenBack(const SurveyPoint& point) {
+    const auto length = [](double value) { return std::fabs(value) <= kPlainLengthBound; };
+    const auto single = [](float value) { return std::fabs(value) <= kPlainSingleBound; };
+    const auto angle = [](double value) { return std::fabs(value) <= kPlainAngleBound; };
+    return point.Name.size() <= kKovaNameWidth && length(point.Northing) &&
+           length(point.Easting) && length(point.Elevation) && length(point.EllipsoidHeight) &&
+           length(point.GeoidHeight) && length(point.ScaleFactor) &&
+           single(point.NorthingError) && single(point.EastingError) &&
+           single(point.HeightError) && angle(point.Latitude) && angle(point.Longitude) &&
+           angle(point.ConvergenceAngle);
+  }
+
+  // The reader's words for the first record of the point it would refuse, as the
+  // point's records are written; nothing when it takes them all.
+  [[gnu::noinline, gnu::cold]] const char* ValueTheReaderRefuses(const SurveyPoint& point) const {
+    const auto length = [this](double value, const std::string& units, int decimals) {
+      return platform::ParseNumber(platform::FormatFixed(InFileUnit(value, units), decimals))
+          .has_value();
+    };
+    const auto single = [this](float value, const std::string& units) {
+      if (IsNoValue(value)) return true;
+      const std::optional<double> read = platform::ParseNumber(
+          platform::FormatFixed(InFileUnit(static_cast<double>(value), units), 4));
+      return read && std::fabs(*read) <= FLT_MAX;
+    };
+    const auto optional = [&length](double value, const std::string& units, int decimals) {
+      return IsNoValue(value) || length(value, units, decimals);
+    };
+    const auto angle = [](double radians, int decimals) {
+      if (IsNoValue(radians)) return true;
+      if (!std::isfinite(radians)) return false;
+      return ReadPlainPackedDMS(Angles_FORMAT_PackedDMS(radians, decimals)).has_value();
+    };
+
+    if (!point.IsGeographic) {
+      if (!length(point.Northing, point.HorizontalUnits, 4)) return kova_words::kNorthing;
+      if (!length(point.Easting, point.HorizontalUnits, 4)) return kova_words::kEasting;
+    }
+    if (!optional(point.Elevation, point.VerticalUnits, 4)) return kova_words::kElevation;
+    if (flags_.latLong) {
+      if (!angle(Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N"), 5))
+        return kova_words::kLatitude;
+      if (!angle(Angles_CONVERT_Direction(point.Longitude, point.LongitudeDirection, "W"), 5))
+        return kova_words::kLongitude;
+    }
+    if (!optional(point.EllipsoidHeight, point.VerticalUnits, 3))
+      return kova_words::kEllipsoidHeight;
+    if (!optional(point.GeoidHeight, point.VerticalUnits, 3)) return kova_words::kGeoidHeight;
+    if (flags_.scaleFactor && !IsNoValue(point.ScaleFactor) &&
+        !platform::ParseNumber(platform::FormatFixed(point.ScaleFactor, 8))) {
+      return kova_words::kScaleFactor;
+    }
+    if (flags_.convergence && !angle(point.ConvergenceAngle, 1)) return kova_words::kConvergence;
+    if (!single(point.NorthingError, point.HorizontalUnits)) return kova_words::kNorthingError;
+    if (!single(point.EastingError, point.HorizontalUnits)) return kova_words::kEastingError;
+    if (!single(point.HeightError, point.VerticalUnits)) return kova_words::kElevationError;
+    return nullptr;
+  }
+
+  // The reader's message, with the point in place of the line it would stand on.
+  bool Refuse(std::size_t index, const char* detail, const char* title = nullptr) const {
+    const char* fileTitle = kind_ == KovaFileKind::Control ? kova_words::kControlTitle
+                            : kind_ == KovaFileKind::PointsAndChains
+                                ? kova_words::kPointsAndChainsTitle
+                                : kova_words::kProjectTitle;
+    std::string text = std::string(fileTitle) + " '" + path_ + "'.";
+    text += kCrLf;
+    text += "Error in point " + platform::FormatInteger(static_cast<std::int64_t>(index) + 1) +
+            " '" + OutputPoints[index].Name + "'.";
+    text += kCrLf;
+    text += detail;
+    platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title ? title : fileTitle);
     return false;
   }
 
@@ -162,6 +275,19 @@ class KovaWriter {
     lines_ += kCrLf;
   }
 
+  // Header lines kept from another type of file may hold a blank line (an SRV
+  // header record of "#" alone), which the reader refuses: it carries nothing, and
+  // is left out.
+  void KeptHeaderLines(std::string_view lines) {
+    while (!lines.empty()) {
+      const std::size_t end = lines.find(kCrLf);
+      const std::string_view line = lines.substr(0, end);
+      if (!platform::TrimEndSpaces(line).empty()) Record("", line);
+      if (end == std::string_view::npos) break;
+      lines.remove_prefix(end + kCrLf.size());
+    }
+  }
+
   void NumberRecord(std::string_view tag, double value, int decimals) {
     lines_ += tag;
     platform::AppendFixed(lines_, value, decimals);
@@ -178,7 +304,10 @@ class KovaWriter {
     return convertLengths_ ? Distances_CONVERT_Units(value, units, fileUnit_) : value;
   }
 
-  void LengthRecord(std::string_view tag, double value, const std::string& units, int decimals) {
+  // Inlined into the point's records, as it was before the checks made the
+  // compiler weigh it otherwise: a point writes up to eight lengths.
+  [[gnu::always_inline]] void LengthRecord(std::string_view tag, double value,
+                                           const std::string& units, int decimals) {
     NumberRecord(tag, InFileUnit(value, units), decimals);
   }
 
@@ -200,7 +329,7 @@ class KovaWriter {
   void WriteHeader(const platform::DateTime& now) {
     TextRecord("", OutputHeader.ProjectLine);
     Record("AC:", "PR");
-    KeptLines(OutputHeader.HeaderLines);
+    KeptHeaderLines(OutputHeader.HeaderLines);
     if (TakesHeaderPointLines()) KeptLines(OutputHeader.HeaderPointLines);
 
     std::string_view system;

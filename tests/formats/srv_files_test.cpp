@@ -333,27 +333,11 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
     ChainRecord chain;
     const char* text;
   };
-  SurveyPoint number = Point("A", 1, 2, 3);
-  number.DescriptionLines = "PD:STATION 12.5";
-  SurveyPoint keyword = Point("A", 1, 2, 3);
-  keyword.DescriptionLines = "PD:LEFT\r\nPD:end";
   SurveyPoint blankName = Point("A 1", 1, 2, 3);
   SurveyPoint blankCode = Point("A", 1, 2, 3, "E P");
-  ChainRecord codeless = Chain("L", "PL:A");
-  codeless.DescriptionLines = "CD:CURB";
   ChainRecord numberCode = Chain("L", "PL:A");
   numberCode.FeatureCode = "12";
   const Case cases[] = {
-      {"a number among the words",
-       number,
-       {},
-       "Point 'A' can not be written to a CAiCE SRV File.  Its description word '12.5' would be "
-       "read back as something else."},
-      {"a keyword",
-       keyword,
-       {},
-       "Point 'A' can not be written to a CAiCE SRV File.  Its description word 'end' would be "
-       "read back as something else."},
       {"a blank in a name",
        blankName,
        {},
@@ -364,9 +348,6 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
        {},
        "Point 'A' can not be written to a CAiCE SRV File.  Its feature code 'E P' would be read "
        "back as something else."},
-      {"a chain description without a code", Point("A", 1, 2, 3), codeless,
-       "Chain 'L' can not be written to a CAiCE SRV File.  Its description word 'CURB' would be "
-       "read back as something else."},
       {"a number as a chain's code", Point("A", 1, 2, 3), numberCode,
        "Chain 'L' can not be written to a CAiCE SRV File.  Its feature code '12' would be read "
        "back as something else."},
@@ -399,6 +380,85 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
   ASSERT_EQ(messages.Shown().size(), 1u);
   EXPECT_EQ(messages.Shown()[0].title, "Plane Coordiantes Required");
   EXPECT_EQ(messages.Shown()[0].text, "A Caice SRV File must contain plane coordinates.");
+}
+
+TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut) {
+  struct Case {
+    const char* description;
+    const char* writtenWords;  // after the point's id
+    const char* readBack;      // the description the reader gives back
+    const char* listed;        // the line of the message; empty: no message
+  };
+  const Case cases[] = {
+      {"PD:PIN 2 FT BELOW GRADE", "PIN FT BELOW GRADE", "PD:PIN FT BELOW GRADE",
+       "Point 'P1': '2'"},
+      {"PD:TREE 24 IN OAK", "TREE IN OAK", "PD:TREE IN OAK", "Point 'P1': '24'"},
+      {"PD:TREE 24 IN OAK\r\nPD:P 1.5 END BEGIN x #7 G", "TREE IN OAK", "PD:TREE IN OAK",
+       "Point 'P1': '24', 'P', '1.5', 'END', 'BEGIN', 'x', '#7', 'G'"},
+      {"PD:12.5 LEFT", "12.5 LEFT", "PD:12.5 LEFT", ""},
+      {"PD:LEFT\r\nPD:end", "LEFT", "PD:LEFT", "Point 'P1': 'end'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputPoints = {Point("P1", 1, 2, 3)};
+    OutputPoints[0].DescriptionLines = c.description;
+    const std::string path = folder.File("OUT.SRV");
+    EXPECT_EQ(Records(), std::vector<std::string>{std::string("P G 1 2.0000 1.0000 3.0000 EP P1 ") +
+                                                  c.writtenWords});
+    if (*c.listed == '\0') {
+      EXPECT_TRUE(messages.Shown().empty());
+    } else {
+      ASSERT_EQ(messages.Shown().size(), 1u);
+      EXPECT_EQ(messages.Shown()[0].title, "Description Words Left Out");
+      EXPECT_EQ(messages.Shown()[0].text,
+                "The file '" + path +
+                    "' was written without these description words, which would have been read "
+                    "back as something else:\r\n" +
+                    c.listed);
+      EXPECT_EQ(messages.Shown()[0].buttons, Buttons::OK);
+      EXPECT_EQ(messages.Shown()[0].icon, Icon::Exclamation);
+    }
+    ASSERT_TRUE(SRVFiles_READ_File(path));
+    ASSERT_EQ(InputPoints.size(), 1u);
+    EXPECT_EQ(InputPoints[0].DescriptionLines, c.readBack);
+  }
+}
+
+TEST_F(SrvFilesTest, ChainDescriptionWordsAndLongListsOfPointsLeftOut) {
+  PlaneHeader();
+  for (int k = 0; k < 25; ++k) {
+    OutputPoints.push_back(Point("N" + std::to_string(k), 1000 + k, 2000 + k, 3));
+    OutputPoints.back().DescriptionLines = "PD:PIN 2 FT";
+  }
+  OutputChains = {Chain("EDGE", "PL:N0,N1"), Chain("LIP", "PL:N2,N3")};
+  OutputChains[0].FeatureCode = "EP";
+  OutputChains[0].DescriptionLines = "CD:LEFT 12 EDGE F";
+  // Without a code every word would be read as the code or after it.
+  OutputChains[1].DescriptionLines = "CD:CURB";
+  const std::string path = folder.File("OUT.SRV");
+  ASSERT_TRUE(SRVFiles_WRITE_File(path));
+
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  std::string listed;
+  for (int k = 0; k < 20; ++k) listed += "\r\nPoint 'N" + std::to_string(k) + "': '2'";
+  listed += "\r\nand 7 more.";
+  EXPECT_EQ(messages.Shown()[0].text,
+            "The file '" + path +
+                "' was written without these description words, which would have been read back "
+                "as something else:" +
+                listed);
+
+  ASSERT_TRUE(SRVFiles_READ_File(path));
+  ASSERT_EQ(InputChains.size(), 2u);
+  EXPECT_EQ(InputChains[0].DescriptionLines, "CD:LEFT EDGE");
+  EXPECT_EQ(InputChains[0].FeatureCode, "EP");
+  EXPECT_EQ(InputChains[1].DescriptionLines, "");
+  EXPECT_EQ(InputChains[1].FeatureCode, "");
+  ASSERT_EQ(InputPoints.size(), 25u);
+  EXPECT_EQ(InputPoints[24].DescriptionLines, "PD:PIN FT");
 }
 
 TEST_F(SrvFilesTest, WhatIsWrittenReadsBack) {

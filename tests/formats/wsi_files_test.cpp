@@ -295,8 +295,6 @@ TEST_F(WsiFilesTest, RefusesWhatTheReaderWouldReadOtherwise) {
     const char* title;
     const char* text;
   };
-  SurveyPoint wideCode = Point("A", 1, 2, 3);
-  wideCode.FeatureCode = "FOURTEEN CHARS";
   const Case cases[] = {
       {"a nine-character name", Point("ABCDEFGHI", 1, 2, 3), "SPC83", "Invalid WSI Data",
        "Point 'ABCDEFGHI' can not be written to a summary index file.  Its point name "
@@ -307,9 +305,6 @@ TEST_F(WsiFilesTest, RefusesWhatTheReaderWouldReadOtherwise) {
       {"a wide northing", Point("A", -1234567890.5, 1, 3), "SPC83", "Invalid WSI Data",
        "Point 'A' can not be written to a summary index file.  Its northing '-1234567890.500' is "
        "wider than its 13 columns."},
-      {"a wide code", wideCode, "SPC83", "Invalid WSI Data",
-       "Point 'A' can not be written to a summary index file.  Its feature code 'FOURTEEN "
-       "CHARS' is wider than its 13 columns."},
       {"geographic data", Point("A", 1, 2, 3), "GCS - Geographic Coordinates",
        "Plane Coordiantes Required",
        "A Tavrenia Summary Index File must contain plane coordinates."},
@@ -333,6 +328,59 @@ TEST_F(WsiFilesTest, RefusesWhatTheReaderWouldReadOtherwise) {
   PlaneHeader();
   EXPECT_FALSE(WSIFiles_WRITE_File(folder.File("EMPTY.WSI")));
   EXPECT_EQ(messages.Shown().at(0).text, "Invalid WSI File.  The file holds no points.");
+}
+
+TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndListed) {
+  struct Case {
+    const char* code;
+    const char* readBack;
+  };
+  const Case cases[] = {
+      {"DECIDUOUS-TREE", "DECIDUOUS-TRE"},
+      {"FOURTEEN CHARS", "FOURTEEN CHAR"},
+      {"TWELVE CHAR X", "TWELVE CHAR X"},
+      // Cut before a blank, the code reads back without it.
+      {"TWELVE CHARS TOO LONG", "TWELVE CHARS"},
+  };
+  PlaneHeader();
+  for (const Case& c : cases) {
+    SurveyPoint point = Point("P" + std::to_string(OutputPoints.size()), 1, 2, 3);
+    point.FeatureCode = c.code;
+    point.ExtraLines = "AH:ADJUSTED\r\nAV:LEVELING";
+    OutputPoints.push_back(point);
+  }
+  // Many more such points are counted, not listed.
+  for (int k = 0; k < 30; ++k) {
+    OutputPoints.push_back(Point("Q" + std::to_string(k), 1, 2, 3));
+    OutputPoints.back().FeatureCode = "DECIDUOUS-TREE";
+  }
+  const std::string path = folder.File("OUT.WSI");
+  Written();
+
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  std::string listed =
+      "\r\nPoint 'P0': 'DECIDUOUS-TREE' as 'DECIDUOUS-TRE'"
+      "\r\nPoint 'P1': 'FOURTEEN CHARS' as 'FOURTEEN CHAR'"
+      "\r\nPoint 'P3': 'TWELVE CHARS TOO LONG' as 'TWELVE CHARS '";
+  for (int k = 0; k < 17; ++k)
+    listed += "\r\nPoint 'Q" + std::to_string(k) + "': 'DECIDUOUS-TREE' as 'DECIDUOUS-TRE'";
+  listed += "\r\nand 13 more.";
+  EXPECT_EQ(messages.Shown()[0].title, "Feature Codes Cut");
+  EXPECT_EQ(messages.Shown()[0].text,
+            "The file '" + path +
+                "' was written with these feature codes cut to the 13 columns a summary index "
+                "file has for them:" +
+                listed);
+  EXPECT_EQ(messages.Shown()[0].buttons, platform::Buttons::OK);
+  EXPECT_EQ(messages.Shown()[0].icon, Icon::Exclamation);
+
+  ASSERT_TRUE(WSIFiles_READ_File(path));
+  ASSERT_EQ(InputPoints.size(), OutputPoints.size());
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(InputPoints[k].FeatureCode, cases[k].readBack) << k;
+    EXPECT_EQ(InputPoints[k].ExtraLines, "AH:ADJ\r\nAV:LEV") << "the codes stay in their columns";
+  }
+  EXPECT_EQ(InputPoints.back().FeatureCode, "DECIDUOUS-TRE");
 }
 
 TEST_F(WsiFilesTest, WhatIsWrittenReadsBack) {

@@ -239,6 +239,71 @@ TEST_F(KovaReadTest, PointRecordsOfTheHeaderBlockNameTheFirstPointOfAControlFile
       << "control coordinates stay an error of a points-and-chains file";
 }
 
+TEST_F(KovaReadTest, AHeaderBlockAfterPointsClosesThePointBeforeIt) {
+  // Files joined one after another: every later header block keeps its records in
+  // the header and loses no point before it.
+  struct Case {
+    ReadFn read;
+    std::vector<std::string> lines;
+    std::vector<std::string> names;
+    std::vector<double> northings;
+    std::vector<double> eastings;
+    std::string headerLines;
+    std::string headerPointLines;
+  };
+  const Case cases[] = {
+      {KOVAFiles_READ_ControlFile,
+       {"AC:PR", "AC:OS", "PN:1", "YC:10", "XC:5", "AC:PR", "CM:second", "AC:OS", "PN:2", "YC:20"},
+       {"1", "2"},
+       {10, 20},
+       {5, NoValue},
+       "CM:second",
+       ""},
+      {KOVAFiles_READ_ControlFile,
+       {"AC:PR", "PN:A", "AC:OS", "YC:1", "AC:PR", "PN:B", "XC:7", "AC:OS", "YC:2"},
+       {"A", ""},
+       {1, 2},
+       {NoValue, NoValue},
+       "",
+       "PN:B\r\nXC:7"},
+      {KOVAFiles_READ_ControlFile,
+       {"AC:PR", "AC:OS", "PN:1", "AC:PR", "CM:nothing after"},
+       {"1"},
+       {NoValue},
+       {NoValue},
+       "CM:nothing after",
+       ""},
+      {KOVAFiles_READ_PointsAndChainsFile,
+       {"AC:PR", "AC:PD", "PN:1", "YY:10", "BG:", "AC:CH", "PL:1", "EG:", "AC:PR", "AC:PD", "PN:2"},
+       {"1", "2"},
+       {10, NoValue},
+       {NoValue, NoValue},
+       "",
+       ""},
+      {KOVAFiles_READ_ProjectFile,
+       {"AC:PR", "AC:OS", "PN:1", "AC:PR", "PN:X", "AC:OS", "PN:2", "AC:PD", "PN:3"},
+       {"1", "2", "3"},
+       {NoValue, NoValue, NoValue},
+       {NoValue, NoValue, NoValue},
+       "",
+       "PN:X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    ClearInputSide();
+    ASSERT_TRUE(c.read(FileOf(CrLf(c.lines))));
+    ASSERT_EQ(InputPoints.size(), c.names.size());
+    for (std::size_t k = 0; k < c.names.size(); ++k) {
+      EXPECT_EQ(InputPoints[k].Name, c.names[k]) << k;
+      EXPECT_EQ(InputPoints[k].Northing, c.northings[k]) << k;
+      EXPECT_EQ(InputPoints[k].Easting, c.eastings[k]) << k;
+    }
+    EXPECT_EQ(InputHeader.HeaderLines, c.headerLines);
+    EXPECT_EQ(InputHeader.HeaderPointLines, c.headerPointLines);
+  }
+  EXPECT_TRUE(script.Shown().empty());
+}
+
 TEST_F(KovaReadTest, ChainListsEndWhereTheFileSays) {
   struct Case {
     const char* name;

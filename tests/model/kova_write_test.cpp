@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,18 @@ TEST_F(KovaWriteTest, WritingAWrittenFileAgainKeepsItsOldDatedRecordsAsHeaderLin
   EXPECT_EQ(header, (std::vector<std::string>{"AC:PR", "CO:Dane County", kVersionLine, kDateLine,
                                               "CS:WISCRS", "ZN:Dane", "HD:NAD 83", "UL:M",
                                               kVersionLine, "DT:12/31/2025", "AC:PD", "PN:"}));
+}
+
+TEST_F(KovaWriteTest, BlankHeaderLinesKeptFromAnotherFileAreLeftOut) {
+  // An SRV header record of "#" alone is kept as an empty line.
+  OutputHeader.HeaderLines = "OB:SMITH\r\n\r\n   \r\nWE:CLEAR\r\n";
+  OutputPoints.resize(1);
+  const std::string path = folder.File("OUT.CTL");
+  ASSERT_TRUE(KOVAFiles_WRITE_ControlFile(path));
+  ASSERT_TRUE(KOVAFiles_READ_ControlFile(path));
+  EXPECT_EQ(InputHeader.HeaderLines, "OB:SMITH\r\nWE:CLEAR\r\n" + std::string(kVersionLine) +
+                                         "\r\n" + kDateLine);
+  EXPECT_TRUE(script.Shown().empty());
 }
 
 // Point records kept with the header of a points-and-chains or project file go
@@ -555,6 +569,114 @@ TEST_F(KovaWriteTest, AFileTheUserMayNotWriteIsRefusedWithTheWritersMessage) {
            script.Shown()[0].text == "The file '" + path + "' can not be written.";
   }));
   EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+}
+
+TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWritten) {
+  struct Type {
+    ReadFn read;
+    WriteFn write;
+    const char* extension;
+  };
+  const Type control{KOVAFiles_READ_ControlFile, KOVAFiles_WRITE_ControlFile, "CTL"};
+  const Type pointsAndChains{KOVAFiles_READ_PointsAndChainsFile,
+                             KOVAFiles_WRITE_PointsAndChainsFile, "PAC"};
+  const Type project{KOVAFiles_READ_ProjectFile, KOVAFiles_WRITE_ProjectFile, "PRJ"};
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const Type* type;
+    void (*change)(SurveyPoint&);
+    const char* title;
+    const char* detail;  // empty: the file is written and reads back
+  };
+  const Case cases[] = {
+      // An SRV point id the 8 characters of a name cannot hold.
+      {&control, [](SurveyPoint& p) { p.Name = "LONGNAME123"; }, "Invalid KOVA Control File",
+       "Point Name can not exceeed 8 characters."},
+      {&pointsAndChains, [](SurveyPoint& p) { p.Name = "ABCDEFGHI"; },
+       "Invalid KOVA Points and Chains File", "Point Name can not exceeed 8 characters."},
+      {&project, [](SurveyPoint& p) { p.Name = "12345678"; }, "", ""},
+      {&control, [](SurveyPoint& p) { p.Northing = kNaN; }, "Invalid KOVA Control File",
+       "Northing Coordinate must be numeric."},
+      // Finite in memory, but its 15 digits round beyond the largest double.
+      {&pointsAndChains, [](SurveyPoint& p) { p.Easting = DBL_MAX; },
+       "Invalid KOVA Points and Chains File", "Easting Coordinate must be numeric."},
+      {&project, [](SurveyPoint& p) { p.Elevation = kInf; }, "Invalid KOVA File",
+       "Elevation Coordinate must be numeric."},
+      {&project,
+       [](SurveyPoint& p) {
+         p.Elevation = -kInf;
+         p.VerticalControl = true;
+       },
+       "Invalid File", "Elevation Coordinate must be numeric."},
+      // A geographic point writes no plane coordinates: nothing to refuse.
+      {&control,
+       [](SurveyPoint& p) {
+         p.IsGeographic = true;
+         p.Northing = kNaN;
+       },
+       "", ""},
+      {&control, [](SurveyPoint& p) { p.Latitude = kNaN; }, "Invalid KOVA Control File",
+       "Latitude must be numeric."},
+      {&pointsAndChains, [](SurveyPoint& p) { p.Longitude = kInf; },
+       "Invalid KOVA Points and Chains File", "Longitude must be numeric."},
+      {&project, [](SurveyPoint& p) { p.ConvergenceAngle = kNaN; }, "Invalid KOVA File",
+       "Convergance Angle must be numeric."},
+      {&control, [](SurveyPoint& p) { p.EllipsoidHeight = kNaN; }, "Invalid KOVA Control File",
+       "Ellipsoid Height must be numeric."},
+      {&control, [](SurveyPoint& p) { p.GeoidHeight = -kInf; }, "Invalid KOVA Control File",
+       "Geoid Height must be numeric."},
+      {&project, [](SurveyPoint& p) { p.ScaleFactor = kInf; }, "Invalid KOVA File",
+       "Scale Factor must be numeric."},
+      // Meters to the file's feet take an error estimate beyond single precision.
+      {&pointsAndChains, [](SurveyPoint& p) { p.NorthingError = 3e38f; },
+       "Invalid KOVA Points and Chains File", "Northing Error Estimate must be numeric."},
+      {&control, [](SurveyPoint& p) { p.EastingError = std::numeric_limits<float>::quiet_NaN(); },
+       "Invalid KOVA Control File", "Easting Error Estimate must be numeric."},
+      {&project, [](SurveyPoint& p) { p.HeightError = 2e38f; }, "Invalid KOVA File",
+       "Elevation Error Estimate must be numeric."},
+      {&project,
+       [](SurveyPoint& p) {
+         p.Easting = 1e301;
+         p.HeightError = 1e37f;
+         p.Latitude = 1e10;
+       },
+       "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type->extension) + ": " + c.detail);
+    ResetTranslationBuffer();
+    script.Clear();
+    OnePlanePoint("U.S. Survey Feet");
+    OutputPoints.push_back(OutputPoints[0]);
+    OutputPoints[0].Northing = 10;
+    c.change(OutputPoints[1]);
+    const std::string path = folder.File(std::string("OUT.") + c.type->extension);
+    test::WriteBytes(path, "old\r\n");
+
+    if (*c.detail == '\0') {
+      ASSERT_TRUE(c.type->write(path));
+      EXPECT_TRUE(script.Shown().empty());
+      ClearInputSide();
+      ASSERT_TRUE(c.type->read(path));
+      ASSERT_EQ(InputPoints.size(), 2u);
+      EXPECT_EQ(InputPoints[1].Name, OutputPoints[1].Name);
+      EXPECT_TRUE(script.Shown().empty());
+      continue;
+    }
+    EXPECT_FALSE(c.type->write(path));
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].title, c.title);
+    EXPECT_EQ(script.Shown()[0].text, std::string(c.type == &control ? "Invalid KOVA Control File"
+                                                  : c.type == &pointsAndChains
+                                                      ? "Invalid KOVA Points and Chains File"
+                                                      : "Invalid KOVA File") +
+                                          " '" + path + "'.\r\nError in point 2 '" +
+                                          OutputPoints[1].Name + "'.\r\n" + c.detail);
+    EXPECT_EQ(script.Shown()[0].buttons, Buttons::OK);
+    EXPECT_EQ(script.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+  }
 }
 
 TEST(KovaWrapPointListTest, LongListsBreakAfterACommaWithinEightyCharacters) {
