@@ -368,10 +368,88 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
   return values ? values->Texts(decimals).Joined(withSymbols) : kNoValueText;
 }
 
+namespace {
+
+// "00" to "99", two figures at a time.
+constexpr char kFigurePairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Exactly `count` figures of a whole number below 10^count, written right to
+// left so that they end at `end`; gives where they begin.
+char* PutFigures(char* end, std::uint64_t value, int count) {
+  for (; count >= 2; count -= 2) {
+    const std::uint64_t rest = value / 100;
+    const auto pair = static_cast<std::size_t>(value - rest * 100) * 2;
+    end -= 2;
+    end[0] = kFigurePairs[pair];
+    end[1] = kFigurePairs[pair + 1];
+    value = rest;
+  }
+  if (count > 0) *--end = static_cast<char>('0' + value % 10);
+  return end;
+}
+
+// All figures of a whole number, at least one.
+char* PutWhole(char* end, std::uint64_t value) {
+  while (value >= 100) end = PutFigures(end, value % 100, 2), value /= 100;
+  return PutFigures(end, value, value >= 10 ? 2 : 1);
+}
+
+// AppendPackedDMS for the angles every writer gives, computed as DmsValuesOf
+// computes them but with the seconds as a whole number of their last decimal, and
+// laid out without a text for each part.  False, with nothing added, for any
+// angle that takes the general way: no value, too large for whole numbers, or
+// out of range after rounding (which the general way tells the user about).
+bool AppendUsualPackedDMS(std::string& text, double radians, int decimals) {
+  if (radians == NoValue || !std::isfinite(radians)) return false;
+  platform::FixedUnits rounded;
+  if (!platform::ToFixedUnits(radians * kRadiansToDegrees, ClampDecimals(decimals + 4), rounded)) {
+    return false;
+  }
+  const bool negative = rounded.value < 0;
+  const double degrees = std::fabs(rounded.value);
+  double wholeDegrees = std::trunc(degrees);
+  const double minutes = (degrees - wholeDegrees) * 60;
+  double wholeMinutes = std::trunc(minutes);
+  double seconds = (minutes - wholeMinutes) * 60;
+  platform::FixedUnits written;
+  if (!platform::ToFixedUnits(seconds, decimals, written)) return false;
+  if (written.value >= 60) {
+    seconds -= 60;
+    if (seconds < 0) seconds = 0;
+    wholeMinutes += 1;
+    if (!platform::ToFixedUnits(seconds, decimals, written)) return false;
+  }
+  if (wholeMinutes >= 60) {
+    wholeMinutes -= 60;
+    wholeDegrees += 1;
+  }
+  if (wholeMinutes < 0 || wholeMinutes > 59 || seconds < 0 || written.value > kLargestSeconds ||
+      !(wholeDegrees < 1e15)) {
+    return false;
+  }
+
+  // The seconds below 60 have two figures before their left-out point.
+  char room[48];
+  char* const end = room + sizeof room;
+  char* begin = PutFigures(end, written.units, decimals + 2);
+  begin = PutFigures(begin, static_cast<std::uint64_t>(wholeMinutes), 2);
+  *--begin = '.';
+  begin = PutWhole(begin, static_cast<std::uint64_t>(wholeDegrees));
+  if (negative) *--begin = '-';
+  text.append(begin, static_cast<std::size_t>(end - begin));
+  return true;
+}
+
+}  // namespace
+
 // "DDD.MMSSssss": the DMS texts run together, the seconds' point left out, laid
 // out in place.
 void AppendPackedDMS(std::string& text, double radians, int decimals) {
   decimals = ClampDecimals(decimals);
+  if (AppendUsualPackedDMS(text, radians, decimals)) return;
   const std::optional<DmsValues> values = DmsValuesOf(radians, decimals, false);
   if (!values) {
     text += kNoValueText;
