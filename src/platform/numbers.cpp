@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace marquill::platform {
 
@@ -349,7 +350,52 @@ struct FixedDigits {
   }
 }
 
+// ToFixedDigits without the 15 digits for nearly every value: the value's
+// units of the last decimal straight from its bits, y = m x 10^decimals / 2^shift.
+// The 15-digit value lies within half a unit of its 15th digit of y, which is at
+// most 0.5 x 10^(figures - 14) of a unit of the last decimal when y has `figures`
+// whole figures; so when y's fraction is further than twice that from a half, both
+// round to the same whole number, and half away from zero at `decimals` is y
+// rounded to the nearest.  False, for the full way, near a half and for values
+// of more than 13 figures in those units, of less than 2^-16, or not finite.
+// 10^-k of 2^64 rounded up, and one more for the fraction's cut bits: how near
+// a half a fraction of 64 bits may be for its rounding to need the full way.
+constexpr std::uint64_t NearHalf(int k) {
+  const unsigned __int128 whole = static_cast<unsigned __int128>(1) << 64;
+  return static_cast<std::uint64_t>((whole + kPowersOfTen[k] - 1) / kPowersOfTen[k]) + 1;
+}
+constexpr std::uint64_t kNearHalf[] = {
+    ~std::uint64_t{0}, NearHalf(1), NearHalf(2),  NearHalf(3),  NearHalf(4),
+    NearHalf(5),       NearHalf(6), NearHalf(7),  NearHalf(8),  NearHalf(9),
+    NearHalf(10),      NearHalf(11), NearHalf(12), NearHalf(13), NearHalf(14)};
+
+[[gnu::always_inline]] inline bool QuickFixedDigits(double value, int decimals,
+                                                    FixedDigits& fixed) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const int shift = 1075 - biased;  // |value| = mantissa / 2^shift
+  if (biased == 0 || shift < 1 || shift > 69 || decimals > 19) return false;
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals];
+  const unsigned __int128 whole = scaled >> shift;
+  if (whole >= kPowersOfTen[13]) return false;
+  const auto units = static_cast<std::uint64_t>(whole);
+  // The fraction's first 64 bits: the fraction lies from it to one 2^-64 above.
+  const auto fraction = static_cast<std::uint64_t>((scaled << (128 - shift)) >> 64);
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  const std::uint64_t fromHalf = fraction >= kHalf ? fraction - kHalf : kHalf - fraction;
+  // The count of whole figures comes from the bits, the estimate at most one short.
+  const int estimate = std::bit_width(units) * 1233 >> 12;
+  const int figures = units == 0 ? 0 : estimate + (units >= kPowersOfTen[estimate] ? 1 : 0);
+  if (fromHalf <= kNearHalf[14 - figures]) return false;
+  fixed.units = units + (fraction >= kHalf ? 1 : 0);
+  fixed.zeros = 0;
+  fixed.negative = (bits >> 63) != 0 && fixed.units != 0;
+  return true;
+}
+
 [[gnu::always_inline]] inline FixedDigits ToFixedDigits(double value, int decimals) {
+  if (FixedDigits quick; QuickFixedDigits(value, decimals, quick)) return quick;
   const Decimal15 d = ToDecimal15(value);
   // The 15 digits stand for 14 - exponent decimals; when more are cut off, round
   // half away from zero at `decimals`: only the next digit decides, since the 15
@@ -470,13 +516,69 @@ char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_
   return begin;
 }
 
+// Eight figures of a number below 10^8 in one word, in reading order in memory
+// on a little-endian machine: the halves, quarters and eighths of the figures
+// split side by side in the word's lanes, each by a multiplication and a shift
+// that divide exactly for numbers of their size (checked for all 10^8).
+[[gnu::always_inline]] inline std::uint64_t EightFigures(std::uint32_t value) {
+  std::uint64_t lanes = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
+  std::uint64_t high = ((lanes * 10486) >> 20) & 0x0000007F0000007Fu;  // / 100
+  lanes = high | ((lanes - high * 100) << 16);
+  high = ((lanes * 103) >> 10) & 0x000F000F000F000Fu;  // / 10
+  lanes = high | ((lanes - high * 10) << 8);
+  return lanes + 0x3030303030303030u;  // "0" in every byte
+}
+
+// PutUnits for `units` below 10^16 and at most 16 decimals, laid out left to
+// right from `out` sixteen figures at a time; gives the end.  `out` has room for
+// 64 bytes, more than is written: whole words are copied and the end cut.
+[[gnu::always_inline]] inline char* PutSixteenUnits(char* out, const FixedDigits& fixed,
+                                                    int decimals, bool leadingZero) {
+  const std::uint64_t high = EightFigures(static_cast<std::uint32_t>(fixed.units / 100000000));
+  const std::uint64_t low = EightFigures(static_cast<std::uint32_t>(fixed.units % 100000000));
+  char figures[32] = {};
+  std::memcpy(figures, &high, 8);
+  std::memcpy(figures + 8, &low, 8);
+  // The zeros before the first figure that is not one, from the bytes that differ from "0".
+  const std::uint64_t highSet = high ^ 0x3030303030303030u;
+  const std::uint64_t lowSet = low ^ 0x3030303030303030u;
+  const int leading = highSet != 0 ? std::countr_zero(highSet) / 8
+                                   : 8 + (lowSet != 0 ? std::countr_zero(lowSet) / 8 : 8);
+  const int wholeRoom = 16 - decimals;
+  if (fixed.negative) *out++ = '-';
+  if (leading < wholeRoom) {
+    std::memcpy(out, figures + leading, 16);
+    out += wholeRoom - leading;
+  } else if (leadingZero || decimals == 0) {
+    *out++ = '0';
+  }
+  if (decimals > 0) {
+    *out++ = '.';
+    std::memcpy(out, figures + wholeRoom, 16);
+    out += decimals;
+  }
+  return out;
+}
+
+// FixedDigits with no zeros after the units, laid out into `text`.
+[[gnu::always_inline]] inline void AppendUnits(std::string& text, const FixedDigits& fixed,
+                                               int decimals, bool leadingZero) {
+  char room[64];
+  if (std::endian::native == std::endian::little && fixed.units < kPowersOfTen[16] &&
+      decimals <= 16) {
+    const char* const stop = PutSixteenUnits(room, fixed, decimals, leadingZero);
+    text.append(room, static_cast<std::size_t>(stop - room));
+  } else {
+    char* const end = room + 40;
+    const char* const begin = PutUnits(end, fixed, decimals, leadingZero);
+    text.append(begin, static_cast<std::size_t>(end - begin));
+  }
+}
+
 void AppendFixedDigits(std::string& text, const FixedDigits& fixed, int decimals,
                        bool leadingZero) {
   if (fixed.zeros == 0 && decimals <= 20) {
-    char room[40];
-    char* const end = room + sizeof room;
-    const char* const begin = PutUnits(end, fixed, decimals, leadingZero);
-    text.append(begin, static_cast<std::size_t>(end - begin));
+    AppendUnits(text, fixed, decimals, leadingZero);
     return;
   }
   // The figures: the whole number `units`, zeros after it, and zeros before it
@@ -523,10 +625,7 @@ void AppendFixed(std::string& text, double value, int decimals, bool leadingZero
   }
   const FixedDigits fixed = ToFixedDigits(value, decimals);
   if (fixed.zeros == 0 && decimals <= 20) {
-    char room[40];
-    char* const end = room + sizeof room;
-    const char* const begin = PutUnits(end, fixed, decimals, leadingZero);
-    text.append(begin, static_cast<std::size_t>(end - begin));
+    AppendUnits(text, fixed, decimals, leadingZero);
     return;
   }
   AppendFixedDigits(text, fixed, decimals, leadingZero);
@@ -574,6 +673,13 @@ bool ToFixedUnits(double value, int decimals, FixedUnits& fixed) {
   const double magnitude = static_cast<double>(fixed.units) / kExactPowersOfTen[decimals];
   fixed.value = fixed.negative ? -magnitude : magnitude;
   return true;
+}
+
+void AppendFixedUnits(std::string& text, bool negative, std::uint64_t units, int decimals) {
+  FixedDigits fixed;
+  fixed.negative = negative;
+  fixed.units = units;
+  AppendFixedDigits(text, fixed, decimals < 0 ? 0 : decimals, true);
 }
 
 std::optional<double> ValueOfFixed(double value, int decimals) {

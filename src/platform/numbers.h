@@ -60,6 +60,9 @@ struct FixedUnits {
   double value = 0;
 };
 bool ToFixedUnits(double value, int decimals, FixedUnits& fixed);
+// Such a whole number written as FormatFixed writes its value (with a leading
+// zero), "-" first when `negative`.
+void AppendFixedUnits(std::string& text, bool negative, std::uint64_t units, int decimals);
 
 // What ParseNumber reads from FormatFixed's text (`decimals` decimals) or
 // FormatGeneral's text of the value, without the detour through the text.
