@@ -376,6 +376,27 @@ constexpr char kFigurePairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
 // Exactly `count` figures of a whole number below 10^count, written right to
 // left so that they end at `end`; gives where they begin.
 char* PutFigures(char* end, std::uint64_t value, int count) {
@@ -431,7 +452,17 @@ bool AppendUsualPackedDMS(std::string& text, double radians, int decimals) {
     return false;
   }
 
-  // The seconds below 60 have two figures before their left-out point.
+  // The minutes and seconds are the decimals of the degrees, the seconds below 60
+  // with two figures before their left-out point.
+  const int figures = decimals + 4;
+  const std::uint64_t scale = kPowersOfTen[figures];
+  const auto whole = static_cast<std::uint64_t>(wholeDegrees);
+  if (whole < (~std::uint64_t{0} / scale) - 1) {
+    const std::uint64_t fraction =
+        static_cast<std::uint64_t>(wholeMinutes) * kPowersOfTen[decimals + 2] + written.units;
+    platform::AppendFixedUnits(text, negative, whole * scale + fraction, figures);
+    return true;
+  }
   char room[48];
   char* const end = room + sizeof room;
   char* begin = PutFigures(end, written.units, decimals + 2);
