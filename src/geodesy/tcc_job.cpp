@@ -135,12 +135,7 @@ class RequestReader {
     const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
     if (!bytes) return Fail(path_ + " cannot be read.");
 
-    std::size_t lineCount = 0;
-    {
-      platform::LineCursor counter(*bytes);
-      std::string_view line;
-      while (counter.Next(line)) ++lineCount;
-    }
+    const std::size_t lineCount = platform::CountLines(*bytes);
     if (lineCount < kHeaderLines) {
       return Fail(path_ + " has " + std::to_string(lineCount) +
                   " lines; a request needs twelve header lines and at least one point line.");

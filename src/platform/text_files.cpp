@@ -314,6 +314,21 @@ std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t size) {
 
 }  // namespace
 
+std::size_t CountLines(std::string_view bytes) {
+  // Each LF ends a line, and each CR that no LF follows: a plain loop of
+  // comparisons, which the compiler does many bytes at a time.
+  const std::size_t size = bytes.size();
+  if (size == 0) return 0;
+  const char* const data = bytes.data();
+  std::size_t ends = 0;
+  for (std::size_t i = 0; i + 1 < size; ++i) {
+    ends += static_cast<std::size_t>(data[i] == '\n') +
+            static_cast<std::size_t>(data[i] == '\r' && data[i + 1] != '\n');
+  }
+  // The last byte ends the last line, or the last line has no end: one line either way.
+  return ends + 1;
+}
+
 bool LineCursor::Next(std::string_view& line) {
   const std::size_t size = bytes_.size();
   const std::size_t start = position_;
