@@ -315,15 +315,21 @@ std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t size) {
 }  // namespace
 
 std::size_t CountLines(std::string_view bytes) {
-  // Each LF ends a line, and each CR that no LF follows: a plain loop of
-  // comparisons, which the compiler does many bytes at a time.
+  // Each LF ends a line, and each CR that no LF follows.  The ends of up to 255
+  // bytes are summed in one byte: a loop the compiler does many bytes at a time.
   const std::size_t size = bytes.size();
   if (size == 0) return 0;
-  const char* const data = bytes.data();
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t ends = 0;
-  for (std::size_t i = 0; i + 1 < size; ++i) {
-    ends += static_cast<std::size_t>(data[i] == '\n') +
-            static_cast<std::size_t>(data[i] == '\r' && data[i + 1] != '\n');
+  std::size_t i = 0;
+  while (i + 1 < size) {
+    const std::size_t stop = std::min(size - 1, i + 255);
+    unsigned char block = 0;
+    for (; i < stop; ++i) {
+      block += static_cast<unsigned char>((data[i] == '\n') |
+                                          ((data[i] == '\r') & (data[i + 1] != '\n')));
+    }
+    ends += block;
   }
   // The last byte ends the last line, or the last line has no end: one line either way.
   return ends + 1;
