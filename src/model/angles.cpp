@@ -370,12 +370,6 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
 
 namespace {
 
-// "00" to "99", two figures at a time.
-constexpr char kFigurePairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10,
                                           100,
@@ -396,27 +390,6 @@ constexpr std::uint64_t kPowersOfTen[] = {1,
                                           100000000000000000,
                                           1000000000000000000,
                                           10000000000000000000u};
-
-// Exactly `count` figures of a whole number below 10^count, written right to
-// left so that they end at `end`; gives where they begin.
-char* PutFigures(char* end, std::uint64_t value, int count) {
-  for (; count >= 2; count -= 2) {
-    const std::uint64_t rest = value / 100;
-    const auto pair = static_cast<std::size_t>(value - rest * 100) * 2;
-    end -= 2;
-    end[0] = kFigurePairs[pair];
-    end[1] = kFigurePairs[pair + 1];
-    value = rest;
-  }
-  if (count > 0) *--end = static_cast<char>('0' + value % 10);
-  return end;
-}
-
-// All figures of a whole number, at least one.
-char* PutWhole(char* end, std::uint64_t value) {
-  while (value >= 100) end = PutFigures(end, value % 100, 2), value /= 100;
-  return PutFigures(end, value, value >= 10 ? 2 : 1);
-}
 
 // AppendPackedDMS for the angles every writer gives, computed as DmsValuesOf
 // computes them but with the seconds as a whole number of their last decimal, and
@@ -453,24 +426,15 @@ bool AppendUsualPackedDMS(std::string& text, double radians, int decimals) {
   }
 
   // The minutes and seconds are the decimals of the degrees, the seconds below 60
-  // with two figures before their left-out point.
+  // with two figures before their left-out point: one fixed-point number, when
+  // it fits in 64 bits.
   const int figures = decimals + 4;
   const std::uint64_t scale = kPowersOfTen[figures];
   const auto whole = static_cast<std::uint64_t>(wholeDegrees);
-  if (whole < (~std::uint64_t{0} / scale) - 1) {
-    const std::uint64_t fraction =
-        static_cast<std::uint64_t>(wholeMinutes) * kPowersOfTen[decimals + 2] + written.units;
-    platform::AppendFixedUnits(text, negative, whole * scale + fraction, figures);
-    return true;
-  }
-  char room[48];
-  char* const end = room + sizeof room;
-  char* begin = PutFigures(end, written.units, decimals + 2);
-  begin = PutFigures(begin, static_cast<std::uint64_t>(wholeMinutes), 2);
-  *--begin = '.';
-  begin = PutWhole(begin, static_cast<std::uint64_t>(wholeDegrees));
-  if (negative) *--begin = '-';
-  text.append(begin, static_cast<std::size_t>(end - begin));
+  if (whole >= (~std::uint64_t{0} / scale) - 1) return false;
+  const std::uint64_t fraction =
+      static_cast<std::uint64_t>(wholeMinutes) * kPowersOfTen[decimals + 2] + written.units;
+  platform::AppendFixedUnits(text, negative, whole * scale + fraction, figures);
   return true;
 }
 
