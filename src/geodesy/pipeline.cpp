@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,91 +16,148 @@
 #include "geodesy/zone_lookup.h"
 #include "model/conversion_settings.h"
 #include "model/translation_buffer.h"
-#include "platform/memory.h"
 #include "platform/messages.h"
 
 namespace marquill {
 
 namespace {
 
+// One field of every point, kept so that a failed run can put it back: a single
+// value while every point has the same (most fields of most runs: the units, the
+// directions, and the values no point has yet), each point's own from the first
+// point that differs.
+template <typename T>
+class KeptField {
+ public:
+  [[gnu::always_inline]] void Keep(std::size_t index, std::size_t count, const T& value) {
+    if (values_.empty()) {
+      if (index == 0 || Same(value, shared_)) {
+        shared_ = value;
+        return;
+      }
+      Spread(index, count);
+    }
+    values_.push_back(value);
+  }
+  T At(std::size_t index) const { return values_.empty() ? shared_ : values_[index]; }
+
+ private:
+  // From the first point that differs on, every point's own value.
+  [[gnu::noinline]] void Spread(std::size_t index, std::size_t count) {
+    values_.reserve(count);
+    values_.assign(index, shared_);
+  }
+
+  // Numbers to the bit: a negative zero stays one.
+  static bool Same(const T& a, const T& b) {
+    if constexpr (std::is_floating_point_v<T>) {
+      return std::memcmp(&a, &b, sizeof(T)) == 0;
+    } else {
+      return a == b;
+    }
+  }
+
+  T shared_{};
+  std::vector<T> values_;
+};
+
+// A text field: the same, with the texts of points that differ held once each in
+// a small pool, since a run's points share a handful of direction and model names.
+class KeptText {
+ public:
+  [[gnu::always_inline]] void Keep(std::size_t index, std::size_t count, const std::string& text) {
+    if (indexes_.empty()) {
+      if (index == 0 || text == shared_) {
+        if (index == 0) shared_ = text;
+        return;
+      }
+      indexes_.reserve(count);
+      indexes_.assign(index, Pooled(shared_));
+    }
+    indexes_.push_back(Pooled(text));
+  }
+  const std::string& At(std::size_t index) const {
+    return indexes_.empty() ? shared_ : pool_[indexes_[index]];
+  }
+
+ private:
+  // The pool index of the text; each point first tries the text the last had.
+  std::uint32_t Pooled(const std::string& text) {
+    if (last_ < pool_.size() && pool_[last_] == text) return last_;
+    const auto [at, added] = index_.try_emplace(text, static_cast<std::uint32_t>(pool_.size()));
+    if (added) pool_.push_back(text);
+    return last_ = at->second;
+  }
+
+  std::string shared_;
+  std::vector<std::uint32_t> indexes_;
+  std::vector<std::string> pool_;
+  std::unordered_map<std::string, std::uint32_t> index_;
+  std::uint32_t last_ = 0;
+};
+
 // The fields of the working points that any stage or runner writes, kept before
-// the run so that a failed run can put them back.  Texts are held once each in a
-// small pool: a run's points share a handful of unit, direction and model names.
+// the run so that a failed run can put them back.
 class PointsSnapshot {
  public:
-  explicit PointsSnapshot(const std::vector<SurveyPoint>& points) {
-    states_.reserve(points.size());
-    // A million points make a hundred megabytes written in one pass; small pages
-    // would spend most of it in the system's handling of their first touch.
-    platform::PreferLargePages(states_.data(), states_.capacity() * sizeof(State));
-    for (const SurveyPoint& p : points) {
-      states_.push_back(
-          {p.Northing, p.Easting, p.Elevation, p.Latitude, p.Longitude, p.EllipsoidHeight,
-           p.GeoidHeight, p.ConvergenceAngle, p.ScaleFactor, p.NorthingError, p.EastingError,
-           p.HeightError, p.IsGeographic, Keep(p.HorizontalUnits, kHorizontalUnits),
-           Keep(p.VerticalUnits, kVerticalUnits), Keep(p.LatitudeDirection, kLatitudeDirection),
-           Keep(p.LongitudeDirection, kLongitudeDirection), Keep(p.GeoidModel, kGeoidModel)});
+  explicit PointsSnapshot(const std::vector<SurveyPoint>& points) : count_(points.size()) {
+    for (std::size_t i = 0; i < count_; ++i) {
+      const SurveyPoint& p = points[i];
+      northing_.Keep(i, count_, p.Northing);
+      easting_.Keep(i, count_, p.Easting);
+      elevation_.Keep(i, count_, p.Elevation);
+      latitude_.Keep(i, count_, p.Latitude);
+      longitude_.Keep(i, count_, p.Longitude);
+      ellipsoidHeight_.Keep(i, count_, p.EllipsoidHeight);
+      geoidHeight_.Keep(i, count_, p.GeoidHeight);
+      convergence_.Keep(i, count_, p.ConvergenceAngle);
+      scaleFactor_.Keep(i, count_, p.ScaleFactor);
+      northingError_.Keep(i, count_, p.NorthingError);
+      eastingError_.Keep(i, count_, p.EastingError);
+      heightError_.Keep(i, count_, p.HeightError);
+      isGeographic_.Keep(i, count_, p.IsGeographic ? 1 : 0);
+      horizontalUnits_.Keep(i, count_, p.HorizontalUnits);
+      verticalUnits_.Keep(i, count_, p.VerticalUnits);
+      latitudeDirection_.Keep(i, count_, p.LatitudeDirection);
+      longitudeDirection_.Keep(i, count_, p.LongitudeDirection);
+      geoidModel_.Keep(i, count_, p.GeoidModel);
     }
   }
 
   void Restore(std::vector<SurveyPoint>& points) const {
     // The stages and runners change points in place and never add or remove one.
-    if (points.size() != states_.size()) return;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points.size() != count_) return;
+    for (std::size_t i = 0; i < count_; ++i) {
       SurveyPoint& p = points[i];
-      const State& s = states_[i];
-      p.Northing = s.northing;
-      p.Easting = s.easting;
-      p.Elevation = s.elevation;
-      p.Latitude = s.latitude;
-      p.Longitude = s.longitude;
-      p.EllipsoidHeight = s.ellipsoidHeight;
-      p.GeoidHeight = s.geoidHeight;
-      p.ConvergenceAngle = s.convergence;
-      p.ScaleFactor = s.scaleFactor;
-      p.NorthingError = s.northingError;
-      p.EastingError = s.eastingError;
-      p.HeightError = s.heightError;
-      p.IsGeographic = s.isGeographic;
-      p.HorizontalUnits = texts_[s.texts[kHorizontalUnits]];
-      p.VerticalUnits = texts_[s.texts[kVerticalUnits]];
-      p.LatitudeDirection = texts_[s.texts[kLatitudeDirection]];
-      p.LongitudeDirection = texts_[s.texts[kLongitudeDirection]];
-      p.GeoidModel = texts_[s.texts[kGeoidModel]];
+      p.Northing = northing_.At(i);
+      p.Easting = easting_.At(i);
+      p.Elevation = elevation_.At(i);
+      p.Latitude = latitude_.At(i);
+      p.Longitude = longitude_.At(i);
+      p.EllipsoidHeight = ellipsoidHeight_.At(i);
+      p.GeoidHeight = geoidHeight_.At(i);
+      p.ConvergenceAngle = convergence_.At(i);
+      p.ScaleFactor = scaleFactor_.At(i);
+      p.NorthingError = northingError_.At(i);
+      p.EastingError = eastingError_.At(i);
+      p.HeightError = heightError_.At(i);
+      p.IsGeographic = isGeographic_.At(i) != 0;
+      p.HorizontalUnits = horizontalUnits_.At(i);
+      p.VerticalUnits = verticalUnits_.At(i);
+      p.LatitudeDirection = latitudeDirection_.At(i);
+      p.LongitudeDirection = longitudeDirection_.At(i);
+      p.GeoidModel = geoidModel_.At(i);
     }
   }
 
  private:
-  enum TextField {
-    kHorizontalUnits,
-    kVerticalUnits,
-    kLatitudeDirection,
-    kLongitudeDirection,
-    kGeoidModel,
-    kTextFields
-  };
-
-  struct State {
-    double northing, easting, elevation, latitude, longitude, ellipsoidHeight, geoidHeight,
-        convergence, scaleFactor;
-    float northingError, eastingError, heightError;
-    bool isGeographic;
-    std::uint32_t texts[kTextFields];
-  };
-
-  // The pool index of the text; each field first tries the text its last point had.
-  std::uint32_t Keep(const std::string& text, TextField field) {
-    std::uint32_t& last = last_[field];
-    if (last < texts_.size() && texts_[last] == text) return last;
-    const auto [at, added] = index_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
-    if (added) texts_.push_back(text);
-    return last = at->second;
-  }
-
-  std::vector<State> states_;
-  std::vector<std::string> texts_;
-  std::unordered_map<std::string, std::uint32_t> index_;
-  std::uint32_t last_[kTextFields] = {};
+  std::size_t count_;
+  KeptField<double> northing_, easting_, elevation_, latitude_, longitude_, ellipsoidHeight_,
+      geoidHeight_, convergence_, scaleFactor_;
+  KeptField<float> northingError_, eastingError_, heightError_;
+  KeptField<unsigned char> isGeographic_;  // a flag, as a byte of its own
+  KeptField<UnitName> horizontalUnits_, verticalUnits_;
+  KeptText latitudeDirection_, longitudeDirection_, geoidModel_;
 };
 
 // A transformation or the vertical stage that left a value infinite or not a

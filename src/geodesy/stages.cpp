@@ -117,9 +117,15 @@ Four Inverse(const ZoneDefinition& z, double northing, double easting) {
 
 // An error estimate in another unit, computed in double and kept in single
 // precision; NoValue stays NoValue.
-float ConvertError(float error, std::string_view from, std::string_view to) {
+float ConvertError(float error, const LengthConversion& conversion) {
   if (IsNoValue(error)) return error;
-  return static_cast<float>(Distances_CONVERT_Units(static_cast<double>(error), from, to));
+  return static_cast<float>(conversion(static_cast<double>(error)));
+}
+
+// The texts every converted point gets are given only to the points that do not
+// have them yet: a run over a million points mostly finds them there already.
+void SetText(std::string& text, std::string_view value) {
+  if (text != value) text = value;
 }
 
 }  // namespace
@@ -143,6 +149,9 @@ bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::st
   ZoneDefinition zone;
   if (!CoordConvert_READ_Zone(files, outCS, outZone, outHDatum, zone)) return false;
 
+  const UnitName outUnits(outHUnits);
+  const LengthConversion toOutUnits(zone.WorkingUnit, outHUnits);
+  LengthConversionTo errorsToOutUnits(outHUnits);
   for (SurveyPoint& point : ConversionSettings.ConversionPoints) {
     if (IsNoValue(point.Latitude) || IsNoValue(point.Longitude)) continue;
     const double latitude = Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N");
@@ -154,16 +163,16 @@ bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::st
       return false;
     }
     const Four grid = Forward(zone, latitude, longitude);
-    const double northing = Distances_CONVERT_Units(grid.first, zone.WorkingUnit, outHUnits);
-    const double easting = Distances_CONVERT_Units(grid.second, zone.WorkingUnit, outHUnits);
+    const double northing = toOutUnits(grid.first);
+    const double easting = toOutUnits(grid.second);
     if (!grid.Usable() || !std::isfinite(northing) || !std::isfinite(easting)) {
       RefusePoint(point, "can not be projected into the zone '" + zone.SectionName + "'.");
       return false;
     }
     point.Latitude = latitude;
     point.Longitude = longitude;
-    point.LatitudeDirection = "N";
-    point.LongitudeDirection = "W";
+    SetText(point.LatitudeDirection, "N");
+    SetText(point.LongitudeDirection, "W");
     point.ConvergenceAngle = grid.convergence;
     point.ScaleFactor = grid.scaleFactor;
     point.IsGeographic = false;
@@ -171,11 +180,12 @@ bool CoordConvert_CONVERT_GeographicToGrid(CoordinateSystemFiles& files, std::st
     point.Easting = easting;
     // A point held in an angle format keeps its north and east estimates in its
     // vertical units, the one length it has.
-    const std::string& errorUnits =
+    const UnitName& errorUnits =
         Distances_IS_Unit(point.HorizontalUnits) ? point.HorizontalUnits : point.VerticalUnits;
-    point.NorthingError = ConvertError(point.NorthingError, errorUnits, outHUnits);
-    point.EastingError = ConvertError(point.EastingError, errorUnits, outHUnits);
-    point.HorizontalUnits = outHUnits;
+    const LengthConversion& errorConversion = errorsToOutUnits.From(errorUnits);
+    point.NorthingError = ConvertError(point.NorthingError, errorConversion);
+    point.EastingError = ConvertError(point.EastingError, errorConversion);
+    point.HorizontalUnits = outUnits;
   }
   return true;
 }
@@ -191,9 +201,15 @@ bool CoordConvert_CONVERT_GridToGeographic(CoordinateSystemFiles& files, std::st
   // Plane coordinates without a length unit would be taken as already in the
   // working unit and land somewhere else without a word; the conversion is
   // refused as the conversion dialog refuses input without units.
+  // Each point's units are looked at only when they are not the last point's.
+  UnitName lastUnits;
+  bool lastIsUnit = Distances_IS_Unit(lastUnits);
   for (const SurveyPoint& point : ConversionSettings.ConversionPoints) {
-    if (!IsNoValue(point.Northing) && !IsNoValue(point.Easting) &&
-        !Distances_IS_Unit(point.HorizontalUnits)) {
+    if (point.HorizontalUnits != lastUnits) {
+      lastUnits = point.HorizontalUnits;
+      lastIsUnit = Distances_IS_Unit(lastUnits);
+    }
+    if (!IsNoValue(point.Northing) && !IsNoValue(point.Easting) && !lastIsUnit) {
       platform::MsgBox("You must specify the input Horizontal Units.", platform::Buttons::OK,
                        platform::Icon::Exclamation, "Horizontal Units Required");
       return false;
@@ -202,12 +218,13 @@ bool CoordConvert_CONVERT_GridToGeographic(CoordinateSystemFiles& files, std::st
   ZoneDefinition zone;
   if (!CoordConvert_READ_Zone(files, inCS, inZone, inHDatum, zone)) return false;
 
+  const UnitName workingUnit(zone.WorkingUnit);
+  LengthConversionTo toWorkingUnit(zone.WorkingUnit);
   for (SurveyPoint& point : ConversionSettings.ConversionPoints) {
     if (IsNoValue(point.Northing) || IsNoValue(point.Easting)) continue;
-    const double northing =
-        Distances_CONVERT_Units(point.Northing, point.HorizontalUnits, zone.WorkingUnit);
-    const double easting =
-        Distances_CONVERT_Units(point.Easting, point.HorizontalUnits, zone.WorkingUnit);
+    const LengthConversion& conversion = toWorkingUnit.From(point.HorizontalUnits);
+    const double northing = conversion(point.Northing);
+    const double easting = conversion(point.Easting);
     const Four geographic = Inverse(zone, northing, easting);
     if (!geographic.Usable() || !std::isfinite(northing) || !std::isfinite(easting)) {
       RefusePoint(point, "can not be converted from the zone '" + zone.SectionName + "'.");
@@ -215,17 +232,16 @@ bool CoordConvert_CONVERT_GridToGeographic(CoordinateSystemFiles& files, std::st
     }
     point.Northing = northing;
     point.Easting = easting;
-    point.NorthingError =
-        ConvertError(point.NorthingError, point.HorizontalUnits, zone.WorkingUnit);
-    point.EastingError = ConvertError(point.EastingError, point.HorizontalUnits, zone.WorkingUnit);
-    point.HorizontalUnits = zone.WorkingUnit;
+    point.NorthingError = ConvertError(point.NorthingError, conversion);
+    point.EastingError = ConvertError(point.EastingError, conversion);
+    point.HorizontalUnits = workingUnit;
     point.Latitude = geographic.first;
     point.Longitude = geographic.second;
     point.ConvergenceAngle = geographic.convergence;
     point.ScaleFactor = geographic.scaleFactor;
     point.IsGeographic = true;
-    point.LatitudeDirection = "N";
-    point.LongitudeDirection = "W";
+    SetText(point.LatitudeDirection, "N");
+    SetText(point.LongitudeDirection, "W");
   }
   return true;
 }

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,18 +80,49 @@ bool IsLengthUnitName(const std::string& units) {
   return units == kUnitMeters || units == kUnitUSSurveyFeet || units == kUnitInternationalFeet;
 }
 
-void SplitAtCommas(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return;
-    }
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
+// The fields of a point line: the first few, and how many there are.
+struct LineFields {
+  std::string_view field[kMostFields + 1];
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t i) const { return field[i]; }
+  void Add(std::string_view text) {
+    if (count < std::size(field)) field[count] = text;
+    ++count;
   }
+};
+
+// Eight bytes at a time, each comma found in a word at once: a million point
+// lines of some seventy bytes make the search for commas a good part of reading.
+void SplitAtCommas(std::string_view line, LineFields& fields) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  constexpr std::uint64_t kCommas = 0x2C2C2C2C2C2C2C2Cu;  // ","
+  fields.count = 0;
+  const char* const data = line.data();
+  std::size_t start = 0;
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; line.size() - i >= 8; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, sizeof word);
+      // The high bit of each byte that is a comma, and of no other byte.
+      const std::uint64_t x = word ^ kCommas;
+      std::uint64_t commas = ~(((x & kLow7) + kLow7) | x | kLow7);
+      while (commas != 0) {
+        const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(commas)) / 8;
+        fields.Add(line.substr(start, at - start));
+        start = at + 1;
+        commas &= commas - 1;
+      }
+    }
+  }
+  for (; i < line.size(); ++i) {
+    if (data[i] == ',') {
+      fields.Add(line.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  fields.Add(line.substr(start));
 }
 
 // The request is built by another program, so a field that does not hold what
@@ -100,12 +135,7 @@ class RequestReader {
     const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
     if (!bytes) return Fail(path_ + " cannot be read.");
 
-    std::size_t lineCount = 0;
-    {
-      platform::LineCursor counter(*bytes);
-      std::string_view line;
-      while (counter.Next(line)) ++lineCount;
-    }
+    const std::size_t lineCount = platform::CountLines(*bytes);
     if (lineCount < kHeaderLines) {
       return Fail(path_ + " has " + std::to_string(lineCount) +
                   " lines; a request needs twelve header lines and at least one point line.");
@@ -120,13 +150,15 @@ class RequestReader {
 
     const bool plane = platform::TrimEndSpaces(header.Line(4)) == "Plane";
     const std::string& heightType = header.Line(11);
+    const bool orthometric = heightType == "Orthometric";
+    const bool ellipsoid = heightType == "Ellipsoid";
     const UnitName horizontalUnits = UnitsOfCode(header.Line(9));
     const UnitName verticalUnits = UnitsOfCode(header.Line(10));
 
     // One element per point line, reserved once: a request may hold millions.
     points.clear();
     points.reserve(lineCount - kHeaderLines);
-    std::vector<std::string_view> fields;
+    LineFields fields;
     std::size_t number = kHeaderLines;
     while (cursor.Next(line)) {
       ++number;
@@ -142,9 +174,9 @@ class RequestReader {
         return Fail(LineText(number) + "has " + std::to_string(fields.size()) +
                     " fields; a point line holds at most " + std::to_string(kMostFields) + ".");
       }
+      // A new element is already what CoordConvert_INIT_Point makes of a point.
       SurveyPoint& point = points.emplace_back();
-      CoordConvert_INIT_Point(point);
-      point.Name = std::string(fields[0]);
+      point.Name.assign(fields[0]);
       if (plane) {
         if (!Number(fields[1], number, "northing", point.Northing)) return false;
         if (!Number(fields[2], number, "easting", point.Easting)) return false;
@@ -156,9 +188,9 @@ class RequestReader {
       if (!fields[3].empty()) {
         double height = NoValue;
         if (!Number(fields[3], number, "height", height)) return false;
-        if (heightType == "Orthometric") {
+        if (orthometric) {
           point.Elevation = height;
-        } else if (heightType == "Ellipsoid") {
+        } else if (ellipsoid) {
           point.EllipsoidHeight = height;
         }
       }
@@ -255,12 +287,13 @@ bool WriteAnswer(const std::string& path, bool automatic) {
   writer.WriteLine("");
   writer.WriteLine(settings.GeoidModel);
 
-  // The point lines go to the writer some hundred at a time.
+  // The point lines go to the writer in blocks.
   const bool convergence = settings.ComputeConvergence;
   const bool scaleFactor = settings.ComputeScaleFactor;
   const bool geoidHeight = settings.ComputeGeoidHeights;
   const bool latLong = settings.ComputeLatLong;
-  constexpr std::size_t kBlockSize = 1 << 16;
+  // Blocks of the writer's own size go to the file as they are, without a copy.
+  constexpr std::size_t kBlockSize = 1 << 20;
   std::string block;
   block.reserve(kBlockSize + 512);
   for (const SurveyPoint& point : settings.ConversionPoints) {

@@ -26,14 +26,10 @@ bool ComputeGeoidHeights(std::string_view model) {
   return false;
 }
 
-double Converted(double value, std::string_view from, std::string_view to) {
-  return IsNoValue(value) ? value : Distances_CONVERT_Units(value, from, to);
-}
-
 // An error estimate, computed in double and kept in single precision.
-float ConvertedError(float error, std::string_view from, std::string_view to) {
+float ConvertedError(float error, const LengthConversion& conversion) {
   if (IsNoValue(error)) return error;
-  return static_cast<float>(Distances_CONVERT_Units(static_cast<double>(error), from, to));
+  return static_cast<float>(conversion(static_cast<double>(error)));
 }
 
 }  // namespace
@@ -48,20 +44,28 @@ bool CoordConvert_CONVERT_Heights(std::string_view inVDatum, std::string_view ou
 
   // Units the conversion does not know would turn every height into NoValue.
   if (!Distances_IS_Unit(outVUnits)) return true;
+  const UnitName outUnits(outVUnits);
+  LengthConversionTo toOutUnits(outVUnits);
+  UnitName lastHorizontalUnits;
+  bool lastIsLength = Distances_IS_Unit(lastHorizontalUnits);
   for (SurveyPoint& point : ConversionSettings.ConversionPoints) {
     // Each point from its own units, which may differ from its neighbours'.
-    const std::string& from = point.VerticalUnits;
-    point.Elevation = Converted(point.Elevation, from, outVUnits);
-    point.HeightError = ConvertedError(point.HeightError, from, outVUnits);
+    const LengthConversion& conversion = toOutUnits.From(point.VerticalUnits);
+    point.Elevation = conversion(point.Elevation);
+    point.HeightError = ConvertedError(point.HeightError, conversion);
     // A point held in an angle format keeps its north and east estimates in its
     // vertical units too, so they follow its heights.
-    if (!Distances_IS_Unit(point.HorizontalUnits)) {
-      point.NorthingError = ConvertedError(point.NorthingError, from, outVUnits);
-      point.EastingError = ConvertedError(point.EastingError, from, outVUnits);
+    if (point.HorizontalUnits != lastHorizontalUnits) {
+      lastHorizontalUnits = point.HorizontalUnits;
+      lastIsLength = Distances_IS_Unit(lastHorizontalUnits);
     }
-    point.EllipsoidHeight = Converted(point.EllipsoidHeight, from, outVUnits);
-    point.GeoidHeight = Converted(point.GeoidHeight, from, outVUnits);
-    point.VerticalUnits = outVUnits;
+    if (!lastIsLength) {
+      point.NorthingError = ConvertedError(point.NorthingError, conversion);
+      point.EastingError = ConvertedError(point.EastingError, conversion);
+    }
+    point.EllipsoidHeight = conversion(point.EllipsoidHeight);
+    point.GeoidHeight = conversion(point.GeoidHeight);
+    point.VerticalUnits = outUnits;
   }
   return true;
 }

@@ -368,10 +368,83 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
   return values ? values->Texts(decimals).Joined(withSymbols) : kNoValueText;
 }
 
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
+// AppendPackedDMS for the angles every writer gives, computed as DmsValuesOf
+// computes them but with the seconds as a whole number of their last decimal, and
+// laid out without a text for each part.  False, with nothing added, for any
+// angle that takes the general way: no value, too large for whole numbers, or
+// out of range after rounding (which the general way tells the user about).
+bool AppendUsualPackedDMS(std::string& text, double radians, int decimals) {
+  if (radians == NoValue || !std::isfinite(radians)) return false;
+  platform::FixedUnits rounded;
+  if (!platform::ToFixedUnits(radians * kRadiansToDegrees, ClampDecimals(decimals + 4), rounded)) {
+    return false;
+  }
+  const bool negative = rounded.value < 0;
+  const double degrees = std::fabs(rounded.value);
+  double wholeDegrees = std::trunc(degrees);
+  const double minutes = (degrees - wholeDegrees) * 60;
+  double wholeMinutes = std::trunc(minutes);
+  double seconds = (minutes - wholeMinutes) * 60;
+  platform::FixedUnits written;
+  if (!platform::ToFixedUnits(seconds, decimals, written)) return false;
+  if (written.value >= 60) {
+    seconds -= 60;
+    if (seconds < 0) seconds = 0;
+    wholeMinutes += 1;
+    if (!platform::ToFixedUnits(seconds, decimals, written)) return false;
+  }
+  if (wholeMinutes >= 60) {
+    wholeMinutes -= 60;
+    wholeDegrees += 1;
+  }
+  if (wholeMinutes < 0 || wholeMinutes > 59 || seconds < 0 || written.value > kLargestSeconds ||
+      !(wholeDegrees < 1e15)) {
+    return false;
+  }
+
+  // The minutes and seconds are the decimals of the degrees, the seconds below 60
+  // with two figures before their left-out point: one fixed-point number, when
+  // it fits in 64 bits.
+  const int figures = decimals + 4;
+  const std::uint64_t scale = kPowersOfTen[figures];
+  const auto whole = static_cast<std::uint64_t>(wholeDegrees);
+  if (whole >= (~std::uint64_t{0} / scale) - 1) return false;
+  const std::uint64_t fraction =
+      static_cast<std::uint64_t>(wholeMinutes) * kPowersOfTen[decimals + 2] + written.units;
+  platform::AppendFixedUnits(text, negative, whole * scale + fraction, figures);
+  return true;
+}
+
+}  // namespace
+
 // "DDD.MMSSssss": the DMS texts run together, the seconds' point left out, laid
 // out in place.
 void AppendPackedDMS(std::string& text, double radians, int decimals) {
   decimals = ClampDecimals(decimals);
+  if (AppendUsualPackedDMS(text, radians, decimals)) return;
   const std::optional<DmsValues> values = DmsValuesOf(radians, decimals, false);
   if (!values) {
     text += kNoValueText;

@@ -46,6 +46,21 @@ double Distances_CONVERT_Units(double value, std::string_view fromUnits, std::st
   return value * kFactor[static_cast<int>(from)][static_cast<int>(to)];
 }
 
+LengthConversion::LengthConversion(std::string_view fromUnits, std::string_view toUnits) {
+  // Distances_CONVERT_Units's cases: a value that comes back unchanged (NoValue
+  // too), NoValue whatever the value, or a factor that leaves NoValue alone.
+  if (toUnits == fromUnits) return;
+  const Unit from = UnitOf(fromUnits);
+  if (from == Unit::Unknown) return;
+  const Unit to = UnitOf(toUnits);
+  if (to == Unit::Unknown) {
+    kind_ = Kind::Nothing;
+  } else if (from != to) {
+    kind_ = Kind::Scale;
+    factor_ = kFactor[static_cast<int>(from)][static_cast<int>(to)];
+  }
+}
+
 bool Distances_IS_Unit(std::string_view units) {
   return UnitOf(units) != Unit::Unknown;
 }

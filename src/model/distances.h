@@ -1,7 +1,11 @@
 #pragma once
 // Lengths: meters, U.S. survey feet and international feet.
 
+#include <string>
 #include <string_view>
+
+#include "model/survey_records.h"
+#include "model/unit_name.h"
 
 namespace marquill {
 
@@ -21,5 +25,48 @@ double Distances_CONVERT_Units(double value, std::string_view fromUnits, std::st
 
 // Whether the text is a length unit name or code, exactly.
 bool Distances_IS_Unit(std::string_view units);
+
+// Distances_CONVERT_Units from one unit to another with the names looked at
+// once, for loops over many values in the same units; the same value to the bit.
+class LengthConversion {
+ public:
+  LengthConversion() = default;  // leaves every value as it is
+  LengthConversion(std::string_view fromUnits, std::string_view toUnits);
+  double operator()(double value) const {
+    switch (kind_) {
+      case Kind::Same: return value;
+      case Kind::Nothing: return NoValue;
+      case Kind::Scale: break;
+    }
+    return value == NoValue ? NoValue : value * factor_;
+  }
+
+ private:
+  enum class Kind { Same, Nothing, Scale };
+  Kind kind_ = Kind::Same;
+  double factor_ = 1.0;
+};
+
+// LengthConversion to one unit from each point's own units, looked up again only
+// when a point's units are not the last point's: the points of a run nearly
+// always share them.
+class LengthConversionTo {
+ public:
+  explicit LengthConversionTo(std::string_view toUnits) : to_(toUnits) {}
+  const LengthConversion& From(const UnitName& fromUnits) {
+    if (!known_ || !(fromUnits == from_)) {
+      from_ = fromUnits;
+      conversion_ = LengthConversion(from_, to_);
+      known_ = true;
+    }
+    return conversion_;
+  }
+
+ private:
+  std::string to_;
+  UnitName from_;
+  LengthConversion conversion_;
+  bool known_ = false;
+};
 
 }  // namespace marquill

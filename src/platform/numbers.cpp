@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace marquill::platform {
 
@@ -52,13 +53,16 @@ constexpr std::uint64_t kPowersOfTen[] = {1,
                                           1000000000000000000,
                                           10000000000000000000u};
 constexpr std::uint64_t kSmallest15 = kPowersOfTen[14];
+// 10^-5 to 10^15 as the nearest doubles, for a first guess of a decimal exponent.
+constexpr double kDecades[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4, 1e5,
+                               1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr std::uint64_t kBeyond15 = kPowersOfTen[15];
 
 // The 15 digits of a magnitude from 1e-5 to below 1e15, the range nearly every
 // number of a survey file lies in, in exact integer arithmetic: the double is
 // m x 2^k, so m x 10^(14 - exponent) / 2^-k, rounded half to even, is the
 // correctly rounded decimal that printf's "%.14e" gives.  False outside the range.
-bool ExactDecimal15(double magnitude, Decimal15& d) {
+[[gnu::always_inline]] inline bool ExactDecimal15(double magnitude, Decimal15& d) {
   // The fields of the double itself: the range leaves out zero, subnormals and
   // the values that are not finite, so the leading bit is always implied.
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -68,16 +72,23 @@ bool ExactDecimal15(double magnitude, Decimal15& d) {
   const int shift = 53 - binaryExponent;  // magnitude = mantissa / 2^shift
   if (shift <= 0 || shift >= 127) return false;
   // An estimate of the decimal exponent, corrected by the digits it gives.
-  // floor((e - 1) log10 2) in integer arithmetic (78913 / 2^18 is log10 2 to 6 digits).
+  // floor((e - 1) log10 2) in integer arithmetic (78913 / 2^18 is log10 2 to 6 digits)
+  // is the exponent or one short; a look at the next power of ten nearly always
+  // settles it before the first try, which saves a second one.
   int exponent = ((binaryExponent - 1) * 78913) >> 18;
+  if (exponent >= -5 && exponent < 14 && magnitude >= kDecades[exponent + 6]) ++exponent;
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (exponent < -5 || exponent > 14) return false;
     const unsigned __int128 scaled =
         static_cast<unsigned __int128>(mantissa) * kPowersOfTen[14 - exponent];
-    auto digits = static_cast<std::uint64_t>(scaled >> shift);
-    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(digits) << shift);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+    // The digits with one more bit, which tells whether half a unit or more is
+    // cut off: more than half rounds up, exactly half to the even neighbour.
+    const auto digitsAndHalf = static_cast<std::uint64_t>(scaled >> (shift - 1));
+    std::uint64_t digits = digitsAndHalf >> 1;
+    if ((digitsAndHalf & 1) != 0) {
+      const unsigned __int128 belowHalf = (static_cast<unsigned __int128>(1) << (shift - 1)) - 1;
+      if ((scaled & belowHalf) != 0 || (digits & 1) != 0) ++digits;
+    }
     if (digits >= kBeyond15) {
       ++exponent;
     } else if (digits < kSmallest15) {
@@ -91,13 +102,11 @@ bool ExactDecimal15(double magnitude, Decimal15& d) {
   return false;
 }
 
-Decimal15 ToDecimal15(double value) {
+// Any magnitude: "[-]d.dddddddddddddde[+-]xx", correctly rounded as printf's
+// "%.14e" gives it.
+[[gnu::noinline]] Decimal15 AnyDecimal15(double value) {
   Decimal15 d;
-  if (value == 0) return d;
   d.negative = std::signbit(value);
-  if (ExactDecimal15(std::fabs(value), d)) return d;
-  // Any other magnitude: "[-]d.dddddddddddddde[+-]xx", correctly rounded as
-  // printf's "%.14e" gives it.
   char buffer[40];
   const std::to_chars_result result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
@@ -116,6 +125,14 @@ Decimal15 ToDecimal15(double value) {
   }
   if (d.significand == 0) d = Decimal15{};
   return d;
+}
+
+[[gnu::always_inline]] inline Decimal15 ToDecimal15(double value) {
+  Decimal15 d;
+  if (value == 0) return d;
+  d.negative = std::signbit(value);
+  if (ExactDecimal15(std::fabs(value), d)) return d;
+  return AnyDecimal15(value);
 }
 
 // The decimal digits of a whole number, at least `width` of them (leading zeros).
@@ -244,7 +261,42 @@ std::optional<double> ParsePlainDecimal(std::string_view text) {
 
 }  // namespace
 
+// ParsePlainDecimal for the texts nearly every file holds, a sign, at most 19
+// figures and a point, without blanks around them: one pass, a few operations a
+// figure.  At most 19 figures cannot overflow, and a whole number of at most 2^53
+// has at most 16 significant ones, so the value is the one ParsePlainDecimal
+// gives.  False for any other text, which then takes the full way.
+[[gnu::always_inline]] inline bool ParseShortDecimal(std::string_view text, double& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p == end) return false;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const first = p;
+  std::uint64_t digits = 0;
+  while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+    digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++p;
+  }
+  std::ptrdiff_t figures = p - first;
+  std::ptrdiff_t decimals = 0;
+  if (p != end && *p == '.') {
+    const char* const point = ++p;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++p;
+    }
+    decimals = p - point;
+    figures += decimals;
+  }
+  if (p != end || figures == 0 || figures > 19 || digits > (std::uint64_t{1} << 53)) return false;
+  const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 std::optional<double> ParseNumber(std::string_view text) {
+  if (double value = 0; ParseShortDecimal(text, value)) return value;
   if (const std::optional<double> plain = ParsePlainDecimal(TrimBlanks(text))) return plain;
   if (!IsNumeric(text)) return std::nullopt;
   text = TrimBlanks(text);
@@ -275,7 +327,75 @@ struct FixedDigits {
   std::size_t zeros = 0;
 };
 
-FixedDigits ToFixedDigits(double value, int decimals) {
+// value / 10^power for a power from 1 to 15, each by its own constant, which the
+// compiler turns into a multiplication: a division by a variable is many times
+// slower, and every figure written takes one.
+[[gnu::always_inline]] inline std::uint64_t DivideByPowerOfTen(std::uint64_t value, int power) {
+  switch (power) {
+    case 1: return value / kPowersOfTen[1];
+    case 2: return value / kPowersOfTen[2];
+    case 3: return value / kPowersOfTen[3];
+    case 4: return value / kPowersOfTen[4];
+    case 5: return value / kPowersOfTen[5];
+    case 6: return value / kPowersOfTen[6];
+    case 7: return value / kPowersOfTen[7];
+    case 8: return value / kPowersOfTen[8];
+    case 9: return value / kPowersOfTen[9];
+    case 10: return value / kPowersOfTen[10];
+    case 11: return value / kPowersOfTen[11];
+    case 12: return value / kPowersOfTen[12];
+    case 13: return value / kPowersOfTen[13];
+    case 14: return value / kPowersOfTen[14];
+    default: return value / kPowersOfTen[15];
+  }
+}
+
+// ToFixedDigits without the 15 digits for nearly every value: the value's
+// units of the last decimal straight from its bits, y = m x 10^decimals / 2^shift.
+// The 15-digit value lies within half a unit of its 15th digit of y, which is at
+// most 0.5 x 10^(figures - 14) of a unit of the last decimal when y has `figures`
+// whole figures; so when y's fraction is further than twice that from a half, both
+// round to the same whole number, and half away from zero at `decimals` is y
+// rounded to the nearest.  False, for the full way, near a half and for values
+// of more than 13 figures in those units, of less than 2^-16, or not finite.
+// 10^-k of 2^64 rounded up, and one more for the fraction's cut bits: how near
+// a half a fraction of 64 bits may be for its rounding to need the full way.
+constexpr std::uint64_t NearHalf(int k) {
+  const unsigned __int128 whole = static_cast<unsigned __int128>(1) << 64;
+  return static_cast<std::uint64_t>((whole + kPowersOfTen[k] - 1) / kPowersOfTen[k]) + 1;
+}
+constexpr std::uint64_t kNearHalf[] = {
+    ~std::uint64_t{0}, NearHalf(1), NearHalf(2),  NearHalf(3),  NearHalf(4),
+    NearHalf(5),       NearHalf(6), NearHalf(7),  NearHalf(8),  NearHalf(9),
+    NearHalf(10),      NearHalf(11), NearHalf(12), NearHalf(13), NearHalf(14)};
+
+[[gnu::always_inline]] inline bool QuickFixedDigits(double value, int decimals,
+                                                    FixedDigits& fixed) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const int shift = 1075 - biased;  // |value| = mantissa / 2^shift
+  if (biased == 0 || shift < 1 || shift > 69 || decimals > 19) return false;
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals];
+  const unsigned __int128 whole = scaled >> shift;
+  if (whole >= kPowersOfTen[13]) return false;
+  const auto units = static_cast<std::uint64_t>(whole);
+  // The fraction's first 64 bits: the fraction lies from it to one 2^-64 above.
+  const auto fraction = static_cast<std::uint64_t>((scaled << (128 - shift)) >> 64);
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  const std::uint64_t fromHalf = fraction >= kHalf ? fraction - kHalf : kHalf - fraction;
+  // The count of whole figures comes from the bits, the estimate at most one short.
+  const int estimate = std::bit_width(units) * 1233 >> 12;
+  const int figures = units == 0 ? 0 : estimate + (units >= kPowersOfTen[estimate] ? 1 : 0);
+  if (fromHalf <= kNearHalf[14 - figures]) return false;
+  fixed.units = units + (fraction >= kHalf ? 1 : 0);
+  fixed.zeros = 0;
+  fixed.negative = (bits >> 63) != 0 && fixed.units != 0;
+  return true;
+}
+
+[[gnu::always_inline]] inline FixedDigits ToFixedDigits(double value, int decimals) {
+  if (FixedDigits quick; QuickFixedDigits(value, decimals, quick)) return quick;
   const Decimal15 d = ToDecimal15(value);
   // The 15 digits stand for 14 - exponent decimals; when more are cut off, round
   // half away from zero at `decimals`: only the next digit decides, since the 15
@@ -290,7 +410,7 @@ FixedDigits ToFixedDigits(double value, int decimals) {
     if (cut <= 15) {
       // The first digit cut off is 5 or more when the rest is half a unit or more.
       const std::uint64_t unit = kPowersOfTen[cut];
-      fixed.units = d.significand / unit;
+      fixed.units = DivideByPowerOfTen(d.significand, cut);
       if (d.significand - fixed.units * unit >= unit / 2) ++fixed.units;
     }
   }
@@ -344,8 +464,123 @@ char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_
   return end;
 }
 
+// The figures of `units` right to left, two at a time, ending at `end`: all of
+// them, at least one.
+[[gnu::always_inline]] inline char* PutWhole(char* end, std::uint64_t units) {
+  while (units >= 100) {
+    const std::uint64_t rest = units / 100;
+    const auto pair = static_cast<std::size_t>(units - rest * 100) * 2;
+    end -= 2;
+    end[0] = kFigurePairs[pair];
+    end[1] = kFigurePairs[pair + 1];
+    units = rest;
+  }
+  if (units >= 10) {
+    end -= 2;
+    end[0] = kFigurePairs[units * 2];
+    end[1] = kFigurePairs[units * 2 + 1];
+  } else {
+    *--end = static_cast<char>('0' + units);
+  }
+  return end;
+}
+
+// The figures of nearly every number: the 15 digits reach to the last decimal or
+// beyond, so `units` holds every figure and no zero follows it (`fixed.zeros` is
+// 0).  Laid out right to left so that they end at `end`; gives where they begin.
+// At most 20 decimals, which take at most 38 places.
+[[gnu::always_inline]] inline char* PutUnits(char* end, const FixedDigits& fixed, int decimals,
+                                             bool leadingZero) {
+  std::uint64_t units = fixed.units;
+  char* begin = end;
+  int count = decimals;
+  for (; count >= 2; count -= 2) {
+    const std::uint64_t rest = units / 100;
+    const auto pair = static_cast<std::size_t>(units - rest * 100) * 2;
+    begin -= 2;
+    begin[0] = kFigurePairs[pair];
+    begin[1] = kFigurePairs[pair + 1];
+    units = rest;
+  }
+  if (count > 0) {
+    *--begin = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  if (decimals > 0) *--begin = '.';
+  if (units != 0) {
+    begin = PutWhole(begin, units);
+  } else if (leadingZero || decimals == 0) {
+    *--begin = '0';
+  }
+  if (fixed.negative) *--begin = '-';
+  return begin;
+}
+
+// Eight figures of a number below 10^8 in one word, in reading order in memory
+// on a little-endian machine: the halves, quarters and eighths of the figures
+// split side by side in the word's lanes, each by a multiplication and a shift
+// that divide exactly for numbers of their size (checked for all 10^8).
+[[gnu::always_inline]] inline std::uint64_t EightFigures(std::uint32_t value) {
+  std::uint64_t lanes = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
+  std::uint64_t high = ((lanes * 10486) >> 20) & 0x0000007F0000007Fu;  // / 100
+  lanes = high | ((lanes - high * 100) << 16);
+  high = ((lanes * 103) >> 10) & 0x000F000F000F000Fu;  // / 10
+  lanes = high | ((lanes - high * 10) << 8);
+  return lanes + 0x3030303030303030u;  // "0" in every byte
+}
+
+// PutUnits for `units` below 10^16 and at most 16 decimals, laid out left to
+// right from `out` sixteen figures at a time; gives the end.  `out` has room for
+// 64 bytes, more than is written: whole words are copied and the end cut.
+[[gnu::always_inline]] inline char* PutSixteenUnits(char* out, const FixedDigits& fixed,
+                                                    int decimals, bool leadingZero) {
+  const std::uint64_t high = EightFigures(static_cast<std::uint32_t>(fixed.units / 100000000));
+  const std::uint64_t low = EightFigures(static_cast<std::uint32_t>(fixed.units % 100000000));
+  char figures[32] = {};
+  std::memcpy(figures, &high, 8);
+  std::memcpy(figures + 8, &low, 8);
+  // The zeros before the first figure that is not one, from the bytes that differ from "0".
+  const std::uint64_t highSet = high ^ 0x3030303030303030u;
+  const std::uint64_t lowSet = low ^ 0x3030303030303030u;
+  const int leading = highSet != 0 ? std::countr_zero(highSet) / 8
+                                   : 8 + (lowSet != 0 ? std::countr_zero(lowSet) / 8 : 8);
+  const int wholeRoom = 16 - decimals;
+  if (fixed.negative) *out++ = '-';
+  if (leading < wholeRoom) {
+    std::memcpy(out, figures + leading, 16);
+    out += wholeRoom - leading;
+  } else if (leadingZero || decimals == 0) {
+    *out++ = '0';
+  }
+  if (decimals > 0) {
+    *out++ = '.';
+    std::memcpy(out, figures + wholeRoom, 16);
+    out += decimals;
+  }
+  return out;
+}
+
+// FixedDigits with no zeros after the units, laid out into `text`.
+[[gnu::always_inline]] inline void AppendUnits(std::string& text, const FixedDigits& fixed,
+                                               int decimals, bool leadingZero) {
+  char room[64];
+  if (std::endian::native == std::endian::little && fixed.units < kPowersOfTen[16] &&
+      decimals <= 16) {
+    const char* const stop = PutSixteenUnits(room, fixed, decimals, leadingZero);
+    text.append(room, static_cast<std::size_t>(stop - room));
+  } else {
+    char* const end = room + 40;
+    const char* const begin = PutUnits(end, fixed, decimals, leadingZero);
+    text.append(begin, static_cast<std::size_t>(end - begin));
+  }
+}
+
 void AppendFixedDigits(std::string& text, const FixedDigits& fixed, int decimals,
                        bool leadingZero) {
+  if (fixed.zeros == 0 && decimals <= 20) {
+    AppendUnits(text, fixed, decimals, leadingZero);
+    return;
+  }
   // The figures: the whole number `units`, zeros after it, and zeros before it
   // enough for one figure before the point.  The count of its digits comes from
   // its bits, none for zero (whose figure is then such a zero): the estimate
@@ -377,7 +612,7 @@ void AppendFixedDigits(std::string& text, const FixedDigits& fixed, int decimals
   if (afterPoint > 0) *--begin = '.';
   begin = PutFigures(begin, units, zeros, dropZero ? 0 : beforePoint);
   if (fixed.negative) *--begin = '-';
-  text.append(begin, end);
+  text.append(begin, static_cast<std::size_t>(end - begin));
 }
 
 }  // namespace
@@ -388,7 +623,12 @@ void AppendFixed(std::string& text, double value, int decimals, bool leadingZero
     text += NotFiniteText(value);
     return;
   }
-  AppendFixedDigits(text, ToFixedDigits(value, decimals), decimals, leadingZero);
+  const FixedDigits fixed = ToFixedDigits(value, decimals);
+  if (fixed.zeros == 0 && decimals <= 20) {
+    AppendUnits(text, fixed, decimals, leadingZero);
+    return;
+  }
+  AppendFixedDigits(text, fixed, decimals, leadingZero);
 }
 
 std::string FormatRounded(double value, int decimals, double& rounded) {
@@ -418,6 +658,28 @@ std::string FormatGrouped(double value, int decimals) {
   if (end == std::string::npos) end = text.size();
   for (std::size_t at = end; at > digits + 3; at -= 3) text.insert(at - 3, 1, ',');
   return text;
+}
+
+bool ToFixedUnits(double value, int decimals, FixedUnits& fixed) {
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(value) || decimals > 22) return false;
+  const FixedDigits digits = ToFixedDigits(value, decimals);
+  constexpr std::uint64_t kLargest = std::uint64_t{1} << 53;
+  if (digits.zeros > 15 || digits.units > kLargest / kPowersOfTen[digits.zeros]) return false;
+  fixed.negative = digits.negative;
+  fixed.units = digits.units * kPowersOfTen[digits.zeros];
+  // The whole number and the power of ten are exact doubles, so one division
+  // gives the correctly rounded value, as reading the text does.
+  const double magnitude = static_cast<double>(fixed.units) / kExactPowersOfTen[decimals];
+  fixed.value = fixed.negative ? -magnitude : magnitude;
+  return true;
+}
+
+void AppendFixedUnits(std::string& text, bool negative, std::uint64_t units, int decimals) {
+  FixedDigits fixed;
+  fixed.negative = negative;
+  fixed.units = units;
+  AppendFixedDigits(text, fixed, decimals < 0 ? 0 : decimals, true);
 }
 
 std::optional<double> ValueOfFixed(double value, int decimals) {

@@ -50,6 +50,20 @@ double RoundHalfAway(double value, int decimals);
 // value, from one conversion.
 std::string FormatRounded(double value, int decimals, double& rounded);
 
+// FormatFixed's text (with a leading zero) as one whole number in units of its
+// last decimal ("-12.3400" with 4 decimals is 123400, negative), and the value
+// ParseNumber reads from that text, for writers that lay the figures out
+// themselves.  False when the value is not finite or the number is beyond 2^53.
+struct FixedUnits {
+  bool negative = false;  // and not zero
+  std::uint64_t units = 0;
+  double value = 0;
+};
+bool ToFixedUnits(double value, int decimals, FixedUnits& fixed);
+// Such a whole number written as FormatFixed writes its value (with a leading
+// zero), "-" first when `negative`.
+void AppendFixedUnits(std::string& text, bool negative, std::uint64_t units, int decimals);
+
 // What ParseNumber reads from FormatFixed's text (`decimals` decimals) or
 // FormatGeneral's text of the value, without the detour through the text.
 std::optional<double> ValueOfFixed(double value, int decimals);

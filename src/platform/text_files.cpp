@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/memory.h"
 
 namespace marquill::platform {
 
@@ -264,10 +265,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   const int fd = OpenToRead(path, st);
   if (fd < 0) return std::nullopt;
   std::string bytes;
-  if (st.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    PreferLargePages(bytes.data(), bytes.capacity());
-  }
+  // Small pages: a block advised for large ones waits at its first touch while
+  // the system gathers them, which took a whole-file read of 60 MB from some
+  // 35 ms to some 180.
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char chunk[1 << 16];
   for (;;) {
     const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
@@ -282,12 +283,63 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+namespace {
+
+// Where the first CR or LF at or after `from` stands, or `size` when there is
+// none.  Eight bytes at a time: a file of a million lines spends most of its
+// reading in the search for line ends.
+std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  std::size_t i = from;
+  for (; size - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    // A byte of `cr` or `lf` is zero where the text has that byte; the lowest
+    // byte flagged is the first such byte (flags above it may be false ones).
+    const std::uint64_t cr = word ^ (kOnes * '\r');
+    const std::uint64_t lf = word ^ (kOnes * '\n');
+    const std::uint64_t found = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+    if (found != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+      } else {
+        break;  // the bytes below finish the search one by one
+      }
+    }
+  }
+  while (i < size && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+  return i;
+}
+
+}  // namespace
+
+std::size_t CountLines(std::string_view bytes) {
+  // Each LF ends a line, and each CR that no LF follows.  The ends of up to 255
+  // bytes are summed in one byte: a loop the compiler does many bytes at a time.
+  const std::size_t size = bytes.size();
+  if (size == 0) return 0;
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t ends = 0;
+  std::size_t i = 0;
+  while (i + 1 < size) {
+    const std::size_t stop = std::min(size - 1, i + 255);
+    unsigned char block = 0;
+    for (; i < stop; ++i) {
+      block += static_cast<unsigned char>((data[i] == '\n') |
+                                          ((data[i] == '\r') & (data[i + 1] != '\n')));
+    }
+    ends += block;
+  }
+  // The last byte ends the last line, or the last line has no end: one line either way.
+  return ends + 1;
+}
+
 bool LineCursor::Next(std::string_view& line) {
   const std::size_t size = bytes_.size();
   const std::size_t start = position_;
   if (start >= size) return false;
-  std::size_t i = start;
-  while (i < size && bytes_[i] != '\r' && bytes_[i] != '\n') ++i;
+  std::size_t i = FindLineEnd(bytes_.data(), start, size);
   line = bytes_.substr(start, i - start);
   // CR LF is one line end; a lone CR or LF is one too.
   if (i < size && bytes_[i] == '\r' && i + 1 < size && bytes_[i + 1] == '\n') ++i;

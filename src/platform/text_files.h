@@ -25,6 +25,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // another line; a text without any line end is one line (none when empty).
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// How many lines SplitLines gives for the text, counted without taking them apart.
+std::size_t CountLines(std::string_view bytes);
+
 // The lines of a text one by one, as SplitLines gives them, without copying them:
 // for files too large to hold twice.
 class LineCursor {

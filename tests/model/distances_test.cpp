@@ -37,6 +37,25 @@ TEST(DistancesTest, ConvertsWithTheLibraryFactors) {
   }
 }
 
+// Loops over many points look the names up once; every value comes out as the
+// conversion of each value alone gives it, to the bit.
+TEST(DistancesTest, AConversionLookedUpOnceGivesEachConversionsValue) {
+  const char* units[] = {"Meters", "U.S. Survey Feet", "International Feet", "M", "F", "I",
+                         "", "meters", "DDD.MMSSssss"};
+  const double values[] = {100, -12.5, 0, NoValue, 1e300};
+  for (const char* from : units) {
+    for (const char* to : units) {
+      const LengthConversion conversion(from, to);
+      LengthConversionTo toUnits(to);
+      for (const double value : values) {
+        const double each = Distances_CONVERT_Units(value, from, to);
+        EXPECT_EQ(conversion(value), each) << value << " " << from << "->" << to;
+        EXPECT_EQ(toUnits.From(UnitName(from))(value), each) << value << " " << from << "->" << to;
+      }
+    }
+  }
+}
+
 TEST(DistancesTest, FootToFootAndBackIsNotTheIdentity) {
   const double there = Distances_CONVERT_Units(1, "F", "I");
   EXPECT_EQ(Distances_CONVERT_Units(there, "I", "F"), 0.9999999999960001);

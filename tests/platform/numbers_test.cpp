@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include <optional>
 
 namespace marquill::platform {
@@ -98,7 +102,23 @@ TEST(NumbersTest, FixedFormatRoundsHalvesAwayFromZeroOnTheDecimalValue) {
     double rounded = 0;
     EXPECT_EQ(FormatRounded(c.value, c.decimals, rounded), FormatFixed(c.value, c.decimals));
     EXPECT_EQ(rounded, RoundHalfAway(c.value, c.decimals)) << c.value;
+    // Writers that lay out the figures themselves get the same figures and value,
+    // where the figures make a whole number of at most 2^53.
+    FixedUnits units;
+    if (ToFixedUnits(c.value, c.decimals, units)) {
+      std::string figures = FormatFixed(c.value, c.decimals);
+      std::erase(figures, '.');
+      std::erase(figures, '-');
+      EXPECT_EQ(units.units, std::stoull(figures)) << c.value;
+      EXPECT_EQ(units.negative, FormatFixed(c.value, c.decimals)[0] == '-') << c.value;
+      EXPECT_EQ(units.value, RoundHalfAway(c.value, c.decimals)) << c.value;
+    } else {
+      EXPECT_EQ(c.value, 1e20);
+    }
   }
+  FixedUnits units;
+  EXPECT_FALSE(ToFixedUnits(std::numeric_limits<double>::infinity(), 2, units));
+  EXPECT_FALSE(ToFixedUnits(std::nan(""), 2, units));
   EXPECT_EQ(RoundHalfAway(2.675, 2), 2.68);
   // More decimals than any double has digits for.
   EXPECT_EQ(FormatFixed(-1.5, 90), "-1.5" + std::string(89, '0'));

@@ -31,7 +31,20 @@ TEST(TextFilesTest, LinesEndWithCrLfLfOrLoneCr) {
       {"\r\n", {""}},
       {std::string_view("x\0y\xB0", 4), {std::string("x\0y\xB0", 4)}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines);
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitLines(c.bytes), c.lines);
+    EXPECT_EQ(CountLines(c.bytes), c.lines.size());
+  }
+  // Line ends are looked for eight bytes at a time: each end at each place of
+  // such a group, and lines longer than one.
+  for (std::size_t at = 0; at < 18; ++at) {
+    for (const std::string_view end : {"\r\n", "\n", "\r"}) {
+      const std::string first(at, 'a');
+      const std::string text = first + std::string(end) + "bbbbbbbbb\xB0" + std::string(end);
+      EXPECT_EQ(SplitLines(text), (std::vector<std::string>{first, "bbbbbbbbb\xB0"})) << at;
+      EXPECT_EQ(CountLines(text.substr(0, text.size() - end.size())), 2u) << at;
+    }
+  }
 }
 
 // The file reader reads in blocks of 1 MiB; a line end may fall on the edge of a

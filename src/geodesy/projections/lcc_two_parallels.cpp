@@ -126,7 +126,8 @@ void NAD83Lambert_CONVERT_ToGeographic(double northing, double easting, double& 
   if (zone.n < 0) R = -R;
   const double Q = std::log(zone.K / R) / zone.n;
 
-  double s = (std::exp(2 * Q) - 1) / (std::exp(2 * Q) + 1);
+  const double twoQ = std::exp(2 * Q);  // once: the call is not free, nor folded by the compiler
+  double s = (twoQ - 1) / (twoQ + 1);
   const double e = zone.e, e2 = e * e;
   for (int pass = 0; pass < 3; ++pass) {
     const double f1 = (std::log((1 + s) / (1 - s)) - e * std::log((1 + e * s) / (1 - e * s))) / 2 - Q;
