@@ -184,7 +184,8 @@ bool HeightNotFinite(const SurveyPoint& p) {
   return !std::isfinite(p.Elevation) || !std::isfinite(p.EllipsoidHeight) ||
          !std::isfinite(p.GeoidHeight) || !std::isfinite(p.HeightError);
 }
-// While a writer holds its points' fields, a run keeps none of its own.
+// While a writer holds its points' fields, or a caller throws its points away
+// when the run fails, a run keeps none of its own.
 int writersHoldingPoints = 0;
 
 }  // namespace
@@ -209,6 +210,10 @@ ConvertedOutputPoints::~ConvertedOutputPoints() {
   OutputPoints = std::move(points);
   points.clear();
 }
+
+PointsDiscardedOnFailure::PointsDiscardedOnFailure() { ++writersHoldingPoints; }
+
+PointsDiscardedOnFailure::~PointsDiscardedOnFailure() { --writersHoldingPoints; }
 
 bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
                                  std::string_view inZone, std::string_view outZone,

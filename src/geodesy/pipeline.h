@@ -57,4 +57,16 @@ class ConvertedOutputPoints {
   bool keep_ = false;
 };
 
+// For a caller that throws its points away when a run fails (the coordinate
+// computation job answers nothing then): while it lives, the runs of
+// CoordConvert_CONVERT_Points keep no copy of the points to put them back, and a
+// failed run leaves them as far as it got.
+class PointsDiscardedOnFailure {
+ public:
+  PointsDiscardedOnFailure();
+  ~PointsDiscardedOnFailure();
+  PointsDiscardedOnFailure(const PointsDiscardedOnFailure&) = delete;
+  PointsDiscardedOnFailure& operator=(const PointsDiscardedOnFailure&) = delete;
+};
+
 }  // namespace marquill

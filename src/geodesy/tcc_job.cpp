@@ -476,6 +476,9 @@ bool CoordConvert_RUN_TccJob() {
     if (!settings.ConversionAccepted) return fail();
   } else {
     SetAutomaticOutput(header);
+    // A failed run answers nothing, so its points need not be put back.  The
+    // dialog above keeps its copy: the user may convert again after a failure.
+    const PointsDiscardedOnFailure discarded;
     if (!Convert()) return fail();
   }
 

@@ -193,8 +193,7 @@ TEST_F(PipelineTest, AFailureAtAnyStageLeavesThePointsAsTheyWere) {
        "Coordiante System Error|Unknown Coordinate System or Zone 'TM - Test' and '9 - "
        "Nowhere'."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  const auto runCase = [&](const Case& c) {
     messages_.Clear();
     ConversionSettings.SinglePointMode = true;
     ConversionSettings.ComputeLatLong = false;
@@ -211,11 +210,26 @@ TEST_F(PipelineTest, AFailureAtAnyStageLeavesThePointsAsTheyWere) {
     run.outVUnits = "Meters";
     run.geoidHeights = false;
     EXPECT_FALSE(run());
-    EXPECT_EQ(Points(), (std::vector<SurveyPoint>{plane, other, plane}));
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(InputHeader.HeaderLines, "");
     EXPECT_FALSE(ConversionSettings.ComputeLatLong);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runCase(c);
+    EXPECT_EQ(Points(), (std::vector<SurveyPoint>{plane, other, plane}));
   }
+  // A caller that throws its points away on failure gets them as far as the
+  // run went, and the same message; once it is gone, runs keep their copy again.
+  const Case& last = cases[std::size(cases) - 1];
+  {
+    const PointsDiscardedOnFailure discarded;
+    runCase(last);
+    ASSERT_EQ(Points().size(), 3u);
+    EXPECT_NE(Points()[0].Latitude, plane.Latitude);
+  }
+  runCase(last);
+  EXPECT_EQ(Points(), (std::vector<SurveyPoint>{plane, other, plane}));
   EXPECT_EQ(forms_.ShownForms().size(), 0u);
 }
 

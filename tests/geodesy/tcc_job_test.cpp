@@ -261,7 +261,10 @@ TEST_F(TccJobTest, AFailedConversionRemovesAnOlderAnswer) {
   EXPECT_FALSE(CoordConvert_RUN_TccJob());
   platform::ChangeFolder(previous);
   EXPECT_FALSE(AnswerExists());
-  EXPECT_FALSE(messages_.Shown().empty());
+  ASSERT_EQ(messages_.Shown().size(), 1u);
+  EXPECT_EQ(messages_.Shown()[0].title, "Geoid Height Error");
+  EXPECT_EQ(messages_.Shown()[0].text,
+            "Can not compute Geoid heights.  The required file(s) can not be found.");
 }
 
 // In a folder the user may not write, an earlier answer cannot be removed: it
