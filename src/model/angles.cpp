@@ -370,26 +370,7 @@ std::string Angles_FORMAT_DMS(double radians, int decimals, bool withSymbols) {
 
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[] = {1,
-                                          10,
-                                          100,
-                                          1000,
-                                          10000,
-                                          100000,
-                                          1000000,
-                                          10000000,
-                                          100000000,
-                                          1000000000,
-                                          10000000000,
-                                          100000000000,
-                                          1000000000000,
-                                          10000000000000,
-                                          100000000000000,
-                                          1000000000000000,
-                                          10000000000000000,
-                                          100000000000000000,
-                                          1000000000000000000,
-                                          10000000000000000000u};
+using platform::kPowersOfTen;
 
 // AppendPackedDMS for the angles every writer gives, computed as DmsValuesOf
 // computes them but with the seconds as a whole number of their last decimal, and

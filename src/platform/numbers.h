@@ -10,6 +10,29 @@
 
 namespace marquill::platform {
 
+// 10^0 to 10^19, every power of ten a 64-bit whole number holds, for laying out
+// and rounding decimal figures in whole numbers.
+inline constexpr std::uint64_t kPowersOfTen[] = {1u,
+                                                 10u,
+                                                 100u,
+                                                 1000u,
+                                                 10000u,
+                                                 100000u,
+                                                 1000000u,
+                                                 10000000u,
+                                                 100000000u,
+                                                 1000000000u,
+                                                 10000000000u,
+                                                 100000000000u,
+                                                 1000000000000u,
+                                                 10000000000000u,
+                                                 100000000000000u,
+                                                 1000000000000000u,
+                                                 10000000000000000u,
+                                                 100000000000000000u,
+                                                 1000000000000000000u,
+                                                 10000000000000000000u};
+
 // The text without the spaces and tabs around it: blanks around a number or an
 // angle are spaces and tabs alike.
 std::string_view TrimBlanks(std::string_view text);
