@@ -423,6 +423,18 @@ constexpr char kFigurePairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The last two figures of `units` ending at `end`, which `units` then loses;
+// gives where they begin.
+[[gnu::always_inline]] inline char* PutPair(char* end, std::uint64_t& units) {
+  const std::uint64_t rest = units / 100;
+  const auto pair = static_cast<std::size_t>(units - rest * 100) * 2;
+  end -= 2;
+  end[0] = kFigurePairs[pair];
+  end[1] = kFigurePairs[pair + 1];
+  units = rest;
+  return end;
+}
+
 // Writes `count` figures ending at `end`, right to left: the `zeros` still to
 // write, then the digits of `units` (zeros once they are used up), taking both
 // from the caller's.  Figure by figure, so that a short number costs no call to
@@ -430,12 +442,7 @@ constexpr char kFigurePairs[] =
 char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_t count) {
   for (; count > 0 && zeros > 0; --count, --zeros) *--end = '0';
   for (; count >= 2; count -= 2) {
-    const std::uint64_t rest = units / 100;
-    const auto pair = static_cast<std::size_t>(units - rest * 100) * 2;
-    end -= 2;
-    end[0] = kFigurePairs[pair];
-    end[1] = kFigurePairs[pair + 1];
-    units = rest;
+    end = PutPair(end, units);
   }
   if (count > 0) {
     *--end = static_cast<char>('0' + units % 10);
@@ -448,12 +455,7 @@ char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_
 // them, at least one.
 [[gnu::always_inline]] inline char* PutWhole(char* end, std::uint64_t units) {
   while (units >= 100) {
-    const std::uint64_t rest = units / 100;
-    const auto pair = static_cast<std::size_t>(units - rest * 100) * 2;
-    end -= 2;
-    end[0] = kFigurePairs[pair];
-    end[1] = kFigurePairs[pair + 1];
-    units = rest;
+    end = PutPair(end, units);
   }
   if (units >= 10) {
     end -= 2;
@@ -475,12 +477,7 @@ char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_
   char* begin = end;
   int count = decimals;
   for (; count >= 2; count -= 2) {
-    const std::uint64_t rest = units / 100;
-    const auto pair = static_cast<std::size_t>(units - rest * 100) * 2;
-    begin -= 2;
-    begin[0] = kFigurePairs[pair];
-    begin[1] = kFigurePairs[pair + 1];
-    units = rest;
+    begin = PutPair(begin, units);
   }
   if (count > 0) {
     *--begin = static_cast<char>('0' + units % 10);
