@@ -218,12 +218,30 @@ PointsDiscardedOnFailure::~PointsDiscardedOnFailure() { --writersHoldingPoints; 
 bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
                                  std::string_view inZone, std::string_view outZone,
                                  std::string_view inHDatum, std::string_view outHDatum,
-                                 std::string_view /*inHUnits*/, std::string_view outHUnits,
+                                 std::string_view inHUnits, std::string_view outHUnits,
                                  std::string_view inVDatum, std::string_view outVDatum,
                                  std::string_view inVUnits, std::string_view outVUnits,
                                  bool computeConvergence, bool computeScaleFactor,
                                  bool computeLatLong, bool computeGeoidHeights,
                                  bool computedOrthometricHeight, std::string& geoidModel) {
+  CoordinateSystemFiles files;
+  return CoordConvert_CONVERT_Points(files, inCS, outCS, inZone, outZone, inHDatum, outHDatum,
+                                     inHUnits, outHUnits, inVDatum, outVDatum, inVUnits,
+                                     outVUnits, computeConvergence, computeScaleFactor,
+                                     computeLatLong, computeGeoidHeights,
+                                     computedOrthometricHeight, geoidModel);
+}
+
+bool CoordConvert_CONVERT_Points(CoordinateSystemFiles& files, std::string_view inCS,
+                                 std::string_view outCS, std::string_view inZone,
+                                 std::string_view outZone, std::string_view inHDatum,
+                                 std::string_view outHDatum, std::string_view /*inHUnits*/,
+                                 std::string_view outHUnits, std::string_view inVDatum,
+                                 std::string_view outVDatum, std::string_view inVUnits,
+                                 std::string_view outVUnits, bool computeConvergence,
+                                 bool computeScaleFactor, bool computeLatLong,
+                                 bool computeGeoidHeights, bool computedOrthometricHeight,
+                                 std::string& geoidModel) {
   std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
   if (points.empty()) return true;
 
@@ -236,7 +254,6 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
   };
 
   // Both zones of the run are looked up in one reading of the database.
-  CoordinateSystemFiles files;
   if (inCS != kGeographicCoordinateSystem &&
       !CoordConvert_CONVERT_GridToGeographic(files, inCS, inZone, inHDatum)) {
     return fail();

@@ -17,6 +17,8 @@
 
 namespace marquill {
 
+class CoordinateSystemFiles;
+
 // True when every stage that ran succeeded.  `inHUnits` is not read: each point
 // converts from its own horizontal units.  `outHUnits` is a length unit for plane
 // output, an angle format (used by the report only) for geographic output.  With
@@ -33,6 +35,19 @@ bool CoordConvert_CONVERT_Points(std::string_view inCS, std::string_view outCS,
                                  bool computeConvergence, bool computeScaleFactor,
                                  bool computeLatLong, bool computeGeoidHeights,
                                  bool computedOrthometricHeight, std::string& geoidModel);
+
+// The same, reading the coordinate-system files through `files`, so that a caller
+// that converts its points a part at a time reads the database once.
+bool CoordConvert_CONVERT_Points(CoordinateSystemFiles& files, std::string_view inCS,
+                                 std::string_view outCS, std::string_view inZone,
+                                 std::string_view outZone, std::string_view inHDatum,
+                                 std::string_view outHDatum, std::string_view inHUnits,
+                                 std::string_view outHUnits, std::string_view inVDatum,
+                                 std::string_view outVDatum, std::string_view inVUnits,
+                                 std::string_view outVUnits, bool computeConvergence,
+                                 bool computeScaleFactor, bool computeLatLong,
+                                 bool computeGeoidHeights, bool computedOrthometricHeight,
+                                 std::string& geoidModel);
 
 // OutputPoints converted in place for a writer that must leave them as they were
 // when it fails, so that the user's retry converts the same points again.  The

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cfloat>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "geodesy/pipeline.h"
+#include "geodesy/zone_lookup.h"
 #include "model/angles.h"
 #include "model/conversion_settings.h"
 #include "model/cs_database_keys.h"
@@ -125,23 +127,74 @@ void SplitAtCommas(std::string_view line, LineFields& fields) {
   fields.Add(line.substr(start));
 }
 
+// A point line as read: its numbers parsed, its name still in the request's bytes.
+struct RequestPoint {
+  std::string_view name;
+  double first = NoValue;   // northing, or latitude of a geographic request
+  double second = NoValue;  // easting, or longitude
+  double height = NoValue;
+  float northingError = NoValueSingle;
+  float eastingError = NoValueSingle;
+  float heightError = NoValueSingle;
+};
+
+// The request as read.  A point line holds some fifty bytes of values where a
+// SurveyPoint takes over five hundred, so the lines are kept as read and made
+// into points only where they are converted.
+struct TccRequest {
+  std::string bytes;  // the names lie in them
+  TccHeader header;
+  std::vector<RequestPoint> points;
+  bool plane = false;
+  bool orthometric = false;
+  bool ellipsoid = false;
+  UnitName horizontalUnits;
+  UnitName verticalUnits;
+
+  // `point` is a new element, what CoordConvert_INIT_Point makes of a point.
+  void MakePoint(const RequestPoint& line, SurveyPoint& point) const {
+    point.Name.assign(line.name);
+    if (plane) {
+      point.Northing = line.first;
+      point.Easting = line.second;
+    } else {
+      point.Latitude = line.first;
+      point.Longitude = line.second;
+      point.IsGeographic = true;
+    }
+    if (orthometric) {
+      point.Elevation = line.height;
+    } else if (ellipsoid) {
+      point.EllipsoidHeight = line.height;
+    }
+    point.NorthingError = line.northingError;
+    point.EastingError = line.eastingError;
+    point.HeightError = line.heightError;
+    point.HorizontalUnits = horizontalUnits;
+    point.VerticalUnits = verticalUnits;
+  }
+};
+
 // The request is built by another program, so a field that does not hold what
 // the job needs is named to the user instead of becoming a silent NoValue.
 class RequestReader {
  public:
   explicit RequestReader(std::string path) : path_(std::move(path)) {}
 
-  bool Read(TccHeader& header, std::vector<SurveyPoint>& points) {
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
+  bool Read(TccRequest& request) {
+    std::optional<std::string> bytes = platform::ReadFileBytes(path_);
     if (!bytes) return Fail(path_ + " cannot be read.");
+    request.bytes = std::move(*bytes);
+    const std::string_view text = request.bytes;
 
-    const std::size_t lineCount = platform::CountLines(*bytes);
+    const std::size_t lineCount = platform::CountLines(text);
     if (lineCount < kHeaderLines) {
       return Fail(path_ + " has " + std::to_string(lineCount) +
                   " lines; a request needs twelve header lines and at least one point line.");
     }
 
-    platform::LineCursor cursor(*bytes);
+    TccHeader& header = request.header;
+    platform::LineCursor cursor(text);
     std::string_view line;
     for (int number = 1; number <= kHeaderLines; ++number) {
       cursor.Next(line);
@@ -149,13 +202,15 @@ class RequestReader {
     }
 
     const bool plane = platform::TrimEndSpaces(header.Line(4)) == "Plane";
+    request.plane = plane;
     const std::string& heightType = header.Line(11);
-    const bool orthometric = heightType == "Orthometric";
-    const bool ellipsoid = heightType == "Ellipsoid";
-    const UnitName horizontalUnits = UnitsOfCode(header.Line(9));
-    const UnitName verticalUnits = UnitsOfCode(header.Line(10));
+    request.orthometric = heightType == "Orthometric";
+    request.ellipsoid = heightType == "Ellipsoid";
+    request.horizontalUnits = UnitsOfCode(header.Line(9));
+    request.verticalUnits = UnitsOfCode(header.Line(10));
 
     // One element per point line, reserved once: a request may hold millions.
+    std::vector<RequestPoint>& points = request.points;
     points.clear();
     points.reserve(lineCount - kHeaderLines);
     LineFields fields;
@@ -174,35 +229,23 @@ class RequestReader {
         return Fail(LineText(number) + "has " + std::to_string(fields.size()) +
                     " fields; a point line holds at most " + std::to_string(kMostFields) + ".");
       }
-      // A new element is already what CoordConvert_INIT_Point makes of a point.
-      SurveyPoint& point = points.emplace_back();
-      point.Name.assign(fields[0]);
+      RequestPoint& point = points.emplace_back();
+      point.name = fields[0];
       if (plane) {
-        if (!Number(fields[1], number, "northing", point.Northing)) return false;
-        if (!Number(fields[2], number, "easting", point.Easting)) return false;
+        if (!Number(fields[1], number, "northing", point.first)) return false;
+        if (!Number(fields[2], number, "easting", point.second)) return false;
       } else {
-        point.Latitude = Angles_PARSE_PackedDMS(fields[1]);
-        point.Longitude = Angles_PARSE_PackedDMS(fields[2]);
-        point.IsGeographic = true;
+        point.first = Angles_PARSE_PackedDMS(fields[1]);
+        point.second = Angles_PARSE_PackedDMS(fields[2]);
       }
-      if (!fields[3].empty()) {
-        double height = NoValue;
-        if (!Number(fields[3], number, "height", height)) return false;
-        if (orthometric) {
-          point.Elevation = height;
-        } else if (ellipsoid) {
-          point.EllipsoidHeight = height;
-        }
-      }
+      if (!fields[3].empty() && !Number(fields[3], number, "height", point.height)) return false;
       if (plane) {
-        if (!Estimate(fields[4], number, "northing error estimate", point.NorthingError) ||
-            !Estimate(fields[5], number, "easting error estimate", point.EastingError) ||
-            !Estimate(fields[6], number, "height error estimate", point.HeightError)) {
+        if (!Estimate(fields[4], number, "northing error estimate", point.northingError) ||
+            !Estimate(fields[5], number, "easting error estimate", point.eastingError) ||
+            !Estimate(fields[6], number, "height error estimate", point.heightError)) {
           return false;
         }
       }
-      point.HorizontalUnits = horizontalUnits;
-      point.VerticalUnits = verticalUnits;
     }
     if (points.empty()) return Fail(path_ + " holds no point line after its twelve header lines.");
     return true;
@@ -261,64 +304,86 @@ void AppendAngle(std::string& line, bool wanted, double radians, int decimals) {
 }
 
 std::string TwoDigits(int value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
+  std::string text = value < 10 ? "0" : "";
+  text += std::to_string(value);
+  return text;
 }
 
-bool WriteAnswer(const std::string& path, bool automatic) {
-  ConversionSettingsRecord& settings = ConversionSettings;
-  settings.OutputReference.HorizontalUnits = CodeOfUnits(settings.OutputReference.HorizontalUnits);
-  const platform::DateTime now = platform::CurrentClock().Now();
+// tccout.tmp: twelve header lines of the run's settings, then a line for each
+// converted point, in the request's order.
+class AnswerWriter {
+ public:
+  explicit AnswerWriter(const std::string& path) : writer_(path) {
+    block_.reserve(kBlockSize + 512);
+  }
 
-  platform::TextFileWriter writer(path);
-  if (!writer.Open()) return false;
-  writer.WriteLine(platform::AppTitleWithVersion());
-  writer.WriteLine(TwoDigits(now.month) + "/" + TwoDigits(now.day) + "/" +
-                   std::to_string(now.year) + " " + std::to_string(now.hour) + ":" +
-                   TwoDigits(now.minute) + ":" + TwoDigits(now.second));
-  writer.WriteLine(automatic ? "Automatic" : "Manual");
-  writer.WriteLine(settings.PlaneInput ? "Plane" : "Geographic");
-  const CoordinateReference& out = settings.OutputReference;
-  writer.WriteLine(out.CoordinateSystem);
-  writer.WriteLine(out.Zone);
-  writer.WriteLine(out.HorizontalDatum);
-  writer.WriteLine(out.VerticalDatum);
-  writer.WriteLine(out.HorizontalUnits);
-  writer.WriteLine(out.VerticalUnits);
-  writer.WriteLine("");
-  writer.WriteLine(settings.GeoidModel);
+  // False when the file cannot be made; nothing is said.
+  bool Open(bool automatic) {
+    if (!writer_.Open()) return false;
+    const ConversionSettingsRecord& settings = ConversionSettings;
+    const platform::DateTime now = platform::CurrentClock().Now();
+    writer_.WriteLine(platform::AppTitleWithVersion());
+    writer_.WriteLine(TwoDigits(now.month) + "/" + TwoDigits(now.day) + "/" +
+                      std::to_string(now.year) + " " + std::to_string(now.hour) + ":" +
+                      TwoDigits(now.minute) + ":" + TwoDigits(now.second));
+    writer_.WriteLine(automatic ? "Automatic" : "Manual");
+    writer_.WriteLine(settings.PlaneInput ? "Plane" : "Geographic");
+    const CoordinateReference& out = settings.OutputReference;
+    writer_.WriteLine(out.CoordinateSystem);
+    writer_.WriteLine(out.Zone);
+    writer_.WriteLine(out.HorizontalDatum);
+    writer_.WriteLine(out.VerticalDatum);
+    writer_.WriteLine(CodeOfUnits(out.HorizontalUnits));
+    writer_.WriteLine(out.VerticalUnits);
+    writer_.WriteLine("");
+    writer_.WriteLine(settings.GeoidModel);
+    return true;
+  }
 
-  // The point lines go to the writer in blocks.
-  const bool convergence = settings.ComputeConvergence;
-  const bool scaleFactor = settings.ComputeScaleFactor;
-  const bool geoidHeight = settings.ComputeGeoidHeights;
-  const bool latLong = settings.ComputeLatLong;
-  // Blocks of the writer's own size go to the file as they are, without a copy.
-  constexpr std::size_t kBlockSize = 1 << 20;
-  std::string block;
-  block.reserve(kBlockSize + 512);
-  for (const SurveyPoint& point : settings.ConversionPoints) {
-    block += point.Name;
-    AppendNumber(block, point.Northing, 4);
-    AppendNumber(block, point.Easting, 4);
-    AppendNumber(block, point.Elevation, 4);
-    AppendEstimate(block, point.NorthingError);
-    AppendEstimate(block, point.EastingError);
-    AppendEstimate(block, point.HeightError);
-    AppendAngle(block, convergence, point.ConvergenceAngle, 1);
-    AppendNumber(block, scaleFactor ? point.ScaleFactor : NoValue, 8);
-    AppendNumber(block, geoidHeight ? point.GeoidHeight : NoValue, 4);
-    AppendAngle(block, latLong, point.Latitude, 5);
-    AppendAngle(block, latLong, point.Longitude, 5);
-    AppendNumber(block, point.EllipsoidHeight, 4);
-    block += "\r\n";
-    if (block.size() >= kBlockSize) {
-      writer.Write(block);
-      block.clear();
+  // The lines go to the writer in blocks of its own size, which it passes to the
+  // file as they are, without a copy.
+  void Add(const std::vector<SurveyPoint>& points) {
+    const ConversionSettingsRecord& settings = ConversionSettings;
+    const bool convergence = settings.ComputeConvergence;
+    const bool scaleFactor = settings.ComputeScaleFactor;
+    const bool geoidHeight = settings.ComputeGeoidHeights;
+    const bool latLong = settings.ComputeLatLong;
+    for (const SurveyPoint& point : points) {
+      block_ += point.Name;
+      AppendNumber(block_, point.Northing, 4);
+      AppendNumber(block_, point.Easting, 4);
+      AppendNumber(block_, point.Elevation, 4);
+      AppendEstimate(block_, point.NorthingError);
+      AppendEstimate(block_, point.EastingError);
+      AppendEstimate(block_, point.HeightError);
+      AppendAngle(block_, convergence, point.ConvergenceAngle, 1);
+      AppendNumber(block_, scaleFactor ? point.ScaleFactor : NoValue, 8);
+      AppendNumber(block_, geoidHeight ? point.GeoidHeight : NoValue, 4);
+      AppendAngle(block_, latLong, point.Latitude, 5);
+      AppendAngle(block_, latLong, point.Longitude, 5);
+      AppendNumber(block_, point.EllipsoidHeight, 4);
+      block_ += "\r\n";
+      if (block_.size() >= kBlockSize) {
+        writer_.Write(block_);
+        block_.clear();
+      }
     }
   }
-  writer.Write(block);
-  return writer.Commit();
-}
+
+  bool Commit() {
+    writer_.Write(block_);
+    block_.clear();
+    // The settings name the units by their code once the answer says so.
+    CoordinateReference& out = ConversionSettings.OutputReference;
+    out.HorizontalUnits = CodeOfUnits(out.HorizontalUnits);
+    return writer_.Commit();
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = 1 << 20;
+  platform::TextFileWriter writer_;
+  std::string block_;
+};
 
 // The request's coordinate reference, from its zone section and header lines.
 void SetInputReference(const std::string& section, const TccHeader& header) {
@@ -385,15 +450,81 @@ void SetAutomaticOutput(const TccHeader& header) {
   settings.PlaneInput = true;
 }
 
-bool Convert() {
+bool Convert(CoordinateSystemFiles& files) {
   ConversionSettingsRecord& s = ConversionSettings;
   const CoordinateReference& in = s.InputReference;
   const CoordinateReference& out = s.OutputReference;
   return CoordConvert_CONVERT_Points(
-      in.CoordinateSystem, out.CoordinateSystem, in.Zone, out.Zone, in.HorizontalDatum,
+      files, in.CoordinateSystem, out.CoordinateSystem, in.Zone, out.Zone, in.HorizontalDatum,
       out.HorizontalDatum, in.HorizontalUnits, out.HorizontalUnits, in.VerticalDatum,
       out.VerticalDatum, in.VerticalUnits, out.VerticalUnits, s.ComputeConvergence,
       s.ComputeScaleFactor, s.ComputeLatLong, s.ComputeGeoidHeights, false, s.GeoidModel);
+}
+
+void MakePoints(const TccRequest& request, std::size_t first, std::size_t count,
+                std::vector<SurveyPoint>& points) {
+  points.clear();
+  for (std::size_t i = first; i < first + count; ++i) {
+    request.MakePoint(request.points[i], points.emplace_back());
+  }
+}
+
+void CannotWrite(const std::string& path) {
+  // An older answer must not be read as this run's.
+  platform::MsgBox(path + " cannot be written.", platform::Buttons::OK,
+                   platform::Icon::Exclamation, kErrorTitle);
+}
+
+// The converted working points as the answer; false after a message.
+bool WriteAnswer(const std::string& path, bool automatic) {
+  AnswerWriter answer(path);
+  if (answer.Open(automatic)) {
+    answer.Add(ConversionSettings.ConversionPoints);
+    if (answer.Commit()) return true;
+  }
+  CannotWrite(path);
+  return false;
+}
+
+// An automatic run converts and answers a part of the points at a time, in the
+// same working list, so that a million points never stand in memory as
+// SurveyPoints at once.  The answer is the one a whole run gives only where no
+// outside program runs (it would run once a part) and where every refusal a part
+// can meet is one the whole run meets first: the datums stay the same, so only
+// the projection refuses a point, in the request's order, and the checks before
+// it (the zone, the units) find the same in every part.  Plane points without a
+// length unit are refused by a check over every point before the zone is read,
+// and go the whole way.
+bool ConvertsInParts(const TccRequest& request) {
+  const ConversionSettingsRecord& s = ConversionSettings;
+  const CoordinateReference& in = s.InputReference;
+  const CoordinateReference& out = s.OutputReference;
+  return !s.ComputeGeoidHeights && !s.SinglePointMode &&
+         in.HorizontalDatum == out.HorizontalDatum && in.VerticalDatum == out.VerticalDatum &&
+         (!request.plane || Distances_IS_Unit(request.horizontalUnits));
+}
+
+// Points a part: enough that the database is looked at seldom, few enough that
+// the working points stay in the processor's cache between converting and writing.
+constexpr std::size_t kPointsAPart = 4096;
+
+bool ConvertAndAnswerInParts(const TccRequest& request, const std::string& path) {
+  AnswerWriter answer(path);
+  // A request that fails to convert says so even where the answer could not be
+  // written either, as a run that converts first and writes after does.
+  const bool open = answer.Open(true);
+  CoordinateSystemFiles files;
+  std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
+  // A failed run answers nothing, so its points need not be put back.
+  const PointsDiscardedOnFailure discarded;
+  for (std::size_t first = 0; first < request.points.size(); first += kPointsAPart) {
+    MakePoints(request, first, std::min(kPointsAPart, request.points.size() - first), points);
+    if (!Convert(files)) return false;
+    if (open) answer.Add(points);
+  }
+  if (open && answer.Commit()) return true;
+  CannotWrite(path);
+  return false;
 }
 
 // The other program takes any tccout.tmp it finds for this run's answer, so an
@@ -450,8 +581,9 @@ bool CoordConvert_RUN_TccJob() {
   if (!ClearEarlierAnswer(answerPath)) return false;
 
   ConversionSettingsRecord& settings = ConversionSettings;
-  TccHeader header;
-  if (!RequestReader(requestPath).Read(header, settings.ConversionPoints)) return fail();
+  TccRequest request;
+  if (!RequestReader(requestPath).Read(request)) return fail();
+  const TccHeader& header = request.header;
 
   const bool automatic = platform::TrimEndSpaces(header.Line(3)) == "Automatic";
   settings.PlaneInput = platform::TrimEndSpaces(header.Line(4)) == "Plane";
@@ -468,27 +600,27 @@ bool CoordConvert_RUN_TccJob() {
   SetInputReference(section, header);
 
   if (!automatic) {
+    MakePoints(request, 0, request.points.size(), settings.ConversionPoints);
     // A dialog nobody could see, or one closed without a conversion, counts as
     // cancelled.
     settings.SinglePointMode = false;
     settings.ConversionAccepted = false;
     platform::ShowModalForm("frmCoordinateConversion");
     if (!settings.ConversionAccepted) return fail();
-  } else {
-    SetAutomaticOutput(header);
-    // A failed run answers nothing, so its points need not be put back.  The
-    // dialog above keeps its copy: the user may convert again after a failure.
-    const PointsDiscardedOnFailure discarded;
-    if (!Convert()) return fail();
+    return WriteAnswer(answerPath, automatic) || fail();
   }
 
-  if (!WriteAnswer(answerPath, automatic)) {
-    // An older answer must not be read as this run's.
-    platform::MsgBox(answerPath + " cannot be written.", platform::Buttons::OK,
-                     platform::Icon::Exclamation, kErrorTitle);
-    return fail();
+  SetAutomaticOutput(header);
+  if (ConvertsInParts(request)) return ConvertAndAnswerInParts(request, answerPath) || fail();
+  MakePoints(request, 0, request.points.size(), settings.ConversionPoints);
+  {
+    // As above; the dialog keeps its copy: the user may convert again after a
+    // failure.
+    const PointsDiscardedOnFailure discarded;
+    CoordinateSystemFiles files;
+    if (!Convert(files)) return fail();
   }
-  return true;
+  return WriteAnswer(answerPath, automatic) || fail();
 }
 
 }  // namespace marquill

@@ -3,6 +3,7 @@
 // Seed: tests/data/geodesy/tccin_*.tmp
 
 #include <cstdlib>
+#include <string_view>
 
 #include "fuzz/engine_fuzz.h"
 #include "fuzz/fuzz_support.h"
@@ -56,9 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool written = CoordConvert_RUN_TccJob();
   // The other program takes the answer file's presence as success.
   if (written != platform::FileExists(answer)) std::abort();
+  // Every point line of the request has its line in the answer.
   if (written) {
+    const std::string_view request(reinterpret_cast<const char*>(data), size);
+    platform::LineCursor cursor(request);
+    std::string_view line;
+    std::size_t number = 0, pointLines = 0;
+    while (cursor.Next(line)) {
+      if (++number > 12 && line.find_first_not_of(" \t") != std::string_view::npos) ++pointLines;
+    }
     const auto lines = platform::ReadTextLines(answer);
-    if (!lines || lines->size() != 12 + ConversionSettings.ConversionPoints.size()) std::abort();
+    if (!lines || lines->size() != 12 + pointLines) std::abort();
   }
   ResetConversionSettings();
   fuzz::Forget();

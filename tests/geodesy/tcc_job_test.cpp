@@ -101,6 +101,58 @@ TEST_F(TccJobTest, AutomaticGeographicRequestGetsPlaneAnswer) {
   EXPECT_TRUE(messages_.Shown().empty());
 }
 
+// A large request is converted and answered a part at a time: every point keeps
+// its own line, in order, across the parts, and a point refused in a late part
+// still leaves no answer at all.
+TEST_F(TccJobTest, ManyPointsAnswerAsEachPointAlone) {
+  struct Case {
+    std::vector<std::string> header;
+    std::string (*line)(int);
+  };
+  const Case cases[] = {
+      {PlaneHeader(),
+       [](int i) {
+         return "P" + std::to_string(i) + "," + std::to_string(425000 + i * 37 % 90000) + ".125," +
+                std::to_string(1925000 + i * 53 % 150000) + ".5," +
+                (i % 3 ? std::to_string(i % 900) : "") + ",0.01,,0.02";
+       }},
+      {GeographicHeader(),
+       [](int i) {
+         auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+         return "G" + std::to_string(i) + ",40." + two(i % 60) + two(i / 60 % 60) + "5,122." +
+                two(i / 7 % 60) + two(i % 60) + "," + (i % 2 ? "12.5" : "");
+       }},
+  };
+  constexpr int kMany = 10000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header[3]);
+    std::vector<std::string> points;
+    for (int i = 0; i < kMany; ++i) points.push_back(c.line(i));
+    WriteRequest(Request(c.header, points));
+    ASSERT_TRUE(CoordConvert_RUN_TccJob());
+    const std::vector<std::string> lines = platform::SplitLines(Answer());
+    ASSERT_EQ(lines.size(), 12u + kMany);
+    for (const int i : {0, 1, 4095, 4096, 4097, 8191, 8192, kMany - 1}) {
+      ResetConversionSettings();
+      WriteRequest(Request(c.header, {points[i]}));
+      ASSERT_TRUE(CoordConvert_RUN_TccJob());
+      EXPECT_EQ(lines[12 + i], platform::SplitLines(Answer()).at(12)) << i;
+    }
+    ResetConversionSettings();
+
+    test::WriteBytes(folder_.File(kTccOutputFile), "an older answer");
+    points[9000] = c.header[3] == "Plane" ? "X,1e300,1e300,,,," : "X,-90,122,";
+    WriteRequest(Request(c.header, points));
+    EXPECT_FALSE(CoordConvert_RUN_TccJob());
+    EXPECT_FALSE(AnswerExists());
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0].title, "Coordinate Conversion Error");
+    EXPECT_EQ(messages_.Shown()[0].text.rfind("The point 'X' can not be ", 0), 0u);
+    messages_.Clear();
+    ResetConversionSettings();
+  }
+}
+
 TEST_F(TccJobTest, GeographicRequestWithGeoidModelGetsGeoidHeights) {
   test::ScopedNoDisplay noDisplay;
   const std::string previous = platform::CurrentFolder();
@@ -276,16 +328,23 @@ TEST_F(TccJobTest, AnEarlierAnswerInAFolderThatKeepsItIsNeverReadAsThisRuns) {
   struct Case {
     const char* what;
     mode_t mode;
+    const char* point;
     const char* left;  // in tccout.tmp afterwards
+    std::string title;
     std::string message;
   };
+  const std::string title = "KOVA Zezevarode Error";
   const Case cases[] = {
-      {"writable", 0644, "", answer + " cannot be written."},
-      {"read-only", 0444, "an older answer", answer + " cannot be removed or emptied."},
+      {"writable", 0644, "CP1,600000.0,2100000.0,,,,", "", title, answer + " cannot be written."},
+      {"read-only", 0444, "CP1,600000.0,2100000.0,,,,", "an older answer", title,
+       answer + " cannot be removed or emptied."},
+      // The conversion is refused first, as it would be before anything was written.
+      {"writable, a point refused", 0644, "CP1,1e300,1e300,,,,", "", "Coordinate Conversion Error",
+       std::string("The point 'CP1' can not be converted from the zone '") + kCalifornia + "'."},
   };
-  WriteRequest(Request(PlaneHeader(), {"CP1,600000.0,2100000.0,,,,"}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    WriteRequest(Request(PlaneHeader(), {c.point}));
     test::WriteBytes(answer, "an older answer");
     ASSERT_EQ(::chown(answer.c_str(), who.user, who.group), 0);
     ASSERT_EQ(::chmod(answer.c_str(), c.mode), 0);
@@ -294,8 +353,7 @@ TEST_F(TccJobTest, AnEarlierAnswerInAFolderThatKeepsItIsNeverReadAsThisRuns) {
                                         fs::perms::others_read | fs::perms::others_exec);
     const bool refused = test::RunAsUnprivilegedUser([&] {
       return !CoordConvert_RUN_TccJob() && messages_.Shown().size() == 1 &&
-             messages_.Shown()[0].title == "KOVA Zezevarode Error" &&
-             messages_.Shown()[0].text == c.message &&
+             messages_.Shown()[0].title == c.title && messages_.Shown()[0].text == c.message &&
              messages_.Shown()[0].icon == platform::Icon::Exclamation;
     });
     fs::permissions(folder_.Path(), fs::perms::owner_all);
