@@ -286,23 +286,6 @@ class RequestReader {
   std::string path_;
 };
 
-// The answer never carries "-99999": a missing value is an empty field.  Fields
-// are added to the line in place: a million points make thirteen million.
-void AppendNumber(std::string& line, double value, int decimals) {
-  line += ',';
-  if (!IsNoValue(value)) platform::AppendFixed(line, value, decimals);
-}
-
-void AppendEstimate(std::string& line, float value) {
-  line += ',';
-  if (!IsNoValue(value)) platform::AppendFixed(line, static_cast<double>(value), 4);
-}
-
-void AppendAngle(std::string& line, bool wanted, double radians, int decimals) {
-  line += ',';
-  if (wanted && !IsNoValue(radians)) AppendPackedDMS(line, radians, decimals);
-}
-
 std::string TwoDigits(int value) {
   std::string text = value < 10 ? "0" : "";
   text += std::to_string(value);
@@ -313,9 +296,7 @@ std::string TwoDigits(int value) {
 // converted point, in the request's order.
 class AnswerWriter {
  public:
-  explicit AnswerWriter(const std::string& path) : writer_(path) {
-    block_.reserve(kBlockSize + 512);
-  }
+  explicit AnswerWriter(const std::string& path) : writer_(path) {}
 
   // False when the file cannot be made; nothing is said.
   bool Open(bool automatic) {
@@ -340,8 +321,8 @@ class AnswerWriter {
     return true;
   }
 
-  // The lines go to the writer in blocks of its own size, which it passes to the
-  // file as they are, without a copy.
+  // The lines are laid out in a block of the writer's own size, which it passes
+  // to the file as it is, without a copy.
   void Add(const std::vector<SurveyPoint>& points) {
     const ConversionSettingsRecord& settings = ConversionSettings;
     const bool convergence = settings.ComputeConvergence;
@@ -349,30 +330,28 @@ class AnswerWriter {
     const bool geoidHeight = settings.ComputeGeoidHeights;
     const bool latLong = settings.ComputeLatLong;
     for (const SurveyPoint& point : points) {
-      block_ += point.Name;
-      AppendNumber(block_, point.Northing, 4);
-      AppendNumber(block_, point.Easting, 4);
-      AppendNumber(block_, point.Elevation, 4);
-      AppendEstimate(block_, point.NorthingError);
-      AppendEstimate(block_, point.EastingError);
-      AppendEstimate(block_, point.HeightError);
-      AppendAngle(block_, convergence, point.ConvergenceAngle, 1);
-      AppendNumber(block_, scaleFactor ? point.ScaleFactor : NoValue, 8);
-      AppendNumber(block_, geoidHeight ? point.GeoidHeight : NoValue, 4);
-      AppendAngle(block_, latLong, point.Latitude, 5);
-      AppendAngle(block_, latLong, point.Longitude, 5);
-      AppendNumber(block_, point.EllipsoidHeight, 4);
-      block_ += "\r\n";
-      if (block_.size() >= kBlockSize) {
-        writer_.Write(block_);
-        block_.clear();
-      }
+      char* out = Room(point.Name.size() + kFields * (1 + platform::kFixedTextRoom) + 2);
+      out = std::copy(point.Name.begin(), point.Name.end(), out);
+      out = Number(out, point.Northing, 4);
+      out = Number(out, point.Easting, 4);
+      out = Number(out, point.Elevation, 4);
+      out = Estimate(out, point.NorthingError);
+      out = Estimate(out, point.EastingError);
+      out = Estimate(out, point.HeightError);
+      out = Angle(out, convergence, point.ConvergenceAngle, 1);
+      out = Number(out, scaleFactor ? point.ScaleFactor : NoValue, 8);
+      out = Number(out, geoidHeight ? point.GeoidHeight : NoValue, 4);
+      out = Angle(out, latLong, point.Latitude, 5);
+      out = Angle(out, latLong, point.Longitude, 5);
+      out = Number(out, point.EllipsoidHeight, 4);
+      *out++ = '\r';
+      *out++ = '\n';
+      used_ = static_cast<std::size_t>(out - block_.data());
     }
   }
 
   bool Commit() {
-    writer_.Write(block_);
-    block_.clear();
+    Flush();
     // The settings name the units by their code once the answer says so.
     CoordinateReference& out = ConversionSettings.OutputReference;
     out.HorizontalUnits = CodeOfUnits(out.HorizontalUnits);
@@ -381,8 +360,42 @@ class AnswerWriter {
 
  private:
   static constexpr std::size_t kBlockSize = 1 << 20;
+  static constexpr std::size_t kFields = 12;  // after the name
+
+  // The answer never carries "-99999": a missing value is an empty field.
+  static char* Number(char* out, double value, int decimals) {
+    *out++ = ',';
+    return IsNoValue(value) ? out : platform::PutFixed(out, value, decimals);
+  }
+  static char* Estimate(char* out, float value) {
+    *out++ = ',';
+    return IsNoValue(value) ? out : platform::PutFixed(out, static_cast<double>(value), 4);
+  }
+  static char* Angle(char* out, bool wanted, double radians, int decimals) {
+    *out++ = ',';
+    return wanted && !IsNoValue(radians) ? PutPackedDMS(out, radians, decimals) : out;
+  }
+
+  // Where the next line goes, with `most` bytes of room: a full block goes to the
+  // writer first, and the block grows for a line longer than any before.
+  char* Room(std::size_t most) {
+    if (used_ >= kBlockSize || block_.size() - used_ < most) Flush();
+    if (block_.size() < most) block_.resize(std::max(most, kBlockSize + kLineRoom));
+    return block_.data() + used_;
+  }
+
+  void Flush() {
+    writer_.Write(std::string_view(block_.data(), used_));
+    used_ = 0;
+  }
+
+  // Room past a full block for the line that fills it: a usual line's fields at
+  // their longest.
+  static constexpr std::size_t kLineRoom = 64 + kFields * (1 + platform::kFixedTextRoom) + 2;
+
   platform::TextFileWriter writer_;
-  std::string block_;
+  std::string block_;  // its bytes up to used_ are the lines laid out
+  std::size_t used_ = 0;
 };
 
 // The request's coordinate reference, from its zone section and header lines.

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/survey_records.h"
@@ -372,12 +374,19 @@ namespace {
 
 using platform::kPowersOfTen;
 
-// AppendPackedDMS for the angles every writer gives, computed as DmsValuesOf
-// computes them but with the seconds as a whole number of their last decimal, and
-// laid out without a text for each part.  False, with nothing added, for any
-// angle that takes the general way: no value, too large for whole numbers, or
-// out of range after rounding (which the general way tells the user about).
-bool AppendUsualPackedDMS(std::string& text, double radians, int decimals) {
+// The packed text of the angles every writer gives, computed as DmsValuesOf
+// computes them but with the seconds as a whole number of their last decimal:
+// the degrees with the minutes and seconds for decimals, `units` of the last of
+// `figures` decimals.  False for any angle that takes the general way: no value,
+// too large for whole numbers, or out of range after rounding (which the general
+// way tells the user about).
+struct UsualPackedDMS {
+  bool negative = false;
+  std::uint64_t units = 0;
+  int figures = 0;
+};
+
+bool ToUsualPackedDMS(double radians, int decimals, UsualPackedDMS& packed) {
   if (radians == NoValue || !std::isfinite(radians)) return false;
   platform::FixedUnits rounded;
   if (!platform::ToFixedUnits(radians * kRadiansToDegrees, ClampDecimals(decimals + 4), rounded)) {
@@ -415,17 +424,12 @@ bool AppendUsualPackedDMS(std::string& text, double radians, int decimals) {
   if (whole >= (~std::uint64_t{0} / scale) - 1) return false;
   const std::uint64_t fraction =
       static_cast<std::uint64_t>(wholeMinutes) * kPowersOfTen[decimals + 2] + written.units;
-  platform::AppendFixedUnits(text, negative, whole * scale + fraction, figures);
+  packed = {negative, whole * scale + fraction, figures};
   return true;
 }
 
-}  // namespace
-
-// "DDD.MMSSssss": the DMS texts run together, the seconds' point left out, laid
-// out in place.
-void AppendPackedDMS(std::string& text, double radians, int decimals) {
-  decimals = ClampDecimals(decimals);
-  if (AppendUsualPackedDMS(text, radians, decimals)) return;
+// AppendPackedDMS the general way.
+void AppendUnusualPackedDMS(std::string& text, double radians, int decimals) {
   const std::optional<DmsValues> values = DmsValuesOf(radians, decimals, false);
   if (!values) {
     text += kNoValueText;
@@ -443,6 +447,30 @@ void AppendPackedDMS(std::string& text, double radians, int decimals) {
   for (const char c : seconds) {
     if (c != '.') text += c;
   }
+}
+
+}  // namespace
+
+// "DDD.MMSSssss": the DMS texts run together, the seconds' point left out, laid
+// out in place.
+void AppendPackedDMS(std::string& text, double radians, int decimals) {
+  decimals = ClampDecimals(decimals);
+  if (UsualPackedDMS packed; ToUsualPackedDMS(radians, decimals, packed)) {
+    platform::AppendFixedUnits(text, packed.negative, packed.units, packed.figures);
+    return;
+  }
+  AppendUnusualPackedDMS(text, radians, decimals);
+}
+
+char* PutPackedDMS(char* out, double radians, int decimals) {
+  decimals = ClampDecimals(decimals);
+  if (UsualPackedDMS packed; ToUsualPackedDMS(radians, decimals, packed)) {
+    return platform::PutFixedUnits(out, packed.negative, packed.units, packed.figures);
+  }
+  std::string text;
+  AppendUnusualPackedDMS(text, radians, decimals);
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 std::string Angles_FORMAT_PackedDMS(double radians, int decimals) {

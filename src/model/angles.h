@@ -42,6 +42,9 @@ std::string Angles_FORMAT_DM(double radians, int decimals, bool withSymbols);
 std::string Angles_FORMAT_PackedDMS(double radians, int decimals);
 // Angles_FORMAT_PackedDMS's text added to the end of `text`.
 void AppendPackedDMS(std::string& text, double radians, int decimals);
+// Angles_FORMAT_PackedDMS's text written at `out`, which has
+// platform::kFixedTextRoom bytes of room; gives its end.
+char* PutPackedDMS(char* out, double radians, int decimals);
 std::string Angles_FORMAT_DecimalDegrees(double radians, int decimals, bool withSymbols);
 
 // Re-expresses an angle from one direction convention ("N", "S"; "E", "W", "-W")

@@ -537,12 +537,17 @@ char* PutFigures(char* end, std::uint64_t& units, std::size_t& zeros, std::size_
   return out;
 }
 
+// True when PutSixteenUnits lays out FixedDigits with no zeros after the units.
+[[gnu::always_inline]] inline bool SixteenUnitsFit(const FixedDigits& fixed, int decimals) {
+  return std::endian::native == std::endian::little && fixed.units < kPowersOfTen[16] &&
+         decimals <= 16;
+}
+
 // FixedDigits with no zeros after the units, laid out into `text`.
 [[gnu::always_inline]] inline void AppendUnits(std::string& text, const FixedDigits& fixed,
                                                int decimals, bool leadingZero) {
   char room[64];
-  if (std::endian::native == std::endian::little && fixed.units < kPowersOfTen[16] &&
-      decimals <= 16) {
+  if (SixteenUnitsFit(fixed, decimals)) {
     const char* const stop = PutSixteenUnits(room, fixed, decimals, leadingZero);
     text.append(room, static_cast<std::size_t>(stop - room));
   } else {
@@ -657,6 +662,40 @@ void AppendFixedUnits(std::string& text, bool negative, std::uint64_t units, int
   fixed.negative = negative;
   fixed.units = units;
   AppendFixedDigits(text, fixed, decimals < 0 ? 0 : decimals, true);
+}
+
+namespace {
+
+// A text laid out the long way, copied to `out`.
+char* PutText(char* out, const std::string& text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+}  // namespace
+
+char* PutFixed(char* out, double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (std::isfinite(value)) {
+    const FixedDigits fixed = ToFixedDigits(value, decimals);
+    if (fixed.zeros == 0 && SixteenUnitsFit(fixed, decimals)) {
+      return PutSixteenUnits(out, fixed, decimals, true);
+    }
+  }
+  std::string text;
+  AppendFixed(text, value, decimals);
+  return PutText(out, text);
+}
+
+char* PutFixedUnits(char* out, bool negative, std::uint64_t units, int decimals) {
+  if (decimals < 0) decimals = 0;
+  FixedDigits fixed;
+  fixed.negative = negative;
+  fixed.units = units;
+  if (SixteenUnitsFit(fixed, decimals)) return PutSixteenUnits(out, fixed, decimals, true);
+  std::string text;
+  AppendFixedUnits(text, negative, units, decimals);
+  return PutText(out, text);
 }
 
 std::optional<double> ValueOfFixed(double value, int decimals) {

@@ -87,6 +87,18 @@ bool ToFixedUnits(double value, int decimals, FixedUnits& fixed);
 // zero), "-" first when `negative`.
 void AppendFixedUnits(std::string& text, bool negative, std::uint64_t units, int decimals);
 
+// The room a text of AppendFixed or AppendFixedUnits with at most 20 decimals may
+// take when it is written at a place in memory: the 309 figures of the largest
+// double, its sign, its point and the decimals, and the whole words the layout
+// copies past the text's end.
+inline constexpr std::size_t kFixedTextRoom = 352;
+// AppendFixed's and AppendFixedUnits's texts (with a leading zero) written at
+// `out`, which has kFixedTextRoom bytes of room; `decimals` at most 20.  Give
+// the end of the text.  For writers that lay out millions of numbers in a block
+// of their own, where adding each to a string costs more than making it.
+char* PutFixed(char* out, double value, int decimals);
+char* PutFixedUnits(char* out, bool negative, std::uint64_t units, int decimals);
+
 // What ParseNumber reads from FormatFixed's text (`decimals` decimals) or
 // FormatGeneral's text of the value, without the detour through the text.
 std::optional<double> ValueOfFixed(double value, int decimals);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "model/survey_records.h"
+#include "platform/numbers.h"
 #include "platform/scripted_messages.h"
 
 namespace marquill {
@@ -196,6 +203,27 @@ TEST_F(AnglesTest, FormattersWriteSymbolsAndNoValue) {
                       +[](double r) { return Angles_FORMAT_PackedDMS(r, 5); },
                       +[](double r) { return Angles_FORMAT_DecimalDegrees(r, 6, false); }}) {
     EXPECT_EQ(format(NoValue), "-99999");
+  }
+}
+
+// Writers that lay out their lines in a block of their own get the text
+// AppendPackedDMS adds, for the usual angles and the unusual ones alike.
+TEST_F(AnglesTest, PackedAnglesLaidOutInPlaceAreTheAppendedTexts) {
+  std::vector<double> radians = {NoValue, 0.0, -0.0, 45.99999933 * kDeg, -0.5 * kDeg,
+                                 359.99999999999 * kDeg, 1e17, -1e300, 1e308,
+                                 std::numeric_limits<double>::infinity(), std::nan("")};
+  std::mt19937_64 random(20261212);
+  for (int i = 0; i < 20000; ++i) {
+    radians.push_back(std::uniform_real_distribution<double>(-7, 7)(random));
+  }
+  for (const double r : radians) {
+    for (int decimals = -1; decimals <= 16; ++decimals) {
+      std::string expected;
+      AppendPackedDMS(expected, r, decimals);
+      char room[platform::kFixedTextRoom];
+      ASSERT_EQ(std::string(room, PutPackedDMS(room, r, decimals)), expected)
+          << r << " " << decimals;
+    }
   }
 }
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <optional>
 
@@ -122,6 +127,39 @@ TEST(NumbersTest, FixedFormatRoundsHalvesAwayFromZeroOnTheDecimalValue) {
   EXPECT_EQ(RoundHalfAway(2.675, 2), 2.68);
   // More decimals than any double has digits for.
   EXPECT_EQ(FormatFixed(-1.5, 90), "-1.5" + std::string(89, '0'));
+}
+
+// Writers that lay out numbers in a block of their own get the text AppendFixed
+// adds, the long ones too, and nothing past the room they gave.
+TEST(NumbersTest, NumbersLaidOutInPlaceAreTheAppendedTexts) {
+  std::vector<double> values = {0.0, -0.0, 2.675, -2.675, 0.125, 9.9999, -0.0004, 1e15, 1e16,
+                                123456789012.345678, 1e20, -1.5e-10, 5e-324,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(), std::nan("")};
+  std::mt19937_64 random(20261212);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                std::uniform_int_distribution<int>(-40, 80)(random)));
+  }
+  constexpr char kCanary = '\x7f';
+  for (const double value : values) {
+    for (int decimals = 0; decimals <= 20; ++decimals) {
+      std::string expected;
+      AppendFixed(expected, value, decimals);
+      char room[kFixedTextRoom + 8];
+      std::fill(std::begin(room), std::end(room), kCanary);
+      char* end = PutFixed(room, value, decimals);
+      ASSERT_EQ(std::string(room, end), expected) << value << " " << decimals;
+      ASSERT_EQ(std::count(room + kFixedTextRoom, std::end(room), kCanary), 8);
+
+      const auto units = static_cast<std::uint64_t>(std::fabs(value) * 1e6);
+      expected.clear();
+      AppendFixedUnits(expected, value < 0, units, decimals);
+      ASSERT_EQ(std::string(room, PutFixedUnits(room, value < 0, units, decimals)), expected)
+          << units << " " << decimals;
+    }
+  }
 }
 
 TEST(NumbersTest, GeneralFormIsTheShortestFifteenDigitText) {
