@@ -27,6 +27,17 @@ using platform::ScriptedMessages;
 using ReadFn = bool (*)(const std::string&);
 using WriteFn = bool (*)(const std::string&);
 
+// The three tagged-record file types, their reader and writer.
+struct FileType {
+  ReadFn read;
+  WriteFn write;
+  const char* extension;
+};
+const FileType kControl{KOVAFiles_READ_ControlFile, KOVAFiles_WRITE_ControlFile, "CTL"};
+const FileType kPointsAndChains{KOVAFiles_READ_PointsAndChainsFile,
+                                KOVAFiles_WRITE_PointsAndChainsFile, "PAC"};
+const FileType kProject{KOVAFiles_READ_ProjectFile, KOVAFiles_WRITE_ProjectFile, "PRJ"};
+
 constexpr double kDeg = kDegreesToRadians;
 constexpr const char* kVersionLine = "VR:KOVA Zezevarode 1.0.0";
 constexpr const char* kDateLine = "DT:03/07/2024";
@@ -147,8 +158,8 @@ TEST_F(KovaWriteTest, BlankHeaderLinesKeptFromAnotherFileAreLeftOut) {
   const std::string path = folder.File("OUT.CTL");
   ASSERT_TRUE(KOVAFiles_WRITE_ControlFile(path));
   ASSERT_TRUE(KOVAFiles_READ_ControlFile(path));
-  EXPECT_EQ(InputHeader.HeaderLines, "OB:SMITH\r\nWE:CLEAR\r\n" + std::string(kVersionLine) +
-                                         "\r\n" + kDateLine);
+  EXPECT_EQ(InputHeader.HeaderLines,
+            "OB:SMITH\r\nWE:CLEAR\r\n" + std::string(kVersionLine) + "\r\n" + kDateLine);
   EXPECT_TRUE(script.Shown().empty());
 }
 
@@ -156,19 +167,10 @@ TEST_F(KovaWriteTest, BlankHeaderLinesKeptFromAnotherFileAreLeftOut) {
 // back only into a file of that type: the control reader would give them to the
 // first point, the points-and-chains reader refuses control coordinates.
 TEST_F(KovaWriteTest, PointRecordsOfAHeaderBlockGoBackOnlyIntoTheirOwnType) {
-  struct Type {
-    ReadFn read;
-    WriteFn write;
-    const char* extension;
-  };
-  const Type control{KOVAFiles_READ_ControlFile, KOVAFiles_WRITE_ControlFile, "CTL"};
-  const Type pointsAndChains{KOVAFiles_READ_PointsAndChainsFile,
-                             KOVAFiles_WRITE_PointsAndChainsFile, "PAC"};
-  const Type project{KOVAFiles_READ_ProjectFile, KOVAFiles_WRITE_ProjectFile, "PRJ"};
   struct Case {
-    const Type* from;
+    const FileType* from;
     std::vector<std::string> lines;
-    const Type* to;
+    const FileType* to;
     bool kept;
   };
   const std::vector<std::string> projectLines = {"AC:PR", "YC:1", "XX:2",  "PD:NOTE", "FE:HDR",
@@ -176,12 +178,12 @@ TEST_F(KovaWriteTest, PointRecordsOfAHeaderBlockGoBackOnlyIntoTheirOwnType) {
   const std::vector<std::string> pacLines = {"AC:PR", "HE:5", "FE:HDR", "PD:NOTE", "GM:L",
                                              "AC:PD", "PN:1", "YY:10",  "XX:20",   "ZZ:30"};
   const Case cases[] = {
-      {&project, projectLines, &project, true},
-      {&project, projectLines, &pointsAndChains, false},
-      {&project, projectLines, &control, false},
-      {&pointsAndChains, pacLines, &pointsAndChains, true},
-      {&pointsAndChains, pacLines, &project, false},
-      {&pointsAndChains, pacLines, &control, false},
+      {&kProject, projectLines, &kProject, true},
+      {&kProject, projectLines, &kPointsAndChains, false},
+      {&kProject, projectLines, &kControl, false},
+      {&kPointsAndChains, pacLines, &kPointsAndChains, true},
+      {&kPointsAndChains, pacLines, &kProject, false},
+      {&kPointsAndChains, pacLines, &kControl, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from->extension) + " as " + c.to->extension);
@@ -572,70 +574,61 @@ TEST_F(KovaWriteTest, AFileTheUserMayNotWriteIsRefusedWithTheWritersMessage) {
 }
 
 TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWritten) {
-  struct Type {
-    ReadFn read;
-    WriteFn write;
-    const char* extension;
-  };
-  const Type control{KOVAFiles_READ_ControlFile, KOVAFiles_WRITE_ControlFile, "CTL"};
-  const Type pointsAndChains{KOVAFiles_READ_PointsAndChainsFile,
-                             KOVAFiles_WRITE_PointsAndChainsFile, "PAC"};
-  const Type project{KOVAFiles_READ_ProjectFile, KOVAFiles_WRITE_ProjectFile, "PRJ"};
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
   struct Case {
-    const Type* type;
+    const FileType* type;
     void (*change)(SurveyPoint&);
     const char* title;
     const char* detail;  // empty: the file is written and reads back
   };
   const Case cases[] = {
       // An SRV point id the 8 characters of a name cannot hold.
-      {&control, [](SurveyPoint& p) { p.Name = "LONGNAME123"; }, "Invalid KOVA Control File",
+      {&kControl, [](SurveyPoint& p) { p.Name = "LONGNAME123"; }, "Invalid KOVA Control File",
        "Point Name can not exceeed 8 characters."},
-      {&pointsAndChains, [](SurveyPoint& p) { p.Name = "ABCDEFGHI"; },
+      {&kPointsAndChains, [](SurveyPoint& p) { p.Name = "ABCDEFGHI"; },
        "Invalid KOVA Points and Chains File", "Point Name can not exceeed 8 characters."},
-      {&project, [](SurveyPoint& p) { p.Name = "12345678"; }, "", ""},
-      {&control, [](SurveyPoint& p) { p.Northing = kNaN; }, "Invalid KOVA Control File",
+      {&kProject, [](SurveyPoint& p) { p.Name = "12345678"; }, "", ""},
+      {&kControl, [](SurveyPoint& p) { p.Northing = kNaN; }, "Invalid KOVA Control File",
        "Northing Coordinate must be numeric."},
       // Finite in memory, but its 15 digits round beyond the largest double.
-      {&pointsAndChains, [](SurveyPoint& p) { p.Easting = DBL_MAX; },
+      {&kPointsAndChains, [](SurveyPoint& p) { p.Easting = DBL_MAX; },
        "Invalid KOVA Points and Chains File", "Easting Coordinate must be numeric."},
-      {&project, [](SurveyPoint& p) { p.Elevation = kInf; }, "Invalid KOVA File",
+      {&kProject, [](SurveyPoint& p) { p.Elevation = kInf; }, "Invalid KOVA File",
        "Elevation Coordinate must be numeric."},
-      {&project,
+      {&kProject,
        [](SurveyPoint& p) {
          p.Elevation = -kInf;
          p.VerticalControl = true;
        },
        "Invalid File", "Elevation Coordinate must be numeric."},
       // A geographic point writes no plane coordinates: nothing to refuse.
-      {&control,
+      {&kControl,
        [](SurveyPoint& p) {
          p.IsGeographic = true;
          p.Northing = kNaN;
        },
        "", ""},
-      {&control, [](SurveyPoint& p) { p.Latitude = kNaN; }, "Invalid KOVA Control File",
+      {&kControl, [](SurveyPoint& p) { p.Latitude = kNaN; }, "Invalid KOVA Control File",
        "Latitude must be numeric."},
-      {&pointsAndChains, [](SurveyPoint& p) { p.Longitude = kInf; },
+      {&kPointsAndChains, [](SurveyPoint& p) { p.Longitude = kInf; },
        "Invalid KOVA Points and Chains File", "Longitude must be numeric."},
-      {&project, [](SurveyPoint& p) { p.ConvergenceAngle = kNaN; }, "Invalid KOVA File",
+      {&kProject, [](SurveyPoint& p) { p.ConvergenceAngle = kNaN; }, "Invalid KOVA File",
        "Convergance Angle must be numeric."},
-      {&control, [](SurveyPoint& p) { p.EllipsoidHeight = kNaN; }, "Invalid KOVA Control File",
+      {&kControl, [](SurveyPoint& p) { p.EllipsoidHeight = kNaN; }, "Invalid KOVA Control File",
        "Ellipsoid Height must be numeric."},
-      {&control, [](SurveyPoint& p) { p.GeoidHeight = -kInf; }, "Invalid KOVA Control File",
+      {&kControl, [](SurveyPoint& p) { p.GeoidHeight = -kInf; }, "Invalid KOVA Control File",
        "Geoid Height must be numeric."},
-      {&project, [](SurveyPoint& p) { p.ScaleFactor = kInf; }, "Invalid KOVA File",
+      {&kProject, [](SurveyPoint& p) { p.ScaleFactor = kInf; }, "Invalid KOVA File",
        "Scale Factor must be numeric."},
       // Meters to the file's feet take an error estimate beyond single precision.
-      {&pointsAndChains, [](SurveyPoint& p) { p.NorthingError = 3e38f; },
+      {&kPointsAndChains, [](SurveyPoint& p) { p.NorthingError = 3e38f; },
        "Invalid KOVA Points and Chains File", "Northing Error Estimate must be numeric."},
-      {&control, [](SurveyPoint& p) { p.EastingError = std::numeric_limits<float>::quiet_NaN(); },
+      {&kControl, [](SurveyPoint& p) { p.EastingError = std::numeric_limits<float>::quiet_NaN(); },
        "Invalid KOVA Control File", "Easting Error Estimate must be numeric."},
-      {&project, [](SurveyPoint& p) { p.HeightError = 2e38f; }, "Invalid KOVA File",
+      {&kProject, [](SurveyPoint& p) { p.HeightError = 2e38f; }, "Invalid KOVA File",
        "Elevation Error Estimate must be numeric."},
-      {&project,
+      {&kProject,
        [](SurveyPoint& p) {
          p.Easting = 1e301;
          p.HeightError = 1e37f;
@@ -667,12 +660,12 @@ TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWr
     EXPECT_FALSE(c.type->write(path));
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0].title, c.title);
-    EXPECT_EQ(script.Shown()[0].text, std::string(c.type == &control ? "Invalid KOVA Control File"
-                                                  : c.type == &pointsAndChains
-                                                      ? "Invalid KOVA Points and Chains File"
-                                                      : "Invalid KOVA File") +
-                                          " '" + path + "'.\r\nError in point 2 '" +
-                                          OutputPoints[1].Name + "'.\r\n" + c.detail);
+    EXPECT_EQ(script.Shown()[0].text,
+              std::string(c.type == &kControl           ? "Invalid KOVA Control File"
+                          : c.type == &kPointsAndChains ? "Invalid KOVA Points and Chains File"
+                                                        : "Invalid KOVA File") +
+                  " '" + path + "'.\r\nError in point 2 '" + OutputPoints[1].Name + "'.\r\n" +
+                  c.detail);
     EXPECT_EQ(script.Shown()[0].buttons, Buttons::OK);
     EXPECT_EQ(script.Shown()[0].icon, Icon::Exclamation);
     EXPECT_EQ(test::ReadBytes(path), "old\r\n");
