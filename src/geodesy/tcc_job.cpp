@@ -330,7 +330,7 @@ class AnswerWriter {
     const bool geoidHeight = settings.ComputeGeoidHeights;
     const bool latLong = settings.ComputeLatLong;
     for (const SurveyPoint& point : points) {
-      char* out = Room(point.Name.size() + kFields * (1 + platform::kFixedTextRoom) + 2);
+      char* out = Room(point.Name.size() + kFieldsRoom);
       out = std::copy(point.Name.begin(), point.Name.end(), out);
       out = Number(out, point.Northing, 4);
       out = Number(out, point.Easting, 4);
@@ -360,7 +360,9 @@ class AnswerWriter {
 
  private:
   static constexpr std::size_t kBlockSize = 1 << 20;
-  static constexpr std::size_t kFields = 12;  // after the name
+  // The twelve fields after the name, each with its comma, at their longest,
+  // and the line end.
+  static constexpr std::size_t kFieldsRoom = 12 * (1 + platform::kFixedTextRoom) + 2;
 
   // The answer never carries "-99999": a missing value is an empty field.
   static char* Number(char* out, double value, int decimals) {
@@ -389,9 +391,9 @@ class AnswerWriter {
     used_ = 0;
   }
 
-  // Room past a full block for the line that fills it: a usual line's fields at
-  // their longest.
-  static constexpr std::size_t kLineRoom = 64 + kFields * (1 + platform::kFixedTextRoom) + 2;
+  // Room past a full block for the line that fills it: a usual name and the
+  // fields at their longest.
+  static constexpr std::size_t kLineRoom = 64 + kFieldsRoom;
 
   platform::TextFileWriter writer_;
   std::string block_;  // its bytes up to used_ are the lines laid out
@@ -482,10 +484,18 @@ void MakePoints(const TccRequest& request, std::size_t first, std::size_t count,
   }
 }
 
+// Every point line as a working point, for a run that converts them all at
+// once; the lines as read are not needed beside them.
+void MakeAllPoints(TccRequest& request) {
+  MakePoints(request, 0, request.points.size(), ConversionSettings.ConversionPoints);
+  request.points = {};
+  request.bytes = {};
+}
+
 void CannotWrite(const std::string& path) {
   // An older answer must not be read as this run's.
-  platform::MsgBox(path + " cannot be written.", platform::Buttons::OK,
-                   platform::Icon::Exclamation, kErrorTitle);
+  platform::MsgBox(path + " cannot be written.", platform::Buttons::OK, platform::Icon::Exclamation,
+                   kErrorTitle);
 }
 
 // The converted working points as the answer; false after a message.
@@ -613,7 +623,7 @@ bool CoordConvert_RUN_TccJob() {
   SetInputReference(section, header);
 
   if (!automatic) {
-    MakePoints(request, 0, request.points.size(), settings.ConversionPoints);
+    MakeAllPoints(request);
     // A dialog nobody could see, or one closed without a conversion, counts as
     // cancelled.
     settings.SinglePointMode = false;
@@ -625,7 +635,7 @@ bool CoordConvert_RUN_TccJob() {
 
   SetAutomaticOutput(header);
   if (ConvertsInParts(request)) return ConvertAndAnswerInParts(request, answerPath) || fail();
-  MakePoints(request, 0, request.points.size(), settings.ConversionPoints);
+  MakeAllPoints(request);
   {
     // As above; the dialog keeps its copy: the user may convert again after a
     // failure.
