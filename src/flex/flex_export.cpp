@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
+#include "platform/vector_state.h"
 
 namespace marquill::flex {
 
@@ -333,6 +334,8 @@ bool DelimiterAccepted(const std::vector<SurveyPoint>& points,
 }  // namespace
 
 bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
+  // Run from inside the layout dialog's window code.
+  platform::ClearVectorState();
   const CoordinateReference& from = OutputHeader.Reference;
   std::size_t plane = 0;
   std::size_t geographic = 0;

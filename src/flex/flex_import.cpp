@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
+#include "platform/vector_state.h"
 
 namespace marquill::flex {
 
@@ -245,6 +246,8 @@ bool ReadFlexFile(const std::string& path, const ImportLayout& layout, ImportRes
 }
 
 bool FlexIn_READ_File(const std::string& path, const ImportLayout& layout) {
+  // Run from inside the layout dialog's window code.
+  platform::ClearVectorState();
   ImportResult result;
   if (!ReadFlexFile(path, layout, result)) return false;
   InputHeader = FileHeader{};

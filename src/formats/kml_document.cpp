@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/text_files.h"
+#include "platform/vector_state.h"
 
 namespace marquill {
 
@@ -110,6 +111,8 @@ std::string DocumentName(const std::string& path) {
 bool KML_WRITE_File(const std::string& path, bool transform, const std::string& description,
                     int elevationMode, bool exportElevations, bool exportAttributes,
                     bool exportChains, bool expandFolders, const std::string& geoidModel) {
+  // Run from inside the export dialog's window code.
+  platform::ClearVectorState();
   const CoordinateReference& header = OutputHeader.Reference;
   // A failed export must leave the points unconverted for the next try.
   ConvertedOutputPoints converted;

@@ -17,6 +17,7 @@
 #include "model/conversion_settings.h"
 #include "model/translation_buffer.h"
 #include "platform/messages.h"
+#include "platform/vector_state.h"
 
 namespace marquill {
 
@@ -242,6 +243,8 @@ bool CoordConvert_CONVERT_Points(CoordinateSystemFiles& files, std::string_view 
                                  bool computeScaleFactor, bool computeLatLong,
                                  bool computeGeoidHeights, bool computedOrthometricHeight,
                                  std::string& geoidModel) {
+  // The conversion dialog runs it from inside its own window code.
+  platform::ClearVectorState();
   std::vector<SurveyPoint>& points = ConversionSettings.ConversionPoints;
   if (points.empty()) return true;
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/vector_state.h"
+
 namespace marquill::platform {
 
 namespace {
@@ -38,11 +40,15 @@ FileDialogService* InstallFileDialogs(FileDialogService* service) {
 }
 
 std::string ShowOpen(const FileDialog& dialog) {
-  return FileDialogs().Show(FileDialogKind::Open, dialog);
+  std::string path = FileDialogs().Show(FileDialogKind::Open, dialog);
+  ClearVectorState();
+  return path;
 }
 
 std::string ShowSave(const FileDialog& dialog) {
-  return FileDialogs().Show(FileDialogKind::Save, dialog);
+  std::string path = FileDialogs().Show(FileDialogKind::Save, dialog);
+  ClearVectorState();
+  return path;
 }
 
 }  // namespace marquill::platform

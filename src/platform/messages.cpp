@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/vector_state.h"
+
 namespace marquill::platform {
 
 namespace {
@@ -86,13 +88,17 @@ MessageService* InstallMessages(MessageService* service) {
 Answer MsgBox(std::string_view text, Buttons buttons, Icon icon, std::string_view title,
               int defaultButton) {
   MessageBoxRequest request{std::string(text), std::string(title), buttons, icon, defaultButton};
-  return Messages().Show(request);
+  const Answer answer = Messages().Show(request);
+  ClearVectorState();
+  return answer;
 }
 
 std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
                                     std::string_view defaultText) {
   InputBoxRequest request{std::string(prompt), std::string(title), std::string(defaultText)};
-  return Messages().Input(request);
+  std::optional<std::string> answer = Messages().Input(request);
+  ClearVectorState();
+  return answer;
 }
 
 }  // namespace marquill::platform

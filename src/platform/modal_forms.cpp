@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/vector_state.h"
+
 namespace marquill::platform {
 
 namespace {
@@ -70,7 +72,9 @@ ModalFormService* InstallModalForms(ModalFormService* service) {
 }
 
 FormAnswer ShowModalForm(const std::string& form, const FormFields& inputs) {
-  return ModalForms().Show(form, inputs);
+  FormAnswer answer = ModalForms().Show(form, inputs);
+  ClearVectorState();
+  return answer;
 }
 
 }  // namespace marquill::platform

@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
+#include "platform/vector_state.h"
 #include "shell/catalogue.h"
 #include "shell/converter_jobs.h"
 #include "shell/dispatch.h"
@@ -200,6 +201,7 @@ bool RunBatch(const std::string& launchFile, const std::string& inputFile,
 bool Translate_RUN_Batch(const std::string& launchFile, const std::string& inputFile,
                          const std::string& outputFile, const std::string& filterFile,
                          const ReportViewer& viewer) {
+  platform::ClearVectorState();
   try {
     return RunBatch(launchFile, inputFile, outputFile, filterFile, viewer);
   } catch (const std::bad_alloc&) {

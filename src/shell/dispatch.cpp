@@ -21,6 +21,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
+#include "platform/vector_state.h"
 #include "shell/catalogue.h"
 #include "shell/converter_jobs.h"
 #include "shell/filter_engine.h"
@@ -491,6 +492,8 @@ bool Translate_CHECK_Request(const TranslateRequest& r) {
 
 bool Translate_RUN_Dispatch(const TranslateRequest& request, TranslateWindow& window,
                             ConsolePosition console) {
+  // The window has just run its own code for the click.
+  platform::ClearVectorState();
   ReprojectionFlag = false;
   if (!Translate_CHECK_Request(request)) return false;
   // Resolved now, against the folder the checks looked in.
