@@ -16,7 +16,6 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -126,7 +125,6 @@ class SrvReader {
     // Room for a point on every line at once: a point record is large, and growing
     // the list would move all of them again and again.
     points_.reserve(formats::CountLinesStartingWith(*bytes, ""));
-    platform::PreferLargePages(points_.data(), points_.capacity() * sizeof(SurveyPoint));
 
     // Lines may end in CR LF, LF or CR alike, so one line of a file is just its
     // first line: a file of one point record is read like any other.

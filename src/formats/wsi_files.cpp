@@ -16,7 +16,6 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -69,7 +68,6 @@ class WsiReader {
     // Room for every row at once: a point record is large, and growing the list
     // would move all of them again and again.
     points_.reserve(formats::CountLinesStartingWith(*bytes, "  "));
-    platform::PreferLargePages(points_.data(), points_.capacity() * sizeof(SurveyPoint));
     platform::LineCursor lines(*bytes);
     std::string_view line;
     while (Next(lines, line)) {

@@ -17,7 +17,6 @@
 #include "model/kova_format.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
-#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
@@ -159,7 +158,6 @@ class KovaReader {
     platform::FileLineReader lines(path_);
     if (!openers || !lines.Open()) return CannotOpen();
     points_.reserve(*openers + 1);
-    platform::PreferLargePages(points_.data(), points_.capacity() * sizeof(SurveyPoint));
     std::string_view raw;
     while (lines.Next(raw)) {
       ++lineNumber_;

@@ -6,13 +6,6 @@
 
 namespace marquill::platform {
 
-// Asks the system to back the block with large pages where it can, before the
-// block is first written.  A file of some hundred thousand points fills a hundred
-// megabytes in one go; with small pages most of a read goes into the system's
-// handling of their first touch.  Only a hint: nothing changes where the system
-// does not offer large pages.
-void PreferLargePages(void* data, std::size_t bytes);
-
 // Keeps the memory the program frees for its next blocks, up to 256 MB, instead
 // of handing every large block back to the system.  The viewer passes a survey
 // file of 20 MB through several buffers of that size each time the user changes
