@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/paths.h"
+#include "platform/qt/form_design.h"
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_window_fit.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   QApplication application(argc, argv);
+  platform::qt::InstallDesignFont();
   platform::qt::InstallQtPlatform();
   platform::qt::InstallWindowFitting();
   // Making the application object leaves the vector registers' upper halves in

@@ -60,7 +60,7 @@ TEST_F(KovaReadTest, ControlFileFillsHeaderAndEveryPointRecord) {
   EXPECT_EQ(InputHeader.ProjectLine, "PR:RIVER BRIDGE");
   EXPECT_EQ(InputHeader.HeaderLines, "OB:J SMITH\r\nVR:FIELDBOOK 2.1\r\nDT:01/15/2024");
   const CoordinateReference& ref = InputHeader.Reference;
-  EXPECT_EQ(ref.CoordinateSystem, "SPCS");
+  EXPECT_EQ(ref.CoordinateSystem, "SPC83");
   EXPECT_EQ(ref.Zone, "0401");
   EXPECT_EQ(ref.HorizontalDatum, "NAD 83");
   EXPECT_EQ(ref.VerticalDatum, "NAVD 88");

@@ -36,7 +36,7 @@ TEST(RecordListViewsTest, PointsAndChainsFileInTheRecordLayoutAndBack) {
   const Lines records = KOVAFileRoutines_BUILD_RecordLayout(Fixture());
   const Lines expected = {
       "PR:Route 9 Widening",
-      "AC:PR  CS:SPC  ZN:0401  HD:NAD83  UL:F  VR:KOVA Zezevarode 2.3.6  DT:03/14/2024",
+      "AC:PR  CS:SPC83  ZN:0401  HD:NAD83  UL:F  VR:KOVA Zezevarode 2.4  DT:03/14/2024",
       "AC:PD  PN:100  YY:2045123.4567  XX:6012345.6789  ZZ:152.3400",
       "       PD:IRON PIN FOUND IN MONUMENT BOX AT THE NORTHEAST CORNER OF LOT 7",
       "       FE:IP",

@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/qt/form_design.h"
 #include "platform/qt/qt_window_fit.h"
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  // As the program does: every window fitted to its texts and placed as it opens.
+  // As the program does: one font in every window, and every window fitted to its
+  // texts and placed as it opens.
+  marquill::platform::qt::InstallDesignFont();
   marquill::platform::qt::InstallWindowFitting();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -3,6 +3,7 @@
 // 1440 to the inch, which at the 96 pixels an inch of a standard desktop is 15
 // twips a pixel, and the design's font.  Every form converts through here.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
@@ -35,6 +36,17 @@ inline QFont DesignFont() {
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(8.25);
   return font;
+}
+
+// Makes the design's font the font of everything the application shows that
+// sets none of its own: menus (the forms' set font does not reach a menu, which
+// is a window of its own), message and input boxes, file dialogs, tool tips.
+// Without it they take the desktop's font, larger than the forms' and in
+// another face, so that one program shows two.  Called once at start-up, after
+// the QApplication is made and before any window; it also replaces the fonts
+// the desktop's theme gives particular kinds of widget.
+inline void InstallDesignFont() {
+  QApplication::setFont(DesignFont());
 }
 
 // Places a control at left, top with width and height, all in twips.  A label,

@@ -1,11 +1,15 @@
 #include "platform/qt/qt_messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "platform/memory.h"
+#include "platform/qt/form_design.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_printing.h"
@@ -40,7 +44,33 @@ QMessageBox::Icon ToQt(Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Keeps the box at least as wide as its title needs, or the window manager cuts
+// the title short: a message box sizes itself to its text alone.  A spacer in its
+// layout holds the width, as a message box sets its own fixed size when shown.
+void HoldTitleWidth(QDialog& box) {
+  QLayout* layout = box.layout();
+  if (layout == nullptr) return;
+  auto* spacer = new QSpacerItem(TitleBarWidthNeeded(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                 QSizePolicy::Fixed);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+  } else {
+    layout->addItem(spacer);
+  }
+}
+
 }  // namespace
+
+int TitleBarWidthNeeded(const QString& title) {
+  // Window managers write titles bold, often in a wider face than the program's
+  // font: a quarter more is allowed for that.  The frame's icon and its minimise,
+  // maximise and close buttons stand beside the title, each allowed twice the
+  // font's height.
+  QFont font = DesignFont();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  return (metrics.horizontalAdvance(title) * 5 + 3) / 4 + 4 * 2 * metrics.height();
+}
 
 Answer QtMessages::Show(const MessageBoxRequest& request) {
   QMessageBox box(ToQt(request.icon), ToQString(request.title), ToQString(request.text),
@@ -48,6 +78,7 @@ Answer QtMessages::Show(const MessageBoxRequest& request) {
   const std::vector<Answer> answers = AnswersOf(request.buttons);
   for (const Answer answer : answers) box.addButton(ToQt(answer));
   box.setDefaultButton(ToQt(DefaultAnswer(request)));
+  HoldTitleWidth(box);
   // Escape closes the box with Cancel or No where the box has one, as on the
   // original platform; a lone OK box closes with OK.
   const int clicked = box.exec();
@@ -63,13 +94,15 @@ Answer QtMessages::Show(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> QtMessages::Input(const InputBoxRequest& request) {
-  bool ok = false;
-  const QString text =
-      QInputDialog::getText(QApplication::activeWindow(), ToQString(request.title),
-                            ToQString(request.prompt), QLineEdit::Normal,
-                            ToQString(request.defaultText), &ok);
-  if (!ok) return std::nullopt;
-  return FromQString(text);
+  QInputDialog box(QApplication::activeWindow());
+  box.setWindowTitle(ToQString(request.title));
+  box.setLabelText(ToQString(request.prompt));
+  box.setInputMode(QInputDialog::TextInput);
+  box.setTextValue(ToQString(request.defaultText));
+  box.minimumSizeHint();  // an input dialog lays itself out only when first measured
+  HoldTitleWidth(box);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQString(box.textValue());
 }
 
 bool HasDisplay() {

@@ -1,6 +1,8 @@
 #pragma once
 // Message and input boxes as Qt dialogs, for a program that has a display.
 
+#include <QString>
+
 #include "platform/messages.h"
 
 namespace marquill::platform::qt {
@@ -10,6 +12,11 @@ class QtMessages : public MessageService {
   Answer Show(const MessageBoxRequest& request) override;
   std::optional<std::string> Input(const InputBoxRequest& request) override;
 };
+
+// The width a box needs for the window manager to show its whole title beside
+// the frame's icon and buttons, in pixels, measured in the design's font with a
+// margin for the window manager's own.
+int TitleBarWidthNeeded(const QString& title);
 
 // True when the program runs on a real display, where a box can be seen and
 // answered; false offscreen or without a display.

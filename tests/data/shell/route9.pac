@@ -1,10 +1,10 @@
 PR:Route 9 Widening
 AC:PR
-CS:SPC
+CS:SPC83
 ZN:0401
 HD:NAD83
 UL:F
-VR:KOVA Zezevarode 2.3.6
+VR:KOVA Zezevarode 2.4
 DT:03/14/2024
 AC:PD
 PN:100
