@@ -53,6 +53,7 @@
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/numbers.h"
+#include "platform/qt/form_design.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_window_fit.h"
 #include "platform/text_files.h"
@@ -404,6 +405,7 @@ platform::FormAnswer ExportKml(const platform::FormFields& fields) {
 int RunWindowRoad(int argc, char** argv) {
   const std::string road = argv[2];
   QApplication application(argc, argv);
+  platform::qt::InstallDesignFont();
   platform::qt::InstallQtPlatform();
   platform::qt::InstallWindowFitting();
   const std::string folder = std::getenv("MARQUILL_HOME");
