@@ -203,25 +203,59 @@ TEST(StartupTest, InstanceLocksRefuseASecondCopyAndNameALockThatCannotBeMade) {
   EXPECT_EQ(again.TryLock(), platform::LockState::Taken);
 }
 
-// A lock file an ended copy left behind in a state no copy makes (read-only, or a
-// pipe in its place) is free for the user's next copy, which does not wait on it.
-TEST(StartupTest, ALeftLockFileReadOnlyOrAPipeIsTakenByTheUser) {
+// A lock file an ended copy left behind in a state no copy makes (read-only,
+// unreadable, write-only, or a pipe in its place) is free for the user's next
+// copy, which does not wait on it; the lock is then made as usual.  Another
+// user's lock file that the user may not open is left as it is and refuses the
+// start, as a lock held elsewhere would.
+TEST(StartupTest, ALeftLockFileOfTheUsersIsTakenAnotherUsersIsNot) {
   using platform::FlockInstanceLock;
+  using platform::LockState;
   const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
   test::TempFolder temp;
   ASSERT_EQ(::chown(temp.Path().c_str(), who.user, who.group), 0);
-  test::WriteBytes(temp.File("read-only.lock"), "4711\n");
-  fs::permissions(temp.File("read-only.lock"), fs::perms::owner_read);
-  ASSERT_EQ(::mkfifo(temp.File("pipe.lock").c_str(), 0600), 0);
-  for (const char* name : {"read-only.lock", "pipe.lock"}) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(::chown(temp.File(name).c_str(), who.user, who.group), 0);
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool pipe;
+    bool theUsers;
+    LockState first;  // the next copy's
+    mode_t after;     // the file's mode afterwards
+  };
+  const Case cases[] = {
+      {"read-only.lock", 0400, false, true, LockState::Taken, 0400},
+      {"unreadable.lock", 0000, false, true, LockState::Taken, 0600},
+      {"write-only.lock", 0200, false, true, LockState::Taken, 0600},
+      {"pipe.lock", 0600, true, true, LockState::Taken, 0600},
+      {"others.lock", 0000, false, false, LockState::CannotMake, 0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.theUsers && !who.switched) continue;
+    const std::string path = temp.File(c.name);
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(path.c_str(), c.mode), 0);
+    } else {
+      test::WriteBytes(path, "4711\n");
+    }
+    if (c.theUsers) {
+      ASSERT_EQ(::chown(path.c_str(), who.user, who.group), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
     EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
-      FlockInstanceLock lock(FlockInstanceLock::Kind::File, temp.File(name));
-      FlockInstanceLock next(FlockInstanceLock::Kind::File, temp.File(name));
-      return lock.TryLock() == platform::LockState::Taken &&
-             next.TryLock() == platform::LockState::HeldElsewhere;
+      FlockInstanceLock lock(FlockInstanceLock::Kind::File, path);
+      FlockInstanceLock next(FlockInstanceLock::Kind::File, path);
+      if (lock.TryLock() != c.first) return false;
+      // Left so again while it is held: the next copy is refused all the same.
+      return c.first != LockState::Taken || (::chmod(path.c_str(), c.mode) == 0 &&
+                                             next.TryLock() == LockState::HeldElsewhere);
     }));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+    if (!c.pipe) {
+      EXPECT_EQ(test::ReadBytes(path), "4711\n");
+    }
   }
 }
 
