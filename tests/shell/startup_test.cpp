@@ -295,5 +295,53 @@ TEST(BatchTest, AnOutputLinkedToTheInputOrTheFilterIsRefusedForAUser) {
   }
 }
 
+// A location with ".." after a link names the file the system opens: the batch
+// reads and writes there, and asks about no file of the same name beside the
+// link.
+TEST(BatchTest, LocationsThroughALinkAreTheFilesTheSystemOpens) {
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  test::TempFolder home;
+  test::ScopedProgramFolder use(home.Path());
+  const std::string root = fs::canonical(home.Path()).string();
+  const std::string launch = root + "/Job.rkd";
+  test::WriteBytes(launch,
+                   "ConvertFile\r\nConvert File Format\r\nKOVA Control Files (*.CTL)\r\n"
+                   "KOVA Points and Chains Files (*.PAC)\r\n");
+  fs::create_directories(root + "/a/deep");
+  fs::create_directories(root + "/b");
+  fs::copy_file(test::TestDataPath("shell/zone0401.CTL"), root + "/a/in.ctl");
+  fs::create_directory_symlink("../a/deep", root + "/b/lnk");
+  struct Case {
+    const char* what;
+    bool decoys;  // b holds files of the names too
+  };
+  for (const Case c : {Case{"beside the link: nothing", false}, Case{"decoys beside it", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(root + "/a/x.pac");
+    if (c.decoys) {
+      test::WriteBytes(root + "/b/in.ctl", "PN:999\r\n");
+      test::WriteBytes(root + "/b/x.pac", "mine\r\n");
+    }
+    ASSERT_EQ(::chown(root.c_str(), who.user, who.group), 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), who.user, who.group), 0);
+    }
+    EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+      platform::ScriptedMessages messages;
+      platform::ScopedMessages useMessages(messages);
+      const bool ran = platform::ChangeFolder(root + "/b") &&
+                       Translate_RUN_Batch(launch, "lnk/../in.ctl", "lnk/../x.pac", "");
+      // No question: nothing is at the output's path yet.
+      return ran && messages.Shown().empty() && OutputPoints.size() == 3 &&
+             OutputPoints[0].Name == "1";
+    }));
+    EXPECT_NE(test::ReadBytes(root + "/a/x.pac").find("PR:ZONE 0401 CONTROL"), std::string::npos);
+    if (c.decoys) {
+      EXPECT_EQ(test::ReadBytes(root + "/b/x.pac"), "mine\r\n");
+      EXPECT_EQ(test::ReadBytes(root + "/b/in.ctl"), "PN:999\r\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marquill
