@@ -7,8 +7,9 @@
 // (LastConverterExitCode), who judges the job by it and by the files it leaves.
 //
 // A launcher that cannot prepare the job (a path the job file cannot carry: a
-// line break in it, a blank at either end; the output or TRANS.JOB cannot be
-// created, the work folder cannot be entered) says so, naming the path, file or
+// line break in it, a blank at either end; an input or output that is the work
+// folder's TRANS.JOB; the output or TRANS.JOB cannot be created, the work
+// folder cannot be entered) says so, naming the path, file or
 // folder, does not start the converter and returns false; so does one whose
 // converter cannot be started, naming the converter.  Once the converter has
 // been started the launcher reports nothing and returns true.

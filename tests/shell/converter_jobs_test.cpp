@@ -13,6 +13,7 @@
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill {
 namespace {
@@ -396,6 +397,83 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
     ExpectWorkFolderCurrentAndNoJobFile();
   }
   EXPECT_TRUE(script_.Shown().empty());
+}
+
+
+// The tree of the test, given to the unprivileged user, so that a job runs as
+// that user in the program and data folders.
+void GiveTreeTo(const std::string& root, const test::UnprivilegedUser& who) {
+  ASSERT_EQ(::chown(root.c_str(), who.user, who.group), 0);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), who.user, who.group), 0) << entry.path();
+  }
+}
+
+// The job file is written over before a converter starts and deleted after it:
+// as the input or the output of a job, by any spelling or link, it is refused
+// before anything is written, and no converter starts.
+TEST_F(ConverterJobsTest, TheJobFileIsNeverAJobsInputOrOutput) {
+  const std::string in = Data("SITE.CTL");
+  const std::string job = Work("TRANS.JOB");
+  const std::string v = veltrix_;
+  const std::string spelt = program_ + "/Veltrix/../Veltrix/TRANS.JOB";
+  const std::string linked = Data("JOB-LINK");
+  fs::create_symlink(job, linked);
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string& input, const std::string& output)> run;
+    bool asInput;  // else as the output
+  };
+  const auto filter = program_ + "/TRNFiles/CODES.TRN";
+  const Case cases[] = {
+      {"CONVERT",
+       [&](auto& i, auto& o) { return Veltrix_RUN_Convert(i, o, filter, v, v, 0, 0); }, true},
+      {"VTX2ARC", [&](auto& i, auto& o) { return Veltrix_RUN_VTX2ARC(i, o, v, v, 0, 0); }, false},
+      {"ARC2VTX", [&](auto& i, auto& o) { return Veltrix_RUN_ARC2VTX(i, o, v, v, 0, 0); }, true},
+      {"EXTRACT",
+       [&](auto& i, auto& o) { return Veltrix_RUN_Extract(i, o, filter, true, v, v, 0, 0); },
+       false},
+      {"LOCAL",
+       [&](auto& i, auto& o) { return Veltrix_RUN_GridToLocal(i, o, v, v, 1, "", 0, 0); }, true},
+      {"LOCAL",
+       [&](auto& i, auto& o) {
+         return Veltrix_RUN_LocalToGrid(i, o, "NAD 83", "0401", "1", v, v, 0, 0);
+       },
+       false},
+      {"PTS2GDM", [&](auto& i, auto& o) { return Veltrix_RUN_PTS2GDM(i, o, v, v, 0, 0); }, true},
+      {"CHN2GDM", [&](auto& i, auto& o) { return Veltrix_RUN_CHN2GDM(i, o, v, v, 0, 0); }, false},
+      {"TRUV", [&](auto& i, auto& o) { return Veltrix_RUN_TRUV(i, o, 500, v, v, 0, 0); }, true},
+      {"TRUV", [&](auto& i, auto& o) { return Veltrix_RUN_TRUV(i, o, 500, v, v, 0, 0); }, false},
+      {"SORT", [&](auto& i, auto& o) { return Veltrix_RUN_Sort(i, o, v, v, 0, 0); }, true},
+      {"SORT", [&](auto& i, auto& o) { return Veltrix_RUN_Sort(i, o, v, v, 0, 0); }, false},
+  };
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  GiveTreeTo(base_, who);
+  for (const Case& c : cases) {
+    for (const std::string& named : {job, spelt, linked}) {
+      SCOPED_TRACE(std::string(c.what) + (c.asInput ? " input " : " output ") + named);
+      // A file of the user's is there, as the input or as an old output.
+      test::WriteBytes(job, "the user's");
+      test::WriteBytes(in, "PN:1\r\n");
+      ASSERT_EQ(::chown(job.c_str(), who.user, who.group), 0);
+      ASSERT_EQ(::chown(in.c_str(), who.user, who.group), 0);
+      const std::string input = c.asInput ? named : in;
+      const std::string output = c.asInput ? Data("NEW.OUT") : named;
+      EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+        return platform::ChangeFolder(base_) && !c.run(input, output) &&
+               test::MessageTexts(script_) ==
+                   std::vector<std::string>{
+                       "The input and output files can not be the converter's job file:\r\n" +
+                       job} &&
+               script_.Shown()[0].title == "Incompatible Files" &&
+               script_.Shown()[0].icon == platform::Icon::Exclamation;
+      }));
+      EXPECT_EQ(Content(job), "the user's");
+      EXPECT_EQ(Content(in), "PN:1\r\n");
+      EXPECT_FALSE(fs::exists(Data("NEW.OUT"))) << "no output made for the job";
+      EXPECT_EQ(TakeLog(), "(none)") << "the converter did not start";
+    }
+  }
 }
 
 }  // namespace
