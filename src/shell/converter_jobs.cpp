@@ -308,14 +308,25 @@ bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, doubl
   const std::vector<std::string> lines{platform::GET_ShortPath(input),
                                        platform::FormatGeneral(upperLimit)};
   if (!WRITE_AndRunJob(kTruv, lines, converterFolder, workFolder, x, y)) return false;
+  // A converter that gave up has failed already, and its output is not taken.
+  if (LastConverterExitCode != 0) return true;
 
-  if (resultWasThere || !platform::FileExists(result)) return true;
-  if (platform::IsSameFile(result, source)) return true;
+  // Only a result of this job's own that reaches the output is a success: one
+  // that is missing, that cannot be told from a file of the user's (there
+  // before, or the input itself), or that cannot be copied fails the job, and
+  // the output stays as it was.
+  const auto failed = [] {
+    LastConverterExitCode = kNoConverterResult;
+    return true;
+  };
+  if (resultWasThere || !platform::FileExists(result)) return failed();
+  if (platform::IsSameFile(result, source)) return failed();
   if (target.empty() || platform::IsSameFile(result, target))
     return true;  // already where it belongs
   // The result is deleted only once its copy is complete, so it is never lost.
   const std::optional<std::string> bytes = platform::ReadFileBytes(result);
-  if (bytes && platform::WriteFileBytes(target, *bytes)) platform::DeleteFile(result);
+  if (!bytes || !platform::WriteFileBytes(target, *bytes)) return failed();
+  platform::DeleteFile(result);
   return true;
 }
 

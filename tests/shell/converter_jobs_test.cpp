@@ -337,12 +337,15 @@ TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotSt
 // The levelling converter leaves its result as the input's name with "prj"; the
 // launcher moves it to the output only when this job made it and it is a file of
 // its own, so a file of the user's is never copied over the output or deleted.
+// A job whose result does not reach the output failed, and the output stays.
 TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
   struct Case {
     const char* what;
     const char* input;
     const char* output;
     bool quiet;                                               // the stand-in writes nothing
+    const char* exit;                                         // the stand-in's exit status
+    bool done;                                                // the job went well
     std::vector<std::pair<const char*, const char*>> before;  // data files and contents
     std::vector<std::pair<const char*, const char*>> after;   // "(none)": gone
   };
@@ -351,17 +354,23 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
        "LEVEL.RAW",
        "LEVEL.OUT",
        false,
+       nullptr,
+       true,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "TRUV wrote @LEVEL.prj"}, {"LEVEL.prj", "(none)"}}},
       {"missing: the output stays",
        "LEVEL.RAW",
        "LEVEL.OUT",
        true,
+       nullptr,
+       false,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "(none)"}}},
       {"there before the job: the user's",
        "LEVEL.RAW",
        "LEVEL.OUT",
+       false,
+       nullptr,
        false,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "mine"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
@@ -369,14 +378,26 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
        "SURVEY.prj",
        "LEVEL.OUT",
        true,
+       nullptr,
+       false,
        {{"SURVEY.prj", "input"}, {"LEVEL.OUT", "old"}},
        {{"SURVEY.prj", "input"}, {"LEVEL.OUT", "old"}}},
       {"the output itself",
        "LEVEL.RAW",
        "LEVEL.prj",
        false,
+       nullptr,
+       true,
        {{"LEVEL.RAW", "raw"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
+      {"the converter gave up: its result is not taken",
+       "LEVEL.RAW",
+       "LEVEL.OUT",
+       false,
+       "1",
+       false,
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -384,8 +405,10 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
     fs::create_directories(data_);
     for (const auto& [name, content] : c.before) test::WriteBytes(Data(name), content);
     test::ScopedVariable quiet("MARQUILL_STANDIN_QUIET", c.quiet ? "1" : nullptr);
+    test::ScopedVariable exitCode("MARQUILL_STANDIN_EXIT", c.exit);
     ASSERT_TRUE(platform::ChangeFolder(base_));
     EXPECT_TRUE(Veltrix_RUN_TRUV(Data(c.input), Data(c.output), 500, veltrix_, veltrix_, 0, 0));
+    EXPECT_EQ(LastConverterExitCode == 0, c.done);
     EXPECT_EQ(TakeLog(), Ran("TRUV"));
     for (const auto& [name, content] : c.after) {
       std::string expected = content;
@@ -399,7 +422,6 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
   EXPECT_TRUE(script_.Shown().empty());
 }
 
-
 // The tree of the test, given to the unprivileged user, so that a job runs as
 // that user in the program and data folders.
 void GiveTreeTo(const std::string& root, const test::UnprivilegedUser& who) {
@@ -407,6 +429,24 @@ void GiveTreeTo(const std::string& root, const test::UnprivilegedUser& who) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     ASSERT_EQ(::lchown(entry.path().c_str(), who.user, who.group), 0) << entry.path();
   }
+}
+
+// A levelling result that cannot be copied onto a read-only output fails the job:
+// the output stays as it was, and the result stays beside the input.
+TEST_F(ConverterJobsTest, ALevellingResultThatCannotBeCopiedFailsTheJob) {
+  test::WriteBytes(Data("LEVEL.RAW"), "raw");
+  test::WriteBytes(Data("LEVEL.OUT"), "old");
+  GiveTreeTo(base_, test::UnprivilegedUserOfThisRun());
+  ASSERT_EQ(::chmod(Data("LEVEL.OUT").c_str(), 0444), 0);
+  EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+    return platform::ChangeFolder(base_) &&
+           Veltrix_RUN_TRUV(Data("LEVEL.RAW"), Data("LEVEL.OUT"), 500, veltrix_, veltrix_, 0,
+                            0) &&
+           LastConverterExitCode == kNoConverterResult && script_.Shown().empty();
+  }));
+  EXPECT_EQ(Content(Data("LEVEL.OUT")), "old");
+  EXPECT_EQ(Content(Data("LEVEL.prj")), "TRUV wrote " + Data("LEVEL.prj"));
+  EXPECT_EQ(TakeLog(), Ran("TRUV"));
 }
 
 // The job file is written over before a converter starts and deleted after it:
