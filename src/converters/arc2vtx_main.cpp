@@ -19,6 +19,7 @@ int ARC2VTX_MAIN(ConverterConsole& console) {
 }  // namespace marquill
 
 int main() {
+  marquill::Converter_START_Program();
   marquill::StandardConsole console;
   return marquill::Converter_RUN_Program(console, marquill::ARC2VTX_MAIN);
 }

@@ -72,6 +72,7 @@ int CHN2GDM_MAIN(ConverterConsole& console) {
 }  // namespace marquill
 
 int main() {
+  marquill::Converter_START_Program();
   marquill::StandardConsole console;
   return marquill::Converter_RUN_Program(console, marquill::CHN2GDM_MAIN);
 }

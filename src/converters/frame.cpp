@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -556,6 +557,8 @@ int Converter_RUN_Program(ConverterConsole& console,
     return kConverterFailed;
   }
 }
+
+void Converter_START_Program() { std::signal(SIGXFSZ, SIG_IGN); }
 
 // ---------------------------------------------------------------------------
 // Files and geometry

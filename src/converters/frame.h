@@ -158,6 +158,12 @@ class StandardConsole : public ConverterConsole {
 int Converter_RUN_Program(ConverterConsole& console,
                           const std::function<int(ConverterConsole&)>& program);
 
+// The start of a converter program, before anything else: a write past the
+// limit on the size of the process's files (ulimit -f) then fails as on a full
+// disk, which the program reports; the limit's signal would end it without a word
+// and with an exit status no caller takes for a converter's.
+void Converter_START_Program();
+
 // ---------------------------------------------------------------------------
 // Files and geometry the programs share
 

@@ -32,6 +32,7 @@ int PTS2GDM_MAIN(ConverterConsole& console) {
 }  // namespace marquill
 
 int main() {
+  marquill::Converter_START_Program();
   marquill::StandardConsole console;
   return marquill::Converter_RUN_Program(console, marquill::PTS2GDM_MAIN);
 }

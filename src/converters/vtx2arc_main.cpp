@@ -23,6 +23,7 @@ int VTX2ARC_MAIN(ConverterConsole& console) {
 }  // namespace marquill
 
 int main() {
+  marquill::Converter_START_Program();
   marquill::StandardConsole console;
   return marquill::Converter_RUN_Program(console, marquill::VTX2ARC_MAIN);
 }

@@ -1,6 +1,7 @@
 #include "geodesy/tcc_job.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -551,17 +552,22 @@ bool ConvertAndAnswerInParts(const TccRequest& request, const std::string& path)
   return false;
 }
 
+// Empties the regular file at `path`.  Anything else is left as it is: a pipe
+// would hold the open until a reader came, and a device is no answer to empty.
+bool EmptyRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat st {};
+  const bool emptied = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0;
+  ::close(fd);
+  return emptied;
+}
+
 // The other program takes any tccout.tmp it finds for this run's answer, so an
 // earlier run's must be gone before anything can fail.  In a folder where it
 // cannot be removed it is emptied, which no caller reads as an answer.
 bool ClearEarlierAnswer(const std::string& path) {
-  if (platform::DeleteFile(path)) return true;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd >= 0) {
-    ::close(fd);
-    return true;
-  }
-  if (errno == ENOENT) return true;
+  if (platform::DeleteFile(path) || EmptyRegularFile(path)) return true;
   platform::MsgBox(path + " cannot be removed or emptied.", platform::Buttons::OK,
                    platform::Icon::Exclamation, kErrorTitle);
   return false;

@@ -30,7 +30,8 @@ class InstanceLock {
 };
 
 // An advisory lock on a file, created when missing, or on a folder as it is.
-// Neither is ever written, so a read-only program folder can be locked too.
+// Neither is ever written, so a read-only program folder can be locked too.  A
+// lock file of the user's that the user may not read is made readable again.
 class FlockInstanceLock : public InstanceLock {
  public:
   enum class Kind { File, Folder };

@@ -92,6 +92,17 @@ int WaitForExit(pid_t pid) {
   return -1;
 }
 
+// A program started gets the signal of the limit on the size of files as the
+// system sets it, whatever this program does with it: an outside program that
+// does not look at its writes would otherwise leave a cut file and end well.
+void DefaultSizeLimitSignal(posix_spawnattr_t& attributes, short flags) {
+  sigset_t signals;
+  ::sigemptyset(&signals);
+  ::sigaddset(&signals, SIGXFSZ);
+  ::posix_spawnattr_setsigdefault(&attributes, &signals);
+  ::posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETSIGDEF));
+}
+
 // A hidden run has no console to read from: its standard input is the null
 // device, so a program that asks for more than its answers gets an end of file
 // instead of waiting on the caller's terminal.
@@ -99,12 +110,16 @@ int RunAttached(std::vector<std::string> words, bool hidden) {
   const std::string program = words.front();
   ProgramArguments arguments(std::move(words));
   posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
   ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawnattr_init(&attributes);
+  DefaultSizeLimitSignal(attributes, 0);
   if (hidden) ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   const int spawned =
-      ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.Get(), environ);
+      ::posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments.Get(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributes);
   if (spawned != 0) return -1;
   return WaitForExit(pid);
 }
@@ -208,7 +223,7 @@ std::optional<int> RunInTerminal(const std::string& terminal, std::vector<std::s
   posix_spawnattr_t attributes;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  DefaultSizeLimitSignal(attributes, POSIX_SPAWN_SETSID);
   ::posix_spawn_file_actions_addclose(&actions, master.Get());
   ::posix_spawn_file_actions_addopen(&actions, 0, slaveName.c_str(), O_RDWR, 0);
   ::posix_spawn_file_actions_adddup2(&actions, 0, 1);

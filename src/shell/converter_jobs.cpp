@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -129,6 +131,22 @@ bool CHECK_JobPath(const std::string& path, std::size_t cut = 0) {
   return false;
 }
 
+// The job file is written over before the converter starts and deleted after
+// it ends: an input there would be lost, an output would go with it.  Refused as
+// an input that is the output is, whatever the spelling or link that names it.
+bool CHECK_NotJobFile(const std::string& workFolder,
+                      std::initializer_list<std::reference_wrapper<const std::string>> paths) {
+  const std::string jobFile = platform::JoinPath(workFolder, kJobFileName);
+  for (const std::string& path : paths) {
+    if (path.empty() || !platform::IsSameFile(path, jobFile)) continue;
+    platform::MsgBox("The input and output files can not be the converter's job file:\r\n" +
+                         jobFile,
+                     platform::Buttons::OK, platform::Icon::Exclamation, "Incompatible Files");
+    return false;
+  }
+  return true;
+}
+
 bool WRITE_JobFile(const std::string& workFolder, const std::vector<std::string>& lines) {
   const std::string jobFile = platform::JoinPath(workFolder, kJobFileName);
   if (!platform::WriteTextLines(jobFile, lines)) {
@@ -182,6 +200,7 @@ bool RUN_StandardJob(const ConverterProgram& program, const std::string& input,
                      const std::string& converterFolder, const std::string& workFolder, int x,
                      int y) {
   if (!CHECK_JobPath(input) || !CHECK_JobPath(output)) return false;
+  if (!CHECK_NotJobFile(workFolder, {input, output})) return false;
   JobOutput made(output);
   if (!made.Make()) return false;
   std::vector<std::string> lines{platform::GET_ShortPath(input), platform::GET_ShortPath(output)};
@@ -196,6 +215,7 @@ bool RUN_LocalJob(const std::string& input, const std::string& output,
                   const std::vector<std::string>& extraLines, const std::string& converterFolder,
                   const std::string& workFolder, int x, int y) {
   if (!CHECK_JobPath(input) || !CHECK_JobPath(output, 4)) return false;
+  if (!CHECK_NotJobFile(workFolder, {input, output})) return false;
   JobOutput made(output);
   if (!made.Make()) return false;
   std::vector<std::string> lines{platform::GET_ShortPath(input),
@@ -282,19 +302,31 @@ bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, doubl
   const std::string source = AbsolutePath(input);
   const std::string target = AbsolutePath(output);
   if (!CHECK_JobPath(input)) return false;
+  if (!CHECK_NotJobFile(workFolder, {input, output})) return false;
   const bool resultWasThere = result.empty() || Occupied(result);
 
   const std::vector<std::string> lines{platform::GET_ShortPath(input),
                                        platform::FormatGeneral(upperLimit)};
   if (!WRITE_AndRunJob(kTruv, lines, converterFolder, workFolder, x, y)) return false;
+  // A converter that gave up has failed already, and its output is not taken.
+  if (LastConverterExitCode != 0) return true;
 
-  if (resultWasThere || !platform::FileExists(result)) return true;
-  if (platform::IsSameFile(result, source)) return true;
+  // Only a result of this job's own that reaches the output is a success: one
+  // that is missing, that cannot be told from a file of the user's (there
+  // before, or the input itself), or that cannot be copied fails the job, and
+  // the output stays as it was.
+  const auto failed = [] {
+    LastConverterExitCode = kNoConverterResult;
+    return true;
+  };
+  if (resultWasThere || !platform::FileExists(result)) return failed();
+  if (platform::IsSameFile(result, source)) return failed();
   if (target.empty() || platform::IsSameFile(result, target))
     return true;  // already where it belongs
   // The result is deleted only once its copy is complete, so it is never lost.
   const std::optional<std::string> bytes = platform::ReadFileBytes(result);
-  if (bytes && platform::WriteFileBytes(target, *bytes)) platform::DeleteFile(result);
+  if (!bytes || !platform::WriteFileBytes(target, *bytes)) return failed();
+  platform::DeleteFile(result);
   return true;
 }
 
@@ -302,6 +334,7 @@ bool Veltrix_RUN_Sort(const std::string& input, const std::string& output,
                       const std::string& converterFolder, const std::string& workFolder, int x,
                       int y) {
   if (!CHECK_JobPath(input) || !CHECK_JobPath(output)) return false;
+  if (!CHECK_NotJobFile(workFolder, {input, output})) return false;
   return WRITE_AndRunJob(kSort, {platform::GET_ShortPath(input), output}, converterFolder,
                          workFolder, x, y);
 }

@@ -7,8 +7,9 @@
 // (LastConverterExitCode), who judges the job by it and by the files it leaves.
 //
 // A launcher that cannot prepare the job (a path the job file cannot carry: a
-// line break in it, a blank at either end; the output or TRANS.JOB cannot be
-// created, the work folder cannot be entered) says so, naming the path, file or
+// line break in it, a blank at either end; an input or output that is the work
+// folder's TRANS.JOB; the output or TRANS.JOB cannot be created, the work
+// folder cannot be entered) says so, naming the path, file or
 // folder, does not start the converter and returns false; so does one whose
 // converter cannot be started, naming the converter.  Once the converter has
 // been started the launcher reports nothing and returns true.
@@ -26,8 +27,11 @@ inline constexpr const char* kJobFileName = "TRANS.JOB";
 // The exit code of the converter the last launcher ran: 0 when the job went
 // well, another status when the converter gave it up (an input it could not
 // use, a file it could not write), which the window and the batch both take as
-// a failed translation.  kNoConverterRun when the last launcher ran none.
+// a failed translation.  kNoConverterRun when the last launcher ran none;
+// kNoConverterResult when its converter ended well but the launcher could not
+// take the result it should have left (TRUV's "prj" file), a failure too.
 inline constexpr int kNoConverterRun = -1;
+inline constexpr int kNoConverterResult = -2;
 extern int LastConverterExitCode;
 
 // CONVERT.EXE: recodes through the filter file (a .TRN path; its last 4 characters
@@ -84,7 +88,10 @@ bool Veltrix_RUN_CHN2GDM(const std::string& input, const std::string& output,
 // leaves its result beside the input, named as the input with the extension "prj";
 // that file becomes the output.  It is taken only when this job created it and it
 // is neither the input nor the output, so a file of the user's is never copied over
-// the output or deleted.
+// the output or deleted.  A job whose converter ended well but whose result is
+// missing, cannot be taken or cannot be copied onto the output failed
+// (kNoConverterResult), and the output stays as it was; so does the output of a
+// converter that gave up.
 bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, double upperLimit,
                       const std::string& converterFolder, const std::string& workFolder, int x,
                       int y);

@@ -1,5 +1,7 @@
 #include "shell/dispatch.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <new>
 #include <span>
@@ -421,12 +423,58 @@ ConsolePosition Translate_GET_ConsolePosition(int left, int top, int width, int 
   return {static_cast<int>(platform::RoundHalfEven(x)), top + height};
 }
 
+namespace {
+
+// Whether two paths reach one existing file or folder.
+bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// An absolute path cleaned of "." and ".." where that names what the system
+// opens.  The system takes ".." from the folder a link leads to, so "lnk/.." is
+// the parent of that folder, not the folder that holds the link: there the
+// folder is looked up as the system reaches it.  Where the system reaches
+// nothing by a "..", the path is left as it was, for the system to refuse.
+std::filesystem::path ResolveAsTheSystemDoes(const std::filesystem::path& absolute) {
+  namespace fs = std::filesystem;
+  const fs::path lexical = absolute.lexically_normal();
+  fs::path reached = absolute.root_path();  // the names walked: no ".", ".." nor empty one
+  bool relinked = false;
+  fs::path last;
+  for (const fs::path& name : absolute.relative_path()) {
+    last = name;
+    if (name.empty() || name == ".") continue;
+    if (name != "..") {
+      reached /= name;
+      continue;
+    }
+    const fs::path up = reached / "..";
+    if (SameEntry(up, reached.parent_path())) {
+      reached = reached.parent_path();
+      continue;
+    }
+    std::error_code ec;
+    fs::path real = fs::canonical(up, ec);
+    if (ec) return absolute;
+    reached = std::move(real);
+    relinked = true;
+  }
+  // Without a link before a "..", the clean-up text is the one it always was.
+  if (!relinked) return lexical;
+  if (last.empty() || last == "." || last == "..") reached /= "";
+  return reached;
+}
+
+}  // namespace
+
 std::string Translate_RESOLVE_Location(const std::string& text) {
   if (text.empty()) return {};
   std::error_code ec;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(platform::ToSlashes(text), ec).lexically_normal();
-  return ec ? platform::ToSlashes(text) : absolute.string();
+  const std::filesystem::path absolute = std::filesystem::absolute(platform::ToSlashes(text), ec);
+  return ec ? platform::ToSlashes(text) : ResolveAsTheSystemDoes(absolute).string();
 }
 
 bool Translate_ASK_AnyMatch() {

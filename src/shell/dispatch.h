@@ -70,7 +70,8 @@ ConsolePosition Translate_GET_ConsolePosition(int left, int top, int width, int 
 bool Translate_CHECK_Request(const TranslateRequest& request);
 
 // A location text (either separator) as an absolute path against the current
-// folder; empty stays empty.
+// folder, naming the file the system opens at it: a ".." after a link leads
+// from the folder the link leads to.  Empty stays empty.
 std::string Translate_RESOLVE_Location(const std::string& text);
 
 // The any-match question of an extraction: true for Yes.

@@ -8,6 +8,7 @@
 // nobody can see.  An interactive start then has nothing to show and ends.
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,6 +86,10 @@ int Main(const std::string& commandLine, bool shown) {
 
 int main(int argc, char** argv) {
   using namespace marquill;
+  // Past the limit on the size of the process's files (ulimit -f) a write then
+  // fails as on a full disk, and the writer says so and keeps the old output;
+  // the limit's signal would end the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Taken before Qt reads the arguments and removes the ones it knows.
   const std::string commandLine = Main_JOIN_Arguments(argc, argv);
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {

@@ -214,6 +214,13 @@ TEST(ConverterOutputFileTest, KilledBeforeItsCommitLeavesNoFile) {
       });
 }
 
+TEST(ConverterOutputFileTest, PastTheSizeLimitFailsAndLeavesTheOldFile) {
+  test::ExpectAWritePastTheSizeLimitFails([](const std::string& path, const std::string& text) {
+    ConverterOutputFile output;
+    return output.Open(path) && output.Commit({text});
+  });
+}
+
 // The job file and the input are read only when they are regular files: a pipe
 // no one writes would keep the converter waiting for ever.
 TEST(ConverterJobFileTest, ReadsOnlyRegularFilesWithoutWaiting) {

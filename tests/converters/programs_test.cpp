@@ -2,12 +2,13 @@
 // work folder holding TRANS.JOB.
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,24 +25,31 @@ struct ProgramRun {
   std::string console;
 };
 
-// Runs a converter in `folder` with no input on its console.
-ProgramRun RunConverter(const std::string& program, const std::string& folder) {
+// Runs a converter in `folder` with no input on its console, under a limit on
+// the size of its files (ulimit -f) when one is given, with the limit's signal as
+// the system sets it.
+ProgramRun RunConverter(const std::string& program, const std::string& folder,
+                        rlim_t sizeLimit = RLIM_INFINITY) {
   test::TempFolder consoleFolder;
   const std::string consolePath = consoleFolder.File("console.txt");
   const std::string path = test::BuiltProgramFolder() + "/Veltrix/" + program;
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
   std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const rlimit limit{sizeLimit, sizeLimit};
+    if (in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
+        ::chdir(folder.c_str()) != 0 || std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR ||
+        ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      ::_exit(126);
+    }
+    ::execve(path.c_str(), argv.data(), environ);
+    ::_exit(127);
+  }
   ProgramRun run;
-  if (spawned != 0) {
+  if (pid < 0) {
     ADD_FAILURE() << "cannot start " << path;
     return run;
   }
@@ -255,6 +263,48 @@ TEST(ConverterProgramsTest, FailedRunKeepsWhatItWroteOrTheEarlierOutput) {
   run = RunConverter("VTX2ARC", missing.Path());
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(test::ReadBytes(missing.File("OUT.ALI")), "EARLIER\r\n");
+}
+
+// Under a limit on the size of its files (ulimit -f) a write past the limit fails
+// as on a full disk: the program says so on its console, ends with its failure
+// status, and the earlier output stays as it was.
+TEST(ConverterProgramsTest, AWritePastTheSizeLimitFailsAsOnAFullDisk) {
+  constexpr rlim_t kSizeLimit = 100;  // below each output, above each console text
+  const std::string morePoints = "AC:OS\r\nPN:103\r\nYC:1\r\nXC:2\r\nZC:3\r\n"
+                                 "AC:OS\r\nPN:104\r\nYC:4\r\nXC:5\r\nZC:6\r\n";
+  struct Case {
+    const char* program;
+    std::string input;
+    const char* inputName;
+    const char* outputName;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"VTX2ARC", Fixture("curve.pi"), "RT5.PI", "RT5.ALI",
+       " INVALID FILE NAME - TRY AGAIN\n END OF PROGRAM VTX2ARC\n"},
+      {"ARC2VTX", Fixture("curve.pcpt"), "RT5.ALI", "RT5.PI",
+       " INVALID FILE NAME - TRY AGAIN\n END OF PROGRAM ARC2VTX\n"},
+      {"CHN2GDM", Fixture("curve.pcpt"), "RT5.ALI", "RT5.FLA",
+       " KOVA ALIGNMENT FILE NOT FOUND - TRY AGAIN\n END OF PROGRAM CHN2GDM\n"},
+      {"PTS2GDM", Fixture("CTRL.CTL") + morePoints, "CTRL.CTL", "CTRL.ARE",
+       " KOVA FILE NOT FOUND - TRY AGAIN\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    test::TempFolder data;
+    test::WriteBytes(data.File(c.inputName), c.input);
+    test::WriteBytes(data.File(c.outputName), "EARLIER\r\n");
+    WorkFolder work(data.File(c.inputName) + "\r\n" + data.File(c.outputName) + "\r\n");
+    ProgramRun run = RunConverter(c.program, work.Path(), kSizeLimit);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.console, c.console);
+    EXPECT_EQ(test::ReadBytes(data.File(c.outputName)), "EARLIER\r\n");
+    EXPECT_EQ(test::ReadBytes(data.File(c.inputName)), c.input);
+    // Without the limit the same job writes an output larger than it.
+    run = RunConverter(c.program, work.Path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_GT(test::ReadBytes(data.File(c.outputName)).size(), kSizeLimit);
+  }
 }
 
 }  // namespace

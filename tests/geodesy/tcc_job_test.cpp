@@ -4,7 +4,10 @@
 
 #include "geodesy/tcc_job.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -321,44 +324,66 @@ TEST_F(TccJobTest, AFailedConversionRemovesAnOlderAnswer) {
 
 // In a folder the user may not write, an earlier answer cannot be removed: it
 // is emptied when the user may write it, and the job refused naming it when not.
+// A pipe in its place is never waited on, whether or not anyone reads it.
 TEST_F(TccJobTest, AnEarlierAnswerInAFolderThatKeepsItIsNeverReadAsThisRuns) {
   namespace fs = std::filesystem;
   const std::string answer = folder_.File(kTccOutputFile);
   const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  enum class Kind { File, Pipe, ReadPipe };
   struct Case {
     const char* what;
+    Kind kind;
     mode_t mode;
     const char* point;
-    const char* left;  // in tccout.tmp afterwards
+    const char* left;  // in tccout.tmp afterwards, when it is a file
     std::string title;
     std::string message;
   };
   const std::string title = "KOVA Zezevarode Error";
+  const std::string kept = answer + " cannot be removed or emptied.";
   const Case cases[] = {
-      {"writable", 0644, "CP1,600000.0,2100000.0,,,,", "", title, answer + " cannot be written."},
-      {"read-only", 0444, "CP1,600000.0,2100000.0,,,,", "an older answer", title,
-       answer + " cannot be removed or emptied."},
+      {"writable", Kind::File, 0644, "CP1,600000.0,2100000.0,,,,", "", title,
+       answer + " cannot be written."},
+      {"read-only", Kind::File, 0444, "CP1,600000.0,2100000.0,,,,", "an older answer", title, kept},
       // The conversion is refused first, as it would be before anything was written.
-      {"writable, a point refused", 0644, "CP1,1e300,1e300,,,,", "", "Coordinate Conversion Error",
+      {"writable, a point refused", Kind::File, 0644, "CP1,1e300,1e300,,,,", "",
+       "Coordinate Conversion Error",
        std::string("The point 'CP1' can not be converted from the zone '") + kCalifornia + "'."},
+      {"a pipe nobody reads", Kind::Pipe, 0666, "CP1,600000.0,2100000.0,,,,", "", title, kept},
+      {"a pipe someone reads", Kind::ReadPipe, 0666, "CP1,600000.0,2100000.0,,,,", "", title,
+       kept},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteRequest(Request(PlaneHeader(), {c.point}));
-    test::WriteBytes(answer, "an older answer");
+    fs::remove(answer);
+    if (c.kind == Kind::File) {
+      test::WriteBytes(answer, "an older answer");
+    } else {
+      ASSERT_EQ(::mkfifo(answer.c_str(), 0600), 0);
+    }
     ASSERT_EQ(::chown(answer.c_str(), who.user, who.group), 0);
     ASSERT_EQ(::chmod(answer.c_str(), c.mode), 0);
+    // The job's process inherits this reader.
+    const int reader =
+        c.kind == Kind::ReadPipe ? ::open(answer.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     fs::permissions(folder_.Path(), fs::perms::owner_read | fs::perms::owner_exec |
                                         fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec);
     const bool refused = test::RunAsUnprivilegedUser([&] {
+      ::alarm(30);  // a job that waits on the pipe ends here, and fails
       return !CoordConvert_RUN_TccJob() && messages_.Shown().size() == 1 &&
              messages_.Shown()[0].title == c.title && messages_.Shown()[0].text == c.message &&
              messages_.Shown()[0].icon == platform::Icon::Exclamation;
     });
     fs::permissions(folder_.Path(), fs::perms::owner_all);
+    if (reader >= 0) ::close(reader);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(test::ReadBytes(answer), c.left);
+    if (c.kind == Kind::File) {
+      EXPECT_EQ(test::ReadBytes(answer), c.left);
+    } else {
+      EXPECT_EQ(fs::status(answer).type(), fs::file_type::fifo);
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +130,19 @@ TEST_F(ProcessTest, AnArgumentVectorReachesTheProgramWordForWordAndHiddenRunsRea
             -1);
   EXPECT_EQ(RUN_ProgramAndWait(std::vector<std::string>{}, kShowHidden, "", 0, 0, 640, 320, 7), -1);
   EXPECT_TRUE(script_.Shown().empty());
+}
+
+// The program ignores the signal of the limit on the size of files, so that its
+// own writes fail as on a full disk; a program it starts gets the signal as the
+// system sets it, and a write of its past the limit ends it as it always would.
+TEST_F(ProcessTest, AProgramStartedGetsTheSizeLimitSignalAsTheSystemSetsIt) {
+  const std::string script = JoinPath(base_, "write.sh");
+  test::WriteBytes(script, "ulimit -f 1\nhead -c 4096 /dev/zero > big.out\n");
+  const std::vector<std::string> arguments{"/bin/sh", script};
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  const int status = RUN_ProgramAndWait(arguments, kShowHidden, "", 0, 0, 640, 320, 7);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(status, 128 + SIGXFSZ);
 }
 
 TEST_F(ProcessTest, ATerminalWindowOnlyWithADisplayElseTheRunIsAttached) {

@@ -185,6 +185,11 @@ TEST(TextFilesTest, WriterKilledBeforeItsCommitLeavesNoFile) {
       });
 }
 
+TEST(TextFilesTest, WriterPastTheSizeLimitFailsAndLeavesTheOldFile) {
+  test::ExpectAWritePastTheSizeLimitFails(
+      [](const std::string& path, const std::string& text) { return WriteFileBytes(path, text); });
+}
+
 // A reader takes regular files only.  A pipe that no one writes would keep an
 // open waiting for ever, a device may never end; FileExists still sees them, so
 // that a caller tells the user the file cannot be read rather than that it is not

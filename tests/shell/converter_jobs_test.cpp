@@ -13,6 +13,7 @@
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
+#include "support/unprivileged_writes.h"
 
 namespace marquill {
 namespace {
@@ -336,12 +337,15 @@ TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotSt
 // The levelling converter leaves its result as the input's name with "prj"; the
 // launcher moves it to the output only when this job made it and it is a file of
 // its own, so a file of the user's is never copied over the output or deleted.
+// A job whose result does not reach the output failed, and the output stays.
 TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
   struct Case {
     const char* what;
     const char* input;
     const char* output;
     bool quiet;                                               // the stand-in writes nothing
+    const char* exit;                                         // the stand-in's exit status
+    bool done;                                                // the job went well
     std::vector<std::pair<const char*, const char*>> before;  // data files and contents
     std::vector<std::pair<const char*, const char*>> after;   // "(none)": gone
   };
@@ -350,17 +354,23 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
        "LEVEL.RAW",
        "LEVEL.OUT",
        false,
+       nullptr,
+       true,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "TRUV wrote @LEVEL.prj"}, {"LEVEL.prj", "(none)"}}},
       {"missing: the output stays",
        "LEVEL.RAW",
        "LEVEL.OUT",
        true,
+       nullptr,
+       false,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "(none)"}}},
       {"there before the job: the user's",
        "LEVEL.RAW",
        "LEVEL.OUT",
+       false,
+       nullptr,
        false,
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "mine"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
@@ -368,14 +378,26 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
        "SURVEY.prj",
        "LEVEL.OUT",
        true,
+       nullptr,
+       false,
        {{"SURVEY.prj", "input"}, {"LEVEL.OUT", "old"}},
        {{"SURVEY.prj", "input"}, {"LEVEL.OUT", "old"}}},
       {"the output itself",
        "LEVEL.RAW",
        "LEVEL.prj",
        false,
+       nullptr,
+       true,
        {{"LEVEL.RAW", "raw"}},
        {{"LEVEL.RAW", "raw"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
+      {"the converter gave up: its result is not taken",
+       "LEVEL.RAW",
+       "LEVEL.OUT",
+       false,
+       "1",
+       false,
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}},
+       {{"LEVEL.RAW", "raw"}, {"LEVEL.OUT", "old"}, {"LEVEL.prj", "TRUV wrote @LEVEL.prj"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -383,8 +405,10 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
     fs::create_directories(data_);
     for (const auto& [name, content] : c.before) test::WriteBytes(Data(name), content);
     test::ScopedVariable quiet("MARQUILL_STANDIN_QUIET", c.quiet ? "1" : nullptr);
+    test::ScopedVariable exitCode("MARQUILL_STANDIN_EXIT", c.exit);
     ASSERT_TRUE(platform::ChangeFolder(base_));
     EXPECT_TRUE(Veltrix_RUN_TRUV(Data(c.input), Data(c.output), 500, veltrix_, veltrix_, 0, 0));
+    EXPECT_EQ(LastConverterExitCode == 0, c.done);
     EXPECT_EQ(TakeLog(), Ran("TRUV"));
     for (const auto& [name, content] : c.after) {
       std::string expected = content;
@@ -396,6 +420,100 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
     ExpectWorkFolderCurrentAndNoJobFile();
   }
   EXPECT_TRUE(script_.Shown().empty());
+}
+
+// The tree of the test, given to the unprivileged user, so that a job runs as
+// that user in the program and data folders.
+void GiveTreeTo(const std::string& root, const test::UnprivilegedUser& who) {
+  ASSERT_EQ(::chown(root.c_str(), who.user, who.group), 0);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), who.user, who.group), 0) << entry.path();
+  }
+}
+
+// A levelling result that cannot be copied onto a read-only output fails the job:
+// the output stays as it was, and the result stays beside the input.
+TEST_F(ConverterJobsTest, ALevellingResultThatCannotBeCopiedFailsTheJob) {
+  test::WriteBytes(Data("LEVEL.RAW"), "raw");
+  test::WriteBytes(Data("LEVEL.OUT"), "old");
+  GiveTreeTo(base_, test::UnprivilegedUserOfThisRun());
+  ASSERT_EQ(::chmod(Data("LEVEL.OUT").c_str(), 0444), 0);
+  EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+    return platform::ChangeFolder(base_) &&
+           Veltrix_RUN_TRUV(Data("LEVEL.RAW"), Data("LEVEL.OUT"), 500, veltrix_, veltrix_, 0,
+                            0) &&
+           LastConverterExitCode == kNoConverterResult && script_.Shown().empty();
+  }));
+  EXPECT_EQ(Content(Data("LEVEL.OUT")), "old");
+  EXPECT_EQ(Content(Data("LEVEL.prj")), "TRUV wrote " + Data("LEVEL.prj"));
+  EXPECT_EQ(TakeLog(), Ran("TRUV"));
+}
+
+// The job file is written over before a converter starts and deleted after it:
+// as the input or the output of a job, by any spelling or link, it is refused
+// before anything is written, and no converter starts.
+TEST_F(ConverterJobsTest, TheJobFileIsNeverAJobsInputOrOutput) {
+  const std::string in = Data("SITE.CTL");
+  const std::string job = Work("TRANS.JOB");
+  const std::string v = veltrix_;
+  const std::string spelt = program_ + "/Veltrix/../Veltrix/TRANS.JOB";
+  const std::string linked = Data("JOB-LINK");
+  fs::create_symlink(job, linked);
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string& input, const std::string& output)> run;
+    bool asInput;  // else as the output
+  };
+  const auto filter = program_ + "/TRNFiles/CODES.TRN";
+  const Case cases[] = {
+      {"CONVERT",
+       [&](auto& i, auto& o) { return Veltrix_RUN_Convert(i, o, filter, v, v, 0, 0); }, true},
+      {"VTX2ARC", [&](auto& i, auto& o) { return Veltrix_RUN_VTX2ARC(i, o, v, v, 0, 0); }, false},
+      {"ARC2VTX", [&](auto& i, auto& o) { return Veltrix_RUN_ARC2VTX(i, o, v, v, 0, 0); }, true},
+      {"EXTRACT",
+       [&](auto& i, auto& o) { return Veltrix_RUN_Extract(i, o, filter, true, v, v, 0, 0); },
+       false},
+      {"LOCAL",
+       [&](auto& i, auto& o) { return Veltrix_RUN_GridToLocal(i, o, v, v, 1, "", 0, 0); }, true},
+      {"LOCAL",
+       [&](auto& i, auto& o) {
+         return Veltrix_RUN_LocalToGrid(i, o, "NAD 83", "0401", "1", v, v, 0, 0);
+       },
+       false},
+      {"PTS2GDM", [&](auto& i, auto& o) { return Veltrix_RUN_PTS2GDM(i, o, v, v, 0, 0); }, true},
+      {"CHN2GDM", [&](auto& i, auto& o) { return Veltrix_RUN_CHN2GDM(i, o, v, v, 0, 0); }, false},
+      {"TRUV", [&](auto& i, auto& o) { return Veltrix_RUN_TRUV(i, o, 500, v, v, 0, 0); }, true},
+      {"TRUV", [&](auto& i, auto& o) { return Veltrix_RUN_TRUV(i, o, 500, v, v, 0, 0); }, false},
+      {"SORT", [&](auto& i, auto& o) { return Veltrix_RUN_Sort(i, o, v, v, 0, 0); }, true},
+      {"SORT", [&](auto& i, auto& o) { return Veltrix_RUN_Sort(i, o, v, v, 0, 0); }, false},
+  };
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  GiveTreeTo(base_, who);
+  for (const Case& c : cases) {
+    for (const std::string& named : {job, spelt, linked}) {
+      SCOPED_TRACE(std::string(c.what) + (c.asInput ? " input " : " output ") + named);
+      // A file of the user's is there, as the input or as an old output.
+      test::WriteBytes(job, "the user's");
+      test::WriteBytes(in, "PN:1\r\n");
+      ASSERT_EQ(::chown(job.c_str(), who.user, who.group), 0);
+      ASSERT_EQ(::chown(in.c_str(), who.user, who.group), 0);
+      const std::string input = c.asInput ? named : in;
+      const std::string output = c.asInput ? Data("NEW.OUT") : named;
+      EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+        return platform::ChangeFolder(base_) && !c.run(input, output) &&
+               test::MessageTexts(script_) ==
+                   std::vector<std::string>{
+                       "The input and output files can not be the converter's job file:\r\n" +
+                       job} &&
+               script_.Shown()[0].title == "Incompatible Files" &&
+               script_.Shown()[0].icon == platform::Icon::Exclamation;
+      }));
+      EXPECT_EQ(Content(job), "the user's");
+      EXPECT_EQ(Content(in), "PN:1\r\n");
+      EXPECT_FALSE(fs::exists(Data("NEW.OUT"))) << "no output made for the job";
+      EXPECT_EQ(TakeLog(), "(none)") << "the converter did not start";
+    }
+  }
 }
 
 }  // namespace

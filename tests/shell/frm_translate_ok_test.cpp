@@ -457,6 +457,17 @@ TEST_F(TranslateOkTest, ConverterOutcomesThatAreNoSuccess) {
     Choose(LaunchOf("CONVERT.EXE"), in, Data("NEW.RCD"));
     window_.cmdTranslateOK->click();
     EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"Translation Complete."});
+    // A levelling job that leaves no result.
+    CloseViewers();
+    messages_.Clear();
+    ASSERT_TRUE(platform::ChangeFolder(data_));
+    Choose(LaunchOf("TRUV.EXE"), in, Data("NEW.PRJ"));
+    messages_.QueueInput("500");
+    window_.cmdTranslateOK->click();
+    EXPECT_EQ(test::MessageTexts(messages_),
+              std::vector<std::string>{"The Translation appears to have failed."});
+    EXPECT_TRUE(Viewers().empty()) << "no output viewer";
+    EXPECT_FALSE(fs::exists(Data("NEW.PRJ")));
   }
   CloseViewers();
   messages_.Clear();

@@ -5,12 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QLockFile>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -105,6 +107,11 @@ class ProgramTest : public ::testing::Test {
       const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (out < 0 || err < 0 || ::chdir(work_.c_str()) != 0) ::_exit(126);
+      // As a shell starts it: the size limit's signal as the system sets it.
+      const rlimit limit{sizeLimit_, sizeLimit_};
+      if (std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        ::_exit(125);
+      }
       ::dup2(out, 1);
       ::dup2(err, 2);
       ::execve(program.c_str(), argv.data(), envp.data());
@@ -131,6 +138,8 @@ class ProgramTest : public ::testing::Test {
     return Finish(Start(arguments, variables));
   }
 
+  // The limit on the size of the files of a run (ulimit -f).
+  rlim_t sizeLimit_ = RLIM_INFINITY;
   test::TempFolder homeFolder_;
   test::TempFolder workFolder_;
   test::TempFolder runtime_;
@@ -267,6 +276,57 @@ TEST_F(ProgramTest, CoordinateJobMarkerSkipsTheChecks) {
   EXPECT_EQ(outcome.err.find("translation file"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.err.find("Overwrite"), std::string::npos) << outcome.err;
   EXPECT_EQ(test::ReadBytes(Work("tccout.tmp")), "mine\r\n");
+}
+
+// Under a limit on the size of its files a write past the limit fails as on a
+// full disk: the writer says so, the old output stays, and the run fails.
+TEST_F(ProgramTest, AWritePastTheSizeLimitFailsAsOnAFullDisk) {
+  std::string control = "PR:BIG\r\nAC:PR\r\nCS:SPCS\r\nZN:0401\r\nHD:NAD 83\r\nVD:NAVD 88\r\n";
+  std::vector<std::string> request = {"Road design", "Job 17", "Automatic", "Plane",
+                                      "SPC83 - State Plane NAD 83", "0401", "83", "88", "M", "M",
+                                      "Orthometric", ""};
+  for (int i = 1; i <= 3000; ++i) {
+    const std::string n = std::to_string(i);
+    control += "AC:OS\r\nPN:" + n + "\r\nYC:2000000.000\r\nXC:6000000.000\r\nZC:100.000\r\n";
+    request.push_back("CP" + n + ",600000.0,2100000.0,,,,");
+  }
+  test::WriteBytes(Work("BIG.CTL"), control);
+  test::WriteBytes(home_ + "/tccin.tmp", Lines(request));
+  test::CopyShippedDatabase(home_);
+  for (const char* name : {"OLD.PAC", "OLD.CTL"}) test::WriteBytes(Work(name), "old\r\n");
+  struct Case {
+    std::string arguments;
+    std::string message;  // on standard error
+    std::string kept;     // an output that stays as it was
+  };
+  const Case cases[] = {
+      {"-t|CTL_to_PAC_Convert|BIG.CTL|OLD.PAC",
+       "[File Not Written] The file '" + Work("OLD.PAC") + "' can not be written.", "OLD.PAC"},
+      {"-t|CTL_to_CTL_Replace|BIG.CTL|OLD.CTL",
+       "[File Not Written] The file '" + Work("OLD.CTL") + "' can not be written.", "OLD.CTL"},
+      {"-t||tccin.tmp|tccout.tmp",
+       "[KOVA Zezevarode Error] " + home_ + "/tccout.tmp cannot be written.", ""},
+  };
+  sizeLimit_ = 32 << 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = Run({c.arguments});
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    if (!c.kept.empty()) {
+      EXPECT_EQ(test::ReadBytes(Work(c.kept)), "old\r\n");
+    }
+  }
+  EXPECT_FALSE(fs::exists(home_ + "/tccout.tmp"));
+  // Within the limit the same runs write their outputs.
+  sizeLimit_ = RLIM_INFINITY;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments + " without a limit");
+    EXPECT_EQ(Run({c.arguments}).status, 0);
+  }
+  EXPECT_GT(fs::file_size(Work("OLD.PAC")), std::uintmax_t{32 << 10});
+  EXPECT_GT(fs::file_size(Work("OLD.CTL")), std::uintmax_t{32 << 10});
+  EXPECT_GT(fs::file_size(home_ + "/tccout.tmp"), std::uintmax_t{32 << 10});
 }
 
 // The output may be neither the input nor the filter file, by any spelling or

@@ -203,25 +203,59 @@ TEST(StartupTest, InstanceLocksRefuseASecondCopyAndNameALockThatCannotBeMade) {
   EXPECT_EQ(again.TryLock(), platform::LockState::Taken);
 }
 
-// A lock file an ended copy left behind in a state no copy makes (read-only, or a
-// pipe in its place) is free for the user's next copy, which does not wait on it.
-TEST(StartupTest, ALeftLockFileReadOnlyOrAPipeIsTakenByTheUser) {
+// A lock file an ended copy left behind in a state no copy makes (read-only,
+// unreadable, write-only, or a pipe in its place) is free for the user's next
+// copy, which does not wait on it; the lock is then made as usual.  Another
+// user's lock file that the user may not open is left as it is and refuses the
+// start, as a lock held elsewhere would.
+TEST(StartupTest, ALeftLockFileOfTheUsersIsTakenAnotherUsersIsNot) {
   using platform::FlockInstanceLock;
+  using platform::LockState;
   const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
   test::TempFolder temp;
   ASSERT_EQ(::chown(temp.Path().c_str(), who.user, who.group), 0);
-  test::WriteBytes(temp.File("read-only.lock"), "4711\n");
-  fs::permissions(temp.File("read-only.lock"), fs::perms::owner_read);
-  ASSERT_EQ(::mkfifo(temp.File("pipe.lock").c_str(), 0600), 0);
-  for (const char* name : {"read-only.lock", "pipe.lock"}) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(::chown(temp.File(name).c_str(), who.user, who.group), 0);
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool pipe;
+    bool theUsers;
+    LockState first;  // the next copy's
+    mode_t after;     // the file's mode afterwards
+  };
+  const Case cases[] = {
+      {"read-only.lock", 0400, false, true, LockState::Taken, 0400},
+      {"unreadable.lock", 0000, false, true, LockState::Taken, 0600},
+      {"write-only.lock", 0200, false, true, LockState::Taken, 0600},
+      {"pipe.lock", 0600, true, true, LockState::Taken, 0600},
+      {"others.lock", 0000, false, false, LockState::CannotMake, 0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.theUsers && !who.switched) continue;
+    const std::string path = temp.File(c.name);
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(path.c_str(), c.mode), 0);
+    } else {
+      test::WriteBytes(path, "4711\n");
+    }
+    if (c.theUsers) {
+      ASSERT_EQ(::chown(path.c_str(), who.user, who.group), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
     EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
-      FlockInstanceLock lock(FlockInstanceLock::Kind::File, temp.File(name));
-      FlockInstanceLock next(FlockInstanceLock::Kind::File, temp.File(name));
-      return lock.TryLock() == platform::LockState::Taken &&
-             next.TryLock() == platform::LockState::HeldElsewhere;
+      FlockInstanceLock lock(FlockInstanceLock::Kind::File, path);
+      FlockInstanceLock next(FlockInstanceLock::Kind::File, path);
+      if (lock.TryLock() != c.first) return false;
+      // Left so again while it is held: the next copy is refused all the same.
+      return c.first != LockState::Taken || (::chmod(path.c_str(), c.mode) == 0 &&
+                                             next.TryLock() == LockState::HeldElsewhere);
     }));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+    if (!c.pipe) {
+      EXPECT_EQ(test::ReadBytes(path), "4711\n");
+    }
   }
 }
 
@@ -258,6 +292,54 @@ TEST(BatchTest, AnOutputLinkedToTheInputOrTheFilterIsRefusedForAUser) {
     }));
     EXPECT_EQ(test::ReadBytes(home.File("IN.CTL")), input);
     EXPECT_EQ(test::ReadBytes(home.File("KEEP.TRN")), "PN:1 PN:11\r\n");
+  }
+}
+
+// A location with ".." after a link names the file the system opens: the batch
+// reads and writes there, and asks about no file of the same name beside the
+// link.
+TEST(BatchTest, LocationsThroughALinkAreTheFilesTheSystemOpens) {
+  const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
+  test::TempFolder home;
+  test::ScopedProgramFolder use(home.Path());
+  const std::string root = fs::canonical(home.Path()).string();
+  const std::string launch = root + "/Job.rkd";
+  test::WriteBytes(launch,
+                   "ConvertFile\r\nConvert File Format\r\nKOVA Control Files (*.CTL)\r\n"
+                   "KOVA Points and Chains Files (*.PAC)\r\n");
+  fs::create_directories(root + "/a/deep");
+  fs::create_directories(root + "/b");
+  fs::copy_file(test::TestDataPath("shell/zone0401.CTL"), root + "/a/in.ctl");
+  fs::create_directory_symlink("../a/deep", root + "/b/lnk");
+  struct Case {
+    const char* what;
+    bool decoys;  // b holds files of the names too
+  };
+  for (const Case c : {Case{"beside the link: nothing", false}, Case{"decoys beside it", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(root + "/a/x.pac");
+    if (c.decoys) {
+      test::WriteBytes(root + "/b/in.ctl", "PN:999\r\n");
+      test::WriteBytes(root + "/b/x.pac", "mine\r\n");
+    }
+    ASSERT_EQ(::chown(root.c_str(), who.user, who.group), 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), who.user, who.group), 0);
+    }
+    EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
+      platform::ScriptedMessages messages;
+      platform::ScopedMessages useMessages(messages);
+      const bool ran = platform::ChangeFolder(root + "/b") &&
+                       Translate_RUN_Batch(launch, "lnk/../in.ctl", "lnk/../x.pac", "");
+      // No question: nothing is at the output's path yet.
+      return ran && messages.Shown().empty() && OutputPoints.size() == 3 &&
+             OutputPoints[0].Name == "1";
+    }));
+    EXPECT_NE(test::ReadBytes(root + "/a/x.pac").find("PR:ZONE 0401 CONTROL"), std::string::npos);
+    if (c.decoys) {
+      EXPECT_EQ(test::ReadBytes(root + "/b/x.pac"), "mine\r\n");
+      EXPECT_EQ(test::ReadBytes(root + "/b/in.ctl"), "PN:999\r\n");
+    }
   }
 }
 

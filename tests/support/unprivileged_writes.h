@@ -307,4 +307,38 @@ inline void ExpectAKilledWriterLeavesNothing(const WholeFileWrite& write,
   }
 }
 
+// Gives `write` a large file to write in a child process under a limit on the
+// size of its files, with the limit's signal ignored as the programs ignore it at
+// their start: the write fails as on a full disk, `write` says false, and the
+// folder holds what it held before, as it was.
+inline void ExpectAWritePastTheSizeLimitFails(const WholeFileWrite& write) {
+  TempFolder folder;
+  WriteBytes(folder.File("old.txt"), "old\r\n");
+  const std::string text(3 << 20, 'x');
+  constexpr rlim_t kSizeLimit = 1 << 20;
+  for (const char* name : {"old.txt", "new.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.File(name);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit limit{kSizeLimit, kSizeLimit};
+      if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        ::_exit(3);
+      }
+      ::_exit(write(path, text) ? 4 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit, 4: written";
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::set<std::string>{"old.txt"});
+    EXPECT_EQ(ReadBytes(folder.File("old.txt")), "old\r\n");
+  }
+}
+
 }  // namespace marquill::test
