@@ -46,7 +46,7 @@ class Importer {
                        "File Not Found");
       return false;
     }
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
+    const std::optional<std::string> bytes = platform::ReadTextBytes(path_);
     if (!bytes) {
       platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK,
                        Icon::Exclamation, "File Not Opened");

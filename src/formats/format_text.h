@@ -132,7 +132,7 @@ inline std::optional<std::string> ReadInputFile(const std::string& path, std::st
                      platform::Icon::Exclamation, "File Not Found");
     return std::nullopt;
   }
-  std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  std::optional<std::string> bytes = platform::ReadTextBytes(path);
   if (!bytes) {
     platform::MsgBox("The file '" + path + "' can not be opened.", platform::Buttons::OK,
                      platform::Icon::Exclamation, title);
