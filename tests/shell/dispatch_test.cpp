@@ -209,7 +209,8 @@ TEST_F(Utf8MarkTest, AMarkedFileOfEachTypeReadsAndWritesAsTheUnmarkedOne) {
       // The unit record first: behind a mark it would be a point's description.
       {"IN.SRV",
        "#UL:F\r\n#CS:SPC83\r\n#ZN:0401\r\n#HD:NAD 83\r\n"
-       "P G 1 6000456.7891 2000123.4567 101.234 CP 100\r\nP G 1 6000500.5 2000200.5 -3.5 -1 101\r\n",
+       "P G 1 6000456.7891 2000123.4567 101.234 CP 100\r\n"
+       "P G 1 6000500.5 2000200.5 -3.5 -1 101\r\n",
        reader("CAiCE SRV Files (*.SRV)")},
       {"IN.WSI", test::ReadBytes(test::TestDataPath("formats/ROAD.WSI")),
        reader("Zudazodoz Summary Index Files (*.WSI)")},
