@@ -266,6 +266,9 @@ std::optional<std::vector<std::string>> Converter_READ_Records(const std::string
   std::string buffer;
   std::optional<std::string_view> bytes = FileBytes(path, buffer);
   if (!bytes) return std::nullopt;
+  // The mark an editor puts before a file it saves as UTF-8.
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (bytes->starts_with(kUtf8Mark)) bytes->remove_prefix(kUtf8Mark.size());
   return SplitLines(*bytes);
 }
 

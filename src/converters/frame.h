@@ -43,9 +43,10 @@ std::optional<ConverterJob> Converter_READ_JobFile(const std::string& path = "TR
 // ---------------------------------------------------------------------------
 // Records
 
-// The lines of a text file, split at CR LF, LF or CR.  Nothing when the path is
-// blank, names anything but a regular file (a folder, a pipe, a device) or cannot
-// be read.
+// The lines of a text file, split at CR LF, LF or CR; a UTF-8 mark at the start
+// of the file is no part of the first line.  Nothing when the path is blank,
+// names anything but a regular file (a folder, a pipe, a device) or cannot be
+// read.
 std::optional<std::vector<std::string>> Converter_READ_Records(const std::string& path);
 
 // A line as a record of `width` characters: cut after the last column read,

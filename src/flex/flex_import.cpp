@@ -1,6 +1,5 @@
 #include "flex/flex_import.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -47,7 +46,7 @@ class Importer {
                        "File Not Found");
       return false;
     }
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
+    const std::optional<std::string> bytes = platform::ReadTextBytes(path_);
     if (!bytes) {
       platform::MsgBox("The file '" + path_ + "' can not be opened.", Buttons::OK,
                        Icon::Exclamation, "File Not Opened");
@@ -55,11 +54,9 @@ class Importer {
     }
     ImportResult read;
     // One point a line at most: room for them all at once spares moving a
-    // million points each time the list grows.
-    std::size_t lineEnds = static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n'));
-    if (lineEnds == 0)
-      lineEnds = static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\r'));
-    read.Points.reserve(lineEnds + 1);
+    // million points each time the list grows.  An empty line is no point, so a
+    // file of many empty lines claims no room for them.
+    read.Points.reserve(CountFilledLines(*bytes));
     SurveyPoint point;
     CoordConvert_INIT_Point(point);
     platform::LineCursor lines(*bytes);
@@ -85,6 +82,19 @@ class Importer {
   }
 
  private:
+  // The lines that hold at least one byte (any line end): a byte other than CR
+  // or LF that starts the text or follows a line end begins one.
+  static std::size_t CountFilledLines(std::string_view bytes) {
+    const auto isEnd = [](char c) { return c == '\r' || c == '\n'; };
+    if (bytes.empty()) return 0;
+    std::size_t count = isEnd(bytes[0]) ? 0 : 1;
+    // Each byte looks at the one before it only, so the loop goes many bytes at a time.
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+      count += static_cast<std::size_t>(isEnd(bytes[i - 1]) & !isEnd(bytes[i]));
+    }
+    return count;
+  }
+
   static bool StartsWith(std::string_view line, const std::string& prefix) {
     return !prefix.empty() && line.substr(0, prefix.size()) == prefix;
   }

@@ -40,15 +40,33 @@ inline char ColumnChar(std::string_view line, std::size_t column) {
   return column >= 1 && column <= line.size() ? line[column - 1] : '\0';
 }
 
-// An upper bound of the lines of a text that begin with `start` (any line end):
-// room for the records a reader will find, claimed once.
-inline std::size_t CountLinesStartingWith(std::string_view bytes, std::string_view start) {
-  std::size_t count = bytes.starts_with(start) ? 1 : 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c != '\n' && c != '\r') continue;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    if (bytes.substr(i + 1, start.size()) == start) ++count;
+// An upper bound of the lines of a text (any line end) that can hold a record: a
+// line that begins with `start` (blanks, or another text without a line end) and
+// in which at least `blanks` spaces stand before a character that is no space.
+// Room for the records a reader will find, claimed once: counted from what the
+// lines hold, never from their number, so that a file of blank lines or of lines
+// too short to hold a record claims nothing for them.
+inline std::size_t CountLinesWith(std::string_view bytes, std::string_view start,
+                                  std::size_t blanks) {
+  std::size_t count = 0;
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  // A CR LF leaves an empty line between its two bytes, which holds nothing.
+  for (std::size_t at = 0; at < size;) {
+    std::size_t i = at;
+    if (bytes.substr(at, start.size()) == start) {
+      std::size_t spaces = 0;
+      for (; i < size && data[i] != '\r' && data[i] != '\n'; ++i) {
+        if (data[i] == ' ') {
+          ++spaces;
+        } else if (spaces >= blanks) {
+          ++count;
+          break;
+        }
+      }
+    }
+    while (i < size && data[i] != '\r' && data[i] != '\n') ++i;
+    at = i + 1;
   }
   return count;
 }
@@ -114,7 +132,7 @@ inline std::optional<std::string> ReadInputFile(const std::string& path, std::st
                      platform::Icon::Exclamation, "File Not Found");
     return std::nullopt;
   }
-  std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  std::optional<std::string> bytes = platform::ReadTextBytes(path);
   if (!bytes) {
     platform::MsgBox("The file '" + path + "' can not be opened.", platform::Buttons::OK,
                      platform::Icon::Exclamation, title);

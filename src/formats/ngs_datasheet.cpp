@@ -143,7 +143,7 @@ class SheetReader {
       ReportMissing(path_);
       return false;
     }
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path_);
+    const std::optional<std::string> bytes = platform::ReadTextBytes(path_);
     if (!bytes) return ReportDatasheetError();
     platform::LineCursor lines(*bytes);
     lines_ = &lines;
@@ -424,7 +424,7 @@ bool NGSFiles_READ_DataSheet(const std::string& path) {
     ReportMissing(path);
     return false;
   }
-  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  const std::optional<std::string> bytes = platform::ReadTextBytes(path);
   if (!bytes) return ReportDatasheetError();
   platform::LineCursor lines(*bytes);
   std::string_view line;

@@ -122,9 +122,11 @@ class SrvReader {
   bool Read() {
     const std::optional<std::string> bytes = formats::ReadInputFile(path_, "Invalid SRV File");
     if (!bytes) return false;
-    // Room for a point on every line at once: a point record is large, and growing
-    // the list would move all of them again and again.
-    points_.reserve(formats::CountLinesStartingWith(*bytes, ""));
+    // Room for every point at once: a point record is large, and growing the list
+    // would move all of them again and again.  A point's line holds five words at
+    // least (easting, northing, elevation, feature code and id), so four blanks
+    // before its last word; a line that does not is no point, and claims no room.
+    points_.reserve(formats::CountLinesWith(*bytes, "", 4));
 
     // Lines may end in CR LF, LF or CR alike, so one line of a file is just its
     // first line: a file of one point record is read like any other.

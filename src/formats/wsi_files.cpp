@@ -66,8 +66,9 @@ class WsiReader {
     const std::optional<std::string> bytes = formats::ReadInputFile(path_, "File Not Found");
     if (!bytes) return false;
     // Room for every row at once: a point record is large, and growing the list
-    // would move all of them again and again.
-    points_.reserve(formats::CountLinesStartingWith(*bytes, "  "));
+    // would move all of them again and again.  A row begins with two blanks and
+    // holds something after them; a blank line claims no room.
+    points_.reserve(formats::CountLinesWith(*bytes, "  ", 2));
     platform::LineCursor lines(*bytes);
     std::string_view line;
     while (Next(lines, line)) {

@@ -184,7 +184,7 @@ class RequestReader {
   explicit RequestReader(std::string path) : path_(std::move(path)) {}
 
   bool Read(TccRequest& request) {
-    std::optional<std::string> bytes = platform::ReadFileBytes(path_);
+    std::optional<std::string> bytes = platform::ReadTextBytes(path_);
     if (!bytes) return Fail(path_ + " cannot be read.");
     request.bytes = std::move(*bytes);
     const std::string_view text = request.bytes;

@@ -81,11 +81,6 @@ constexpr Range kScaleFactors{0.9, 1.1};
 constexpr Range kFalseValues{-100000000, 100000000};  // in the zone's own length unit
 constexpr double kEccentricityLimit = 0.2;            // excluded
 
-// The length units a zone's false values may be stored in.  Anything else, a
-// code or a misspelling included, would leave them unconverted and silently in
-// the wrong unit.
-constexpr const char* kZoneLengthUnits[] = {kUnitMeters, kUnitUSSurveyFeet, kUnitInternationalFeet};
-
 // A decimal number the stored text holds completely and that lies within
 // `range`; a message naming the owner and the key when it does not.
 bool ReadNumber(const Section& section, const char* owner, const char* key, const Range& range,
@@ -285,10 +280,11 @@ bool CoordConvert_READ_Zone(CoordinateSystemFiles& files, std::string_view coord
       !ReadAngle(section, kZoneKeyAzimuth, kLongitudes, "", nullptr, z.Azimuth)) {
     return false;
   }
+  // A length unit's name or its one-letter code, as everywhere a unit is read.
+  // Anything else, a misspelling or an empty text included, would leave the false
+  // values unconverted and silently in the wrong unit.
   z.LinearUnits = section.Text(kZoneKeyLinearUnits);
-  bool knownUnit = false;
-  for (const char* unit : kZoneLengthUnits) knownUnit = knownUnit || z.LinearUnits == unit;
-  if (!knownUnit) {
+  if (!Distances_IS_Unit(z.LinearUnits)) {
     Refuse("Zone", z.SectionName, kZoneKeyLinearUnits);
     return false;
   }

@@ -8,7 +8,7 @@
 // A zone that cannot give a sound definition is refused before any point is
 // touched: an unknown projection, a missing or unreadable number or angle, a
 // value outside the range any zone or ellipsoid of the earth has, "Linear Units"
-// other than one of the three length unit names, a direction other than N/S and
+// other than a length unit's name or code, a direction other than N/S and
 // E/W/-W, an initialisation that fails.
 
 #include <optional>
@@ -50,7 +50,7 @@ struct ZoneDefinition {
   double SouthernParallel = NoValue;
   double ScaleFactor = NoValue;    // every family but the two-parallel ones
   double Azimuth = NoValue;        // Hotine only, radians as stored
-  std::string LinearUnits;         // one of the three length unit names
+  std::string LinearUnits;         // a length unit's name or code, as stored
   double FalseNorthing = NoValue;  // in WorkingUnit
   double FalseEasting = NoValue;   // in WorkingUnit
 };

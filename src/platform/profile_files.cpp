@@ -201,10 +201,9 @@ void RemoveKeys(std::vector<std::string>& lines, SectionRange& range,
 
 ProfileFile ProfileFile::Read(const std::string& path) {
   ProfileFile file;
-  std::optional<std::string> bytes = ReadFileBytes(path);
+  std::optional<std::string> bytes = ReadTextBytes(path);
   if (!bytes) return file;
-  std::string_view body = *bytes;
-  if (body.substr(0, kUtf8Mark.size()) == kUtf8Mark) body.remove_prefix(kUtf8Mark.size());
+  const std::string_view body = *bytes;
   // Line by line in place: a database file of thousands of lines is read at every
   // conversion, and a copy of each line would cost more than the rest of the read.
   LineCursor lines(body);

@@ -258,12 +258,39 @@ int OpenToRead(const std::string& path, struct stat& st) {
   return fd;
 }
 
-}  // namespace
+// Moves the descriptor, just opened, past a UTF-8 mark at the start of the file;
+// false when the file cannot be read.  Read where it stands, so that nothing
+// after it has to be moved: a survey file may be hundreds of megabytes.
+bool SkipUtf8Mark(int fd) {
+  char head[kUtf8Mark.size()];
+  std::size_t got = 0;
+  while (got < sizeof head) {
+    const ssize_t n = ::pread(fd, head + got, sizeof head - got, static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;  // too short to hold the mark
+    got += static_cast<std::size_t>(n);
+  }
+  if (std::string_view(head, sizeof head) != kUtf8Mark) return true;
+  return ::lseek(fd, static_cast<off_t>(sizeof head), SEEK_SET) == static_cast<off_t>(sizeof head);
+}
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  struct stat st {};
+// OpenToRead for a text file: the descriptor stands after a UTF-8 mark at the
+// start of the file.
+int OpenTextToRead(const std::string& path, struct stat& st) {
   const int fd = OpenToRead(path, st);
-  if (fd < 0) return std::nullopt;
+  if (fd >= 0 && !SkipUtf8Mark(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The rest of the file from where the descriptor stands, which it closes;
+// nothing when reading fails.
+std::optional<std::string> ReadToEnd(int fd, const struct stat& st) {
   std::string bytes;
   // Small pages: a block advised for large ones waits at its first touch while
   // the system gathers them, which took a whole-file read of 60 MB from some
@@ -281,6 +308,22 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   }
   ::close(fd);
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  struct stat st {};
+  const int fd = OpenToRead(path, st);
+  if (fd < 0) return std::nullopt;
+  return ReadToEnd(fd, st);
+}
+
+std::optional<std::string> ReadTextBytes(const std::string& path) {
+  struct stat st {};
+  const int fd = OpenTextToRead(path, st);
+  if (fd < 0) return std::nullopt;
+  return ReadToEnd(fd, st);
 }
 
 namespace {
@@ -356,7 +399,7 @@ FileLineReader::~FileLineReader() {
 bool FileLineReader::Open() {
   if (fd_ >= 0) return true;
   struct stat st {};
-  fd_ = OpenToRead(path_, st);
+  fd_ = OpenTextToRead(path_, st);
   if (fd_ < 0) return false;
   buffer_.resize(ReadBlockSizeFor(st));
   return true;
@@ -410,7 +453,7 @@ bool FileLineReader::Next(std::string_view& line) {
 std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start) {
   if (start.empty()) return std::nullopt;
   struct stat st {};
-  const int fd = OpenToRead(path, st);
+  const int fd = OpenTextToRead(path, st);
   if (fd < 0) return std::nullopt;
   // Each block is searched after the last bytes of the one before it, so that a
   // line start split between two blocks is found.  Those bytes are one fewer
@@ -452,7 +495,7 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
-  std::optional<std::string> bytes = ReadFileBytes(path);
+  std::optional<std::string> bytes = ReadTextBytes(path);
   if (!bytes) return std::nullopt;
   return SplitLines(*bytes);
 }

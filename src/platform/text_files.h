@@ -14,12 +14,17 @@
 namespace marquill::platform {
 
 // The mark a text editor may put before a file it saves as UTF-8.  It is not part
-// of the file's first line.
+// of the file's first line: every reader of a text file here skips it (ReadTextBytes,
+// ReadTextLines, FileLineReader, CountLinesStartingWith), only at the very start
+// of the file; the rest is read as Windows-1252 bytes.
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// The whole file as bytes; nothing when it cannot be opened or read, or is not a
-// regular file.
+// The whole file as bytes, as they are (a UTF-8 mark included); nothing when it
+// cannot be opened or read, or is not a regular file.
 std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// The bytes of a text file: ReadFileBytes without a UTF-8 mark at its start.
+std::optional<std::string> ReadTextBytes(const std::string& path);
 
 // The lines of a text, without their ends.  A final line end does not start
 // another line; a text without any line end is one line (none when empty).
@@ -42,7 +47,8 @@ class LineCursor {
 };
 
 // The lines of a file one by one, as SplitLines gives them, read in blocks: for
-// files too large to hold whole beside what is made of them.
+// files too large to hold whole beside what is made of them.  A UTF-8 mark at
+// the start of the file is skipped.
 class FileLineReader {
  public:
   explicit FileLineReader(const std::string& path);
@@ -70,13 +76,14 @@ class FileLineReader {
   bool failed_ = false;
 };
 
-// How many lines of the file begin with `start` (lines end at CR, LF or CR LF);
-// nothing when it cannot be opened or read, or is not a regular file.  Reads the
-// file in blocks without taking it apart into lines.
+// How many lines of the file begin with `start` (lines end at CR, LF or CR LF;
+// a UTF-8 mark at the start of the file is no part of its first line); nothing
+// when it cannot be opened or read, or is not a regular file.  Reads the file in
+// blocks without taking it apart into lines.
 std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start);
 
-// The lines of a file; nothing when it cannot be opened or read, or is not a
-// regular file.
+// The lines of a file, a UTF-8 mark at its start skipped; nothing when it cannot
+// be opened or read, or is not a regular file.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 
 // Something other than a folder is there (a pipe or a device too, which the

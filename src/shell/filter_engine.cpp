@@ -59,7 +59,7 @@ std::optional<std::string> ReadExistingFile(const std::string& path) {
     FileNotFound(path);
     return std::nullopt;
   }
-  std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  std::optional<std::string> bytes = platform::ReadTextBytes(path);
   if (!bytes) FileNotRead(path);
   return bytes;
 }

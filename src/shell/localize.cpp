@@ -48,7 +48,7 @@ std::optional<std::string> ReadSurveyFile(const std::string& path) {
                      "File Not Found");
     return std::nullopt;
   }
-  std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  std::optional<std::string> bytes = platform::ReadTextBytes(path);
   if (!bytes) {
     platform::MsgBox("The file '" + path + "' can not be read.", Buttons::OK, Icon::Exclamation,
                      "File Not Read");

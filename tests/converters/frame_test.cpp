@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "converters/converter_test_support.h"
 #include "support/test_support.h"
@@ -149,6 +151,32 @@ TEST(ConverterJobFileTest, ReadsTwoWholeLinesWithoutTrailingBlanks) {
   test::WriteBytes(job, "IN.ALI\r\n");
   EXPECT_FALSE(Converter_READ_JobFile(job));
   EXPECT_FALSE(Converter_READ_JobFile(folder.File("MISSING.JOB")));
+}
+
+// An editor that saves a file as UTF-8 may put a mark before it: it is no part of
+// the first record.  Anywhere else its bytes are the record's.
+TEST(ConverterRecordTest, AUtf8MarkAtTheStartOfTheFileIsNoPartOfTheFirstRecord) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" "PI 1 100.0 200.0\r\nPT 2\r\n", {"PI 1 100.0 200.0", "PT 2"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "PI", {"\xEF\xBB\xBF" "PI"}},
+      {"PI\r\n\xEF\xBB\xBF" "PT", {"PI", "\xEF\xBB\xBF" "PT"}},
+      {"\xEF\xBB" "PI", {"\xEF\xBB" "PI"}},
+  };
+  test::TempFolder folder;
+  const std::string path = folder.File("CTRL.PTS");
+  for (const Case& c : cases) {
+    test::WriteBytes(path, c.bytes);
+    EXPECT_EQ(Converter_READ_Records(path), c.records) << testing::PrintToString(c.bytes);
+  }
+  test::WriteBytes(path, "\xEF\xBB\xBF" "IN.ALI\r\nOUT.ALI\r\n");
+  const std::optional<ConverterJob> job = Converter_READ_JobFile(path);
+  ASSERT_TRUE(job);
+  EXPECT_EQ(job->InputPath, "IN.ALI");
 }
 
 TEST(ConverterOutputFileTest, TargetChangesOnlyWhenRecordsAreCommitted) {

@@ -280,6 +280,23 @@ TEST_F(FlexImportTest, AnglesAttributesAndUnits) {
   EXPECT_EQ(messages_.Shown()[0].text, Invalid(path, "Invalid Latitude.", 1));
 }
 
+// Room for points is claimed for the lines that hold something, not for every
+// line: a file of a great many empty lines between two points takes room for two.
+TEST_F(FlexImportTest, RoomForPointsFollowsTheFilledLinesNotTheLineEnds) {
+  constexpr std::size_t kFillers = 100000;
+  for (const char* filler : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(filler));
+    std::string file = "1,100.5,200.5\r\n";
+    for (std::size_t i = 0; i < kFillers; ++i) file += filler;
+    file += "2,101.5,201.5";
+    ASSERT_TRUE(FlexIn_READ_File(FileOf(file), Layout("Comma", kNEN)));
+    ASSERT_EQ(InputPoints.size(), 2u);
+    EXPECT_EQ(InputPoints[1].Name, "2");
+    EXPECT_LE(InputPoints.capacity(), 4u);
+  }
+  EXPECT_TRUE(messages_.Shown().empty());
+}
+
 TEST_F(FlexImportTest, MissingFileIsNamed) {
   const std::string path = folder_.File("no such\nfile.txt");
   EXPECT_FALSE(FlexIn_READ_File(path, Layout("Comma", kNEN)));

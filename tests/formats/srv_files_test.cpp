@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,25 @@ TEST_F(SrvFilesTest, AnyLineEndReadsAlikeAndOneLineIsAFile) {
   ASSERT_TRUE(Read("P G 1 1.5 2.5 3.5 EP A\r\n"));
   ASSERT_EQ(InputPoints.size(), 1u);
   EXPECT_EQ(InputPoints[0].Name, "A");
+  EXPECT_TRUE(messages.Shown().empty());
+}
+
+// Room for points is claimed for the lines that can hold one, not for every line:
+// a file of a great many blank or short lines between two points takes room for
+// those two.
+TEST_F(SrvFilesTest, RoomForPointsFollowsThePointsNotTheLines) {
+  constexpr std::size_t kFillers = 100000;
+  for (const char* filler : {"\r\n", "\n", "\r", "      \r\n", "#CM:NOTE\r\n", "#UL:M\n"}) {
+    SCOPED_TRACE(testing::PrintToString(filler));
+    std::string file = "P G 1 1.5 2.5 3.5 EP A\r\n";
+    file.reserve(file.size() * 2 + kFillers * std::strlen(filler));
+    for (std::size_t i = 0; i < kFillers; ++i) file += filler;
+    file += "P G 1 4.5 5.5 6.5 EP B\r\n";
+    ASSERT_TRUE(Read(file));
+    ASSERT_EQ(InputPoints.size(), 2u);
+    EXPECT_EQ(InputPoints[1].Name, "B");
+    EXPECT_LE(InputPoints.capacity(), 4u);
+  }
   EXPECT_TRUE(messages.Shown().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,28 @@ TEST_F(WsiFilesTest, ReadsHeaderGroupsRowsAndTheirLines) {
   EXPECT_EQ(a2.ExtraLines, "AV:GPS");
   EXPECT_EQ(InputPoints[2].Group, "UNCLASSIFIED POINTS");
   EXPECT_EQ(InputPoints[2].Easting, -1.25);
+}
+
+// Room for points is claimed for the rows, not for every line that begins with
+// two blanks: a file of a great many blank lines takes room for its rows only.
+TEST_F(WsiFilesTest, RoomForPointsFollowsTheRowsNotTheLines) {
+  constexpr std::size_t kFillers = 100000;
+  for (const char* filler : {"\r\n", "  \r\n", "     \n", "  \r"}) {
+    SCOPED_TRACE(testing::PrintToString(filler));
+    std::string blanks;
+    blanks.reserve(kFillers * std::strlen(filler));
+    for (std::size_t i = 0; i < kFillers; ++i) blanks += filler;
+    const std::string file =
+        "AC:PR\r\nUL:M\r\n" + blanks +
+        Group("10", Row("17", "1.000", "2.000", "3.000", "", "") + "\r\n" +
+                        Row("18", "4.000", "5.000", "6.000", "", "") + "\r\n") +
+        blanks;
+    ASSERT_TRUE(Read(file));
+    ASSERT_EQ(InputPoints.size(), 2u);
+    EXPECT_EQ(InputPoints[1].Name, "18");
+    EXPECT_LE(InputPoints.capacity(), 4u);
+  }
+  EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(WsiFilesTest, UnitsAndHeightKinds) {

@@ -305,7 +305,6 @@ TEST_F(StagesTest, AZoneWithAUnitOrValueNoZoneOfTheEarthHasIsRefused) {
       {"a misspelt length unit", tmWith("Linear Units", "U.S. Survey Fet"),
        refused("Zone", kTm, "Linear Units")},
       {"no length unit", tmWith("Linear Units", ""), refused("Zone", kTm, "Linear Units")},
-      {"a length unit code", tmWith("Linear Units", "F"), refused("Zone", kTm, "Linear Units")},
       {"a false northing that overflows", tmWith("False Northing", "1e308"),
        refused("Zone", kTm, "False Northing")},
       {"a false easting just over the limit in feet",
@@ -357,6 +356,51 @@ TEST_F(StagesTest, AZoneWithAUnitOrValueNoZoneOfTheEarthHasIsRefused) {
     EXPECT_EQ(Points(), before);
     const std::vector<std::string> none, twice{c.message, c.message};
     EXPECT_EQ(Messages(), c.message.empty() ? none : twice);
+  }
+}
+
+TEST_F(StagesTest, AZonesLinearUnitsAreALengthUnitsNameOrCodeAndNothingElse) {
+  // The zone's origin (0, 75) lands on its false values, 1000 and 500000 in the
+  // zone's unit, here brought to meters.
+  struct Case {
+    const char* units;
+    double meters;  // one unit in meters; 0: the zone is refused
+  };
+  const Case cases[] = {
+      {"Meters", 1},
+      {"M", 1},
+      {"U.S. Survey Feet", kUsFoot},
+      {"F", kUsFoot},
+      {"International Feet", 0.3048},
+      {"I", 0.3048},
+      {"m", 0},
+      {"f", 0},
+      {"meters", 0},
+      {"Meter", 0},
+      {"FT", 0},
+      {"MF", 0},
+      {"Feet", 0},
+      {"U", 0},
+  };
+  const std::string refusal = std::string("Coordinate System Error|Zone '") + kTm +
+                              "': the value of 'Linear Units' is missing or can not be used.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units);
+    WriteZones({test::With(test::TransverseMercatorZone(kTm), "Linear Units", c.units)});
+    messages_.Clear();
+    if (c.meters == 0) {
+      const std::vector<SurveyPoint> before{Geographic("P1", 0, 75)};
+      Points() = before;
+      EXPECT_FALSE(CoordConvert_CONVERT_GeographicToGrid("TM - Test", "1 - Mercator", "NAD 83",
+                                                         "Meters"));
+      EXPECT_EQ(Points(), before);
+      EXPECT_EQ(Messages(), std::vector<std::string>{refusal});
+      continue;
+    }
+    const Grid g = Project("TM - Test", "1 - Mercator", "NAD 83", 0, 75);
+    EXPECT_NEAR(g.northing, 1000 * c.meters, 1e-6);
+    EXPECT_NEAR(g.easting, 500000 * c.meters, 1e-6);
+    EXPECT_TRUE(Messages().empty());
   }
 }
 

@@ -190,6 +190,51 @@ TEST(TextFilesTest, WriterPastTheSizeLimitFailsAndLeavesTheOldFile) {
       [](const std::string& path, const std::string& text) { return WriteFileBytes(path, text); });
 }
 
+// A UTF-8 mark at the very start of a file is no part of its first line for any
+// reader of text; anywhere else, a second one after it included, it is text.
+// ReadFileBytes gives the file as it is.
+TEST(TextFilesTest, TextReadersSkipAUtf8MarkOnlyAtTheStartOfTheFile) {
+  constexpr std::size_t kBlock = 1 << 20;
+  const std::string mark(kUtf8Mark);
+  struct Case {
+    std::string bytes;
+    std::string text;  // what the text readers see
+  };
+  const Case cases[] = {
+      {mark + "AC:PR\r\nPN:1\r\n", "AC:PR\r\nPN:1\r\n"},
+      {mark + "AC:PD\nAC:PD", "AC:PD\nAC:PD"},
+      {mark, ""},
+      {mark + "\r\n", "\r\n"},
+      {mark + mark + "AC:PR", mark + "AC:PR"},
+      {"AC:PR\r\n" + mark + "AC:PD\r\n", "AC:PR\r\n" + mark + "AC:PD\r\n"},
+      {" " + mark + "AC:PR", " " + mark + "AC:PR"},
+      {"\xEF\xBB", "\xEF\xBB"},
+      {"\xEF\xBB" "AC:PR", "\xEF\xBB" "AC:PR"},
+      {"\xBB\xEF\xBF" "AC:PR", "\xBB\xEF\xBF" "AC:PR"},
+      {"", ""},
+      // Longer than a block: the lines across the edge are still whole.
+      {mark + std::string(kBlock, 'x') + "\r\nAC:PD", std::string(kBlock, 'x') + "\r\nAC:PD"},
+  };
+  TempFolder folder;
+  const std::string path = folder.File("marked.CTL");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 16));
+    WriteBytes(path, c.bytes);
+    EXPECT_EQ(ReadFileBytes(path), c.bytes);
+    EXPECT_EQ(ReadTextBytes(path), c.text);
+    EXPECT_EQ(ReadTextLines(path), SplitLines(c.text));
+    FileLineReader reader(path);
+    ASSERT_TRUE(reader.Open());
+    std::vector<std::string> lines;
+    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(lines, SplitLines(c.text));
+    std::size_t openers = 0;
+    for (const std::string& line : SplitLines(c.text)) openers += line.starts_with("AC:") ? 1 : 0;
+    EXPECT_EQ(CountLinesStartingWith(path, "AC:"), openers);
+  }
+}
+
 // A reader takes regular files only.  A pipe that no one writes would keep an
 // open waiting for ever, a device may never end; FileExists still sees them, so
 // that a caller tells the user the file cannot be read rather than that it is not

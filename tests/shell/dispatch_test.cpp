@@ -4,14 +4,24 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "flex/flex_export.h"
+#include "flex/flex_import.h"
 #include "flex/flex_in_out.h"
+#include "formats/kml_document.h"
 #include "formats/ngs_datasheet.h"
 #include "formats/srv_files.h"
 #include "formats/wsi_files.h"
+#include "model/conversion_settings.h"
 #include "model/kova_format.h"
+#include "model/translation_buffer.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/scripted_messages.h"
+#include "platform/text_files.h"
 #include "support/test_support.h"
 #include "support/unprivileged_writes.h"
 
@@ -107,6 +117,188 @@ TEST(DispatchTest, LocationsResolveAsTheSystemOpensThem) {
     })) << "as root: " << (platform::ChangeFolder(b), Translate_RESOLVE_Location(c.text));
   }
   platform::ChangeFolder(previous);
+}
+
+// A file that an editor saved as UTF-8 with a mark before it reads as the same
+// file without the mark, whatever its type: the mark's line is no point, and
+// nothing of the mark reaches any file written from what was read.
+class Utf8MarkTest : public testing::Test {
+ protected:
+  using Read = std::function<bool(const std::string&)>;
+  using Write = std::function<bool(const std::string&)>;
+
+  struct Output {
+    bool written = false;
+    std::string bytes;
+  };
+  struct Run {
+    bool read = false;
+    FileHeader header;
+    std::vector<SurveyPoint> points;
+    std::vector<ChainRecord> chains;
+    std::vector<Output> outputs;  // one a writer
+    std::vector<std::string> messages;
+  };
+  struct Writer {
+    std::string what;
+    std::string file;
+    Write write;
+  };
+
+  void SetUp() override {
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    test::CopyShippedDatabase(program_.Path());
+  }
+  void TearDown() override {
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+  }
+
+  // Every writer of a translation: the file types by their labels, KML, and a
+  // user-defined layout of the file's own coordinate system.
+  static std::vector<Writer> Writers() {
+    std::vector<Writer> writers;
+    for (const std::string& label : WriterLabels(WriterTable::MultiPoint)) {
+      if (label == "User-Defined ASCII Files (*.*)") continue;  // through its dialog
+      writers.push_back({label, "OUT" + label.substr(label.size() - 5, 4),
+                         FindWriter(WriterTable::MultiPoint, label)});
+    }
+    // Plane points reach KML through a zone of the shipped database: the test
+    // files name zones of their own.
+    writers.push_back({"KML", "OUT.KML", [](const std::string& path) {
+                         CoordinateReference& to = OutputHeader.Reference;
+                         if (to.CoordinateSystem != kGeographicCoordinateSystem) {
+                           to.CoordinateSystem = "SPC83 - State Plane NAD 83";
+                           to.Zone = "0401 - California I";
+                           to.HorizontalDatum = "NAD 83";
+                         }
+                         return KML_WRITE_File(path, false, "", 1, true, true, true, false, "");
+                       }});
+    writers.push_back({"user-defined", "OUT.TXT", [](const std::string& path) {
+                         const CoordinateReference& from = OutputHeader.Reference;
+                         flex::ExportLayout l;
+                         l.CoordinateType = "Plane";
+                         l.CoordinateSystem = from.CoordinateSystem;
+                         l.Zone = from.Zone;
+                         l.HorizontalDatum = from.HorizontalDatum;
+                         l.HorizontalUnits = from.HorizontalUnits;
+                         l.VerticalDatum = from.VerticalDatum;
+                         l.VerticalUnits = from.VerticalUnits;
+                         l.Delimiter = "Comma";
+                         l.Columns = {{"Point ID", "1", ""},
+                                      {"Northing", "2", "3"},
+                                      {"Easting", "3", "3"},
+                                      {"Elevation", "4", "3"},
+                                      {"Feature Code", "5", ""}};
+                         l.WriteHeader = true;
+                         return flex::FlexOut_WRITE_File(path, l);
+                       }});
+    return writers;
+  }
+
+  // Reads the bytes as the file `name` and writes what was read through every
+  // writer, each from the same output side.
+  Run ReadAndWrite(const std::string& name, const std::string& bytes, const Read& read) {
+    Run run;
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    messages_.Clear();
+    const std::string input = folder_.File(name);
+    test::WriteBytes(input, bytes);
+    run.read = read(input);
+    run.header = InputHeader;
+    run.points = InputPoints;
+    run.chains = InputChains;
+    MoveInputToOutput();
+    const FileHeader header = OutputHeader;
+    const std::vector<SurveyPoint> points = OutputPoints;
+    const std::vector<ChainRecord> chains = OutputChains;
+    for (const Writer& writer : Writers()) {
+      OutputHeader = header;
+      OutputPoints = points;
+      OutputChains = chains;
+      ResetConversionSettings();
+      const std::string path = folder_.File(writer.file);
+      platform::DeleteFile(path);
+      Output output;
+      output.written = writer.write(path);
+      if (output.written) output.bytes = test::ReadBytes(path);
+      run.outputs.push_back(std::move(output));
+    }
+    run.messages = test::MessageTexts(messages_);
+    return run;
+  }
+
+  test::TempFolder folder_;
+  test::TempFolder program_;
+  test::ScopedProgramFolder home_{program_.Path()};
+  platform::ScriptedMessages messages_;
+  platform::ScopedMessages useMessages_{messages_};
+  platform::FixedClock clock_{{2024, 3, 7, 9, 5, 1}};
+  platform::ScopedClock useClock_{clock_};
+};
+
+TEST_F(Utf8MarkTest, AMarkedFileOfEachTypeReadsAndWritesAsTheUnmarkedOne) {
+  const auto reader = [](const char* label) -> Read { return FindReader(label); };
+  flex::ImportLayout layout;
+  layout.Delimiter = "Comma";
+  layout.Kinds = {"Point ID", "Northing", "Easting", "Elevation", "Feature Code"};
+  layout.HorizontalUnits = layout.VerticalUnits = "Meters";
+  layout.LatitudeDirection = "N";
+  layout.LongitudeDirection = "W";
+  const std::string project = test::ReadBytes(test::TestDataPath("model/kova/project.PRJ"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Read read;
+    std::size_t refusals = 0;  // of writers that cannot write what the file holds
+  };
+  const Case cases[] = {
+      {"IN.CTL", test::ReadBytes(test::TestDataPath("model/kova/control.CTL")),
+       reader("KOVA Control Files (*.CTL)")},
+      {"IN.PAC", test::ReadBytes(test::TestDataPath("model/kova/points_and_chains.PAC")),
+       reader("KOVA Points and Chains Files (*.PAC)")},
+      {"IN.PRJ", project, reader("KOVA Project Files (*.PRJ)")},
+      {"IN.EDI", project, reader("KOVA Edited Project Files (*.EDI)")},
+      {"IN.CAL", project, reader("KOVA Calculated Files (*.CAL)")},
+      // The unit record first: behind a mark it would be a point's description.
+      {"IN.SRV",
+       "#UL:F\r\n#CS:SPC83\r\n#ZN:0401\r\n#HD:NAD 83\r\n"
+       "P G 1 6000456.7891 2000123.4567 101.234 CP 100\r\n"
+       "P G 1 6000500.5 2000200.5 -3.5 -1 101\r\n",
+       reader("CAiCE SRV Files (*.SRV)")},
+      {"IN.WSI", test::ReadBytes(test::TestDataPath("formats/ROAD.WSI")),
+       reader("Zudazodoz Summary Index Files (*.WSI)")},
+      {"IN.TXT", test::ReadBytes(test::TestDataPath("formats/SHEET_2012.TXT")),
+       reader("NGS Data Sheets (*.TXT)"), 2},  // geographic: no SRV or WSI file
+      {"IN.ASC", "100,500100.5,2000200.25,10.5,IP\r\n101,500110,2000210,11,CP\r\n",
+       [&layout](const std::string& path) { return flex::FlexIn_READ_File(path, layout); }},
+  };
+  const std::vector<Writer> writers = Writers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Run plain = ReadAndWrite(c.name, c.bytes, c.read);
+    ASSERT_TRUE(plain.read) << testing::PrintToString(plain.messages);
+    ASSERT_FALSE(plain.points.empty());
+    std::size_t refusals = 0;
+    for (const Output& output : plain.outputs) refusals += output.written ? 0 : 1;
+    EXPECT_EQ(refusals, c.refusals) << testing::PrintToString(plain.messages);
+    const Run marked = ReadAndWrite(c.name, std::string(platform::kUtf8Mark) + c.bytes, c.read);
+    EXPECT_TRUE(marked.read);
+    EXPECT_EQ(marked.points.size(), plain.points.size()) << "no point of the mark's line";
+    EXPECT_TRUE(marked.points == plain.points);
+    EXPECT_TRUE(marked.header == plain.header);
+    EXPECT_TRUE(marked.chains == plain.chains);
+    EXPECT_EQ(marked.messages, plain.messages);
+    ASSERT_EQ(marked.outputs.size(), writers.size());
+    for (std::size_t w = 0; w < writers.size(); ++w) {
+      SCOPED_TRACE(writers[w].what);
+      EXPECT_EQ(marked.outputs[w].written, plain.outputs[w].written);
+      EXPECT_EQ(marked.outputs[w].bytes, plain.outputs[w].bytes);
+      EXPECT_EQ(marked.outputs[w].bytes.find(platform::kUtf8Mark), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

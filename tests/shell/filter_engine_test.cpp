@@ -286,6 +286,29 @@ TEST_F(FilterEngineTest, FailuresWriteNothingAndSayWhy) {
   EXPECT_EQ(messages_.Shown()[0].title, "File Not Written");
 }
 
+// A filter file or a tagged file that an editor saved as UTF-8 with a mark before
+// it filters as the same file without the mark: the mark is no part of the first
+// command or record, and is not written.
+TEST_F(FilterEngineTest, AUtf8MarkBeforeTheFilterOrTheRecordsIsNoPartOfThem) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    std::string trn;
+    std::string input;
+  };
+  const Case cases[] = {
+      {mark + "PN:10 PN:20\r\nHT:-5", "PN:105\r\nHT:100\r\n"},
+      {"PN:10 PN:20\r\nHT:-5", mark + "PN:105\r\nHT:100\r\n"},
+      {mark + "PN:10 PN:20\r\nHT:-5", mark + "PN:105\r\nHT:100\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.trn + "|" + c.input));
+    const Outcome outcome = Run(c.trn, c.input);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.output, "PN:205\r\nHT:95\r\n");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+  }
+}
+
 TEST_F(FilterEngineTest, ParsesCommandFields) {
   struct Case {
     const char* line;

@@ -127,7 +127,7 @@ bool HTDP_WRITE_BatFile(const ToolFrame& frame) {
 
 bool HTDP_READ_OutFile(const ToolFrame& frame, std::vector<SurveyPoint>& points) {
   const std::optional<std::string> bytes =
-      platform::ReadFileBytes(TOOL_GET_FilePath(frame, kOutFile));
+      platform::ReadTextBytes(TOOL_GET_FilePath(frame, kOutFile));
   if (!bytes) {
     ShowError("An error occurred.  Points could not be transformed.");
     return false;
