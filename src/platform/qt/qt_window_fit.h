@@ -6,6 +6,10 @@
 //   over so nothing covers it, and its frame and window grow to hold it.  Lists
 //   filled after the window opens and captions changed while it is open are
 //   fitted again.  Nothing ever shrinks.
+// - Moving and growing keep the design's gaps: no control over a frame's border
+//   or title (the frame's controls move down and right off them), what stood
+//   below a control that grew taller moves down with it, and a label's text keeps
+//   kLabelGap from the control beside it.
 // - A window opens centred over its owner's window, an ownerless one centred on
 //   the screen, always wholly on the screen.
 // Controls placed by a layout are left to it.
@@ -13,6 +17,9 @@
 #include <QWidget>
 
 namespace marquill::platform::qt {
+
+// The least room between a label's text and the control beside it.
+inline constexpr int kLabelGap = 4;
 
 // The width the control needs to show its whole text (its caption, its longest
 // list entry, its tabs), or 0 where it shows none.
