@@ -1,22 +1,71 @@
-// Fitting a window as it opens: a frame's controls kept off its border and title
-// with the rows below it, and a label's text kept apart from the field beside it.
-// The form test main installs the fitting, as the program does.
+// Fitting a window as it opens: lists fitted to the entries they may come to hold,
+// a window that must grow once open centred again, a frame's controls kept off its
+// border and title with the rows below it, and a label's text kept apart from the
+// field beside it.  The form test main installs the fitting, as the program does.
 
 #include "platform/qt/qt_window_fit.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdlib>
 
 #include "platform/qt/form_design.h"
 
 namespace marquill::platform::qt {
 namespace {
+
+const QString kLongEntry = "An entry much longer than the list was made for";
+
+// An owner on the screen and a dialog over it with one list, both in the design's
+// font.
+struct ListDialog {
+  ListDialog() {
+    owner.setFont(DesignFont());
+    owner.setGeometry(60, 60, 700, 500);
+    owner.show();
+    dialog.setFont(DesignFont());
+    dialog.setFixedSize(200, 60);
+    list->setGeometry(8, 8, 100, 21);
+  }
+  QWidget owner;
+  QDialog dialog{&owner};
+  QComboBox* list = new QComboBox(&dialog);
+};
+
+TEST(QtWindowFitTest, AListFittedToItsReservedEntriesKeepsItsWindowAtOneSize) {
+  ListDialog form;
+  ReserveListTexts(form.list, {"Short", kLongEntry});
+  form.dialog.show();
+  QApplication::processEvents();
+  const QSize opened = form.dialog.size();
+  EXPECT_GT(opened.width(), 200);
+  EXPECT_GE(form.list->width(), TextWidthNeeded(form.list));
+
+  form.list->addItems({"Short", kLongEntry});
+  QApplication::processEvents();
+  EXPECT_EQ(form.dialog.size(), opened);
+}
+
+TEST(QtWindowFitTest, AWindowThatMustGrowOnceOpenIsCentredAgainOverItsOwner) {
+  ListDialog form;
+  form.dialog.show();
+  QApplication::processEvents();
+  const int opened = form.dialog.width();
+
+  form.list->addItem(kLongEntry);
+  QApplication::processEvents();
+  ASSERT_GT(form.dialog.width(), opened);
+  const QPoint off = form.dialog.frameGeometry().center() - form.owner.frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 1);
+  EXPECT_LE(std::abs(off.y()), 1);
+}
 
 TEST(QtWindowFitTest, AFramesControlsKeepOffItsBorderAndTitleAndWhatStoodBelowMovesDown) {
   QDialog dialog;

@@ -39,6 +39,7 @@ constexpr int kGap = 8;
 constexpr const char* kMarginProperty = "marquillFitMargin";
 constexpr const char* kListsWatched = "marquillFitListsWatched";
 constexpr const char* kFitPending = "marquillFitPending";
+constexpr const char* kReservedTexts = "marquillFitReservedTexts";
 
 QString WithoutAccessKeys(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -281,10 +282,13 @@ void FitContainer(QWidget* container) {
       QWidget* other = children[at];
       // A label's text wants room between it and its neighbour as well.
       const int room = label || qobject_cast<const QLabel*>(other) != nullptr ? kLabelGap : 0;
-      // One that stood below it moves down instead, if it grew taller.
+      // One that lies wholly over the control stands there on purpose, as a
+      // list in a cell of a grid in a frame does; one that stood below it moves
+      // down instead, if it grew taller.
       if (other == control || other->isHidden() || other->x() <= control->x() ||
           other->x() > text.right() + room ||
           !SpanOverlaps(other->y(), other->y() + other->height() - 1, text) ||
+          (!IsLeaf(control) && control->geometry().contains(other->geometry())) ||
           before[at].top() > before[index].bottom()) {
         continue;
       }
@@ -320,8 +324,15 @@ void ScheduleFit(QWidget* window) {
   window->setProperty(kFitPending, true);
   QTimer::singleShot(0, window, [window] {
     window->setProperty(kFitPending, false);
+    const QSize was = window->size();
     FitWindowToText(window);
-    if (window->isVisible()) KeepOnScreen(window);
+    if (!window->isVisible()) return;
+    // Grown while open, it belongs centred over its owner again.
+    if (window->size() != was) {
+      CentreOverOwner(window);
+    } else {
+      KeepOnScreen(window);
+    }
   });
 }
 
@@ -382,6 +393,9 @@ int TextWidthNeeded(const QWidget* control) {
     for (int i = 0; i < combo->count(); ++i) {
       widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
     }
+    for (const QString& text : combo->property(kReservedTexts).toStringList()) {
+      widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
     if (widest == 0) return 0;
     QStyleOptionComboBox option;
     option.initFrom(combo);
@@ -395,6 +409,10 @@ int TextWidthNeeded(const QWidget* control) {
     return tabs->count() == 0 ? 0 : tabs->tabBar()->sizeHint().width();
   }
   return 0;
+}
+
+void ReserveListTexts(QComboBox* list, const QStringList& texts) {
+  list->setProperty(kReservedTexts, texts);
 }
 
 void FitWindowToText(QWidget* window) {
