@@ -266,6 +266,44 @@ void CoordinateConversion::CoordinateSystemRule(bool input) {
   if (!input && c.cmbConvertFVDatumIn.Text() == kNone) SelectByText(vDatum, kNone);
 }
 
+std::map<std::string, std::vector<std::string>> CoordinateConversion::EveryListEntry() const {
+  const platform::ErrorRecord kept = platform::Err();
+  std::map<std::string, std::vector<std::string>> entries;
+  const auto add = [&entries](const std::string& name, const platform::MemoryPickList& list) {
+    const std::vector<std::string> items = list.Items();
+    std::vector<std::string>& texts = entries[name];
+    texts.insert(texts.end(), items.begin(), items.end());
+  };
+  for (const bool input : {true, false}) {
+    const std::string side = input ? "In" : "Out";
+    const PickList& systems = input ? c.cmbConvertFCSIn : c.cmbConvertFCSOut;
+    for (int i = 0; i < systems.ListCount(); ++i) {
+      const std::string system = systems.List(i);
+      if (IsGeographic(system)) continue;
+      platform::MemoryPickList zones;
+      LOAD_Zones_ComboBoxList(zones, input, system);
+      add("cmbConvertFZone" + side, zones);
+    }
+    // A plane system's lists and the geographic one's.
+    for (const bool geographic : {false, true}) {
+      platform::MemoryPickList hDatum;
+      platform::MemoryPickList hUnits;
+      platform::MemoryPickList vDatum;
+      LOAD_Datums_ComboBoxList(hDatum, input, true, geographic, false);
+      LOAD_Units_ComboBoxList(hUnits, !geographic);
+      LOAD_Datums_ComboBoxList(vDatum, input, false, geographic, false);
+      add("cmbConvertFHDatum" + side, hDatum);
+      add("cmbConvertFHUnits" + side, hUnits);
+      add("cmbConvertFVDatum" + side, vDatum);
+    }
+    platform::MemoryPickList vUnits;
+    LOAD_Units_ComboBoxList(vUnits, true);
+    add("cmbConvertFVUnits" + side, vUnits);
+  }
+  platform::Err() = kept;
+  return entries;
+}
+
 void CoordinateConversion::ApplyZoneDefaults(bool input) {
   PickList& cs = input ? c.cmbConvertFCSIn : c.cmbConvertFCSOut;
   PickList& zone = input ? c.cmbConvertFZoneIn : c.cmbConvertFZoneOut;

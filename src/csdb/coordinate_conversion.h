@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "csdb/record_editor.h"
 #include "platform/edit_controls.h"
@@ -73,6 +74,12 @@ class CoordinateConversion {
 
   // What the rules last made of a control; controls no rule touched are enabled.
   bool IsEnabled(std::string_view control) const;
+
+  // Every entry each list that the rules fill may come to hold, whichever of the
+  // loaded coordinate systems its side takes, by the list's name
+  // ("cmbConvertFZoneIn"...): what the window sizes its lists for as it opens.
+  // Reads the database only; the controls and the error record stay as they were.
+  std::map<std::string, std::vector<std::string>> EveryListEntry() const;
 
  private:
   void SetEnabled(std::string_view control, bool enabled);

@@ -5,6 +5,8 @@
 
 #include "model/conversion_settings.h"
 #include "platform/qt/form_design.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill {
 
@@ -125,6 +127,13 @@ frmCoordinateConversion::frmCoordinateConversion(QWidget* owner)
   DesignSide(fraConvertFOut, "Out");
   optConvertFZones->setChecked(true);
   engine_.Form_Load();
+  // Each list as wide as the longest entry any choice may bring into it, from the
+  // first, so that the dialog keeps the one size it opens with.
+  for (const auto& [name, texts] : engine_.EveryListEntry()) {
+    QStringList entries;
+    for (const std::string& text : texts) entries << platform::qt::ToQString(text);
+    platform::qt::ReserveListTexts(findChild<QComboBox*>(QString::fromStdString(name)), entries);
+  }
 
   connect(cmdConvertFEdit, &QPushButton::clicked, this, [this] { cmdConvertFEdit_Click(); });
   connect(cmdConvertFOK, &QPushButton::clicked, this, [this] { cmdConvertFOK_Click(); });

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "csdb/transformation_methods.h"
 #include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_fit.h"
@@ -112,6 +113,19 @@ void frmDatums::Form_Load() {
                                                            : nullptr;
     if (combo != nullptr) PlaceInCell(combo);
   };
+  // The in-cell lists, and with them the grid's columns, as wide as any datum and
+  // any method of any type from the first, so that the editor keeps the one size
+  // it opens with whichever datum is chosen.
+  QStringList targets;
+  for (const std::string& name : Datums_READ_Names()) targets << platform::qt::ToQString(name);
+  QStringList methods;
+  for (const char* type : {kDatumTypeHorizontal, kDatumTypeVertical, kDatumType3D}) {
+    for (const std::string& method : TransformationMethodList(type)) {
+      methods << platform::qt::ToQString(method);
+    }
+  }
+  platform::qt::ReserveListTexts(cmbDatumsTransDatum, targets);
+  platform::qt::ReserveListTexts(cmbDatumsTransMethod, methods);
   editor_.Form_Load();
   FitColumns();
 }
@@ -127,7 +141,9 @@ void frmDatums::FitColumns() {
         std::max({grdDatumsTrans->columnWidth(column), platform::qt::TextWidthNeeded(combo),
                   static_cast<QAbstractItemView*>(grdDatumsTrans)->sizeHintForColumn(column)});
     grdDatumsTrans->setColumnWidth(column, width);
-    combo->resize(width, combo->height());
+    // A list takes its column's width as it is put in a cell; hidden at the
+    // window's corner it would count as reaching past the design's margin.
+    if (!combo->isHidden()) combo->resize(width, combo->height());
     total += width;
   }
   const int needed = total + 2 * grdDatumsTrans->frameWidth() +

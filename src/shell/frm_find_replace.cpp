@@ -1,5 +1,7 @@
 #include "shell/frm_find_replace.h"
 
+#include <algorithm>
+
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/qt/form_design.h"
@@ -78,14 +80,18 @@ frmFindReplace::frmFindReplace(platform::RichTextBox& target, QWidget* owner)
 
 void frmFindReplace::Layout(bool replace) {
   setWindowTitle(replace ? "Replace" : "Find");
-  setFixedSize(platform::qt::TwipsSize(kClientWidth,
-                                       (replace ? kReplaceHeight : kFindHeight) - kFrameHeight));
+  // The design's height for the layout; the width the window was fitted to when
+  // it opened stays, or what was moved over to fit would be cut off.
+  const QSize design = platform::qt::TwipsSize(
+      kClientWidth, (replace ? kReplaceHeight : kFindHeight) - kFrameHeight);
+  setFixedSize(std::max(width(), design.width()), design.height());
   MoveTwips(chkFRMatchWord, 120, replace ? 1560 : 960);
   MoveTwips(chkFRMatchCase, 120, replace ? 1920 : 1320);
   if (replace) {
     cmdFRShowReplace->hide();
   } else {
-    MoveTwips(cmdFRShowReplace, 4320, 1200);
+    // In the column of the buttons above it, wherever fitting the window put it.
+    cmdFRShowReplace->move(cmdFRFind->x(), platform::qt::TwipsToPixels(1200));
     cmdFRShowReplace->show();
     cmdFRShowReplace->setEnabled(true);
   }

@@ -10,6 +10,7 @@
 
 #include "platform/qt/qt_rich_text_box.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 #include "platform/scripted_messages.h"
 
 namespace marquill {
@@ -59,11 +60,18 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
       {"cmdFRReplace", dialog->cmdFRReplace, {288, 88, 73, 25}},
       {"cmdFRReplaceAll", dialog->cmdFRReplaceAll, {288, 120, 73, 25}},
   };
+  // The fields and buttons where the design put them, or moved right together as
+  // far as the labels' text needs to keep its gap from the fields, and the window
+  // as much wider.
+  const int moved = dialog->txtFRFind->x() - 80;
+  EXPECT_GE(moved, 0);
+  EXPECT_GE(dialog->txtFRReplace->x() - (8 + dialog->lblFRReplace->sizeHint().width()),
+            platform::qt::kLabelGap);
   for (const Placement& p : fixed) {
     if (p.control->inherits("QLabel")) {
       ExpectPlaced(p);
     } else {
-      EXPECT_EQ(p.control->geometry(), p.pixels) << p.name;
+      EXPECT_EQ(p.control->geometry(), p.pixels.translated(moved, 0)) << p.name;
     }
   }
   EXPECT_EQ(dialog->lblFRFind->text(), "Find What:");
@@ -78,10 +86,10 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
 
   // Find: 2160 twips high with its frame, the replace controls hidden.
   EXPECT_EQ(dialog->windowTitle(), "Find");
-  EXPECT_EQ(dialog->size(), QSize(370, 119));
+  EXPECT_EQ(dialog->size(), QSize(370 + moved, 119));
   ExpectPlaced({"chkFRMatchWord", dialog->chkFRMatchWord, {8, 64, 137, 17}});
   ExpectPlaced({"chkFRMatchCase", dialog->chkFRMatchCase, {8, 88, 81, 17}});
-  EXPECT_EQ(dialog->cmdFRShowReplace->geometry(), QRect(288, 80, 73, 25));
+  EXPECT_EQ(dialog->cmdFRShowReplace->geometry(), QRect(288 + moved, 80, 73, 25));
   EXPECT_TRUE(dialog->cmdFRShowReplace->isVisible());
   for (QWidget* hidden :
        {static_cast<QWidget*>(dialog->lblFRReplace), static_cast<QWidget*>(dialog->txtFRReplace),
@@ -95,7 +103,7 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
   // "&Replace..." switches to the replace layout, 2760 twips high.
   dialog->cmdFRShowReplace->click();
   EXPECT_EQ(dialog->windowTitle(), "Replace");
-  EXPECT_EQ(dialog->size(), QSize(370, 159));
+  EXPECT_EQ(dialog->size(), QSize(370 + moved, 159));
   ExpectPlaced({"chkFRMatchWord", dialog->chkFRMatchWord, {8, 104, 137, 17}});
   ExpectPlaced({"chkFRMatchCase", dialog->chkFRMatchCase, {8, 128, 81, 17}});
   EXPECT_FALSE(dialog->cmdFRShowReplace->isVisible());

@@ -1,8 +1,10 @@
 // Every window shows each caption, label, list entry and tab whole, in the font
 // actually in use: no control narrower than its text's advance plus the style's
-// margins, none cut by its parent or covered by a sibling, and every window
-// within a 1600 x 1000 screen.  The modal forms come from the program's registry,
-// so a form registered later is looked over too.
+// margins, none cut by its parent or covered by a sibling, none over a frame's
+// border or title, no label's text closer than 4 px to the control beside it, and
+// every window within a 1600 x 1000 screen.  The dialogs whose lists fill as the
+// user chooses keep the one size they opened with.  The modal forms come from the
+// program's registry, so a form registered later is looked over too.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +57,13 @@ using platform::qt::FromQString;
 
 // A font a window names for one control of its own, which stays as it is.
 const char* const kOwnFonts[] = {"txtCoordResults"};
+// Lists shown in a cell of a grid, over the grid and the frame that holds it.
+const char* const kInCellLists[] = {"cmbDatumsTransDatum", "cmbDatumsTransMethod"};
+
+bool InCell(const std::string& name) {
+  return std::find(std::begin(kInCellLists), std::end(kInCellLists), name) !=
+         std::end(kInCellLists);
+}
 
 std::string Name(const QWidget* control) {
   return control->objectName().isEmpty() ? control->metaObject()->className()
@@ -205,6 +215,60 @@ QRect Room(const QWidget* parent) {
   return parent->rect();
 }
 
+// The frame drawn bare, without its controls, and the colour of its inside: what
+// is drawn in any other colour is its border or its title.
+struct BareFrame {
+  QImage drawn;
+  QRgb fill = 0;
+};
+
+BareFrame DrawBare(QWidget* frame) {
+  BareFrame bare{QImage(frame->size(), QImage::Format_ARGB32)};
+  bare.drawn.fill(Qt::transparent);
+  frame->render(&bare.drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+  bare.fill = bare.drawn.pixel(frame->contentsRect().center());
+  return bare;
+}
+
+// Whether the control covers a point of the frame's border or title.
+bool OverBorderOrTitle(const BareFrame& bare, const QRect& control) {
+  const QRect covered = control & bare.drawn.rect();
+  for (int y = covered.top(); y <= covered.bottom(); ++y) {
+    for (int x = covered.left(); x <= covered.right(); ++x) {
+      if (bare.drawn.pixel(x, y) != bare.fill) return true;
+    }
+  }
+  return false;
+}
+
+// The least room between a label's text and the control beside it.
+constexpr int kLabelGap = 4;
+
+std::string RectText(const QRect& rect) {
+  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+         std::to_string(rect.width()) + " x " + std::to_string(rect.height());
+}
+
+// The label's text and the text of the control beside it in the same row leave
+// kLabelGap between them (one that covers the text is an overlap, told apart).
+void CheckLabelGap(const QWidget* label, const QWidget* other, const std::string& formName,
+                   std::vector<std::string>& faults) {
+  const auto* caption = qobject_cast<const QLabel*>(label);
+  if (caption == nullptr || caption->text().isEmpty() || caption->wordWrap()) return;
+  const QRect text = TextRect(label);
+  const QRect beside = TextRect(other);
+  if (beside.top() > text.bottom() || beside.bottom() < text.top() || beside.intersects(text)) {
+    return;
+  }
+  const int gap = beside.left() > text.right() ? beside.left() - text.right() - 1
+                                               : text.left() - beside.right() - 1;
+  if (gap < kLabelGap) {
+    faults.push_back(formName + " / " + Name(label) + " \"" + FromQString(caption->text()) +
+                     "\": its text " + std::to_string(gap) + " px from " + Name(other) +
+                     ", fewer than " + std::to_string(kLabelGap));
+  }
+}
+
 // Every fault of the window as it is now, each naming the form, the control and
 // its text.
 std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
@@ -216,6 +280,7 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
                      std::to_string(frame.height()) + ", larger than a 1600 x 1000 screen");
   }
   const QFontInfo designFont(platform::qt::DesignFont());
+  std::map<const QWidget*, BareFrame> frames;
   std::vector<QWidget*> controls;
   for (QWidget* widget : form->findChildren<QWidget*>()) {
     if (IsFormControl(widget, form)) controls.push_back(widget);
@@ -254,12 +319,25 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
                        std::to_string(control->geometry().bottom() + 1) + " of " +
                        std::to_string(Room(parent).height()) + " down)");
     }
+    // Inside a frame a control keeps off its border and its title.
+    if (auto* frame = qobject_cast<QGroupBox*>(control->parentWidget())) {
+      if (frames.count(frame) == 0) frames.emplace(frame, DrawBare(frame));
+      if (OverBorderOrTitle(frames.at(frame), control->geometry())) {
+        faults.push_back(where + ": over the border or title of " + Name(parent) + " (at " +
+                         RectText(control->geometry()) + ")");
+      }
+    }
     for (std::size_t later = index + 1; later < controls.size(); ++later) {
       const QWidget* other = controls[later];
       if (other->parentWidget() != parent) continue;
-      if (TextRect(control).intersects(TextRect(other))) {
+      const bool inCell =
+          (InCell(Name(control)) && other->geometry().contains(control->geometry())) ||
+          (InCell(Name(other)) && control->geometry().contains(other->geometry()));
+      if (!inCell && TextRect(control).intersects(TextRect(other))) {
         faults.push_back(where + ": overlaps " + Name(other));
       }
+      CheckLabelGap(control, other, formName, faults);
+      CheckLabelGap(other, control, formName, faults);
     }
   }
   return faults;
@@ -305,12 +383,15 @@ TEST_F(FrmWholeTextTest, TheMainWindowTheViewerAndFindAndReplaceShowTheirTextWho
   auto* viewer = frmTextEditor::Create(&main);
   EXPECT_EQ(Joined(Faults(viewer, "frmTextEditor")), "");
 
-  frmFindReplace find(viewer->TextBox(), viewer);
-  find.ShowFind();
-  EXPECT_EQ(Joined(Faults(&find, "frmFindReplace (find)")), "");
-  find.cmdFRShowReplace->click();
-  EXPECT_EQ(Joined(Faults(&find, "frmFindReplace (replace)")), "");
-  find.close();
+  // Opened as the viewer's Find opens it: shown, then laid out.
+  frmFindReplace* find = FindReplace_SHOW_Find(viewer->TextBox(), viewer);
+  EXPECT_EQ(Joined(Faults(find, "frmFindReplace (find)")), "");
+  find->cmdFRShowReplace->click();
+  EXPECT_EQ(Joined(Faults(find, "frmFindReplace (replace)")), "");
+  find->close();
+  frmFindReplace* replace = FindReplace_SHOW_Replace(viewer->TextBox(), viewer);
+  EXPECT_EQ(Joined(Faults(replace, "frmFindReplace (opened for replace)")), "");
+  replace->close();
   viewer->close();
   main.close();
 }
@@ -385,6 +466,103 @@ TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
       form->done(QDialog::Rejected);
     });
     forms.Show(name, inputs);
+    EXPECT_TRUE(seen);
+  }
+}
+
+using Chosen = std::function<void(const std::string& what)>;
+
+// Chooses each entry of the list in turn, as the user does, telling `chosen` which.
+void ChooseEach(QComboBox* combo, const Chosen& chosen) {
+  for (int i = 0; i < combo->count(); ++i) {
+    const QString text = combo->itemText(i);
+    Choose(combo, [&](const QString& entry) { return entry == text; });
+    chosen(Name(combo) + " \"" + FromQString(text) + "\"");
+  }
+}
+
+// Every coordinate system on each side, and under each every entry of the lists it
+// fills: zones, datums and units.
+void ChooseEveryConversionEntry(QDialog* dialog, const Chosen& chosen) {
+  auto* form = static_cast<frmCoordinateConversion*>(dialog);
+  const std::vector<std::vector<QComboBox*>> sides = {
+      {form->cmbConvertFCSIn, form->cmbConvertFZoneIn, form->cmbConvertFHDatumIn,
+       form->cmbConvertFHUnitsIn, form->cmbConvertFVDatumIn, form->cmbConvertFVUnitsIn},
+      {form->cmbConvertFCSOut, form->cmbConvertFZoneOut, form->cmbConvertFHDatumOut,
+       form->cmbConvertFHUnitsOut, form->cmbConvertFVDatumOut, form->cmbConvertFVUnitsOut}};
+  for (const auto& side : sides) {
+    ChooseEach(side[0], [&](const std::string& system) {
+      chosen(system);
+      for (std::size_t list = 1; list < side.size(); ++list) {
+        ChooseEach(side[list], [&](const std::string& entry) { chosen(system + ", " + entry); });
+      }
+    });
+  }
+  ChooseEach(form->cmbConvertFGeoid, chosen);
+}
+
+// Every datum with every cell of its grid entered, which shows the in-cell lists
+// there; then, on the last, every type with every method of its list.
+void ChooseEveryDatumEntry(QDialog* dialog, const Chosen& chosen) {
+  auto* form = static_cast<frmDatums*>(dialog);
+  ChooseEach(form->cmbDatums, [&](const std::string& datum) {
+    chosen(datum);
+    for (int row = 0; row < form->grdDatumsTrans->rowCount(); ++row) {
+      for (int column : {1, 2}) {
+        form->grdDatumsTrans->setCurrentCell(row, column);
+        QApplication::processEvents();
+        chosen(datum + ", cell " + std::to_string(row + 1) + ", " + std::to_string(column));
+      }
+    }
+  });
+  ChooseEach(form->cmbDatumsEllipsoid, chosen);
+  ChooseEach(form->cmbDatumsType, [&](const std::string& type) {
+    chosen(type);
+    if (form->grdDatumsTrans->rowCount() == 0) return;
+    form->grdDatumsTrans->setCurrentCell(0, 2);
+    QApplication::processEvents();
+    ChooseEach(form->cmbDatumsTransMethod, [&](const std::string& method) {
+      chosen(type + ", " + method);
+      form->grdDatumsTrans->setCurrentCell(0, 2);
+      QApplication::processEvents();
+    });
+  });
+}
+
+TEST_F(FrmWholeTextTest, TheConversionDialogAndTheDatumEditorKeepOneSizeWhateverIsChosen) {
+  struct Case {
+    const char* form;
+    std::function<void(QDialog*, const Chosen&)> chooseEvery;
+  };
+  const Case cases[] = {
+      {"frmCoordinateConversion", ChooseEveryConversionEntry},
+      {"frmDatums", ChooseEveryDatumEntry},
+  };
+  platform::RegisteredForms forms;
+  RegisterProgramForms(forms);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      seen = true;
+      const QSize opened = form->size();
+      std::vector<std::string> changes;
+      c.chooseEvery(form, [&](const std::string& what) {
+        QApplication::processEvents();
+        if (form->size() != opened && changes.size() < 5) {
+          changes.push_back(std::string(c.form) + " opened " + std::to_string(opened.width()) +
+                            " x " + std::to_string(opened.height()) + ", is " +
+                            std::to_string(form->width()) + " x " + std::to_string(form->height()) +
+                            " after " + what);
+        }
+      });
+      EXPECT_EQ(Joined(changes), "");
+      EXPECT_EQ(Joined(Faults(form, c.form)), "");
+      form->done(QDialog::Rejected);
+    });
+    forms.Show(c.form, {});
     EXPECT_TRUE(seen);
   }
 }

@@ -23,12 +23,22 @@ namespace {
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // The window lies wholly on the screen and, where it can, centred over `over`.
+// One larger than the screen starts at its top left corner, where its title bar
+// and its first controls can be reached.
 void ExpectCentredOver(const QWidget* window, const QRect& over, const std::string& what) {
   SCOPED_TRACE(what);
   const QRect frame = window->frameGeometry();
-  EXPECT_TRUE(Available().contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
-                                           << "x" << frame.height();
   const bool fits = frame.width() <= Available().width() && frame.height() <= Available().height();
+  const QRect onScreen =
+      fits ? frame : QRect(frame.topLeft(), frame.size().boundedTo(Available().size()));
+  EXPECT_TRUE(Available().contains(onScreen))
+      << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  if (frame.width() > Available().width()) {
+    EXPECT_EQ(frame.left(), Available().left());
+  }
+  if (frame.height() > Available().height()) {
+    EXPECT_EQ(frame.top(), Available().top());
+  }
   const QRect room = Available().adjusted(frame.width() / 2, frame.height() / 2,
                                           -(frame.width() - frame.width() / 2),
                                           -(frame.height() - frame.height() / 2));

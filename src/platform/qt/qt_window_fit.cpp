@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -38,6 +39,7 @@ constexpr int kGap = 8;
 constexpr const char* kMarginProperty = "marquillFitMargin";
 constexpr const char* kListsWatched = "marquillFitListsWatched";
 constexpr const char* kFitPending = "marquillFitPending";
+constexpr const char* kReservedTexts = "marquillFitReservedTexts";
 
 QString WithoutAccessKeys(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -108,12 +110,85 @@ QSize DesignMargin(QWidget* container) {
   return margin;
 }
 
-// The size the container needs to hold its controls with the design's margin.
+// The part of a frame that its border and title leave to its controls.  The
+// style's contents rectangle may still hold a line or shade of the border (one
+// style draws its top line there), so the frame is drawn bare and the inside
+// taken from where its fill begins, going in from that rectangle's edges.
+QRect FrameInside(QWidget* frame) {
+  QRect inside = frame->contentsRect();
+  if (inside.width() < 3 || inside.height() < 3) return inside;
+  QImage drawn(frame->size(), QImage::Format_ARGB32);
+  drawn.fill(Qt::transparent);
+  frame->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+  const QPoint centre = inside.center();
+  const QRgb fill = drawn.pixel(centre);
+  while (inside.top() < centre.y() && drawn.pixel(centre.x(), inside.top()) != fill) {
+    inside.setTop(inside.top() + 1);
+  }
+  while (inside.bottom() > centre.y() && drawn.pixel(centre.x(), inside.bottom()) != fill) {
+    inside.setBottom(inside.bottom() - 1);
+  }
+  while (inside.left() < centre.x() && drawn.pixel(inside.left(), centre.y()) != fill) {
+    inside.setLeft(inside.left() + 1);
+  }
+  while (inside.right() > centre.x() && drawn.pixel(inside.right(), centre.y()) != fill) {
+    inside.setRight(inside.right() - 1);
+  }
+  return inside;
+}
+
+// The size the container needs to hold its controls with the design's margin,
+// and a frame's border right of and below them.
 QSize ContainerNeed(QWidget* container) {
   if (container->layout() != nullptr) return container->size();
   const QSize extent = ChildrenExtent(container);
   if (extent.isEmpty()) return container->size();
-  return extent + DesignMargin(container);
+  QSize margin = DesignMargin(container);
+  if (qobject_cast<const QGroupBox*>(container) != nullptr) {
+    const QRect inside = FrameInside(container);
+    margin = margin.expandedTo(
+        QSize(container->width() - inside.right() - 1, container->height() - inside.bottom() - 1));
+  }
+  return extent + margin;
+}
+
+// Moves a frame's controls together off its border and title, where the
+// platform's frame takes more room than the design's did.
+void KeepOffFrameBorder(QWidget* container, const std::vector<QWidget*>& children) {
+  if (qobject_cast<const QGroupBox*>(container) == nullptr || children.empty()) return;
+  const QRect inside = FrameInside(container);
+  int left = children.front()->x();
+  int top = children.front()->y();
+  for (const QWidget* child : children) {
+    left = std::min(left, child->x());
+    top = std::min(top, child->y());
+  }
+  const int right = std::max(0, inside.left() - left);
+  const int down = std::max(0, inside.top() - top);
+  if (right == 0 && down == 0) return;
+  for (QWidget* child : children) child->move(child->x() + right, child->y() + down);
+}
+
+// What stood wholly below a control that has grown taller or moved down moves
+// down with it, keeping the gap the two had: rows under a frame stay under it.
+void KeepRowsBelow(const std::vector<QWidget*>& children, const std::vector<QRect>& before) {
+  std::vector<std::size_t> order(children.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return before[a].top() < before[b].top(); });
+  for (const std::size_t below : order) {
+    QWidget* moved = children[below];
+    int top = moved->y();
+    for (const std::size_t above : order) {
+      const QWidget* over = children[above];
+      if (above == below || over->isHidden() || before[above].bottom() >= before[below].top() ||
+          over->geometry().right() < moved->x() || over->x() > moved->geometry().right()) {
+        continue;
+      }
+      top = std::max(top, over->geometry().bottom() + before[below].top() - before[above].bottom());
+    }
+    if (top > moved->y()) moved->move(moved->x(), top);
+  }
 }
 
 // Where the control's text is drawn: a label's, check box's or option's text
@@ -193,14 +268,28 @@ void FitContainer(QWidget* container) {
   for (QWidget* child : children) {
     if (!IsLeaf(child)) DesignMargin(child);
   }
-  for (QWidget* control : children) {
+  KeepOffFrameBorder(container, children);
+  std::vector<QRect> before;
+  for (const QWidget* child : children) before.push_back(child->geometry());
+  for (std::size_t index = 0; index < children.size(); ++index) {
+    QWidget* control = children[index];
     FitControl(control);
     // A hidden control is one the form shows in place of another, or in a cell.
     if (control->isHidden()) continue;
     const QRect text = Occupied(control);
-    for (QWidget* other : children) {
-      if (other == control || other->isHidden() || other->x() <= control->x() || other->x() > text.right() ||
-          !SpanOverlaps(other->y(), other->y() + other->height() - 1, text)) {
+    const bool label = qobject_cast<const QLabel*>(control) != nullptr;
+    for (std::size_t at = 0; at < children.size(); ++at) {
+      QWidget* other = children[at];
+      // A label's text wants room between it and its neighbour as well.
+      const int room = label || qobject_cast<const QLabel*>(other) != nullptr ? kLabelGap : 0;
+      // One that lies wholly over the control stands there on purpose, as a
+      // list in a cell of a grid in a frame does; one that stood below it moves
+      // down instead, if it grew taller.
+      if (other == control || other->isHidden() || other->x() <= control->x() ||
+          other->x() > text.right() + room ||
+          !SpanOverlaps(other->y(), other->y() + other->height() - 1, text) ||
+          (!IsLeaf(control) && control->geometry().contains(other->geometry())) ||
+          before[at].top() > before[index].bottom()) {
         continue;
       }
       const int from = other->x();
@@ -210,6 +299,7 @@ void FitContainer(QWidget* container) {
       }
     }
   }
+  KeepRowsBelow(children, before);
 }
 
 // Keeps the window wholly on its screen.
@@ -234,8 +324,15 @@ void ScheduleFit(QWidget* window) {
   window->setProperty(kFitPending, true);
   QTimer::singleShot(0, window, [window] {
     window->setProperty(kFitPending, false);
+    const QSize was = window->size();
     FitWindowToText(window);
-    if (window->isVisible()) KeepOnScreen(window);
+    if (!window->isVisible()) return;
+    // Grown while open, it belongs centred over its owner again.
+    if (window->size() != was) {
+      CentreOverOwner(window);
+    } else {
+      KeepOnScreen(window);
+    }
   });
 }
 
@@ -296,6 +393,9 @@ int TextWidthNeeded(const QWidget* control) {
     for (int i = 0; i < combo->count(); ++i) {
       widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
     }
+    for (const QString& text : combo->property(kReservedTexts).toStringList()) {
+      widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
     if (widest == 0) return 0;
     QStyleOptionComboBox option;
     option.initFrom(combo);
@@ -309,6 +409,10 @@ int TextWidthNeeded(const QWidget* control) {
     return tabs->count() == 0 ? 0 : tabs->tabBar()->sizeHint().width();
   }
   return 0;
+}
+
+void ReserveListTexts(QComboBox* list, const QStringList& texts) {
+  list->setProperty(kReservedTexts, texts);
 }
 
 void FitWindowToText(QWidget* window) {

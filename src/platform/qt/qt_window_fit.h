@@ -5,18 +5,35 @@
 //   gave it grows to the right; what stands to its right in the same frame moves
 //   over so nothing covers it, and its frame and window grow to hold it.  Lists
 //   filled after the window opens and captions changed while it is open are
-//   fitted again.  Nothing ever shrinks.
+//   fitted again.  Nothing ever shrinks.  A list fitted to every entry it may
+//   come to hold (ReserveListTexts) keeps the window at the one size it opened
+//   with.
+// - Moving and growing keep the design's gaps: no control over a frame's border
+//   or title (the frame's controls move down and right off them), what stood
+//   below a control that grew taller moves down with it, and a label's text keeps
+//   kLabelGap from the control beside it.
 // - A window opens centred over its owner's window, an ownerless one centred on
-//   the screen, always wholly on the screen.
+//   the screen, always wholly on the screen.  One that must grow once it is open
+//   is centred again.
 // Controls placed by a layout are left to it.
 
+#include <QComboBox>
+#include <QStringList>
 #include <QWidget>
 
 namespace marquill::platform::qt {
 
+// The least room between a label's text and the control beside it.
+inline constexpr int kLabelGap = 4;
+
 // The width the control needs to show its whole text (its caption, its longest
-// list entry, its tabs), or 0 where it shows none.
+// list entry, or reserved text, its tabs), or 0 where it shows none.
 int TextWidthNeeded(const QWidget* control);
+
+// Entries the list may come to hold once its window is open (filled as the user
+// chooses elsewhere): it is fitted to them as well from the first, so that the
+// window need not grow later.
+void ReserveListTexts(QComboBox* list, const QStringList& texts);
 
 // Fits the window's controls to their texts now.
 void FitWindowToText(QWidget* window);

@@ -1,0 +1,133 @@
+// Fitting a window as it opens: lists fitted to the entries they may come to hold,
+// a window that must grow once open centred again, a frame's controls kept off its
+// border and title with the rows below it, and a label's text kept apart from the
+// field beside it.  The form test main installs the fitting, as the program does.
+
+#include "platform/qt/qt_window_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "platform/qt/form_design.h"
+
+namespace marquill::platform::qt {
+namespace {
+
+const QString kLongEntry = "An entry much longer than the list was made for";
+
+// An owner on the screen and a dialog over it with one list, both in the design's
+// font.
+struct ListDialog {
+  ListDialog() {
+    owner.setFont(DesignFont());
+    owner.setGeometry(60, 60, 700, 500);
+    owner.show();
+    dialog.setFont(DesignFont());
+    dialog.setFixedSize(200, 60);
+    list->setGeometry(8, 8, 100, 21);
+  }
+  QWidget owner;
+  QDialog dialog{&owner};
+  QComboBox* list = new QComboBox(&dialog);
+};
+
+TEST(QtWindowFitTest, AListFittedToItsReservedEntriesKeepsItsWindowAtOneSize) {
+  ListDialog form;
+  ReserveListTexts(form.list, {"Short", kLongEntry});
+  form.dialog.show();
+  QApplication::processEvents();
+  const QSize opened = form.dialog.size();
+  EXPECT_GT(opened.width(), 200);
+  EXPECT_GE(form.list->width(), TextWidthNeeded(form.list));
+
+  form.list->addItems({"Short", kLongEntry});
+  QApplication::processEvents();
+  EXPECT_EQ(form.dialog.size(), opened);
+}
+
+TEST(QtWindowFitTest, AWindowThatMustGrowOnceOpenIsCentredAgainOverItsOwner) {
+  ListDialog form;
+  form.dialog.show();
+  QApplication::processEvents();
+  const int opened = form.dialog.width();
+
+  form.list->addItem(kLongEntry);
+  QApplication::processEvents();
+  ASSERT_GT(form.dialog.width(), opened);
+  const QPoint off = form.dialog.frameGeometry().center() - form.owner.frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 1);
+  EXPECT_LE(std::abs(off.y()), 1);
+}
+
+TEST(QtWindowFitTest, AFramesControlsKeepOffItsBorderAndTitleAndWhatStoodBelowMovesDown) {
+  QDialog dialog;
+  dialog.setFont(DesignFont());
+  dialog.setFixedSize(220, 120);
+  auto* frame = new QGroupBox(" Parameters ", &dialog);
+  frame->setGeometry(8, 8, 204, 60);
+  // Where a design whose title took less room puts its first row: on the title.
+  auto* field = new QLineEdit(frame);
+  field->setGeometry(8, 4, 120, 19);
+  auto* below = new QLineEdit(frame);
+  below->setGeometry(8, 30, 120, 19);
+  auto* button = new QPushButton("OK", &dialog);
+  button->setGeometry(139, 80, 73, 25);
+  dialog.show();
+  QApplication::processEvents();
+
+  EXPECT_GE(field->y(), frame->contentsRect().top()) << "below the title";
+  const int down = field->y() - 4;
+  EXPECT_GT(down, 0);
+  EXPECT_EQ(below->geometry(), QRect(8, 30 + down, 120, 19)) << "the rows move together";
+  EXPECT_EQ(frame->height(), 60 + down) << "the frame keeps its room below them";
+  EXPECT_EQ(button->geometry(), QRect(139, 80 + down, 73, 25)) << "the gap under the frame";
+  EXPECT_GE(dialog.height(), button->geometry().bottom() + 1 + 15) << "and the window's under it";
+  dialog.close();
+}
+
+TEST(QtWindowFitTest, ALabelsTextKeepsItsGapFromTheFieldBesideIt) {
+  struct Case {
+    const char* what;
+    int gap;    // between the label's text and the field, as placed
+    int moved;  // the field's move right, -1 for "to kLabelGap or more"
+  };
+  const Case cases[] = {
+      {"the field over the text", -6, -1},
+      {"the field touching the text", 0, -1},
+      {"the field short of the gap", kLabelGap - 1, -1},
+      {"the field at the gap", kLabelGap, 0},
+      {"the field well clear", 20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog dialog;
+    dialog.setFont(DesignFont());
+    auto* label = new QLabel("Replace With:", &dialog);
+    label->setGeometry(8, 8, label->sizeHint().width(), 17);
+    const int textRight = 8 + label->sizeHint().width();
+    auto* field = new QLineEdit(&dialog);
+    field->setGeometry(textRight + c.gap, 8, 120, 19);
+    dialog.setFixedSize(field->geometry().right() + 9, 40);
+    dialog.show();
+    QApplication::processEvents();
+
+    if (c.moved >= 0) {
+      EXPECT_EQ(field->x(), textRight + c.gap + c.moved);
+    } else {
+      EXPECT_GE(field->x() - textRight, kLabelGap);
+      EXPECT_GE(dialog.width(), field->geometry().right() + 1) << "the window grew to hold it";
+    }
+    dialog.close();
+  }
+}
+
+}  // namespace
+}  // namespace marquill::platform::qt
