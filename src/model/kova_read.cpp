@@ -185,18 +185,15 @@ class KovaReader {
   bool HandleRecord(std::string_view line) {
     const Tag tag = TagOf(line);
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
-    if (headerMode_ && (kind_ != KovaFileKind::Control || laterHeader_) &&
-        IsHeaderBlockPointRecord(tag)) {
+    if (headerMode_ && kind_ != KovaFileKind::Control && IsHeaderBlockPointRecord(tag)) {
       return KeepHeaderPointRecord(tag, line, value);
     }
     return PlaceRecord(tag, line, value);
   }
 
   // A points-and-chains or project file starts every point afresh at its "AC:",
-  // so a point record in the header block has no point to go to; nor has one in a
-  // later header block of a control file (files joined one after another).  It
-  // is checked as a point's record is, with the same message, and kept whole with
-  // the header.
+  // so a point record in the header block has no point to go to.  It is checked
+  // as a point's record is, with the same message, and kept whole with the header.
   bool KeepHeaderPointRecord(Tag tag, std::string_view line, std::string_view value) {
     SurveyPoint checked;
     CoordConvert_INIT_Point(checked);
@@ -207,8 +204,7 @@ class KovaReader {
     AppendLine(header_.HeaderPointLines, line);
     header_.HeaderPointLinesType = kind_ == KovaFileKind::PointsAndChains
                                        ? kKovaPointsAndChainsFilesLabel
-                                   : kind_ == KovaFileKind::Project ? kKovaProjectFilesLabel
-                                                                    : kKovaControlFilesLabel;
+                                       : kKovaProjectFilesLabel;
     return true;
   }
 
@@ -357,8 +353,9 @@ class KovaReader {
   void OpenBlock(std::string_view value) {
     if (value.starts_with("PR")) {
       // A header block after points (files joined one after another) closes the
-      // point under construction as any block opener does; its records are the
-      // header's, not the next point's.
+      // point under construction as any block opener does.  The block then stands
+      // as the first one does: in a control file its point records name the point
+      // its "AC:" opens, its other records are the header's.
       if (!headerMode_ && (pointOpened_ || (laterHeader_ && point_ != FreshPoint()))) {
         StorePoint();
         CoordConvert_INIT_Point(point_);
@@ -384,8 +381,8 @@ class KovaReader {
       if (pointOpened_ || point_ != SurveyPoint{}) StorePoint();
       CoordConvert_INIT_Point(point_);
     } else if (kind_ != KovaFileKind::Control) {
-      // A control file lets the records of its header block name its first point;
-      // the other types start every point afresh.
+      // A control file lets the records of a header block name the point that
+      // follows it; the other types start every point afresh.
       CoordConvert_INIT_Point(point_);
     }
     headerMode_ = false;
