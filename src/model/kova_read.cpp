@@ -42,15 +42,14 @@ struct KovaReaderWords {
 KovaReaderWords WordsOf(KovaFileKind kind) {
   switch (kind) {
     case KovaFileKind::Control:
-      return {kova_words::kControlTitle, "An KOVA Control File can not contain blank lines."};
+      return {kova_words::kControlTitle, kova_words::kControlBlankLine};
     case KovaFileKind::PointsAndChains:
-      return {kova_words::kPointsAndChainsTitle,
-              "An KOVA Points and Chains File can not contain blank lines."};
+      return {kova_words::kPointsAndChainsTitle, kova_words::kPointsAndChainsBlankLine};
     case KovaFileKind::Project:
       break;
   }
   // Project, edited project and calculated files alike.
-  return {kova_words::kProjectTitle, "An KOVA File can not contain blank lines."};
+  return {kova_words::kProjectTitle, kova_words::kProjectBlankLine};
 }
 
 // The records a reader tells apart, by their two letters before the colon.
@@ -277,13 +276,12 @@ class KovaReader {
       case Tag::YC:
       case Tag::ZC:
         if (kind_ == KovaFileKind::PointsAndChains)
-          return LineError("An KOVA Points and Chains File can not contain control coordinates.");
+          return LineError(kova_words::kControlCoordinates);
         return ReadCoordinate(tag, value, true);
       case Tag::XX:
       case Tag::YY:
       case Tag::ZZ:
-        if (kind_ == KovaFileKind::Control)
-          return LineError("An KOVA Control File can not contain computed coordinates.");
+        if (kind_ == KovaFileKind::Control) return LineError(kova_words::kComputedCoordinates);
         return ReadCoordinate(tag, value, false);
 
       case Tag::BG:
