@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,7 +90,7 @@ constexpr int Key(char first, char second) {
 // takes without looking at its value: not blank, and with a tag whose value the
 // reader does not check.
 bool TakenWithoutCheck(std::string_view line) {
-  if (platform::TrimEndSpaces(line).empty()) return false;
+  if (line.find_first_not_of(' ') == std::string_view::npos) return false;
   if (line.size() < 3 || line[2] != ':') return true;
   switch (Key(line[0], line[1])) {
     // clang-format off
@@ -107,16 +108,21 @@ bool TakenWithoutCheck(std::string_view line) {
 
 // Every line of carried lines is one the reader takes without a check, and none
 // ends but in CR LF (the reader takes a lone CR or LF for a line end too).  Most
-// carried lines (accuracy codes, comments) pass at a look at their tags.
+// carried lines (descriptions, accuracy codes, comments) pass at a look at their
+// tags; a point of a large file has one or two, so the line ends are found by
+// memchr rather than character by character.
 [[gnu::noinline]] bool NothingToCheck(std::string_view lines) {
-  std::size_t start = 0;
+  const char* line = lines.data();
+  const char* const end = line + lines.size();
   for (;;) {
-    const std::size_t end = lines.find_first_of("\r\n", start);
-    const std::size_t length = end == std::string_view::npos ? end : end - start;
-    if (!TakenWithoutCheck(lines.substr(start, length))) return false;
-    if (end == std::string_view::npos) return true;
-    if (lines[end] != '\r' || end + 1 == lines.size() || lines[end + 1] != '\n') return false;
-    start = end + kCrLf.size();
+    const void* cr = std::memchr(line, '\r', static_cast<std::size_t>(end - line));
+    const char* lineEnd = cr ? static_cast<const char*>(cr) : end;
+    const std::size_t length = static_cast<std::size_t>(lineEnd - line);
+    if (std::memchr(line, '\n', length) != nullptr) return false;
+    if (!TakenWithoutCheck(std::string_view(line, length))) return false;
+    if (lineEnd == end) return true;
+    if (lineEnd + 1 == end || lineEnd[1] != '\n') return false;
+    line = lineEnd + kCrLf.size();
   }
 }
 
