@@ -2,7 +2,8 @@
 // reprojection, file conversions to a points-and-chains file and to KML, the
 // command line's translation and the user-defined ASCII export's reprojection,
 // all from one control file of zone 0401 on the shipped database.  A failed
-// export followed by a retry must write the same bytes as a first try.
+// export followed by a retry must write the same bytes as a first try.  Two
+// control files joined one after another give every output all their points.
 
 #include <gtest/gtest.h>
 
