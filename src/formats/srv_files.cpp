@@ -478,7 +478,8 @@ class WordCheck {
     return true;
   }
 
-  bool Chain(const ChainRecord& chain) {
+  // `index` is the chain's place in OutputChains.
+  bool Chain(const ChainRecord& chain, std::size_t index) {
     const std::string name = ChainName(chain);
     const std::string who = "Chain '" + name + "'";
     if (HasBreak(name)) return Refuse(who, "chain name", name);
@@ -490,12 +491,25 @@ class WordCheck {
     for (std::string_view word : words_) {
       if (!IsChainWordKept(word, chain)) leftOut_.push_back(word);
     }
-    if (!leftOut_.empty()) left_.Add(LeftOutLine(who, leftOut_));
+    // A chain without a name gets one only as it is formatted: its line waits for it.
+    if (!leftOut_.empty()) chainsLeft_.push_back({index, name, LeftOutLine("", leftOut_)});
     return true;
   }
 
-  // Once the file is written: which points and chains lost which words.
-  void TellOfWordsLeftOut(const std::string& path) const {
+  // Once the file is written: which points and chains lost which words.  A chain
+  // without a name of its own is named as the file names its blocks
+  // (`blockNames`, by the chain's place in OutputChains), a line for each.
+  void TellOfWordsLeftOut(const std::string& path,
+                          const std::vector<std::vector<std::string>>& blockNames) {
+    for (const ChainWords& chain : chainsLeft_) {
+      if (!chain.name.empty()) {
+        left_.Add("Chain '" + chain.name + "'" + chain.words);
+        continue;
+      }
+      for (const std::string& name : blockNames[chain.index]) {
+        left_.Add("Chain '" + name + "'" + chain.words);
+      }
+    }
     if (left_.Empty()) return;
     platform::MsgBox("The file '" + path +
                          "' was written without these description words, which would have been "
@@ -512,9 +526,17 @@ class WordCheck {
     return false;
   }
 
+  // The words a chain lost, its list as LeftOutLine gives it after the name.
+  struct ChainWords {
+    std::size_t index;
+    std::string name;
+    std::string words;
+  };
+
   std::string scratch_;
   std::vector<std::string_view> words_;
   std::vector<std::string_view> leftOut_;
+  std::vector<ChainWords> chainsLeft_;
   formats::ChangeList left_;
 };
 
@@ -552,8 +574,9 @@ void AppendPoint(std::string& out, const SurveyPoint& point, std::string_view ou
 
 // "BEGIN", the name and the chain's words, each followed by one blank.  Words the
 // reader would not give back in their place are left out, like the point's.
-std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter) {
-  std::string name = ChainName(chain);
+// `name` gets the name the line gives the block.
+std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter, std::string& name) {
+  name = ChainName(chain);
   if (name.empty()) name = "CH" + platform::FormatInteger(chainCounter++);
   std::string line = "BEGIN " + name + " ";
   const auto add = [&line](std::string_view word) {
@@ -597,16 +620,27 @@ class ChainFormatter {
   }
 
   // Formats the chain's blocks into its ExtraLines; `written` gets the index of
-  // every point formatted into them.  The result is where the blocks begin in
-  // ExtraLines, or npos when there are none.
-  std::size_t Format(ChainRecord& chain, int& chainCounter, std::vector<std::size_t>& written) {
+  // every point formatted into them, `blockNames` the name of each block stored
+  // (the first block's alone when none is).  The result is where the blocks begin
+  // in ExtraLines, or npos when there are none.
+  std::size_t Format(ChainRecord& chain, int& chainCounter, std::vector<std::size_t>& written,
+                     std::vector<std::string>& blockNames) {
     const std::size_t before = chain.ExtraLines.size();
-    std::string block = ChainHeaderLine(chain, chainCounter);
+    std::string blockName;
+    std::string block = ChainHeaderLine(chain, chainCounter, blockName);
+    blockNames.assign(1, blockName);
     if (chain.PointListLines.empty()) {
       chain.Keep = false;
       Store(chain, block);
       return BlocksFrom(chain, before);
     }
+    bool anyStored = false;
+    const auto store = [&] {
+      if (!anyStored) blockNames.clear();
+      anyStored = true;
+      blockNames.push_back(blockName);
+      Store(chain, block);
+    };
     chain.PointListLines = ReplaceAll(std::move(chain.PointListLines), ",\r\n", kCrLf);
     const std::string list = ReplaceAll(ReplaceAll(chain.PointListLines, "PL:", ""), kCrLf, ",");
     std::vector<std::string_view> names;
@@ -627,7 +661,7 @@ class ChainFormatter {
       if (name.empty() || platform::EqualsIgnoreCase1252(name, "GAP")) {
         // The block ends here; the names after it make the next one, when there
         // are any: a trailing "GAP" adds no block and clears nothing.
-        if (inBlock > 0) Store(chain, block);
+        if (inBlock > 0) store();
         std::string rest;
         for (std::size_t r = n + 1; r < names.size(); ++r) {
           if (r > n + 1) rest += ',';
@@ -636,7 +670,7 @@ class ChainFormatter {
         chain.PointListLines = rest;
         inBlock = 0;
         if (n + 1 == names.size()) break;
-        block = ChainHeaderLine(chain, chainCounter);
+        block = ChainHeaderLine(chain, chainCounter, blockName);
         searchFrom = 0;
         continue;
       }
@@ -651,7 +685,7 @@ class ChainFormatter {
       ++inBlock;
       ++inChain;
     }
-    if (inBlock > 0) Store(chain, block);
+    if (inBlock > 0) store();
     if (inChain < 2) chain.Keep = false;
     return BlocksFrom(chain, before);
   }
@@ -748,7 +782,8 @@ std::string SRVFiles_FORMAT_Point(SurveyPoint& point, const std::string& outputU
 
 bool SRVFiles_FORMAT_Chain(ChainRecord& chain, const std::string& outputUnit, int& chainCounter) {
   std::vector<std::size_t> written;
-  ChainFormatter(outputUnit).Format(chain, chainCounter, written);
+  std::vector<std::string> names;
+  ChainFormatter(outputUnit).Format(chain, chainCounter, written, names);
   return true;
 }
 
@@ -763,8 +798,8 @@ bool SRVFiles_WRITE_File(const std::string& path) {
   for (const SurveyPoint& point : OutputPoints) {
     if (!check.Point(point)) return false;
   }
-  for (const ChainRecord& chain : OutputChains) {
-    if (!check.Chain(chain)) return false;
+  for (std::size_t c = 0; c < OutputChains.size(); ++c) {
+    if (!check.Chain(OutputChains[c], c)) return false;
   }
 
   const std::string outputUnit =
@@ -779,6 +814,7 @@ bool SRVFiles_WRITE_File(const std::string& path) {
   // Chain blocks are formatted first, so that the points they hold are no longer
   // pending when the points on their own are written.
   std::vector<std::size_t> blocksFrom(OutputChains.size(), std::string::npos);
+  std::vector<std::vector<std::string>> blockNames(OutputChains.size());
   if (!OutputChains.empty()) {
     ChainFormatter formatter(outputUnit);
     std::vector<char> keptWrote(OutputPoints.size(), 0);
@@ -786,7 +822,7 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     int chainCounter = 1;
     for (std::size_t c = 0; c < OutputChains.size(); ++c) {
       std::vector<std::size_t> written;
-      blocksFrom[c] = formatter.Format(OutputChains[c], chainCounter, written);
+      blocksFrom[c] = formatter.Format(OutputChains[c], chainCounter, written, blockNames[c]);
       if (OutputChains[c].Keep) {
         for (std::size_t k : written) keptWrote[k] = 1;
       } else {
@@ -812,7 +848,7 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     file.WriteLine(std::string_view(OutputChains[c].ExtraLines).substr(blocksFrom[c]));
   }
   if (!file.Commit()) return formats::ReportCannotWrite(path);
-  check.TellOfWordsLeftOut(path);
+  check.TellOfWordsLeftOut(path, blockNames);
   return true;
 }
 

@@ -42,6 +42,16 @@ inline constexpr const char* kConvergence = "Convergance Angle must be numeric."
 inline constexpr const char* kEllipsoidHeight = "Ellipsoid Height must be numeric.";
 inline constexpr const char* kGeoidHeight = "Geoid Height must be numeric.";
 inline constexpr const char* kScaleFactor = "Scale Factor must be numeric.";
+// Records a file type does not take at all, whatever their value.
+inline constexpr const char* kControlBlankLine =
+    "An KOVA Control File can not contain blank lines.";
+inline constexpr const char* kPointsAndChainsBlankLine =
+    "An KOVA Points and Chains File can not contain blank lines.";
+inline constexpr const char* kProjectBlankLine = "An KOVA File can not contain blank lines.";
+inline constexpr const char* kControlCoordinates =
+    "An KOVA Points and Chains File can not contain control coordinates.";
+inline constexpr const char* kComputedCoordinates =
+    "An KOVA Control File can not contain computed coordinates.";
 }  // namespace kova_words
 
 // The longest point name the readers take.

@@ -41,15 +41,14 @@ struct KovaReaderWords {
 KovaReaderWords WordsOf(KovaFileKind kind) {
   switch (kind) {
     case KovaFileKind::Control:
-      return {kova_words::kControlTitle, "An KOVA Control File can not contain blank lines."};
+      return {kova_words::kControlTitle, kova_words::kControlBlankLine};
     case KovaFileKind::PointsAndChains:
-      return {kova_words::kPointsAndChainsTitle,
-              "An KOVA Points and Chains File can not contain blank lines."};
+      return {kova_words::kPointsAndChainsTitle, kova_words::kPointsAndChainsBlankLine};
     case KovaFileKind::Project:
       break;
   }
   // Project, edited project and calculated files alike.
-  return {kova_words::kProjectTitle, "An KOVA File can not contain blank lines."};
+  return {kova_words::kProjectTitle, kova_words::kProjectBlankLine};
 }
 
 // The records a reader tells apart, by their two letters before the colon.
@@ -183,18 +182,15 @@ class KovaReader {
   bool HandleRecord(std::string_view line) {
     const Tag tag = TagOf(line);
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
-    if (headerMode_ && (kind_ != KovaFileKind::Control || laterHeader_) &&
-        IsHeaderBlockPointRecord(tag)) {
+    if (headerMode_ && kind_ != KovaFileKind::Control && IsHeaderBlockPointRecord(tag)) {
       return KeepHeaderPointRecord(tag, line, value);
     }
     return PlaceRecord(tag, line, value);
   }
 
   // A points-and-chains or project file starts every point afresh at its "AC:",
-  // so a point record in the header block has no point to go to; nor has one in a
-  // later header block of a control file (files joined one after another).  It
-  // is checked as a point's record is, with the same message, and kept whole with
-  // the header.
+  // so a point record in the header block has no point to go to.  It is checked
+  // as a point's record is, with the same message, and kept whole with the header.
   bool KeepHeaderPointRecord(Tag tag, std::string_view line, std::string_view value) {
     SurveyPoint checked;
     CoordConvert_INIT_Point(checked);
@@ -205,8 +201,7 @@ class KovaReader {
     AppendLine(header_.HeaderPointLines, line);
     header_.HeaderPointLinesType = kind_ == KovaFileKind::PointsAndChains
                                        ? kKovaPointsAndChainsFilesLabel
-                                   : kind_ == KovaFileKind::Project ? kKovaProjectFilesLabel
-                                                                    : kKovaControlFilesLabel;
+                                       : kKovaProjectFilesLabel;
     return true;
   }
 
@@ -279,13 +274,12 @@ class KovaReader {
       case Tag::YC:
       case Tag::ZC:
         if (kind_ == KovaFileKind::PointsAndChains)
-          return LineError("An KOVA Points and Chains File can not contain control coordinates.");
+          return LineError(kova_words::kControlCoordinates);
         return ReadCoordinate(tag, value, true);
       case Tag::XX:
       case Tag::YY:
       case Tag::ZZ:
-        if (kind_ == KovaFileKind::Control)
-          return LineError("An KOVA Control File can not contain computed coordinates.");
+        if (kind_ == KovaFileKind::Control) return LineError(kova_words::kComputedCoordinates);
         return ReadCoordinate(tag, value, false);
 
       case Tag::BG:
@@ -355,8 +349,9 @@ class KovaReader {
   void OpenBlock(std::string_view value) {
     if (value.starts_with("PR")) {
       // A header block after points (files joined one after another) closes the
-      // point under construction as any block opener does; its records are the
-      // header's, not the next point's.
+      // point under construction as any block opener does.  The block then stands
+      // as the first one does: in a control file its point records name the point
+      // its "AC:" opens, its other records are the header's.
       if (!headerMode_ && (pointOpened_ || (laterHeader_ && point_ != FreshPoint()))) {
         StorePoint();
         CoordConvert_INIT_Point(point_);
@@ -382,8 +377,8 @@ class KovaReader {
       if (pointOpened_ || point_ != SurveyPoint{}) StorePoint();
       CoordConvert_INIT_Point(point_);
     } else if (kind_ != KovaFileKind::Control) {
-      // A control file lets the records of its header block name its first point;
-      // the other types start every point afresh.
+      // A control file lets the records of a header block name the point that
+      // follows it; the other types start every point afresh.
       CoordConvert_INIT_Point(point_);
     }
     headerMode_ = false;

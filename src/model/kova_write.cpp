@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,64 @@ std::string FileDateTime(const platform::DateTime& when) {
          ZeroPadded(when.minute, 2) + ":" + ZeroPadded(when.second, 2);
 }
 
+// What a reader says when it refuses a record: its words, and its title where
+// that is not the file type's own.
+struct ReaderRefusal {
+  ReaderRefusal(const char* words = nullptr, const char* ownTitle = nullptr)
+      : detail(words), title(ownTitle) {}
+  const char* detail;
+  const char* title;
+};
+
+constexpr int Key(char first, char second) {
+  return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
+}
+
+// A carried line (kept whole from the file it was read from) that its reader
+// takes without looking at its value: not blank, and with a tag whose value the
+// reader does not check.
+bool TakenWithoutCheck(std::string_view line) {
+  if (line.find_first_not_of(' ') == std::string_view::npos) return false;
+  if (line.size() < 3 || line[2] != ':') return true;
+  switch (Key(line[0], line[1])) {
+    // clang-format off
+    case Key('P', 'N'): case Key('L', 'T'): case Key('L', 'G'): case Key('C', 'A'):
+    case Key('S', 'X'): case Key('S', 'Y'): case Key('S', 'Z'):
+    case Key('H', 'E'): case Key('H', 'G'): case Key('S', 'F'):
+    case Key('X', 'C'): case Key('Y', 'C'): case Key('Z', 'C'):
+    case Key('X', 'X'): case Key('Y', 'Y'): case Key('Z', 'Z'):
+      return false;
+    // clang-format on
+    default:
+      return true;
+  }
+}
+
+// Every line of carried lines is one the reader takes without a check, and none
+// ends but in CR LF (the reader takes a lone CR or LF for a line end too).  Most
+// carried lines (descriptions, accuracy codes, comments) pass at a look at their
+// tags; a point of a large file has one or two, so the line ends are found by
+// memchr rather than character by character.
+[[gnu::noinline]] bool NothingToCheck(std::string_view lines) {
+  const char* line = lines.data();
+  const char* const end = line + lines.size();
+  for (;;) {
+    const void* cr = std::memchr(line, '\r', static_cast<std::size_t>(end - line));
+    const char* lineEnd = cr ? static_cast<const char*>(cr) : end;
+    const std::size_t length = static_cast<std::size_t>(lineEnd - line);
+    if (std::memchr(line, '\n', length) != nullptr) return false;
+    if (!TakenWithoutCheck(std::string_view(line, length))) return false;
+    if (lineEnd == end) return true;
+    if (lineEnd + 1 == end || lineEnd[1] != '\n') return false;
+    line = lineEnd + kCrLf.size();
+  }
+}
+
+// Carried lines that go out without a closer look: none, or only plain ones.
+bool CarriedLinesPlain(std::string_view lines) {
+  return lines.empty() || NothingToCheck(lines);
+}
+
 // Which records that carry conversion results go out.
 struct OutputFlags {
   bool latLong = true;
@@ -88,6 +147,7 @@ class KovaWriter {
     ChooseOutputFlags();
     ChooseFileUnit();
     TellOfAngleFormat();
+    if (!CheckHeader()) return false;
     if (!file_.Open()) return CannotWrite();
     const platform::DateTime now = platform::CurrentClock().Now();
 
@@ -103,7 +163,9 @@ class KovaWriter {
       WritePoint(point);
       if (lines_.size() >= kLinesBlockSize) PassLinesOn();
     }
-    if (kind_ != KovaFileKind::Control && !OutputChains.empty()) WriteChainList(now);
+    if (kind_ != KovaFileKind::Control && !OutputChains.empty() && !WriteChainList(now)) {
+      return false;
+    }
 
     PassLinesOn();
     if (!file_.Commit()) return CannotWrite();
@@ -164,31 +226,31 @@ class KovaWriter {
   // words name it, and the file is given up.
   [[gnu::noinline, gnu::cold]] bool CheckPoint(const SurveyPoint& point) const {
     const std::size_t k = static_cast<std::size_t>(&point - OutputPoints.data());
-    if (point.Name.size() > kKovaNameWidth) return Refuse(k, kova_words::kNameTooLong);
-    const char* detail = ValueTheReaderRefuses(point);
-    if (detail == nullptr) return true;
-    const bool knownElevation = detail == kova_words::kElevation &&
-                                kind_ == KovaFileKind::Project && point.VerticalControl;
-    return Refuse(k, detail, knownElevation ? kova_words::kProjectKnownElevationTitle : nullptr);
+    const std::string where = "Error in point " + Ordinal(k) + " '" + point.Name + "'.";
+    if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
+    const ReaderRefusal refusal = ValueTheReaderRefuses(point);
+    if (refusal.detail == nullptr) return true;
+    return Refuse(where, refusal.detail, refusal.title);
   }
 
   // A few comparisons that pass for every point a survey gives, NoValue included
-  // (NaN fails them): its reader takes back every record it makes.
+  // (NaN fails them), and a look at the tags of its carried lines: its reader
+  // takes back every record it makes.
   static bool TakenBack(const SurveyPoint& point) {
     const auto length = [](double value) { return std::fabs(value) <= kPlainLengthBound; };
     const auto single = [](float value) { return std::fabs(value) <= kPlainSingleBound; };
     const auto angle = [](double value) { return std::fabs(value) <= kPlainAngleBound; };
-    return point.Name.size() <= kKovaNameWidth && length(point.Northing) &&
-           length(point.Easting) && length(point.Elevation) && length(point.EllipsoidHeight) &&
-           length(point.GeoidHeight) && length(point.ScaleFactor) &&
-           single(point.NorthingError) && single(point.EastingError) &&
+    return point.Name.size() <= kKovaNameWidth && length(point.Northing) && length(point.Easting) &&
+           length(point.Elevation) && length(point.EllipsoidHeight) && length(point.GeoidHeight) &&
+           length(point.ScaleFactor) && single(point.NorthingError) && single(point.EastingError) &&
            single(point.HeightError) && angle(point.Latitude) && angle(point.Longitude) &&
-           angle(point.ConvergenceAngle);
+           angle(point.ConvergenceAngle) && CarriedLinesPlain(point.DescriptionLines) &&
+           CarriedLinesPlain(point.ExtraLines);
   }
 
   // The reader's words for the first record of the point it would refuse, as the
   // point's records are written; nothing when it takes them all.
-  [[gnu::noinline, gnu::cold]] const char* ValueTheReaderRefuses(const SurveyPoint& point) const {
+  [[gnu::noinline, gnu::cold]] ReaderRefusal ValueTheReaderRefuses(const SurveyPoint& point) const {
     const auto length = [this](double value, const std::string& units, int decimals) {
       return platform::ParseNumber(platform::FormatFixed(InFileUnit(value, units), decimals))
           .has_value();
@@ -212,7 +274,11 @@ class KovaWriter {
       if (!length(point.Northing, point.HorizontalUnits, 4)) return kova_words::kNorthing;
       if (!length(point.Easting, point.HorizontalUnits, 4)) return kova_words::kEasting;
     }
-    if (!optional(point.Elevation, point.VerticalUnits, 4)) return kova_words::kElevation;
+    if (!optional(point.Elevation, point.VerticalUnits, 4)) {
+      // The project reader titles a known elevation's refusal on its own.
+      const bool known = kind_ == KovaFileKind::Project && point.VerticalControl;
+      return {kova_words::kElevation, known ? kova_words::kProjectKnownElevationTitle : nullptr};
+    }
     if (flags_.latLong) {
       if (!angle(Angles_CONVERT_Direction(point.Latitude, point.LatitudeDirection, "N"), 5))
         return kova_words::kLatitude;
@@ -221,28 +287,152 @@ class KovaWriter {
     }
     if (!optional(point.EllipsoidHeight, point.VerticalUnits, 3))
       return kova_words::kEllipsoidHeight;
+    if (const ReaderRefusal refusal = CarriedLinesRefusal(point.DescriptionLines); refusal.detail)
+      return refusal;
     if (!optional(point.GeoidHeight, point.VerticalUnits, 3)) return kova_words::kGeoidHeight;
     if (flags_.scaleFactor && !IsNoValue(point.ScaleFactor) &&
         !platform::ParseNumber(platform::FormatFixed(point.ScaleFactor, 8))) {
       return kova_words::kScaleFactor;
     }
     if (flags_.convergence && !angle(point.ConvergenceAngle, 1)) return kova_words::kConvergence;
+    if (const ReaderRefusal refusal = CarriedLinesRefusal(point.ExtraLines); refusal.detail)
+      return refusal;
     if (!single(point.NorthingError, point.HorizontalUnits)) return kova_words::kNorthingError;
     if (!single(point.EastingError, point.HorizontalUnits)) return kova_words::kEastingError;
     if (!single(point.HeightError, point.VerticalUnits)) return kova_words::kElevationError;
     return nullptr;
   }
 
-  // The reader's message, with the point in place of the line it would stand on.
-  bool Refuse(std::size_t index, const char* detail, const char* title = nullptr) const {
+  // Carried lines of the header are checked once, before the file is opened.  The
+  // header's blank lines are left out rather than refused (KeptHeaderLines).
+  [[gnu::noinline, gnu::cold]] bool CheckHeader() const {
+    ReaderRefusal refusal = CarriedLinesRefusal(OutputHeader.ProjectLine);
+    std::string_view lines = OutputHeader.HeaderLines;
+    while (refusal.detail == nullptr && !lines.empty()) {
+      const std::size_t end = lines.find(kCrLf);
+      const std::string_view line = lines.substr(0, end);
+      if (!platform::TrimEndSpaces(line).empty()) refusal = CarriedLinesRefusal(line);
+      if (end == std::string_view::npos) break;
+      lines.remove_prefix(end + kCrLf.size());
+    }
+    if (refusal.detail == nullptr && TakesHeaderPointLines())
+      refusal = CarriedLinesRefusal(OutputHeader.HeaderPointLines);
+    if (refusal.detail == nullptr) return true;
+    return Refuse("Error in the header.", refusal.detail, refusal.title);
+  }
+
+  // A chain's carried lines, the point list as it is laid out.
+  static bool ChainTakenBack(const ChainRecord& chain, std::string_view pointList) {
+    return CarriedLinesPlain(chain.DescriptionLines) && CarriedLinesPlain(pointList) &&
+           CarriedLinesPlain(chain.ChainNumberLines) && CarriedLinesPlain(chain.ExtraLines);
+  }
+
+  // In the order the chain's lines are written.
+  [[gnu::noinline, gnu::cold]] bool CheckChain(const ChainRecord& chain,
+                                               std::string_view pointList) const {
+    for (const std::string_view lines :
+         {std::string_view(chain.DescriptionLines), pointList,
+          std::string_view(chain.ChainNumberLines), std::string_view(chain.ExtraLines)}) {
+      const ReaderRefusal refusal = CarriedLinesRefusal(lines);
+      if (refusal.detail == nullptr) continue;
+      const std::size_t k = static_cast<std::size_t>(&chain - OutputChains.data());
+      return Refuse("Error in chain " + Ordinal(k) + " '" + chain.ChainName + "'.", refusal.detail,
+                    refusal.title);
+    }
+    return true;
+  }
+
+  // The reader's words for the first of the carried lines it would refuse, as
+  // they are written (a CR LF after them); nothing when it takes them all.
+  [[gnu::noinline, gnu::cold]] ReaderRefusal CarriedLinesRefusal(std::string_view lines) const {
+    if (lines.empty()) return {};
+    std::string written(lines);
+    written += kCrLf;
+    platform::LineCursor cursor(written);
+    std::string_view line;
+    while (cursor.Next(line)) {
+      const ReaderRefusal refusal = RecordRefusal(platform::TrimEndSpaces(line));
+      if (refusal.detail != nullptr) return refusal;
+    }
+    return {};
+  }
+
+  // One line as the reader checks it, blanks at its end removed.
+  ReaderRefusal RecordRefusal(std::string_view line) const {
+    if (line.empty()) {
+      return kind_ == KovaFileKind::Control           ? kova_words::kControlBlankLine
+             : kind_ == KovaFileKind::PointsAndChains ? kova_words::kPointsAndChainsBlankLine
+                                                      : kova_words::kProjectBlankLine;
+    }
+    if (line.size() < 3 || line[2] != ':') return {};
+    const std::string_view value = line.substr(3);
+    const auto number = [value](const char* detail) -> ReaderRefusal {
+      return platform::ParseNumber(value) ? nullptr : detail;
+    };
+    const auto single = [value](const char* detail) -> ReaderRefusal {
+      const std::optional<double> read = platform::ParseNumber(value);
+      return read && std::fabs(*read) <= FLT_MAX ? nullptr : detail;
+    };
+    const auto angle = [value](const char* detail) -> ReaderRefusal {
+      return ReadPlainPackedDMS(value) || platform::ParseNumber(value) ? nullptr : detail;
+    };
+    const bool control = kind_ == KovaFileKind::Control;
+    const bool pointsAndChains = kind_ == KovaFileKind::PointsAndChains;
+    switch (Key(line[0], line[1])) {
+      case Key('P', 'N'):
+        return value.size() > kKovaNameWidth ? kova_words::kNameTooLong : nullptr;
+      case Key('L', 'T'):
+        return angle(kova_words::kLatitude);
+      case Key('L', 'G'):
+        return angle(kova_words::kLongitude);
+      case Key('C', 'A'):
+        return angle(kova_words::kConvergence);
+      case Key('S', 'X'):
+        return single(kova_words::kEastingError);
+      case Key('S', 'Y'):
+        return single(kova_words::kNorthingError);
+      case Key('S', 'Z'):
+        return single(kova_words::kElevationError);
+      case Key('H', 'E'):
+        return number(kova_words::kEllipsoidHeight);
+      case Key('H', 'G'):
+        return number(kova_words::kGeoidHeight);
+      case Key('S', 'F'):
+        return number(kova_words::kScaleFactor);
+      case Key('X', 'C'):
+        return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kEasting);
+      case Key('Y', 'C'):
+        return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kNorthing);
+      case Key('Z', 'C'):
+        if (pointsAndChains) return kova_words::kControlCoordinates;
+        if (platform::ParseNumber(value)) return {};
+        return {kova_words::kElevation,
+                kind_ == KovaFileKind::Project ? kova_words::kProjectKnownElevationTitle : nullptr};
+      case Key('X', 'X'):
+        return control ? kova_words::kComputedCoordinates : number(kova_words::kEasting);
+      case Key('Y', 'Y'):
+        return control ? kova_words::kComputedCoordinates : number(kova_words::kNorthing);
+      case Key('Z', 'Z'):
+        return control ? kova_words::kComputedCoordinates : number(kova_words::kElevation);
+      default:
+        return {};
+    }
+  }
+
+  static std::string Ordinal(std::size_t index) {
+    return platform::FormatInteger(static_cast<std::int64_t>(index) + 1);
+  }
+
+  // The reader's message, with the point, chain or header in place of the line it
+  // would stand on.
+  bool Refuse(std::string_view where, const char* detail, const char* title = nullptr) const {
     const char* fileTitle = kind_ == KovaFileKind::Control ? kova_words::kControlTitle
                             : kind_ == KovaFileKind::PointsAndChains
                                 ? kova_words::kPointsAndChainsTitle
                                 : kova_words::kProjectTitle;
     std::string text = std::string(fileTitle) + " '" + path_ + "'.";
     text += kCrLf;
-    text += "Error in point " + platform::FormatInteger(static_cast<std::int64_t>(index) + 1) +
-            " '" + OutputPoints[index].Name + "'.";
+    text += where;
     text += kCrLf;
     text += detail;
     platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title ? title : fileTitle);
@@ -434,14 +624,21 @@ class KovaWriter {
     lines_ += kCrLf;
   }
 
-  void WriteChainList(const platform::DateTime& now) {
+  // False when a chain holds a line its reader would refuse.
+  bool WriteChainList(const platform::DateTime& now) {
     Record("BG:", "BEGIN CHAIN LIST");
+    std::string pointList;
     for (const ChainRecord& chain : OutputChains) {
+      pointList.clear();
+      if (!chain.PointListLines.empty()) pointList = KOVAFiles_WRAP_PointList(chain.PointListLines);
+      if (!ChainTakenBack(chain, pointList)) [[unlikely]] {
+        if (!CheckChain(chain, pointList)) return false;
+      }
       Record("AC:", "CH");
       TextRecord("FE:", chain.FeatureCode);
       KeptLines(chain.DescriptionLines);
       TextRecord("FG:", chain.FigureCode);
-      if (!chain.PointListLines.empty()) KeptLines(KOVAFiles_WRAP_PointList(chain.PointListLines));
+      KeptLines(pointList);
       KeptLines(chain.ChainNumberLines);
       KeptLines(chain.ExtraLines);
       TextRecord("GR:", chain.Group);
@@ -449,6 +646,7 @@ class KovaWriter {
     }
     Record("EG:", "END CHAIN LIST");
     Record("CP:", FileDateTime(now));
+    return true;
   }
 
   const KovaFileKind kind_;

@@ -86,8 +86,7 @@ struct FileHeader {
   std::string ProjectLine;  // the whole "PR:" line
   std::string HeaderLines;  // the other kept header lines, whole, joined by CR LF
   // Point records that stood in the header block of a points-and-chains or project
-  // file, or in a later header block of a control file, whole, joined by CR LF, and
-  // the type label of that file.  Only a file of
+  // file, whole, joined by CR LF, and the type label of that file.  Only a file of
   // the same type takes them back into its header: in another type they would name
   // the first point or be refused.
   std::string HeaderPointLines;

@@ -12,6 +12,7 @@
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
 #include "platform/scripted_messages.h"
+#include "platform/text_files.h"
 #include "support/test_support.h"
 
 namespace marquill {
@@ -104,6 +105,33 @@ TEST_F(ExchangeRoundTripTest, PointsAndChainsThroughSrvAndWsiComeBack) {
       EXPECT_EQ(InputChains[c].DescriptionLines, chains[c].DescriptionLines);
       EXPECT_EQ(InputChains[c].PointListLines, chains[c].PointListLines);
     }
+  }
+}
+
+// A summary index file keeps the lines of a point it does not know, and they go
+// into a KOVA file as they are: one its reader would refuse refuses the file.
+TEST_F(ExchangeRoundTripTest, SummaryIndexLinesAKovaReaderWouldRefuseAreNotWritten) {
+  const struct {
+    Writer write;
+    const char* name;
+    const char* title;
+  } cases[] = {
+      {KOVAFiles_WRITE_ControlFile, "OUT.CTL", "Invalid KOVA Control File"},
+      {KOVAFiles_WRITE_PointsAndChainsFile, "OUT.PAC", "Invalid KOVA Points and Chains File"},
+      {KOVAFiles_WRITE_ProjectFile, "OUT.PRJ", "Invalid KOVA File"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.Clear();
+    const std::string output = folder.File(c.name);
+    EXPECT_FALSE(
+        Convert(WSIFiles_READ_File, test::TestDataPath("formats/CARRIED.WSI"), c.write, output));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].title, c.title);
+    EXPECT_EQ(messages.Shown()[0].text, std::string(c.title) + " '" + output +
+                                            "'.\r\nError in point 2 '101'.\r\n"
+                                            "Northing Error Estimate must be numeric.");
+    EXPECT_FALSE(platform::FileExists(output));
   }
 }
 

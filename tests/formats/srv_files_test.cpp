@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -479,6 +480,76 @@ TEST_F(SrvFilesTest, ChainDescriptionWordsAndLongListsOfPointsLeftOut) {
   EXPECT_EQ(InputChains[1].FeatureCode, "");
   ASSERT_EQ(InputPoints.size(), 25u);
   EXPECT_EQ(InputPoints[24].DescriptionLines, "PD:PIN FT");
+}
+
+// A chain without a name is named in the notice as the file names it: "CH" and
+// the counter, block by block.
+TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
+  struct Case {
+    const char* what;
+    std::vector<ChainRecord> chains;
+    std::vector<std::string> listed;  // the lines of the notice
+  };
+  // Without a feature code every description word would be read as the code.
+  const auto unnamed = [](const std::string& list, const std::string& description) {
+    ChainRecord chain = Chain("", list);
+    chain.DescriptionLines = description;
+    return chain;
+  };
+  const auto named = [&unnamed](const std::string& name, const std::string& list,
+                                const std::string& description) {
+    ChainRecord chain = unnamed(list, description);
+    chain.ChainName = name;
+    return chain;
+  };
+  const auto figure = [&unnamed](const std::string& code, const std::string& list,
+                                 const std::string& description) {
+    ChainRecord chain = unnamed(list, description);
+    chain.FigureCode = code;
+    return chain;
+  };
+  const Case cases[] = {
+      {"two chains",
+       {unnamed("PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")},
+       {"Chain 'CH1': 'CURB'", "Chain 'CH2': 'LIP'"}},
+      {"a gap makes two blocks of two names",
+       {unnamed("PL:A,B,GAP,C,D", "CD:CURB")},
+       {"Chain 'CH1': 'CURB'", "Chain 'CH2': 'CURB'"}},
+      {"a named chain takes no number",
+       {unnamed("PL:A,B", ""), named("L", "PL:C,D", "CD:LIP"), unnamed("PL:A,C", "CD:X")},
+       {"Chain 'L': 'LIP'", "Chain 'CH2': 'X'"}},
+      {"a chain too short to keep takes its number all the same",
+       {unnamed("PL:A", ""), unnamed("PL:B,C", "CD:CURB")},
+       {"Chain 'CH2': 'CURB'"}},
+      {"a figure code names the chain",
+       {figure("FIG", "PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")},
+       {"Chain 'FIG': 'CURB'", "Chain 'CH1': 'LIP'"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputPoints = {Point("A", 1, 1, 1), Point("B", 2, 2, 2), Point("C", 3, 3, 3),
+                    Point("D", 4, 4, 4)};
+    OutputChains = test.chains;
+    const std::vector<std::string> records = Records();
+    std::string listed;
+    for (const std::string& line : test.listed) {
+      listed += "\r\n" + line;
+      // The file's own name for the block.
+      const std::string name = line.substr(7, line.find("':") - 7);
+      EXPECT_NE(std::find(records.begin(), records.end(), "BEGIN " + name + " "), records.end())
+          << name;
+    }
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].title, "Description Words Left Out");
+    EXPECT_EQ(messages.Shown()[0].text,
+              "The file '" + folder.File("OUT.SRV") +
+                  "' was written without these description words, which would have been read "
+                  "back as something else:" +
+                  listed);
+  }
 }
 
 TEST_F(SrvFilesTest, WhatIsWrittenReadsBack) {

@@ -240,8 +240,9 @@ TEST_F(KovaReadTest, PointRecordsOfTheHeaderBlockNameTheFirstPointOfAControlFile
 }
 
 TEST_F(KovaReadTest, AHeaderBlockAfterPointsClosesThePointBeforeIt) {
-  // Files joined one after another: every later header block keeps its records in
-  // the header and loses no point before it.
+  // Files joined one after another: every later header block loses no point before
+  // it, and stands as the first block does: in a control file its point records
+  // name the point that follows it, its other records go to the header.
   struct Case {
     ReadFn read;
     std::vector<std::string> lines;
@@ -261,11 +262,28 @@ TEST_F(KovaReadTest, AHeaderBlockAfterPointsClosesThePointBeforeIt) {
        ""},
       {KOVAFiles_READ_ControlFile,
        {"AC:PR", "PN:A", "AC:OS", "YC:1", "AC:PR", "PN:B", "XC:7", "AC:OS", "YC:2"},
-       {"A", ""},
+       {"A", "B"},
        {1, 2},
+       {NoValue, 7},
+       "",
+       ""},
+      {KOVAFiles_READ_ControlFile,
+       {"AC:PR", "AC:OS", "PN:1", "YC:10", "XC:5", "AC:PR", "CM:second", "PN:2", "YC:20", "XC:7",
+        "ZC:3", "AC:OS", "FE:CP", "AC:OS", "PN:3"},
+       {"1", "2", "3"},
+       {10, 20, NoValue},
+       {5, 7, NoValue},
+       "CM:second",
+       ""},
+      // A later header block that ends the file names a last point as a file of a
+      // header block alone does.
+      {KOVAFiles_READ_ControlFile,
+       {"AC:PR", "AC:OS", "PN:1", "AC:PR", "PN:2", "YC:20"},
+       {"1", "2"},
+       {NoValue, 20},
        {NoValue, NoValue},
        "",
-       "PN:B\r\nXC:7"},
+       ""},
       {KOVAFiles_READ_ControlFile,
        {"AC:PR", "AC:OS", "PN:1", "AC:PR", "CM:nothing after"},
        {"1"},

@@ -672,6 +672,164 @@ TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWr
   }
 }
 
+// Lines carried whole from another file (a summary index file's "SY:abc") go out
+// as they are, so each writer checks them as its reader would check them in the
+// file, and refuses, with the reader's words, what the reader would refuse.
+TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
+  enum class Carrier { PointExtra, PointDescription, ChainExtra, ChainNumbers, Header, Project };
+  struct Case {
+    const FileType* type;
+    Carrier carrier;
+    const char* lines;
+    const char* title;  // empty: the file is written with the lines in it
+    const char* detail;
+  };
+  const char* control = "Invalid KOVA Control File";
+  const char* pac = "Invalid KOVA Points and Chains File";
+  const char* project = "Invalid KOVA File";
+  const Case cases[] = {
+      {&kControl, Carrier::PointExtra, "AH:A\r\nSY:abc", control,
+       "Northing Error Estimate must be numeric."},
+      {&kControl, Carrier::PointExtra, "SY:", control, "Northing Error Estimate must be numeric."},
+      {&kPointsAndChains, Carrier::PointExtra, "SX:1e39", pac,
+       "Easting Error Estimate must be numeric."},
+      {&kProject, Carrier::PointExtra, "SZ:-", project,
+       "Elevation Error Estimate must be numeric."},
+      {&kControl, Carrier::PointExtra, "XX:5", control,
+       "An KOVA Control File can not contain computed coordinates."},
+      {&kPointsAndChains, Carrier::PointExtra, "ZC:5", pac,
+       "An KOVA Points and Chains File can not contain control coordinates."},
+      {&kProject, Carrier::PointExtra, "ZC:high", "Invalid File",
+       "Elevation Coordinate must be numeric."},
+      {&kProject, Carrier::PointExtra, "ZZ:high", project, "Elevation Coordinate must be numeric."},
+      {&kControl, Carrier::PointExtra, "YC:1,5", control, "Northing Coordinate must be numeric."},
+      {&kPointsAndChains, Carrier::PointExtra, "XX:east", pac,
+       "Easting Coordinate must be numeric."},
+      {&kControl, Carrier::PointExtra, "PN:LONGNAME9", control,
+       "Point Name can not exceeed 8 characters."},
+      {&kControl, Carrier::PointExtra, "HE:abc", control, "Ellipsoid Height must be numeric."},
+      {&kControl, Carrier::PointExtra, "HG:abc", control, "Geoid Height must be numeric."},
+      {&kControl, Carrier::PointExtra, "SF:abc", control, "Scale Factor must be numeric."},
+      {&kControl, Carrier::PointExtra, "CA:abc", control, "Convergance Angle must be numeric."},
+      {&kPointsAndChains, Carrier::PointDescription, "PD:PIN\r\nLT:north", pac,
+       "Latitude must be numeric."},
+      // The first line the reader would refuse, as the lines are written: the
+      // description comes before the other carried lines.
+      {&kControl, Carrier::PointDescription, "PD:PIN\r\nLG:west", control,
+       "Longitude must be numeric."},
+      // The reader takes any line end: a lone LF or CR starts a line of its own.
+      {&kPointsAndChains, Carrier::PointExtra, "CM:one\nHE:x", pac,
+       "Ellipsoid Height must be numeric."},
+      {&kControl, Carrier::PointExtra, "CM:one\rSY:x", control,
+       "Northing Error Estimate must be numeric."},
+      {&kControl, Carrier::PointExtra, "CM:one\r\n   \r\nCM:two", control,
+       "An KOVA Control File can not contain blank lines."},
+      {&kPointsAndChains, Carrier::PointExtra, "CM:one\r\n", pac,
+       "An KOVA Points and Chains File can not contain blank lines."},
+      {&kProject, Carrier::PointExtra, "CM:one\n\r\n", project,
+       "An KOVA File can not contain blank lines."},
+      {&kPointsAndChains, Carrier::ChainExtra, "XY:1\r\nSF:x", pac,
+       "Scale Factor must be numeric."},
+      {&kProject, Carrier::ChainNumbers, "CH:1\r\nCA:bad", project,
+       "Convergance Angle must be numeric."},
+      {&kControl, Carrier::Header, "OB:SMITH\r\nHG:abc", control, "Geoid Height must be numeric."},
+      {&kProject, Carrier::Project, "PR:JOB\rSX:y", project,
+       "Easting Error Estimate must be numeric."},
+
+      // What the reader takes goes out as it is.
+      {&kControl, Carrier::PointExtra, "SY:0.5", "", ""},
+      {&kControl, Carrier::PointExtra, "AH:A\r\nAV:2\r\nsy:abc\r\nSY\r\nCM:SY:abc   ", "", ""},
+      {&kProject, Carrier::PointExtra, "ZC:12\r\nXX:1\r\nLT:45.3000\r\nPN:12345678", "", ""},
+      {&kPointsAndChains, Carrier::PointDescription, "PD:12\r\nPD:SY:abc", "", ""},
+      {&kPointsAndChains, Carrier::ChainExtra, "XY:1", "", ""},
+      {&kProject, Carrier::ChainNumbers, "CH:1\r\nCH:abc", "", ""},
+      // A control file has no chain list: its chains' lines go nowhere.
+      {&kControl, Carrier::ChainExtra, "SF:x", "", ""},
+      // Blank header lines are left out, not refused.
+      {&kPointsAndChains, Carrier::Header, "OB:SMITH\r\n\r\nWE:CLEAR", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type->extension) + ": " + c.lines);
+    ResetTranslationBuffer();
+    script.Clear();
+    OnePlanePoint("Meters");
+    OutputPoints.push_back(OutputPoints[0]);
+    SurveyPoint& carrier = OutputPoints[1];
+    carrier.Name = "B";
+    ChainRecord chain;
+    chain.ChainName = "EDGE";
+    chain.PointListLines = "PL:1,B";
+    std::string where = "Error in point 2 'B'.";
+    switch (c.carrier) {
+      case Carrier::PointExtra:
+        carrier.ExtraLines = c.lines;
+        break;
+      case Carrier::PointDescription:
+        carrier.DescriptionLines = c.lines;
+        // Refused too, but written after the description.
+        if (*c.title != '\0') carrier.ExtraLines = "SY:abc";
+        break;
+      case Carrier::ChainExtra:
+        chain.ExtraLines = c.lines;
+        where = "Error in chain 2 'EDGE'.";
+        break;
+      case Carrier::ChainNumbers:
+        chain.ChainNumberLines = c.lines;
+        where = "Error in chain 2 'EDGE'.";
+        break;
+      case Carrier::Header:
+        OutputHeader.HeaderLines = c.lines;
+        where = "Error in the header.";
+        break;
+      case Carrier::Project:
+        OutputHeader.ProjectLine = c.lines;
+        where = "Error in the header.";
+        break;
+    }
+    OutputChains = {ChainRecord{}, chain};
+    OutputChains[0].PointListLines = "PL:1";
+    const std::string path = folder.File(std::string("OUT.") + c.type->extension);
+    test::WriteBytes(path, "old\r\n");
+
+    if (*c.title == '\0') {
+      ASSERT_TRUE(c.type->write(path));
+      EXPECT_TRUE(script.Shown().empty());
+      const std::string written = test::ReadBytes(path);
+      if (c.carrier != Carrier::Header &&
+          !(c.carrier == Carrier::ChainExtra && c.type == &kControl)) {
+        EXPECT_NE(written.find(std::string("\r\n") + c.lines + "\r\n"), std::string::npos);
+      }
+      ClearInputSide();
+      ASSERT_TRUE(c.type->read(path));
+      EXPECT_EQ(InputPoints.size(), 2u);
+      EXPECT_TRUE(script.Shown().empty());
+      continue;
+    }
+    EXPECT_FALSE(c.type->write(path));
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].title, c.title);
+    const std::string fileTitle = c.type == &kControl           ? control
+                                  : c.type == &kPointsAndChains ? pac
+                                                                : project;
+    EXPECT_EQ(script.Shown()[0].text,
+              fileTitle + " '" + path + "'.\r\n" + where + "\r\n" + c.detail);
+    EXPECT_EQ(script.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+
+    // The reader refuses the same lines in a point of its file with the same words.
+    script.Clear();
+    const std::string opener = c.type == &kPointsAndChains ? "AC:PD" : "AC:OS";
+    const std::string in = folder.File(std::string("IN.") + c.type->extension);
+    test::WriteBytes(in, "AC:PR\r\n" + opener + "\r\nPN:1\r\n" + c.lines + "\r\n");
+    ClearInputSide();
+    EXPECT_FALSE(c.type->read(in));
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].title, c.title);
+    EXPECT_TRUE(script.Shown()[0].text.ends_with(std::string("\r\n") + c.detail))
+        << script.Shown()[0].text;
+  }
+}
+
 TEST(KovaWrapPointListTest, LongListsBreakAfterACommaWithinEightyCharacters) {
   const std::string eighty = "PL:" + std::string(76, '1') + ",";  // 80 characters
   struct Case {

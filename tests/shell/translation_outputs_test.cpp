@@ -2,17 +2,23 @@
 // reprojection, file conversions to a points-and-chains file and to KML, the
 // command line's translation and the user-defined ASCII export's reprojection,
 // all from one control file of zone 0401 on the shipped database.  A failed
-// export followed by a retry must write the same bytes as a first try.
+// export followed by a retry must write the same bytes as a first try.  Two
+// control files joined one after another give every output all their points.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "flex/flex_export.h"
+#include "flex/flex_import.h"
 #include "formats/kml_document.h"
 #include "formats/kml_placemarks.h"
+#include "formats/srv_files.h"
+#include "formats/wsi_files.h"
 #include "geodesy/pipeline.h"
 #include "model/angles.h"
 #include "model/conversion_settings.h"
@@ -226,6 +232,128 @@ TEST_F(TranslationOutputsTest, ARetryAfterAFailedExportWritesTheSameBytes) {
     EXPECT_TRUE(OutputPoints[0].IsGeographic) << "the converted points kept";
     EXPECT_TRUE(ConversionSettings.ConversionPoints.empty()) << "no copy left behind";
   }
+}
+
+// A point as an output gives it back: its name and plane coordinates.
+struct PointBack {
+  std::string name;
+  double northing;
+  double easting;
+};
+
+std::vector<PointBack> PointsBack(const std::vector<SurveyPoint>& points) {
+  std::vector<PointBack> back;
+  for (const SurveyPoint& p : points) back.push_back({p.Name, p.Northing, p.Easting});
+  return back;
+}
+
+// A file reader of the input side, then the points it read.
+std::function<std::vector<PointBack>(const std::string&)> ReadBackWith(
+    bool (*read)(const std::string&)) {
+  return [read](const std::string& path) {
+    ClearInputSide();
+    if (!read(path)) return std::vector<PointBack>{};
+    return PointsBack(InputPoints);
+  };
+}
+
+// The text between `open` and `close` after `from`; empty when there is none.
+std::string_view Between(std::string_view text, std::string_view open, std::string_view close,
+                         std::size_t from = 0) {
+  const std::size_t start = text.find(open, from);
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = text.find(close, start + open.size());
+  if (end == std::string_view::npos) return {};
+  return text.substr(start + open.size(), end - start - open.size());
+}
+
+// The placemarks of a KML file: each one's name and the plane coordinates it
+// carries among its data.
+std::vector<PointBack> KmlPlacemarks(const std::string& path) {
+  const std::string text = test::ReadBytes(path);
+  std::vector<PointBack> back;
+  for (std::size_t at = text.find("<Placemark>"); at != std::string::npos;
+       at = text.find("<Placemark>", at + 1)) {
+    const std::string_view placemark = Between(text, "<Placemark>", "</Placemark>", at);
+    const auto number = [&placemark](std::string_view tag) {
+      const std::size_t data = placemark.find("<Data name=\"" + std::string(tag) + "\">");
+      if (data == std::string_view::npos) return NoValue;
+      return std::stod(std::string(Between(placemark, "<value>", "</value>", data)));
+    };
+    back.push_back(
+        {std::string(Between(placemark, "<name>", "</name>")), number("YY:"), number("XX:")});
+  }
+  return back;
+}
+
+// Name, northing and easting of every point, in the control file's own frame.
+flex::ExportLayout PlaneLayout() {
+  flex::ExportLayout l;
+  l.CoordinateType = "Plane";
+  l.CoordinateSystem = "SPC83";
+  l.Zone = "0401";
+  l.HorizontalDatum = "NAD 83";
+  l.HorizontalUnits = "U.S. Survey Feet";
+  l.VerticalDatum = "NAVD 88";
+  l.VerticalUnits = "U.S. Survey Feet";
+  l.Delimiter = "Comma";
+  l.Columns = {{"Point ID", "1", ""}, {"Northing", "2", "4"}, {"Easting", "3", "4"}};
+  return l;
+}
+
+std::vector<PointBack> FlexPoints(const std::string& path) {
+  flex::ImportLayout l;
+  l.Delimiter = "Comma";
+  l.Kinds = {"Point ID", "Northing", "Easting"};
+  l.HorizontalUnits = l.VerticalUnits = "U.S. Survey Feet";
+  flex::ImportResult result;
+  if (!flex::ReadFlexFile(path, l, result)) return {};
+  return PointsBack(result.Points);
+}
+
+// Two control files joined one after another, the second naming its first point
+// in its header block: every output that takes points gives that point back with
+// its coordinates, and no nameless point of absent coordinates in its place.
+TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
+  fs::create_directories(Out(""));
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> write;
+    std::function<std::vector<PointBack>(const std::string&)> readBack;
+    double tolerance;  // a summary index file keeps three decimals
+  } outputs[] = {
+      {"JOINED.CTL", KOVAFiles_WRITE_ControlFile, ReadBackWith(KOVAFiles_READ_ControlFile), 0},
+      {"JOINED.PAC", KOVAFiles_WRITE_PointsAndChainsFile,
+       ReadBackWith(KOVAFiles_READ_PointsAndChainsFile), 0},
+      {"JOINED.PRJ", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0},
+      {"JOINED.EDI", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0},
+      {"JOINED.CAL", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0},
+      {"JOINED.WSI", WSIFiles_WRITE_File, ReadBackWith(WSIFiles_READ_File), 0.0005},
+      {"JOINED.SRV", SRVFiles_WRITE_File, ReadBackWith(SRVFiles_READ_File), 0},
+      {"JOINED.KML", WriteKml, KmlPlacemarks, 0},
+      {"JOINED.TXT",
+       [](const std::string& path) { return flex::FlexOut_WRITE_File(path, PlaneLayout()); },
+       FlexPoints, 0},
+  };
+  const std::vector<PointBack> expected = {
+      {"1", 2000000, 6000000}, {"2", 2000020, 6000007}, {"3", 2000040, 6000014}};
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.name);
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    ClearInputSide();
+    ASSERT_TRUE(KOVAFiles_READ_ControlFile(test::TestDataPath("shell/JOINED_0401.CTL")));
+    MoveInputToOutput();
+    ASSERT_TRUE(o.write(Out(o.name))) << testing::PrintToString(test::MessageTexts(messages_));
+    const std::vector<PointBack> back = o.readBack(Out(o.name));
+    ASSERT_EQ(back.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(back[k].name, expected[k].name) << k;
+      EXPECT_NEAR(back[k].northing, expected[k].northing, o.tolerance) << k;
+      EXPECT_NEAR(back[k].easting, expected[k].easting, o.tolerance) << k;
+    }
+  }
+  EXPECT_TRUE(messages_.Shown().empty()) << testing::PrintToString(test::MessageTexts(messages_));
 }
 
 }  // namespace
