@@ -1,16 +1,28 @@
 #pragma once
 // What the file benchmarks share: a temporary folder of their own, removed with
-// everything in it, and the resident memory one step takes at its peak.
+// everything in it, the resident memory one step takes at its peak, the median
+// of timed runs, and a main window that shows nothing.
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "shell/dispatch.h"
+
+extern char** environ;
 
 namespace marquill::bench {
 
@@ -68,6 +80,53 @@ class PeakMemory {
   }
 
   long before_ = 0;
+};
+
+// One whole run of a program (a path, or a name on the search path) from an
+// argument vector, standard input from
+// `input` (or nothing), standard output to `output`, its messages to nothing;
+// its wall time in seconds, or a negative number when it did not end with
+// status 0.
+inline double TimeRun(const std::vector<std::string>& arguments, const std::string& input = "/dev/null",
+               const std::string& output = "/dev/null") {
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  const int started = posix_spawnp(&child, words[0].c_str(), &actions, nullptr, argv.data(), ::environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  const bool ran = started == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ran ? seconds : -1;
+}
+
+// The middle value, or the mean of the two middle ones.
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The main window as the dispatch sees it, with nothing to show: the road's own
+// work alone is timed.
+class QuietWindow : public TranslateWindow {
+ public:
+  bool VALIDATE_ConfigFile() override { return true; }
+  void Translate_SHOW_Output(const std::string&, const std::string&) override {}
+  void SHOW_Report(const std::string&, const std::string&) override {}
+  void SET_Hourglass() override {}
+  void SET_NormalPointer() override {}
 };
 
 }  // namespace marquill::bench

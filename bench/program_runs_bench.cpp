@@ -24,10 +24,7 @@
 // against one begun without; it should keep its speed (at most 1.1 times).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -60,8 +57,6 @@
 #include "platform/vector_state.h"
 #include "shell/catalogue.h"
 #include "shell/dispatch.h"
-
-extern char** environ;
 
 namespace marquill {
 namespace {
@@ -169,38 +164,8 @@ std::string OnPath(const std::string& name) {
   return {};
 }
 
-// One whole run of a program from an argument vector, standard input from
-// `input` (or nothing), standard output to `output`; its wall time in seconds,
-// or a negative number when it did not end with status 0.
-double TimeRun(const std::vector<std::string>& arguments, const std::string& input = "/dev/null",
-               const std::string& output = "/dev/null") {
-  std::vector<std::string> words = arguments;
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  const int started = posix_spawn(&child, words[0].c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  const bool ran = started == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0;
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return ran ? seconds : -1;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Median;
+using bench::TimeRun;
 
 // Ours and the peer's runs in turn, each after a pause, the outputs removed
 // before each; reports both medians and the median ratio against the target.
@@ -229,23 +194,28 @@ void Compare(benchmark::State& state, const std::function<double()>& ours,
               ratio <= target ? "met" : "NOT met");
 }
 
-std::vector<std::string> Cs2cs(const std::string& program, const char* to) {
-  return {program, "-f", "%.10f", "EPSG:26941", to};
+// The folder and a peer program from the search path; false, with the benchmark
+// skipped, where either is missing.
+bool Ready(benchmark::State& state, const RunFolder& folder, const std::string& peer,
+           const char* package) {
+  if (!folder.Ok()) state.SkipWithError("no input");
+  if (folder.Ok() && peer.empty()) state.SkipWithError((std::string(package) + " is not installed").c_str());
+  return folder.Ok() && !peer.empty();
+}
+
+// cs2cs from zone I to `to` on the points, one whole run.
+double RunCs2cs(const RunFolder& folder, const std::string& cs2cs, const char* to) {
+  return TimeRun({cs2cs, "-f", "%.10f", "EPSG:26941", to}, folder.File("cs2cs_in.txt"),
+                 folder.File("cs2cs_out.txt"));
 }
 
 void BM_CoordinateJobAgainstCs2cs(benchmark::State& state) {
   RunFolder& folder = Folder();
   const std::string cs2cs = OnPath("cs2cs");
-  if (!folder.Ok() || cs2cs.empty()) {
-    state.SkipWithError(folder.Ok() ? "cs2cs (Debian proj-bin) is not installed" : "no input");
-    return;
-  }
+  if (!Ready(state, folder, cs2cs, "cs2cs (Debian proj-bin)")) return;
   Compare(
       state, [] { return TimeRun({kProgram, "-t||tccin.tmp|tccout.tmp"}); },
-      [&] {
-        return TimeRun(Cs2cs(cs2cs, "EPSG:4269"), folder.File("cs2cs_in.txt"),
-                       folder.File("cs2cs_out.txt"));
-      },
+      [&] { return RunCs2cs(folder, cs2cs, "EPSG:4269"); },
       {folder.File(kTccOutputFile), folder.File("cs2cs_out.txt")}, 0.4,
       "coordinate job / cs2cs");
 }
@@ -253,18 +223,12 @@ void BM_CoordinateJobAgainstCs2cs(benchmark::State& state) {
 void BM_BatchControlToPointsAndChainsAgainstCs2cs(benchmark::State& state) {
   RunFolder& folder = Folder();
   const std::string cs2cs = OnPath("cs2cs");
-  if (!folder.Ok() || cs2cs.empty()) {
-    state.SkipWithError(folder.Ok() ? "cs2cs (Debian proj-bin) is not installed" : "no input");
-    return;
-  }
+  if (!Ready(state, folder, cs2cs, "cs2cs (Debian proj-bin)")) return;
   const std::string output = folder.File("SURVEY.PAC");
   Compare(
       state,
       [&] { return TimeRun({kProgram, "-t|CTL_to_PAC_Convert|" + folder.Input() + "|" + output}); },
-      [&] {
-        return TimeRun(Cs2cs(cs2cs, "EPSG:4269"), folder.File("cs2cs_in.txt"),
-                       folder.File("cs2cs_out.txt"));
-      },
+      [&] { return RunCs2cs(folder, cs2cs, "EPSG:4269"); },
       {output, folder.File("cs2cs_out.txt")}, 0.4, "batch CTL to PAC / cs2cs");
 }
 
@@ -277,16 +241,10 @@ std::vector<std::string> WindowRun(const char* road) {
 void BM_WindowReprojectionAgainstCs2cs(benchmark::State& state) {
   RunFolder& folder = Folder();
   const std::string cs2cs = OnPath("cs2cs");
-  if (!folder.Ok() || cs2cs.empty()) {
-    state.SkipWithError(folder.Ok() ? "cs2cs (Debian proj-bin) is not installed" : "no input");
-    return;
-  }
+  if (!Ready(state, folder, cs2cs, "cs2cs (Debian proj-bin)")) return;
   Compare(
       state, [] { return TimeRun(WindowRun("reproject")); },
-      [&] {
-        return TimeRun(Cs2cs(cs2cs, "EPSG:26942"), folder.File("cs2cs_in.txt"),
-                       folder.File("cs2cs_out.txt"));
-      },
+      [&] { return RunCs2cs(folder, cs2cs, "EPSG:26942"); },
       {folder.File("SURVEY.PRJ"), folder.File("cs2cs_out.txt")}, 0.6,
       "window reprojection CTL to PRJ / cs2cs");
 }
@@ -294,10 +252,7 @@ void BM_WindowReprojectionAgainstCs2cs(benchmark::State& state) {
 void BM_WindowKmlExportAgainstOgr2ogr(benchmark::State& state) {
   RunFolder& folder = Folder();
   const std::string ogr2ogr = OnPath("ogr2ogr");
-  if (!folder.Ok() || ogr2ogr.empty()) {
-    state.SkipWithError(folder.Ok() ? "ogr2ogr (Debian gdal-bin) is not installed" : "no input");
-    return;
-  }
+  if (!Ready(state, folder, ogr2ogr, "ogr2ogr (Debian gdal-bin)")) return;
   const std::string theirs = folder.File("POINTS.kml");
   Compare(
       state, [] { return TimeRun(WindowRun("kml")); },
@@ -376,15 +331,6 @@ BENCHMARK(BM_WindowKmlExportAgainstOgr2ogr)
 BENCHMARK(BM_JobBegunWithUpperHalvesInUse)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The window's roads, as the dialogs' OK runs them.
-class QuietWindow : public TranslateWindow {
- public:
-  bool VALIDATE_ConfigFile() override { return true; }
-  void Translate_SHOW_Output(const std::string&, const std::string&) override {}
-  void SHOW_Report(const std::string&, const std::string&) override {}
-  void SET_Hourglass() override {}
-  void SET_NormalPointer() override {}
-};
-
 platform::FormAnswer ConvertToZoneII(const platform::FormFields&) {
   std::string geoidModel;
   ConversionSettings.OutputReference = {"SPC83", "0402", "NAD 83", "Meters", "NAVD 88", "Meters"};
@@ -424,7 +370,7 @@ int RunWindowRoad(int argc, char** argv) {
     request.Output = folder + "/SURVEY.KML";
   }
   if (!Translate_LOAD_Catalogue()) return 1;
-  QuietWindow window;
+  bench::QuietWindow window;
   return Translate_RUN_Dispatch(request, window, {}) ? 0 : 1;
 }
 

@@ -11,10 +11,7 @@
 // time against cs2cs's, which should be at most 0.5.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,13 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "geodesy/tcc_job.h"
 #include "model/conversion_settings.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
-
-extern char** environ;
 
 namespace marquill {
 namespace {
@@ -108,11 +104,7 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Median;
 
 // The job in this process, timed; false when it failed.  What the job leaves
 // behind is freed outside the time, as a process of its own would leave it.
@@ -129,23 +121,8 @@ bool RunJob(std::vector<double>& times) {
 // cs2cs started from an argument vector, its standard input and output files;
 // false when it could not be run.
 bool RunCs2cs(const JobFolder& folder) {
-  const std::string input = folder.File("cs2cs_in.txt");
-  const std::string output = folder.File("cs2cs_out.txt");
-  std::vector<std::string> arguments = {"cs2cs", "-f", "%.10f", "EPSG:26941", "EPSG:4269"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t child = 0;
-  const int started = posix_spawnp(&child, "cs2cs", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return started == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  return bench::TimeRun({"cs2cs", "-f", "%.10f", "EPSG:26941", "EPSG:4269"},
+                        folder.File("cs2cs_in.txt"), folder.File("cs2cs_out.txt")) >= 0;
 }
 
 void BM_TccJobAgainstCs2cs(benchmark::State& state) {

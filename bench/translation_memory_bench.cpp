@@ -99,15 +99,6 @@ ProgramFolder& Folder() {
   return folder;
 }
 
-class QuietWindow : public TranslateWindow {
- public:
-  bool VALIDATE_ConfigFile() override { return true; }
-  void Translate_SHOW_Output(const std::string&, const std::string&) override {}
-  void SHOW_Report(const std::string&, const std::string&) override {}
-  void SET_Hourglass() override {}
-  void SET_NormalPointer() override {}
-};
-
 // What the conversion dialog's OK does for zone I to zone II.
 platform::FormAnswer ConvertToZoneII(const platform::FormFields&) {
   std::string geoidModel;
@@ -166,7 +157,7 @@ void BM_MainWindowReprojectionToProjectFile(benchmark::State& state) {
     platform::ScriptedForms forms;
     platform::ScopedModalForms useForms(forms);
     forms.Queue("frmCoordinateConversion", ConvertToZoneII);
-    QuietWindow window;
+    bench::QuietWindow window;
     const TranslateRequest request{kCtl,           "KOVA Project Files (*.PRJ)",
                                    "Convert Coordinates", folder.Input(),
                                    folder.File("SURVEY.PRJ"), ""};
@@ -179,7 +170,7 @@ void BM_MainWindowKmlExport(benchmark::State& state) {
     platform::ScriptedForms forms;
     platform::ScopedModalForms useForms(forms);
     forms.Queue(kKMLOutForm, ExportKml);
-    QuietWindow window;
+    bench::QuietWindow window;
     const TranslateRequest request{kCtl, kKMLOutputType, "Convert File Format", folder.Input(),
                                    folder.File("SURVEY.KML"), ""};
     return Translate_RUN_Dispatch(request, window, {});
