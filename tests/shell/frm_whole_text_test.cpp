@@ -529,7 +529,16 @@ void ChooseEveryDatumEntry(QDialog* dialog, const Chosen& chosen) {
   });
 }
 
-TEST_F(FrmWholeTextTest, TheConversionDialogAndTheDatumEditorKeepOneSizeWhateverIsChosen) {
+// Every coordinate system, and under each every zone it holds.
+void ChooseEveryZoneEntry(QDialog* dialog, const Chosen& chosen) {
+  auto* form = static_cast<frmZones*>(dialog);
+  ChooseEach(form->cmbZonesCS, [&](const std::string& system) {
+    chosen(system);
+    ChooseEach(form->cmbZones, [&](const std::string& zone) { chosen(system + ", " + zone); });
+  });
+}
+
+TEST_F(FrmWholeTextTest, TheDialogsWhoseListsFillAsTheUserChoosesKeepOneSizeWhateverIsChosen) {
   struct Case {
     const char* form;
     std::function<void(QDialog*, const Chosen&)> chooseEvery;
@@ -537,6 +546,7 @@ TEST_F(FrmWholeTextTest, TheConversionDialogAndTheDatumEditorKeepOneSizeWhatever
   const Case cases[] = {
       {"frmCoordinateConversion", ChooseEveryConversionEntry},
       {"frmDatums", ChooseEveryDatumEntry},
+      {"frmZones", ChooseEveryZoneEntry},
   };
   platform::RegisteredForms forms;
   RegisterProgramForms(forms);
