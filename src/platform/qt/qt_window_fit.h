@@ -13,8 +13,9 @@
 //   below a control that grew taller moves down with it, and a label's text keeps
 //   kLabelGap from the control beside it.
 // - A window opens centred over its owner's window, an ownerless one centred on
-//   the screen, always wholly on the screen.  One that must grow once it is open
-//   is centred again.
+//   the screen, always wholly on the screen, at the size it shows (a message box
+//   takes its size only as it is shown).  One that must grow once it is open is
+//   centred again.
 // Controls placed by a layout are left to it.
 
 #include <QComboBox>
