@@ -396,6 +396,35 @@ TEST_F(FrmWholeTextTest, TheMainWindowTheViewerAndFindAndReplaceShowTheirTextWho
   main.close();
 }
 
+TEST_F(FrmWholeTextTest, FindAndReplaceOpenCentredOverTheViewerAtTheSizeTheyShow) {
+  // Each is shown and then laid out for what it opens as, so it opens at another
+  // size than it was first placed at.
+  struct Case {
+    const char* what;
+    frmFindReplace* (*open)(platform::RichTextBox&, QWidget*);
+  };
+  const Case cases[] = {
+      {"find", FindReplace_SHOW_Find},
+      {"replace", FindReplace_SHOW_Replace},
+  };
+  frmTranslate main;
+  main.Form_Load();
+  main.show();
+  auto* viewer = frmTextEditor::Create(&main);
+  QApplication::processEvents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmFindReplace* dialog = c.open(viewer->TextBox(), viewer);
+    QApplication::processEvents();
+    const QPoint off = dialog->frameGeometry().center() - viewer->frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 1);
+    EXPECT_LE(std::abs(off.y()), 1);
+    dialog->close();
+  }
+  viewer->close();
+  main.close();
+}
+
 // The states a form is looked over in besides the one it opens in: those that
 // fill its lists with their longest entries.
 using StateSetter = std::function<void(QDialog*)>;
