@@ -425,6 +425,35 @@ TEST_F(FrmWholeTextTest, FindAndReplaceOpenCentredOverTheViewerAtTheSizeTheyShow
   main.close();
 }
 
+TEST_F(FrmWholeTextTest, AFormOpenedJustAfterABoxClosedOpensOverTheDialogItBlocks) {
+  // The conversion dialog asks first, and the desktop gives the focus back to it
+  // only after its box has closed and the editor has been made: for that moment
+  // no window is active.  The dialog stands off the screen's centre, where the
+  // editor opened when it took no owner.
+  platform::RegisteredForms forms;
+  RegisterProgramForms(forms);
+  QDialog blocked;
+  blocked.setFont(platform::qt::DesignFont());
+  blocked.setGeometry(0, 0, 600, 560);
+  blocked.open();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(nullptr);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    seen = true;
+    EXPECT_EQ(form->parentWidget(), &blocked);
+    const QPoint off = form->frameGeometry().center() - blocked.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 1);
+    EXPECT_LE(std::abs(off.y()), 1);
+    form->done(QDialog::Rejected);
+  });
+  forms.Show("frmZones", {});
+  EXPECT_TRUE(seen);
+  blocked.close();
+}
+
 // The states a form is looked over in besides the one it opens in: those that
 // fill its lists with their longest entries.
 using StateSetter = std::function<void(QDialog*)>;

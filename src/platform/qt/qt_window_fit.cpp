@@ -443,10 +443,15 @@ void FitWindowToText(QWidget* window) {
   }
 }
 
+QWidget* ActiveOwner() {
+  QWidget* active = QApplication::activeWindow();
+  return active != nullptr ? active : QApplication::activeModalWidget();
+}
+
 void CentreOverOwner(QWidget* window) {
   const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
   // A modal dialog made without an owner belongs over the window it blocks.
-  if (owner == nullptr && window->isModal()) owner = QApplication::activeWindow();
+  if (owner == nullptr && window->isModal()) owner = ActiveOwner();
   if (owner == window || (owner != nullptr && !owner->isVisible())) owner = nullptr;
   QScreen* screen = owner != nullptr ? owner->screen() : window->screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();

@@ -39,6 +39,11 @@ void ReserveListTexts(QComboBox* list, const QStringList& texts);
 // Fits the window's controls to their texts now.
 void FitWindowToText(QWidget* window);
 
+// The window a window opened now belongs over: the active one or, for the
+// moment after a box closed before the desktop gives the focus back, the modal
+// window on top.  Null where there is neither.
+QWidget* ActiveOwner();
+
 // Centres the window over its owner's window, or over the screen, and keeps it
 // wholly on the screen.
 void CentreOverOwner(QWidget* window);
