@@ -1,6 +1,5 @@
 #include "csdb/frm_coordinate_conversion.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 #include "model/conversion_settings.h"
@@ -219,7 +218,7 @@ void frmManualCoordEntry::cmdMCEPlaneOK_Click() {
 
 void RegisterCoordinateConversionForms(platform::RegisteredForms& forms) {
   forms.Register("frmCoordinateConversion", [](const platform::FormFields&) {
-    frmCoordinateConversion::ShowModal(QApplication::activeWindow());
+    frmCoordinateConversion::ShowModal(platform::qt::ActiveOwner());
     platform::FormAnswer answer;
     answer.accepted = ConversionSettings.ConversionAccepted;
     return answer;
@@ -229,7 +228,7 @@ void RegisterCoordinateConversionForms(platform::RegisteredForms& forms) {
       const auto found = inputs.find(name);
       return found == inputs.end() ? std::string() : found->second;
     };
-    frmManualCoordEntry form(QApplication::activeWindow());
+    frmManualCoordEntry form(platform::qt::ActiveOwner());
     form.SET_Defaults(field("Geographic") == "True", field("HeightEnabled") == "True",
                       field("HorizontalUnits"), field("VerticalUnits"), field("HeightType"));
     platform::FormAnswer answer;

@@ -1,6 +1,5 @@
 #include "csdb/frm_coordinate_results.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -9,6 +8,7 @@
 #include "platform/printing.h"
 #include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill {
 
@@ -90,7 +90,7 @@ void frmCoordinateResults::cmdCoordResultsPrint_Click() {
 
 void RegisterCoordinateResultsForm(platform::RegisteredForms& forms) {
   forms.Register(kCoordinateResultsForm, [](const platform::FormFields& inputs) {
-    frmCoordinateResults form(QApplication::activeWindow());
+    frmCoordinateResults form(platform::qt::ActiveOwner());
     const auto report = inputs.find(kCoordinateResultsText);
     if (report != inputs.end()) form.SET_Report(report->second);
     form.exec();

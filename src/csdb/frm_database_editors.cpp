@@ -1,10 +1,9 @@
 #include "csdb/frm_database_editors.h"
 
-#include <QApplication>
-
 #include "csdb/frm_datums.h"
 #include "csdb/frm_ellipsoids.h"
 #include "csdb/frm_zones.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill {
 
@@ -14,7 +13,7 @@ template <typename Form>
 platform::RegisteredForms::Opener Opener() {
   return [](const platform::FormFields&) {
     platform::FormAnswer answer;
-    answer.accepted = Form::ShowModal(QApplication::activeWindow()) == QDialog::Accepted;
+    answer.accepted = Form::ShowModal(platform::qt::ActiveOwner()) == QDialog::Accepted;
     return answer;
   };
 }

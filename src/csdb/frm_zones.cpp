@@ -1,6 +1,8 @@
 #include "csdb/frm_zones.h"
 
 #include "platform/qt/form_design.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill {
 
@@ -129,6 +131,13 @@ frmZones::frmZones(QWidget* owner)
   OnLostFocus(fraZones[0].SF, [this] { editor_->txtZonesSF_LostFocus(0); });
   OnLostFocus(fraZones[2].SF, [this] { editor_->txtZonesSF_LostFocus(2); });
   editor_->Form_Load();
+  // The zone list as wide as any system's longest zone from the first, so that
+  // the editor keeps the one size it opens with whichever system is chosen.
+  QStringList zones;
+  for (const std::string& zone : ZoneEditor::EveryZoneEntry()) {
+    zones << platform::qt::ToQString(zone);
+  }
+  platform::qt::ReserveListTexts(cmbZones, zones);
 }
 
 frmZones::~frmZones() {

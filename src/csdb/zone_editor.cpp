@@ -162,6 +162,17 @@ void ZoneEditor::LOAD_Zones_List() {
   });
 }
 
+std::vector<std::string> ZoneEditor::EveryZoneEntry() {
+  // Quietly: a section the lists cannot read is told of as they load.
+  std::vector<std::string> zones;
+  for (const std::string& section : Zones_READ_SectionNames()) {
+    std::string system;
+    std::string zone;
+    if (Zones_SPLIT_SectionName(section, system, zone)) zones.emplace_back(TrimRecordName(zone));
+  }
+  return zones;
+}
+
 void ZoneEditor::RESET_Form() {
   BaseCoordinateSystem.clear();
   BaseShortName.clear();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "csdb/record_editor.h"
 #include "csdb/zone_db.h"
@@ -78,6 +79,8 @@ class ZoneEditor : public RecordEditor {
   void LOAD_Ellipsoids_List();
   void LOAD_CS_List();
   void LOAD_Zones_List();
+  // Every zone the zone list may come to hold, whichever system is chosen.
+  static std::vector<std::string> EveryZoneEntry();
   void RESET_Form();
   void LOAD_Zone();
   bool SAVE_Zone();

@@ -1,9 +1,8 @@
 #include "flex/frm_flex.h"
 
-#include <QApplication>
-
 #include "flex/frm_flex_in.h"
 #include "flex/frm_flex_out.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill {
 
@@ -11,7 +10,7 @@ namespace {
 
 template <class Form>
 platform::FormAnswer ShowFor(const platform::FormFields& inputs) {
-  Form form(QApplication::activeWindow());
+  Form form(platform::qt::ActiveOwner());
   const auto path = inputs.find("FilePath");
   if (path != inputs.end()) form.FilePath = path->second;
   form.Form_Load();

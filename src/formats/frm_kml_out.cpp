@@ -1,6 +1,5 @@
 #include "formats/frm_kml_out.h"
 
-#include <QApplication>
 #include <new>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill {
 
@@ -158,7 +158,7 @@ void frmKMLOut::reject() {
 
 void RegisterKMLOutForm(platform::RegisteredForms& forms) {
   forms.Register(kKMLOutForm, [](const platform::FormFields& inputs) {
-    frmKMLOut form(QApplication::activeWindow());
+    frmKMLOut form(platform::qt::ActiveOwner());
     const auto path = inputs.find(kKMLOutFilePathField);
     if (path != inputs.end()) form.FilePath = path->second;
     form.Form_Load();

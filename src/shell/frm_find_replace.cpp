@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 #include "shell/find_replace.h"
 
 namespace marquill {
@@ -160,12 +161,16 @@ frmFindReplace* ShowDialog(platform::RichTextBox& box, QWidget* owner, bool repl
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->SET_Type(1);
   dialog->setModal(false);
+  // Shown first, so that it is fitted as it opens with every control it may show;
+  // laid out then for what it opens as, it takes that height, and belongs centred
+  // over its owner at it.
   dialog->show();
   if (replace) {
     dialog->ShowReplace();
   } else {
     dialog->ShowFind();
   }
+  platform::qt::CentreOverOwner(dialog);
   return dialog;
 }
 

@@ -1,6 +1,5 @@
 #include "shell/frm_grid_local.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <cmath>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "platform/qt/busy_cursor.h"
 #include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 #include "shell/localize.h"
 
 namespace marquill {
@@ -69,7 +69,7 @@ std::string Field(const platform::FormFields& fields, const char* name) {
 // A modal dialog of its own for every showing, owned by the window the user is in.
 template <class Dialog, class Fill>
 platform::FormAnswer ShowDialog(Fill fill) {
-  auto dialog = std::make_unique<Dialog>(QApplication::activeWindow());
+  auto dialog = std::make_unique<Dialog>(platform::qt::ActiveOwner());
   fill(*dialog);
   return {dialog->exec() == QDialog::Accepted, {}};
 }

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
 
@@ -65,6 +66,36 @@ TEST(QtWindowFitTest, AWindowThatMustGrowOnceOpenIsCentredAgainOverItsOwner) {
   const QPoint off = form.dialog.frameGeometry().center() - form.owner.frameGeometry().center();
   EXPECT_LE(std::abs(off.x()), 1);
   EXPECT_LE(std::abs(off.y()), 1);
+}
+
+TEST(QtWindowFitTest, AMessageBoxThatSizesItselfAsItIsShownOpensCentredOverItsOwner) {
+  // A message box wraps its text and takes its size in its own show handling,
+  // after the window was placed for the size it had before.
+  struct Case {
+    const char* what;
+    QString text;
+  };
+  const Case cases[] = {
+      {"a short text", "Translation Complete."},
+      {"a text it wraps",
+       "Changing any of the values on the following dialog can result in incorrect coordinate "
+       "values.\nAre you sure you want to proceed?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget owner;
+    owner.setFont(DesignFont());
+    owner.setGeometry(60, 60, 900, 600);
+    owner.show();
+    QMessageBox box(QMessageBox::Question, "Edit Parameters?", c.text,
+                    QMessageBox::Ok | QMessageBox::Cancel, &owner);
+    box.open();
+    QApplication::processEvents();
+    const QPoint off = box.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 1);
+    EXPECT_LE(std::abs(off.y()), 1);
+    box.close();
+  }
 }
 
 TEST(QtWindowFitTest, AFramesControlsKeepOffItsBorderAndTitleAndWhatStoodBelowMovesDown) {

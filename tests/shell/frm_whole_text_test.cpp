@@ -396,6 +396,64 @@ TEST_F(FrmWholeTextTest, TheMainWindowTheViewerAndFindAndReplaceShowTheirTextWho
   main.close();
 }
 
+TEST_F(FrmWholeTextTest, FindAndReplaceOpenCentredOverTheViewerAtTheSizeTheyShow) {
+  // Each is shown and then laid out for what it opens as, so it opens at another
+  // size than it was first placed at.
+  struct Case {
+    const char* what;
+    frmFindReplace* (*open)(platform::RichTextBox&, QWidget*);
+  };
+  const Case cases[] = {
+      {"find", FindReplace_SHOW_Find},
+      {"replace", FindReplace_SHOW_Replace},
+  };
+  frmTranslate main;
+  main.Form_Load();
+  main.show();
+  auto* viewer = frmTextEditor::Create(&main);
+  QApplication::processEvents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmFindReplace* dialog = c.open(viewer->TextBox(), viewer);
+    QApplication::processEvents();
+    const QPoint off = dialog->frameGeometry().center() - viewer->frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 1);
+    EXPECT_LE(std::abs(off.y()), 1);
+    dialog->close();
+  }
+  viewer->close();
+  main.close();
+}
+
+TEST_F(FrmWholeTextTest, AFormOpenedJustAfterABoxClosedOpensOverTheDialogItBlocks) {
+  // The conversion dialog asks first, and the desktop gives the focus back to it
+  // only after its box has closed and the editor has been made: for that moment
+  // no window is active.  The dialog stands off the screen's centre, where the
+  // editor opened when it took no owner.
+  platform::RegisteredForms forms;
+  RegisterProgramForms(forms);
+  QDialog blocked;
+  blocked.setFont(platform::qt::DesignFont());
+  blocked.setGeometry(0, 0, 600, 560);
+  blocked.open();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(nullptr);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    seen = true;
+    EXPECT_EQ(form->parentWidget(), &blocked);
+    const QPoint off = form->frameGeometry().center() - blocked.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 1);
+    EXPECT_LE(std::abs(off.y()), 1);
+    form->done(QDialog::Rejected);
+  });
+  forms.Show("frmZones", {});
+  EXPECT_TRUE(seen);
+  blocked.close();
+}
+
 // The states a form is looked over in besides the one it opens in: those that
 // fill its lists with their longest entries.
 using StateSetter = std::function<void(QDialog*)>;
@@ -529,7 +587,16 @@ void ChooseEveryDatumEntry(QDialog* dialog, const Chosen& chosen) {
   });
 }
 
-TEST_F(FrmWholeTextTest, TheConversionDialogAndTheDatumEditorKeepOneSizeWhateverIsChosen) {
+// Every coordinate system, and under each every zone it holds.
+void ChooseEveryZoneEntry(QDialog* dialog, const Chosen& chosen) {
+  auto* form = static_cast<frmZones*>(dialog);
+  ChooseEach(form->cmbZonesCS, [&](const std::string& system) {
+    chosen(system);
+    ChooseEach(form->cmbZones, [&](const std::string& zone) { chosen(system + ", " + zone); });
+  });
+}
+
+TEST_F(FrmWholeTextTest, TheDialogsWhoseListsFillAsTheUserChoosesKeepOneSizeWhateverIsChosen) {
   struct Case {
     const char* form;
     std::function<void(QDialog*, const Chosen&)> chooseEvery;
@@ -537,6 +604,7 @@ TEST_F(FrmWholeTextTest, TheConversionDialogAndTheDatumEditorKeepOneSizeWhatever
   const Case cases[] = {
       {"frmCoordinateConversion", ChooseEveryConversionEntry},
       {"frmDatums", ChooseEveryDatumEntry},
+      {"frmZones", ChooseEveryZoneEntry},
   };
   platform::RegisteredForms forms;
   RegisterProgramForms(forms);

@@ -1,9 +1,9 @@
 #include "platform/qt/qt_file_dialogs.h"
 
-#include <QApplication>
 #include <QFileDialog>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill::platform::qt {
 
@@ -24,7 +24,7 @@ QStringList QtNameFilters(std::string_view filter) {
 }
 
 std::string QtFileDialogs::Show(FileDialogKind kind, const FileDialog& dialog) {
-  QFileDialog box(QApplication::activeWindow(), ToQString(dialog.Title),
+  QFileDialog box(ActiveOwner(), ToQString(dialog.Title),
                   ToQString(dialog.InitialFolder));
   box.setOption(QFileDialog::DontUseNativeDialog, true);
   const QStringList filters = QtNameFilters(dialog.Filter);

@@ -1,6 +1,5 @@
 #include "platform/qt/qt_messages.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -15,6 +14,7 @@
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill::platform::qt {
 
@@ -74,7 +74,7 @@ int TitleBarWidthNeeded(const QString& title) {
 
 Answer QtMessages::Show(const MessageBoxRequest& request) {
   QMessageBox box(ToQt(request.icon), ToQString(request.title), ToQString(request.text),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+                  QMessageBox::NoButton, ActiveOwner());
   const std::vector<Answer> answers = AnswersOf(request.buttons);
   for (const Answer answer : answers) box.addButton(ToQt(answer));
   box.setDefaultButton(ToQt(DefaultAnswer(request)));
@@ -94,7 +94,7 @@ Answer QtMessages::Show(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> QtMessages::Input(const InputBoxRequest& request) {
-  QInputDialog box(QApplication::activeWindow());
+  QInputDialog box(ActiveOwner());
   box.setWindowTitle(ToQString(request.title));
   box.setLabelText(ToQString(request.prompt));
   box.setInputMode(QInputDialog::TextInput);

@@ -1,7 +1,6 @@
 #include "platform/qt/qt_printing.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
@@ -12,6 +11,7 @@
 
 #include "platform/app_info.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_window_fit.h"
 
 namespace marquill::platform::qt {
 
@@ -84,7 +84,7 @@ PrintResult QtPrinting::Print(const PrintJob& job) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(ToQString(kAppTitle));
   if (pdfFile_.empty()) {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, ActiveOwner());
     if (dialog.exec() != QDialog::Accepted) return {PrintOutcome::Cancelled, {}};
   } else {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -101,7 +101,7 @@ PrintResult QtPrinting::PrintCopies(PrintJob job) {
     printer.setPageOrientation(job.Orientation == PageOrientation::Landscape
                                    ? QPageLayout::Landscape
                                    : QPageLayout::Portrait);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, ActiveOwner());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     if (dialog.exec() != QDialog::Accepted) return {PrintOutcome::Cancelled, {}};

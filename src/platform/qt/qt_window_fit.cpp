@@ -40,6 +40,7 @@ constexpr const char* kMarginProperty = "marquillFitMargin";
 constexpr const char* kListsWatched = "marquillFitListsWatched";
 constexpr const char* kFitPending = "marquillFitPending";
 constexpr const char* kReservedTexts = "marquillFitReservedTexts";
+constexpr const char* kPlacedSize = "marquillFitPlacedSize";
 
 QString WithoutAccessKeys(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -352,6 +353,19 @@ class WindowFitting : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWindowType()) {
+      // The window is mapped next, after its widget's own show handling: one that
+      // took another size there (a message box fits itself to its text as it is
+      // shown) is centred again at the size it shows.
+      const auto* shown = static_cast<QWindow*>(watched);
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == shown && IsFittedWindow(top) &&
+            top->size() != top->property(kPlacedSize).toSize()) {
+          CentreOverOwner(top);
+        }
+      }
+      return false;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr) return false;
     if (event->type() == QEvent::Show && IsFittedWindow(widget)) {
@@ -359,6 +373,7 @@ class WindowFitting : public QObject {
       FitWindowToText(widget);
       WatchLists(widget);
       CentreOverOwner(widget);
+      widget->setProperty(kPlacedSize, widget->size());
     } else if (event->type() == QEvent::LayoutRequest && !widget->isWindow() &&
                widget->layout() == nullptr && widget->isVisible() &&
                IsFittedWindow(widget->window())) {
@@ -428,10 +443,15 @@ void FitWindowToText(QWidget* window) {
   }
 }
 
+QWidget* ActiveOwner() {
+  QWidget* active = QApplication::activeWindow();
+  return active != nullptr ? active : QApplication::activeModalWidget();
+}
+
 void CentreOverOwner(QWidget* window) {
   const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
   // A modal dialog made without an owner belongs over the window it blocks.
-  if (owner == nullptr && window->isModal()) owner = QApplication::activeWindow();
+  if (owner == nullptr && window->isModal()) owner = ActiveOwner();
   if (owner == window || (owner != nullptr && !owner->isVisible())) owner = nullptr;
   QScreen* screen = owner != nullptr ? owner->screen() : window->screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();

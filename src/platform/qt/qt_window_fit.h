@@ -13,8 +13,9 @@
 //   below a control that grew taller moves down with it, and a label's text keeps
 //   kLabelGap from the control beside it.
 // - A window opens centred over its owner's window, an ownerless one centred on
-//   the screen, always wholly on the screen.  One that must grow once it is open
-//   is centred again.
+//   the screen, always wholly on the screen, at the size it shows (a message box
+//   takes its size only as it is shown).  One that must grow once it is open is
+//   centred again.
 // Controls placed by a layout are left to it.
 
 #include <QComboBox>
@@ -37,6 +38,11 @@ void ReserveListTexts(QComboBox* list, const QStringList& texts);
 
 // Fits the window's controls to their texts now.
 void FitWindowToText(QWidget* window);
+
+// The window a window opened now belongs over: the active one or, for the
+// moment after a box closed before the desktop gives the focus back, the modal
+// window on top.  Null where there is neither.
+QWidget* ActiveOwner();
 
 // Centres the window over its owner's window, or over the screen, and keeps it
 // wholly on the screen.
