@@ -95,16 +95,31 @@ int main(int argc, char** argv) {
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
-  QApplication application(argc, argv);
-  platform::qt::InstallDesignFont();
-  platform::qt::InstallQtPlatform();
-  platform::qt::InstallWindowFitting();
-  // Making the application object leaves the vector registers' upper halves in
-  // use, which slows all our arithmetic until something clears them.
-  platform::ClearVectorState();
-  const bool shown = platform::qt::HasDisplay();
-  platform::RegisteredForms forms;
-  RegisterProgramForms(forms);
-  if (shown) platform::InstallModalForms(&forms);
-  return Main(commandLine, shown);
+  int status = 1;
+  {
+    QApplication application(argc, argv);
+    platform::qt::InstallDesignFont();
+    platform::qt::InstallQtPlatform();
+    platform::qt::InstallWindowFitting();
+    // Making the application object leaves the vector registers' upper halves in
+    // use, which slows all our arithmetic until something clears them.
+    platform::ClearVectorState();
+    const bool shown = platform::qt::HasDisplay();
+    platform::RegisteredForms forms;
+    RegisterProgramForms(forms);
+    if (shown) platform::InstallModalForms(&forms);
+    status = Main(commandLine, shown);
+  }
+  // What the run held (a million points of a large file, in the translation
+  // buffer at namespace scope) goes back with the process at once; freeing it a
+  // string at a time first would add a tenth to a command-line translation.  The
+  // windows, the application object and the locks are gone already, and every
+  // output was committed.  Sanitized builds end normally, so that their leak
+  // check runs.
+#if defined(__SANITIZE_ADDRESS__)
+  return status;
+#else
+  std::fflush(nullptr);
+  std::_Exit(status);
+#endif
 }
