@@ -86,32 +86,76 @@ constexpr int Key(char first, char second) {
   return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
 }
 
-// A carried line (kept whole from the file it was read from) that its reader
-// takes without looking at its value: not blank, and with a tag whose value the
-// reader does not check.
-bool TakenWithoutCheck(std::string_view line) {
-  if (line.find_first_not_of(' ') == std::string_view::npos) return false;
-  if (line.size() < 3 || line[2] != ':') return true;
+// One carried line as the reader of a `kind` file checks it, blanks at its end
+// removed: the reader's words when it refuses the line, nothing when it takes it.
+ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
+  if (line.empty()) {
+    return kind == KovaFileKind::Control           ? kova_words::kControlBlankLine
+           : kind == KovaFileKind::PointsAndChains ? kova_words::kPointsAndChainsBlankLine
+                                                    : kova_words::kProjectBlankLine;
+  }
+  if (line.size() < 3 || line[2] != ':') return {};
+  const std::string_view value = line.substr(3);
+  const auto number = [value](const char* detail) -> ReaderRefusal {
+    return platform::ParseNumber(value) ? nullptr : detail;
+  };
+  const auto single = [value](const char* detail) -> ReaderRefusal {
+    const std::optional<double> read = platform::ParseNumber(value);
+    return read && std::fabs(*read) <= FLT_MAX ? nullptr : detail;
+  };
+  const auto angle = [value](const char* detail) -> ReaderRefusal {
+    return ReadPlainPackedDMS(value) || platform::ParseNumber(value) ? nullptr : detail;
+  };
+  const bool control = kind == KovaFileKind::Control;
+  const bool pointsAndChains = kind == KovaFileKind::PointsAndChains;
   switch (Key(line[0], line[1])) {
-    // clang-format off
-    case Key('P', 'N'): case Key('L', 'T'): case Key('L', 'G'): case Key('C', 'A'):
-    case Key('S', 'X'): case Key('S', 'Y'): case Key('S', 'Z'):
-    case Key('H', 'E'): case Key('H', 'G'): case Key('S', 'F'):
-    case Key('X', 'C'): case Key('Y', 'C'): case Key('Z', 'C'):
-    case Key('X', 'X'): case Key('Y', 'Y'): case Key('Z', 'Z'):
-      return false;
-    // clang-format on
+    case Key('P', 'N'):
+      return value.size() > kKovaNameWidth ? kova_words::kNameTooLong : nullptr;
+    case Key('L', 'T'):
+      return angle(kova_words::kLatitude);
+    case Key('L', 'G'):
+      return angle(kova_words::kLongitude);
+    case Key('C', 'A'):
+      return angle(kova_words::kConvergence);
+    case Key('S', 'X'):
+      return single(kova_words::kEastingError);
+    case Key('S', 'Y'):
+      return single(kova_words::kNorthingError);
+    case Key('S', 'Z'):
+      return single(kova_words::kElevationError);
+    case Key('H', 'E'):
+      return number(kova_words::kEllipsoidHeight);
+    case Key('H', 'G'):
+      return number(kova_words::kGeoidHeight);
+    case Key('S', 'F'):
+      return number(kova_words::kScaleFactor);
+    case Key('X', 'C'):
+      return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kEasting);
+    case Key('Y', 'C'):
+      return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kNorthing);
+    case Key('Z', 'C'):
+      if (pointsAndChains) return kova_words::kControlCoordinates;
+      if (platform::ParseNumber(value)) return {};
+      return {kova_words::kElevation,
+              kind == KovaFileKind::Project ? kova_words::kProjectKnownElevationTitle : nullptr};
+    case Key('X', 'X'):
+      return control ? kova_words::kComputedCoordinates : number(kova_words::kEasting);
+    case Key('Y', 'Y'):
+      return control ? kova_words::kComputedCoordinates : number(kova_words::kNorthing);
+    case Key('Z', 'Z'):
+      return control ? kova_words::kComputedCoordinates : number(kova_words::kElevation);
     default:
-      return true;
+      return {};
   }
 }
 
-// Every line of carried lines is one the reader takes without a check, and none
-// ends but in CR LF (the reader takes a lone CR or LF for a line end too).  Most
-// carried lines (descriptions, accuracy codes, comments) pass at a look at their
-// tags; a point of a large file has one or two, so the line ends are found by
-// memchr rather than character by character.
-[[gnu::noinline]] bool NothingToCheck(std::string_view lines) {
+// Every line of carried lines (kept whole from the file they were read from) is
+// one the reader of a `kind` file takes, and none ends but in CR LF (the reader
+// takes a lone CR or LF for a line end too).  Most carried lines (descriptions,
+// accuracy codes, comments) pass at a look at their tags; a point of a large file
+// has one or two, so the line ends are found by memchr rather than character by
+// character.
+[[gnu::noinline]] bool NoneRefused(KovaFileKind kind, std::string_view lines) {
   const char* line = lines.data();
   const char* const end = line + lines.size();
   for (;;) {
@@ -119,7 +163,8 @@ bool TakenWithoutCheck(std::string_view line) {
     const char* lineEnd = cr ? static_cast<const char*>(cr) : end;
     const std::size_t length = static_cast<std::size_t>(lineEnd - line);
     if (std::memchr(line, '\n', length) != nullptr) return false;
-    if (!TakenWithoutCheck(std::string_view(line, length))) return false;
+    const std::string_view record = platform::TrimEndSpaces(std::string_view(line, length));
+    if (RecordRefusal(kind, record).detail != nullptr) return false;
     if (lineEnd == end) return true;
     if (lineEnd + 1 == end || lineEnd[1] != '\n') return false;
     line = lineEnd + kCrLf.size();
@@ -127,8 +172,8 @@ bool TakenWithoutCheck(std::string_view line) {
 }
 
 // Carried lines that go out without a closer look: none, or only plain ones.
-bool CarriedLinesPlain(std::string_view lines) {
-  return lines.empty() || NothingToCheck(lines);
+bool CarriedLinesPlain(KovaFileKind kind, std::string_view lines) {
+  return lines.empty() || NoneRefused(kind, lines);
 }
 
 // Which records that carry conversion results go out.
@@ -236,7 +281,7 @@ class KovaWriter {
   // A few comparisons that pass for every point a survey gives, NoValue included
   // (NaN fails them), and a look at the tags of its carried lines: its reader
   // takes back every record it makes.
-  static bool TakenBack(const SurveyPoint& point) {
+  bool TakenBack(const SurveyPoint& point) const {
     const auto length = [](double value) { return std::fabs(value) <= kPlainLengthBound; };
     const auto single = [](float value) { return std::fabs(value) <= kPlainSingleBound; };
     const auto angle = [](double value) { return std::fabs(value) <= kPlainAngleBound; };
@@ -244,8 +289,8 @@ class KovaWriter {
            length(point.Elevation) && length(point.EllipsoidHeight) && length(point.GeoidHeight) &&
            length(point.ScaleFactor) && single(point.NorthingError) && single(point.EastingError) &&
            single(point.HeightError) && angle(point.Latitude) && angle(point.Longitude) &&
-           angle(point.ConvergenceAngle) && CarriedLinesPlain(point.DescriptionLines) &&
-           CarriedLinesPlain(point.ExtraLines);
+           angle(point.ConvergenceAngle) && CarriedLinesPlain(kind_, point.DescriptionLines) &&
+           CarriedLinesPlain(kind_, point.ExtraLines);
   }
 
   // The reader's words for the first record of the point it would refuse, as the
@@ -322,9 +367,10 @@ class KovaWriter {
   }
 
   // A chain's carried lines, the point list as it is laid out.
-  static bool ChainTakenBack(const ChainRecord& chain, std::string_view pointList) {
-    return CarriedLinesPlain(chain.DescriptionLines) && CarriedLinesPlain(pointList) &&
-           CarriedLinesPlain(chain.ChainNumberLines) && CarriedLinesPlain(chain.ExtraLines);
+  bool ChainTakenBack(const ChainRecord& chain, std::string_view pointList) const {
+    return CarriedLinesPlain(kind_, chain.DescriptionLines) && CarriedLinesPlain(kind_, pointList) &&
+           CarriedLinesPlain(kind_, chain.ChainNumberLines) &&
+           CarriedLinesPlain(kind_, chain.ExtraLines);
   }
 
   // In the order the chain's lines are written.
@@ -351,72 +397,10 @@ class KovaWriter {
     platform::LineCursor cursor(written);
     std::string_view line;
     while (cursor.Next(line)) {
-      const ReaderRefusal refusal = RecordRefusal(platform::TrimEndSpaces(line));
+      const ReaderRefusal refusal = RecordRefusal(kind_, platform::TrimEndSpaces(line));
       if (refusal.detail != nullptr) return refusal;
     }
     return {};
-  }
-
-  // One line as the reader checks it, blanks at its end removed.
-  ReaderRefusal RecordRefusal(std::string_view line) const {
-    if (line.empty()) {
-      return kind_ == KovaFileKind::Control           ? kova_words::kControlBlankLine
-             : kind_ == KovaFileKind::PointsAndChains ? kova_words::kPointsAndChainsBlankLine
-                                                      : kova_words::kProjectBlankLine;
-    }
-    if (line.size() < 3 || line[2] != ':') return {};
-    const std::string_view value = line.substr(3);
-    const auto number = [value](const char* detail) -> ReaderRefusal {
-      return platform::ParseNumber(value) ? nullptr : detail;
-    };
-    const auto single = [value](const char* detail) -> ReaderRefusal {
-      const std::optional<double> read = platform::ParseNumber(value);
-      return read && std::fabs(*read) <= FLT_MAX ? nullptr : detail;
-    };
-    const auto angle = [value](const char* detail) -> ReaderRefusal {
-      return ReadPlainPackedDMS(value) || platform::ParseNumber(value) ? nullptr : detail;
-    };
-    const bool control = kind_ == KovaFileKind::Control;
-    const bool pointsAndChains = kind_ == KovaFileKind::PointsAndChains;
-    switch (Key(line[0], line[1])) {
-      case Key('P', 'N'):
-        return value.size() > kKovaNameWidth ? kova_words::kNameTooLong : nullptr;
-      case Key('L', 'T'):
-        return angle(kova_words::kLatitude);
-      case Key('L', 'G'):
-        return angle(kova_words::kLongitude);
-      case Key('C', 'A'):
-        return angle(kova_words::kConvergence);
-      case Key('S', 'X'):
-        return single(kova_words::kEastingError);
-      case Key('S', 'Y'):
-        return single(kova_words::kNorthingError);
-      case Key('S', 'Z'):
-        return single(kova_words::kElevationError);
-      case Key('H', 'E'):
-        return number(kova_words::kEllipsoidHeight);
-      case Key('H', 'G'):
-        return number(kova_words::kGeoidHeight);
-      case Key('S', 'F'):
-        return number(kova_words::kScaleFactor);
-      case Key('X', 'C'):
-        return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kEasting);
-      case Key('Y', 'C'):
-        return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kNorthing);
-      case Key('Z', 'C'):
-        if (pointsAndChains) return kova_words::kControlCoordinates;
-        if (platform::ParseNumber(value)) return {};
-        return {kova_words::kElevation,
-                kind_ == KovaFileKind::Project ? kova_words::kProjectKnownElevationTitle : nullptr};
-      case Key('X', 'X'):
-        return control ? kova_words::kComputedCoordinates : number(kova_words::kEasting);
-      case Key('Y', 'Y'):
-        return control ? kova_words::kComputedCoordinates : number(kova_words::kNorthing);
-      case Key('Z', 'Z'):
-        return control ? kova_words::kComputedCoordinates : number(kova_words::kElevation);
-      default:
-        return {};
-    }
   }
 
   static std::string Ordinal(std::size_t index) {
