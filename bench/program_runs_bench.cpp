@@ -19,8 +19,8 @@
 // cs2cs and ogr2ogr come from Debian's proj-bin and gdal-bin; a road whose peer
 // is missing is skipped with a note.
 //
-// Last, in this process: a coordinate job begun with the upper halves of the
-// vector registers left in use, as the window system's libraries leave them,
+// Last, in this process: a coordinate job begun from the command line's entry with
+// the upper halves of the vector registers left in use, as the window system's libraries leave them,
 // against one begun without; it should keep its speed (at most 1.1 times).
 
 #include <benchmark/benchmark.h>
@@ -55,6 +55,7 @@
 #include "platform/qt/qt_window_fit.h"
 #include "platform/text_files.h"
 #include "platform/vector_state.h"
+#include "shell/batch.h"
 #include "shell/catalogue.h"
 #include "shell/dispatch.h"
 
@@ -300,7 +301,7 @@ void BM_JobBegunWithUpperHalvesInUse(benchmark::State& state) {
     for (bool leave : {false, true}) {
       if (leave) LeaveUpperHalvesInUse();
       const auto start = std::chrono::steady_clock::now();
-      const bool ran = CoordConvert_RUN_TccJob();
+      const bool ran = Translate_RUN_Batch("", kTccInputFile, kTccOutputFile, "");
       (leave ? untidy : clean)
           .push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
                          .count());

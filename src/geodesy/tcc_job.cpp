@@ -31,7 +31,6 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
-#include "platform/vector_state.h"
 
 namespace marquill {
 namespace {
@@ -602,7 +601,6 @@ std::string CoordConvert_FIND_JobZone(std::string_view coordinateSystem, std::st
 }
 
 bool CoordConvert_RUN_TccJob() {
-  platform::ClearVectorState();
   const std::string requestPath = platform::ProgramPath(kTccInputFile);
   const std::string answerPath = platform::ProgramPath(kTccOutputFile);
   auto fail = [&answerPath] {

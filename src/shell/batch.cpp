@@ -201,6 +201,7 @@ bool RunBatch(const std::string& launchFile, const std::string& inputFile,
 bool Translate_RUN_Batch(const std::string& launchFile, const std::string& inputFile,
                          const std::string& outputFile, const std::string& filterFile,
                          const ReportViewer& viewer) {
+  // The application object, made just before, leaves the vector registers in use.
   platform::ClearVectorState();
   try {
     return RunBatch(launchFile, inputFile, outputFile, filterFile, viewer);

@@ -12,7 +12,6 @@
 #include "platform/numbers.h"
 #include "platform/text_case.h"
 #include "platform/text_files.h"
-#include "platform/vector_state.h"
 
 namespace marquill {
 
@@ -519,7 +518,6 @@ std::string SearchReplace_APPLY_Math(std::string_view value, double operand,
 
 bool SearchReplace_RUN_Filter(const std::string& input, const std::string& output,
                               const std::string& trnFile) {
-  platform::ClearVectorState();
   // The input is read a block at a time as its records are filtered, and the
   // output written as they are done: a large file is never held whole.  The
   // output replaces the target only when the whole run succeeded.

@@ -20,7 +20,6 @@
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_window_fit.h"
-#include "platform/vector_state.h"
 #include "shell/batch.h"
 #include "shell/frm_program_forms.h"
 #include "shell/frm_text_editor.h"
@@ -101,9 +100,6 @@ int main(int argc, char** argv) {
     platform::qt::InstallDesignFont();
     platform::qt::InstallQtPlatform();
     platform::qt::InstallWindowFitting();
-    // Making the application object leaves the vector registers' upper halves in
-    // use, which slows all our arithmetic until something clears them.
-    platform::ClearVectorState();
     const bool shown = platform::qt::HasDisplay();
     platform::RegisteredForms forms;
     RegisterProgramForms(forms);
