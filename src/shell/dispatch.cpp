@@ -1,7 +1,5 @@
 #include "shell/dispatch.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <new>
 #include <span>
@@ -425,14 +423,6 @@ ConsolePosition Translate_GET_ConsolePosition(int left, int top, int width, int 
 
 namespace {
 
-// Whether two paths reach one existing file or folder.
-bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // An absolute path cleaned of "." and ".." where that names what the system
 // opens.  The system takes ".." from the folder a link leads to, so "lnk/.." is
 // the parent of that folder, not the folder that holds the link: there the
@@ -452,7 +442,8 @@ std::filesystem::path ResolveAsTheSystemDoes(const std::filesystem::path& absolu
       continue;
     }
     const fs::path up = reached / "..";
-    if (SameEntry(up, reached.parent_path())) {
+    std::error_code same;
+    if (fs::equivalent(up, reached.parent_path(), same)) {
       reached = reached.parent_path();
       continue;
     }
