@@ -125,7 +125,8 @@ std::string LastTranslationFile() {
 std::optional<std::vector<std::string>> Translate_READ_LaunchFile(const std::string& path) {
   std::optional<std::vector<std::string>> lines = platform::ReadTextLines(path);
   if (!lines || lines->size() < 4) return std::nullopt;
-  // Even twice over: it is no part of the program's name.
+  // The reader skips one mark; a second one, there too, is no part of the
+  // program's name either.
   std::string& program = lines->front();
   while (program.starts_with(platform::kUtf8Mark)) program.erase(0, platform::kUtf8Mark.size());
   return lines;

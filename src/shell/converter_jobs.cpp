@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 #include <vector>
