@@ -113,7 +113,9 @@ fuzz_one() {
 case "$mode" in
   start)
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARQUILL_BUILD_TESTS=OFF
-    cmake --build build/release -j "$jobs"
+    # The program folder only: the benchmarks build with the folder's default
+    # target, when someone runs them.
+    cmake --build build/release -j "$jobs" --target marquill_program
     # From the caller's folder, where relative names on the command line mean.
     cd "$caller"
     exec "$root/build/release/program/Marquill" "$@"
