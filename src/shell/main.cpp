@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM")) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
+  platform::qt::QuietRuntimeFolderNotes();
   int status = 1;
   {
     QApplication application(argc, argv);

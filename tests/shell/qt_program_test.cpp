@@ -427,6 +427,27 @@ TEST_F(ProgramTest, OneCopyPerUser) {
   }
 }
 
+// A run from a scheduled job, a service or su has no XDG_RUNTIME_DIR: the
+// toolkit's note on the folder it falls back to is not among the messages its
+// caller reads, and a second copy of the user's is still refused there.
+TEST_F(ProgramTest, WithoutARuntimeFolderVariable) {
+  test::ScopedVariable noRuntime("XDG_RUNTIME_DIR", nullptr);
+  platform::qt::QuietRuntimeFolderNotes();  // the test's own lock below
+  {
+    platform::qt::QtInstanceLock held;
+    ASSERT_EQ(held.TryLock(), platform::LockState::Taken) << held.Path();
+    const Outcome refused = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|HELD.PAC"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "[KOVA Zezevarode] An instance of KOVA Zezevarode is already running.\n");
+    EXPECT_FALSE(fs::exists(Work("HELD.PAC")));
+  }
+  const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|FREE.PAC"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(fs::exists(Work("FREE.PAC")));
+}
+
 // Two copies started on one program folder from two runtime folders: the second
 // is refused while the first runs, whose converter is kept waiting; a copy on
 // another program folder runs beside it.

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QtGlobal>
+#include <cstdio>
 
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -27,6 +29,34 @@ QtInstanceLock::QtInstanceLock(const std::string& folder) {
 
 LockState QtInstanceLock::TryLock() {
   return lock_->TryLock();
+}
+
+namespace {
+
+QtMessageHandler noteHandlerBefore = nullptr;
+
+// "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'",
+// and its notes on a folder of that name with the wrong owner or mode.
+bool IsRuntimeFolderNote(const QString& message) {
+  return message.startsWith(QLatin1String("QStandardPaths: ")) &&
+         (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
+          message.contains(QLatin1String("runtime directory")));
+}
+
+void PassOtherNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg && IsRuntimeFolderNote(message)) return;
+  if (noteHandlerBefore != nullptr) {
+    noteHandlerBefore(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+  }
+}
+
+}  // namespace
+
+void QuietRuntimeFolderNotes() {
+  const QtMessageHandler before = qInstallMessageHandler(PassOtherNotes);
+  if (before != PassOtherNotes) noteHandlerBefore = before;
 }
 
 }  // namespace marquill::platform::qt
