@@ -148,7 +148,7 @@ std::string Text(const SurveyPoint& p, Field field, int d, const ExportLayout& l
   const std::string_view vFrom = p.VerticalUnits;
   switch (field) {
     case Field::PointId:
-      return p.Name;
+      return p.Name.str();
     case Field::Northing:
       return Length(p.Northing, hFrom, l.HorizontalUnits, d);
     case Field::Easting:
@@ -178,13 +178,13 @@ std::string Text(const SurveyPoint& p, Field field, int d, const ExportLayout& l
     case Field::ScaleFactor:
       return Number(p.ScaleFactor, d);
     case Field::FeatureCode:
-      return p.FeatureCode;
+      return p.FeatureCode.str();
     case Field::Description:
-      return Replaced(Replaced(p.DescriptionLines, "\r\n", "  "), "PD:", "");
+      return Replaced(Replaced(p.DescriptionLines.str(), "\r\n", "  "), "PD:", "");
     case Field::Attribute:
-      return Replaced(p.ExtraLines, "\r\n", "  ");
+      return Replaced(p.ExtraLines.str(), "\r\n", "  ");
     case Field::Geometry:
-      return p.Geometry;
+      return p.Geometry.str();
     case Field::NorthingError:
       return Single(p.NorthingError, hFrom, l.HorizontalUnits, d);
     case Field::EastingError:

@@ -404,20 +404,20 @@ bool IsPointWordKept(std::string_view word, bool first) {
 // number is: written, it would turn into a description word or an easting.
 std::string_view GeometryWord(const SurveyPoint& point) {
   if (point.Geometry.empty()) return "P";
-  return KindOf(point.Geometry) == WordKind::Geometry ? point.Geometry : std::string_view{};
+  return KindOf(point.Geometry) == WordKind::Geometry ? point.Geometry.view() : std::string_view{};
 }
 
 std::string_view ClassWord(const SurveyPoint& point) {
   if (point.Class.empty()) return "G";
-  return KindOf(point.Class) == WordKind::Class ? point.Class : std::string_view{};
+  return KindOf(point.Class) == WordKind::Class ? point.Class.view() : std::string_view{};
 }
 
 std::string_view GroupWord(const SurveyPoint& point) {
   if (!point.GroupNumber.empty()) {
-    return IsWholeNumber32(point.GroupNumber) ? point.GroupNumber : std::string_view{};
+    return IsWholeNumber32(point.GroupNumber) ? point.GroupNumber.view() : std::string_view{};
   }
   if (point.Group.empty()) return "1";
-  return IsWholeNumber32(point.Group) ? point.Group : std::string_view{};
+  return IsWholeNumber32(point.Group) ? point.Group.view() : std::string_view{};
 }
 
 std::string ChainName(const ChainRecord& chain) {

@@ -264,9 +264,9 @@ bool CheckWidths(const SurveyPoint& point, const RowNumbers& numbers) {
 // comment line then leaves the point.
 std::string RemarkOf(SurveyPoint& point) {
   if (!point.FeatureCode.empty()) return point.FeatureCode.substr(0, kRemarkWidth);
-  std::string& lines = point.ExtraLines;
-  const std::size_t at = lines.find(kHeightModernization);
+  const std::size_t at = point.ExtraLines.find(kHeightModernization);
   if (at == std::string::npos) return {};
+  std::string lines(point.ExtraLines);
   const std::size_t end = at + kHeightModernization.size();
   if (lines.compare(end, 2, kCrLf) == 0) {
     lines.erase(at, kHeightModernization.size() + 2);
@@ -275,6 +275,7 @@ std::string RemarkOf(SurveyPoint& point) {
   } else {
     lines.erase(at, kHeightModernization.size());
   }
+  point.ExtraLines = lines;
   return "HMOD";
 }
 
@@ -311,13 +312,14 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   }
   if (!point.DescriptionLines.empty()) file.WriteLine(point.DescriptionLines);
   if (!point.ExtraLines.empty()) {
-    std::string& lines = point.ExtraLines;
+    std::string lines(point.ExtraLines);
     constexpr std::string_view from = "CM:Retrieval Date = ";
     for (std::size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at)) {
       lines.replace(at, from.size(), "RE:");
       at += 3;
     }
     file.WriteLine(lines);
+    point.ExtraLines = lines;
   }
 }
 
@@ -366,8 +368,11 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
 
 }  // namespace
 
-std::string WSIFiles_GET_TagValue(std::string& block, std::string_view tag, bool wholeLine,
-                                  bool remove) {
+namespace {
+
+// Lines of the header (a string) and of a point (a point's own text) alike.
+template <class Block>
+std::string TagValue(Block& block, std::string_view tag, bool wholeLine, bool remove) {
   if (block.empty() || tag.empty()) return {};
   std::string result;
   std::string kept;
@@ -375,9 +380,10 @@ std::string WSIFiles_GET_TagValue(std::string& block, std::string_view tag, bool
   bool matched = false;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t end = block.find(kCrLf, start);
-    const std::string_view line = std::string_view(block).substr(
-        start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string_view lines = block;
+    const std::size_t end = lines.find(kCrLf, start);
+    const std::string_view line =
+        lines.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (line.starts_with(tag)) {
       matched = true;
       result = wholeLine ? line : line.substr(std::min<std::size_t>(3, line.size()));
@@ -392,6 +398,18 @@ std::string WSIFiles_GET_TagValue(std::string& block, std::string_view tag, bool
   }
   if (remove && matched) block = std::move(kept);
   return result;
+}
+
+}  // namespace
+
+std::string WSIFiles_GET_TagValue(std::string& block, std::string_view tag, bool wholeLine,
+                                  bool remove) {
+  return TagValue(block, tag, wholeLine, remove);
+}
+
+std::string WSIFiles_GET_TagValue(PointText& block, std::string_view tag, bool wholeLine,
+                                  bool remove) {
+  return TagValue(block, tag, wholeLine, remove);
 }
 
 std::string WSIFiles_GET_SourceCode(std::string_view word) {
@@ -452,7 +470,7 @@ bool WSIFiles_WRITE_File(const std::string& path) {
   std::unordered_map<std::string_view, std::vector<std::size_t>> members;
   std::vector<std::size_t> ungrouped;
   for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
-    const std::string& group = OutputPoints[k].Group;
+    const std::string_view group = OutputPoints[k].Group;
     if (group.empty()) {
       ungrouped.push_back(k);
       continue;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/point_text.h"
+
 namespace marquill {
 
 inline constexpr const char* kWsiFilesLabel = "Zudazodoz Summary Index Files (*.WSI)";
@@ -27,6 +29,8 @@ bool WSIFiles_WRITE_File(const std::string& path);
 // or from its fourth character.  With `remove`, every line that begins with the
 // tag leaves the block.  Empty when no line matches or the block or tag is empty.
 std::string WSIFiles_GET_TagValue(std::string& block, std::string_view tag, bool wholeLine,
+                                  bool remove);
+std::string WSIFiles_GET_TagValue(PointText& block, std::string_view tag, bool wholeLine,
                                   bool remove);
 
 // The short code of an NGS position-source word ("ADJUSTED" gives "ADJ"); any

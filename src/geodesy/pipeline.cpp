@@ -66,7 +66,7 @@ class KeptField {
 // a small pool, since a run's points share a handful of direction and model names.
 class KeptText {
  public:
-  [[gnu::always_inline]] void Keep(std::size_t index, std::size_t count, const std::string& text) {
+  [[gnu::always_inline]] void Keep(std::size_t index, std::size_t count, std::string_view text) {
     if (indexes_.empty()) {
       if (index == 0 || text == shared_) {
         if (index == 0) shared_ = text;
@@ -83,10 +83,11 @@ class KeptText {
 
  private:
   // The pool index of the text; each point first tries the text the last had.
-  std::uint32_t Pooled(const std::string& text) {
+  std::uint32_t Pooled(std::string_view text) {
     if (last_ < pool_.size() && pool_[last_] == text) return last_;
-    const auto [at, added] = index_.try_emplace(text, static_cast<std::uint32_t>(pool_.size()));
-    if (added) pool_.push_back(text);
+    const auto [at, added] =
+        index_.try_emplace(std::string(text), static_cast<std::uint32_t>(pool_.size()));
+    if (added) pool_.push_back(at->first);
     return last_ = at->second;
   }
 

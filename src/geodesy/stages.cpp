@@ -124,7 +124,7 @@ float ConvertError(float error, const LengthConversion& conversion) {
 
 // The texts every converted point gets are given only to the points that do not
 // have them yet: a run over a million points mostly finds them there already.
-void SetText(std::string& text, std::string_view value) {
+void SetText(PointText& text, std::string_view value) {
   if (text != value) text = value;
 }
 

@@ -5,7 +5,7 @@
 namespace marquill {
 
 void CoordConvert_INIT_Point(SurveyPoint& point) {
-  std::string activityCode = std::move(point.ActivityCode);
+  PointText activityCode = std::move(point.ActivityCode);
   point = SurveyPoint{};
   point.ActivityCode = std::move(activityCode);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/point_text.h"
 #include "model/unit_name.h"
 
 namespace marquill {
@@ -17,39 +18,39 @@ inline bool IsNoValue(double value) { return value == NoValue; }
 inline bool IsNoValue(float value) { return value == NoValueSingle; }
 
 struct SurveyPoint {
-  std::string Name;              // "PN:", at most 8 characters in tagged files
-  std::string Geometry = "P";    // "GM:"
-  std::string Class;             // "CL:"
-  std::string FeatureCode;       // "FE:"
-  std::string GroupNumber;       // group number token of SRV files, written as "GR:"
-  std::string DescriptionLines;  // whole "PD:" lines joined by CR LF
-  double Northing = NoValue;     // "YC:"/"YY:", in HorizontalUnits
-  double Easting = NoValue;      // "XC:"/"XX:"
-  double Elevation = NoValue;    // "ZC:"/"ZZ:", in VerticalUnits
+  PointText Name;                       // "PN:", at most 8 characters in tagged files
+  PointText Geometry = "P";             // "GM:"
+  PointText Class;                      // "CL:"
+  PointText FeatureCode;                // "FE:"
+  PointText GroupNumber;                // group number token of SRV files, written as "GR:"
+  PointText DescriptionLines;           // whole "PD:" lines joined by CR LF
+  double Northing = NoValue;            // "YC:"/"YY:", in HorizontalUnits
+  double Easting = NoValue;             // "XC:"/"XX:"
+  double Elevation = NoValue;           // "ZC:"/"ZZ:", in VerticalUnits
   float NorthingError = NoValueSingle;  // "SY:"
   float EastingError = NoValueSingle;   // "SX:"
   float HeightError = NoValueSingle;    // "SZ:"
   // The flags fill the room the three floats leave before the next double: a
   // large file holds hundreds of thousands of points.
-  bool IsGeographic = false;       // geographic coordinates and no plane ones
-  bool PendingOutput = true;       // still to be written on its own
-  bool HorizontalControl = false;  // set by "YC:"/"XC:", cleared by "YY:"/"XX:"
-  bool VerticalControl = false;    // set by "ZC:", cleared by "ZZ:"
-  double Latitude = NoValue;     // radians, positive towards LatitudeDirection
-  double Longitude = NoValue;    // radians, positive towards LongitudeDirection
+  bool IsGeographic = false;         // geographic coordinates and no plane ones
+  bool PendingOutput = true;         // still to be written on its own
+  bool HorizontalControl = false;    // set by "YC:"/"XC:", cleared by "YY:"/"XX:"
+  bool VerticalControl = false;      // set by "ZC:", cleared by "ZZ:"
+  double Latitude = NoValue;         // radians, positive towards LatitudeDirection
+  double Longitude = NoValue;        // radians, positive towards LongitudeDirection
   double EllipsoidHeight = NoValue;  // "HE:"
   double GeoidHeight = NoValue;      // "HG:"
-  std::string GeoidModel;
+  PointText GeoidModel;
   double ConvergenceAngle = NoValue;  // radians, "CA:"
   double ScaleFactor = NoValue;       // "SF:"
-  std::string ExtraLines;             // unrecognised record lines, whole, joined by CR LF
-  std::string FileSource;
+  PointText ExtraLines;               // unrecognised record lines, whole, joined by CR LF
+  PointText FileSource;
   UnitName HorizontalUnits;  // a LengthUnit name, or an AngleFormat name for geographic data
   UnitName VerticalUnits;    // a LengthUnit name
-  std::string LatitudeDirection = "N";   // "N" or "S"
-  std::string LongitudeDirection = "W";  // "E", "W" or "-W"
-  std::string ActivityCode;              // "AC:" of project files
-  std::string Group;                     // "GR:"
+  PointText LatitudeDirection = "N";   // "N" or "S"
+  PointText LongitudeDirection = "W";  // "E", "W" or "-W"
+  PointText ActivityCode;              // "AC:" of project files
+  PointText Group;                     // "GR:"
 
   bool operator==(const SurveyPoint&) const = default;
 };

@@ -83,13 +83,13 @@ TEST_F(ExchangeRoundTripTest, PointsAndChainsThroughSrvAndWsiComeBack) {
 
     // The same names, codes and coordinates (chain points come after the others).
     std::map<std::string, const SurveyPoint*> byName;
-    for (const SurveyPoint& point : InputPoints) byName[point.Name] = &point;
+    for (const SurveyPoint& point : InputPoints) byName[point.Name.str()] = &point;
     ASSERT_EQ(byName.size(), points.size());
     ASSERT_EQ(InputPoints.size(), points.size());
     for (const SurveyPoint& expected : points) {
       SCOPED_TRACE(expected.Name);
-      ASSERT_TRUE(byName.count(expected.Name));
-      const SurveyPoint& got = *byName[expected.Name];
+      ASSERT_TRUE(byName.count(expected.Name.str()));
+      const SurveyPoint& got = *byName[expected.Name.str()];
       EXPECT_EQ(got.FeatureCode, expected.FeatureCode);
       EXPECT_NEAR(got.Northing, expected.Northing, road.tolerance);
       EXPECT_NEAR(got.Easting, expected.Easting, road.tolerance);

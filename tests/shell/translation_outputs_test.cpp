@@ -243,7 +243,7 @@ struct PointBack {
 
 std::vector<PointBack> PointsBack(const std::vector<SurveyPoint>& points) {
   std::vector<PointBack> back;
-  for (const SurveyPoint& p : points) back.push_back({p.Name, p.Northing, p.Easting});
+  for (const SurveyPoint& p : points) back.push_back({p.Name.str(), p.Northing, p.Easting});
   return back;
 }
 

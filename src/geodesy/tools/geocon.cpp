@@ -203,7 +203,7 @@ std::optional<std::pair<std::string, std::string>> GEOCON_FORMAT_Records(const S
   }
   char ssnText[8];
   std::snprintf(ssnText, sizeof ssnText, "%04d", ssn);
-  std::string name = RecordName(point.Name);
+  std::string name = RecordName(point.Name.str());
   name.resize(kNameWidth, ' ');
   std::string record80 = "      *80*";
   record80 += ssnText;
@@ -259,7 +259,7 @@ bool GEOCON_READ_OutFile(const ToolFrame& frame, int batch, std::vector<SurveyPo
     // The record must name a point of this batch that has not come back yet.
     const std::size_t ssn = AllDigits(r80->ssn) ? std::stoul(r80->ssn) : end;
     if (r80->ssn.size() != 4 || first + ssn >= end || returned[ssn] ||
-        TOOL_GET_Columns(r80->line, 15, 44) != RecordName(points[first + ssn].Name)) {
+        TOOL_GET_Columns(r80->line, 15, 44) != RecordName(points[first + ssn].Name.str())) {
       ShowError("GEOCON record does not match point id.");
       return false;
     }

@@ -57,7 +57,7 @@ std::string SingleBlanks(std::string_view text) {
 
 // An angle line of a block: the angle in characters 36-51, its letter in 52.
 std::optional<double> BlockAngle(std::string_view line, const std::string& letters,
-                                 const std::string& pointDirection, const char* what,
+                                 std::string_view pointDirection, const char* what,
                                  const char* whatDirection) {
   const std::string letter(line.size() >= 52 ? line.substr(51, 1) : std::string_view());
   if (letter.empty() || letters.find(letter) == std::string::npos) {

@@ -57,8 +57,8 @@ bool TOOL_HasPosition(const SurveyPoint& point) {
 bool TOOL_CHECK_Directions(const ToolFrame& frame, const std::vector<SurveyPoint>& points) {
   for (const SurveyPoint& point : points) {
     if (!TOOL_HasPosition(point)) continue;
-    const std::string& latitude = point.LatitudeDirection;
-    const std::string& longitude = point.LongitudeDirection;
+    const std::string latitude(point.LatitudeDirection);
+    const std::string longitude(point.LongitudeDirection);
     if (latitude != "N" && latitude != "S") {
       TOOL_SHOW_Error(frame, "Point '" + point.Name + "' has the latitude direction '" + latitude +
                                  "', which is neither N nor S.");
