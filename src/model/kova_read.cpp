@@ -17,6 +17,7 @@
 #include "model/kova_format.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
@@ -124,6 +125,10 @@ void AppendLine(std::string& lines, std::string_view line) {
   lines += kCrLf;
   lines += line;
 }
+void AppendLine(PointText& lines, std::string_view line) {
+  if (!lines.empty()) lines += kCrLf;
+  lines += line;
+}
 
 // A point as a reader starts it.
 const SurveyPoint& FreshPoint() {
@@ -157,6 +162,8 @@ class KovaReader {
     platform::FileLineReader lines(path_);
     if (!openers || !lines.Open()) return CannotOpen();
     points_.reserve(*openers + 1);
+    // Nearly every one of those lines opens a point that fills its room.
+    platform::TakePagesInBulk(points_.data(), points_.capacity() * sizeof(SurveyPoint));
     std::string_view raw;
     while (lines.Next(raw)) {
       ++lineNumber_;
@@ -245,13 +252,25 @@ class KovaReader {
         point_.Geometry = value;
         return true;
       case Tag::FE:
-        (chainMode_ ? chain_.FeatureCode : point_.FeatureCode) = value;
+        if (chainMode_) {
+          chain_.FeatureCode = value;
+        } else {
+          point_.FeatureCode = value;
+        }
         return true;
       case Tag::GR:
-        (chainMode_ ? chain_.Group : point_.Group) = value;
+        if (chainMode_) {
+          chain_.Group = value;
+        } else {
+          point_.Group = value;
+        }
         return true;
       case Tag::CL:
-        (chainMode_ ? chain_.Class : point_.Class) = value;
+        if (chainMode_) {
+          chain_.Class = value;
+        } else {
+          point_.Class = value;
+        }
         return true;
 
       case Tag::CS:

@@ -3,6 +3,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "platform/messages.h"
 
@@ -17,6 +21,25 @@ void KeepFreedMemory() {
 #if defined(__GLIBC__)
   ::mallopt(M_MMAP_THRESHOLD, kKeptMemory);
   ::mallopt(M_TRIM_THRESHOLD, kKeptMemory);
+#endif
+}
+
+void TakePagesInBulk(const void* start, std::size_t bytes) noexcept {
+#if defined(__linux__)
+  // Linux 5.14 and later; older systems refuse the advice, which is harmless.
+#if defined(MADV_POPULATE_WRITE)
+  constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+  constexpr int kPopulateWrite = 23;
+#endif
+  static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  // Whole pages inside the block only: the pages at its ends may hold other blocks.
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite);
+#else
+  (void)start;
+  (void)bytes;
 #endif
 }
 

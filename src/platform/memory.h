@@ -14,6 +14,15 @@ namespace marquill::platform {
 // in it.  Called once by the desktop program as it starts.
 void KeepFreedMemory();
 
+// Asks the system for every page of a block the program is about to fill, in
+// one call, rather than letting each page come at its first touch.  Where a
+// page fault is dear (a virtual machine whose host backs each page as it is
+// first touched) taking 300 MB of points a page at a time costs more than the
+// reading and writing of them.  Pages already there are left as they are;
+// where the system cannot do it, or has not the memory, the block fills page
+// by page as before.
+void TakePagesInBulk(const void* start, std::size_t bytes) noexcept;
+
 // Tells the user that a translation, a conversion or a converter job needed more
 // memory than the system gave it, and was given up.
 void ReportNotEnoughMemory();
