@@ -6,9 +6,10 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,13 +83,22 @@ class PeakMemory {
   long before_ = 0;
 };
 
+// What a whole run cost the system beside its wall time: its page faults, each
+// a trip into the kernel that a virtual machine may make dear, and its time in
+// the kernel.
+struct RunUsage {
+  double pageFaults = 0;
+  double kernelSeconds = 0;
+};
+
 // One whole run of a program (a path, or a name on the search path) from an
 // argument vector, standard input from
 // `input` (or nothing), standard output to `output`, its messages to nothing;
 // its wall time in seconds, or a negative number when it did not end with
-// status 0.
-inline double TimeRun(const std::vector<std::string>& arguments, const std::string& input = "/dev/null",
-               const std::string& output = "/dev/null") {
+// status 0.  `usage`, when given, gets what the run cost the system.
+inline double TimeRun(const std::vector<std::string>& arguments,
+                      const std::string& input = "/dev/null",
+                      const std::string& output = "/dev/null", RunUsage* usage = nullptr) {
   std::vector<std::string> words = arguments;
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -96,18 +106,24 @@ inline double TimeRun(const std::vector<std::string>& arguments, const std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
-  const int started = posix_spawnp(&child, words[0].c_str(), &actions, nullptr, argv.data(), ::environ);
+  const int started =
+      posix_spawnp(&child, words[0].c_str(), &actions, nullptr, argv.data(), ::environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  const bool ran = started == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0;
+  rusage used{};
+  const bool ran = started == 0 && ::wait4(child, &status, 0, &used) == child &&
+                   WIFEXITED(status) && WEXITSTATUS(status) == 0;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (usage != nullptr) {
+    usage->pageFaults = static_cast<double>(used.ru_minflt + used.ru_majflt);
+    usage->kernelSeconds = static_cast<double>(used.ru_stime.tv_sec) +
+                           static_cast<double>(used.ru_stime.tv_usec) / 1e6;
+  }
   return ran ? seconds : -1;
 }
 

@@ -17,11 +17,14 @@
 // - the main window's KML export of the control file, likewise, against GDAL's
 //   ogr2ogr turning a CSV file of the same points into KML, at most 0.25.
 // cs2cs and ogr2ogr come from Debian's proj-bin and gdal-bin; a road whose peer
-// is missing is skipped with a note.
+// is missing is skipped with a note.  Beside each ratio: the page faults and the
+// kernel time of both sides.  A machine whose page faults cost several times
+// what they cost here (a virtual machine whose host backs each page as it is
+// first touched) pays for those, so the goals must hold with them weighed too.
 //
 // Last, in this process: a coordinate job begun from the command line's entry with
-// the upper halves of the vector registers left in use, as the window system's libraries leave them,
-// against one begun without; it should keep its speed (at most 1.1 times).
+// the upper halves of the vector registers left in use, as the window system's libraries leave
+// them, against one begun without; it should keep its speed (at most 1.1 times).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -82,8 +85,8 @@ class RunFolder {
     for (const char* name : {"zones.ini", "datums.ini", "ellipsoids.ini"}) {
       fs::copy_file(shipped / name, File(name));
     }
-    for (const char* name : {"CTL_to_PAC_Convert.rkd", "CTL_to_PRJ_Reproject.rkd",
-                             "CTL_to_KML_Convert.rkd"}) {
+    for (const char* name :
+         {"CTL_to_PAC_Convert.rkd", "CTL_to_PRJ_Reproject.rkd", "CTL_to_KML_Convert.rkd"}) {
       fs::copy_file(shipped / "RKDFiles" / name, File("RKDFiles/" + std::string(name)));
     }
     ::setenv("MARQUILL_HOME", File("").c_str(), 1);
@@ -128,11 +131,10 @@ class RunFolder {
     }
     platform::SilentMessages silent;
     platform::ScopedMessages use(silent);
-    const bool written =
-        platform::WriteFileBytes(request, job) &&
-        (!everything || (platform::WriteFileBytes(File("cs2cs_in.txt"), cs2cs) &&
-                         platform::WriteFileBytes(File("POINTS.csv"), csv) &&
-                         KOVAFiles_WRITE_ControlFile(Input())));
+    const bool written = platform::WriteFileBytes(request, job) &&
+                         (!everything || (platform::WriteFileBytes(File("cs2cs_in.txt"), cs2cs) &&
+                                          platform::WriteFileBytes(File("POINTS.csv"), csv) &&
+                                          KOVAFiles_WRITE_ControlFile(Input())));
     ResetTranslationBuffer();
     return written;
   }
@@ -169,30 +171,43 @@ using bench::Median;
 using bench::TimeRun;
 
 // Ours and the peer's runs in turn, each after a pause, the outputs removed
-// before each; reports both medians and the median ratio against the target.
-void Compare(benchmark::State& state, const std::function<double()>& ours,
-             const std::function<double()>& peer, const std::vector<std::string>& outputs,
-             double target, const char* what) {
-  std::vector<double> oursSeconds, peerSeconds, ratios;
+// before each; reports both medians and the median ratio against the target,
+// with the page faults and kernel time of each side, which weigh more on a
+// machine where a fault is dear than on this one.
+using Run = std::function<double(bench::RunUsage&)>;
+void Compare(benchmark::State& state, const Run& ours, const Run& peer,
+             const std::vector<std::string>& outputs, double target, const char* what) {
+  std::vector<double> seconds[2], faults[2], kernel[2], ratios;
   for (auto _ : state) {
-    for (const auto& run : {ours, peer}) {
+    for (int side : {0, 1}) {
       for (const std::string& output : outputs) std::filesystem::remove(output);
       std::this_thread::sleep_for(kPause);
-      const double seconds = run();
-      if (seconds < 0) {
+      bench::RunUsage usage;
+      const double took = (side == 0 ? ours : peer)(usage);
+      if (took < 0) {
         state.SkipWithError("a run failed");
         return;
       }
-      (oursSeconds.size() == peerSeconds.size() ? oursSeconds : peerSeconds).push_back(seconds);
+      seconds[side].push_back(took);
+      faults[side].push_back(usage.pageFaults);
+      kernel[side].push_back(usage.kernelSeconds);
     }
-    ratios.push_back(oursSeconds.back() / peerSeconds.back());
+    ratios.push_back(seconds[0].back() / seconds[1].back());
   }
   const double ratio = Median(ratios);
-  state.counters["ours_ms"] = Median(oursSeconds) * 1e3;
-  state.counters["peer_ms"] = Median(peerSeconds) * 1e3;
+  state.counters["ours_ms"] = Median(seconds[0]) * 1e3;
+  state.counters["peer_ms"] = Median(seconds[1]) * 1e3;
+  state.counters["ours_faults"] = Median(faults[0]);
+  state.counters["peer_faults"] = Median(faults[1]);
+  state.counters["ours_kernel_ms"] = Median(kernel[0]) * 1e3;
+  state.counters["peer_kernel_ms"] = Median(kernel[1]) * 1e3;
   state.counters["ratio"] = ratio;
-  std::printf("%s: %.2f (target at most %.2f: %s)\n", what, ratio, target,
-              ratio <= target ? "met" : "NOT met");
+  std::printf(
+      "%s: %.2f (target at most %.2f: %s); ours %.0f ms, %.0f page faults, %.0f ms in the "
+      "kernel; peer %.0f ms, %.0f page faults, %.0f ms in the kernel\n",
+      what, ratio, target, ratio <= target ? "met" : "NOT met", Median(seconds[0]) * 1e3,
+      Median(faults[0]), Median(kernel[0]) * 1e3, Median(seconds[1]) * 1e3, Median(faults[1]),
+      Median(kernel[1]) * 1e3);
 }
 
 // The folder and a peer program from the search path; false, with the benchmark
@@ -200,14 +215,16 @@ void Compare(benchmark::State& state, const std::function<double()>& ours,
 bool Ready(benchmark::State& state, const RunFolder& folder, const std::string& peer,
            const char* package) {
   if (!folder.Ok()) state.SkipWithError("no input");
-  if (folder.Ok() && peer.empty()) state.SkipWithError((std::string(package) + " is not installed").c_str());
+  if (folder.Ok() && peer.empty())
+    state.SkipWithError((std::string(package) + " is not installed").c_str());
   return folder.Ok() && !peer.empty();
 }
 
 // cs2cs from zone I to `to` on the points, one whole run.
-double RunCs2cs(const RunFolder& folder, const std::string& cs2cs, const char* to) {
+double RunCs2cs(const RunFolder& folder, const std::string& cs2cs, const char* to,
+                bench::RunUsage& usage) {
   return TimeRun({cs2cs, "-f", "%.10f", "EPSG:26941", to}, folder.File("cs2cs_in.txt"),
-                 folder.File("cs2cs_out.txt"));
+                 folder.File("cs2cs_out.txt"), &usage);
 }
 
 void BM_CoordinateJobAgainstCs2cs(benchmark::State& state) {
@@ -215,10 +232,12 @@ void BM_CoordinateJobAgainstCs2cs(benchmark::State& state) {
   const std::string cs2cs = OnPath("cs2cs");
   if (!Ready(state, folder, cs2cs, "cs2cs (Debian proj-bin)")) return;
   Compare(
-      state, [] { return TimeRun({kProgram, "-t||tccin.tmp|tccout.tmp"}); },
-      [&] { return RunCs2cs(folder, cs2cs, "EPSG:4269"); },
-      {folder.File(kTccOutputFile), folder.File("cs2cs_out.txt")}, 0.4,
-      "coordinate job / cs2cs");
+      state,
+      [](bench::RunUsage& usage) {
+        return TimeRun({kProgram, "-t||tccin.tmp|tccout.tmp"}, "/dev/null", "/dev/null", &usage);
+      },
+      [&](bench::RunUsage& usage) { return RunCs2cs(folder, cs2cs, "EPSG:4269", usage); },
+      {folder.File(kTccOutputFile), folder.File("cs2cs_out.txt")}, 0.4, "coordinate job / cs2cs");
 }
 
 void BM_BatchControlToPointsAndChainsAgainstCs2cs(benchmark::State& state) {
@@ -228,8 +247,11 @@ void BM_BatchControlToPointsAndChainsAgainstCs2cs(benchmark::State& state) {
   const std::string output = folder.File("SURVEY.PAC");
   Compare(
       state,
-      [&] { return TimeRun({kProgram, "-t|CTL_to_PAC_Convert|" + folder.Input() + "|" + output}); },
-      [&] { return RunCs2cs(folder, cs2cs, "EPSG:4269"); },
+      [&](bench::RunUsage& usage) {
+        return TimeRun({kProgram, "-t|CTL_to_PAC_Convert|" + folder.Input() + "|" + output},
+                       "/dev/null", "/dev/null", &usage);
+      },
+      [&](bench::RunUsage& usage) { return RunCs2cs(folder, cs2cs, "EPSG:4269", usage); },
       {output, folder.File("cs2cs_out.txt")}, 0.4, "batch CTL to PAC / cs2cs");
 }
 
@@ -244,8 +266,11 @@ void BM_WindowReprojectionAgainstCs2cs(benchmark::State& state) {
   const std::string cs2cs = OnPath("cs2cs");
   if (!Ready(state, folder, cs2cs, "cs2cs (Debian proj-bin)")) return;
   Compare(
-      state, [] { return TimeRun(WindowRun("reproject")); },
-      [&] { return RunCs2cs(folder, cs2cs, "EPSG:26942"); },
+      state,
+      [](bench::RunUsage& usage) {
+        return TimeRun(WindowRun("reproject"), "/dev/null", "/dev/null", &usage);
+      },
+      [&](bench::RunUsage& usage) { return RunCs2cs(folder, cs2cs, "EPSG:26942", usage); },
       {folder.File("SURVEY.PRJ"), folder.File("cs2cs_out.txt")}, 0.6,
       "window reprojection CTL to PRJ / cs2cs");
 }
@@ -256,11 +281,15 @@ void BM_WindowKmlExportAgainstOgr2ogr(benchmark::State& state) {
   if (!Ready(state, folder, ogr2ogr, "ogr2ogr (Debian gdal-bin)")) return;
   const std::string theirs = folder.File("POINTS.kml");
   Compare(
-      state, [] { return TimeRun(WindowRun("kml")); },
-      [&] {
+      state,
+      [](bench::RunUsage& usage) {
+        return TimeRun(WindowRun("kml"), "/dev/null", "/dev/null", &usage);
+      },
+      [&](bench::RunUsage& usage) {
         return TimeRun({ogr2ogr, "-f", "KML", theirs, folder.File("POINTS.csv"), "-oo",
                         "X_POSSIBLE_NAMES=x", "-oo", "Y_POSSIBLE_NAMES=y", "-oo",
-                        "Z_POSSIBLE_NAMES=z", "-s_srs", "EPSG:26941", "-t_srs", "EPSG:4326"});
+                        "Z_POSSIBLE_NAMES=z", "-s_srs", "EPSG:26941", "-t_srs", "EPSG:4326"},
+                       "/dev/null", "/dev/null", &usage);
       },
       // ogr2ogr opens an existing KML file to add to it.
       {folder.File("SURVEY.KML"), theirs}, 0.25, "window KML export / ogr2ogr");
@@ -303,8 +332,8 @@ void BM_JobBegunWithUpperHalvesInUse(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       const bool ran = Translate_RUN_Batch("", kTccInputFile, kTccOutputFile, "");
       (leave ? untidy : clean)
-          .push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                         .count());
+          .push_back(
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       ResetConversionSettings();
       if (!ran) state.SkipWithError("the job failed");
     }
@@ -316,7 +345,10 @@ void BM_JobBegunWithUpperHalvesInUse(benchmark::State& state) {
               ratio, ratio <= 1.10 ? "met" : "NOT met");
 }
 
-BENCHMARK(BM_CoordinateJobAgainstCs2cs)->Iterations(kTurns)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoordinateJobAgainstCs2cs)
+    ->Iterations(kTurns)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchControlToPointsAndChainsAgainstCs2cs)
     ->Iterations(kTurns)
     ->UseRealTime()
@@ -329,7 +361,10 @@ BENCHMARK(BM_WindowKmlExportAgainstOgr2ogr)
     ->Iterations(kTurns)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JobBegunWithUpperHalvesInUse)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobBegunWithUpperHalvesInUse)
+    ->Iterations(9)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The window's roads, as the dialogs' OK runs them.
 platform::FormAnswer ConvertToZoneII(const platform::FormFields&) {
@@ -342,8 +377,8 @@ platform::FormAnswer ConvertToZoneII(const platform::FormFields&) {
 }
 
 platform::FormAnswer ExportKml(const platform::FormFields& fields) {
-  KMLDialogAccepted = KML_WRITE_File(fields.at(kKMLOutFilePathField), false, "", kKmlAbsolute,
-                                     true, true, false, false, "");
+  KMLDialogAccepted = KML_WRITE_File(fields.at(kKMLOutFilePathField), false, "", kKmlAbsolute, true,
+                                     true, false, false, "");
   return {KMLDialogAccepted, {}};
 }
 
