@@ -74,6 +74,25 @@ std::string GET_ShortPath(const std::string& path) {
   return ec ? std::string() : absolute.string();
 }
 
+namespace {
+
+// Where a link that names nothing yet leads: a file written through it is made
+// there, so that is the file it names.  The system gives up on a chain of more
+// than 40 links, and so does this.
+std::filesystem::path FollowDanglingLinks(std::filesystem::path path) {
+  namespace fs = std::filesystem;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec)) || fs::exists(path, ec)) return path;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) return path;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+}  // namespace
+
 bool IsSameFile(const std::string& first, const std::string& second) {
   const std::string a = ToSlashes(first);
   const std::string b = ToSlashes(second);
@@ -81,8 +100,8 @@ bool IsSameFile(const std::string& first, const std::string& second) {
   if (std::filesystem::equivalent(a, b, ec)) return true;
   std::error_code ea;
   std::error_code eb;
-  const std::filesystem::path left = std::filesystem::weakly_canonical(a, ea);
-  const std::filesystem::path right = std::filesystem::weakly_canonical(b, eb);
+  const std::filesystem::path left = std::filesystem::weakly_canonical(FollowDanglingLinks(a), ea);
+  const std::filesystem::path right = std::filesystem::weakly_canonical(FollowDanglingLinks(b), eb);
   return !ea && !eb && left == right;
 }
 

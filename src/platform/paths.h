@@ -34,8 +34,9 @@ bool ChangeFolder(const std::string& folder);
 std::string GET_ShortPath(const std::string& path);
 
 // Whether two paths name one file, whether or not it exists: one file by identity
-// when both exist, else one normalised absolute path (links resolved, letter case
-// kept, as this platform's file names keep it).
+// when both exist, else one normalised absolute path (links resolved, also one
+// that names nothing yet, as a write through it would; letter case kept, as this
+// platform's file names keep it).
 bool IsSameFile(const std::string& first, const std::string& second);
 
 }  // namespace marquill::platform

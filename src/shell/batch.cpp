@@ -82,6 +82,18 @@ bool ConvertFile(const Run& run) {
   return writer(run.output);
 }
 
+// The files the batch hands a converter job of this Program value: none for the
+// roads that run no converter.
+std::vector<std::string> JobFiles(const std::string& program, const std::string& input,
+                                  const std::string& output, const std::string& filter) {
+  if (program == "CONVERT.EXE" || program == "EXTRACT.EXE") return {input, output, filter};
+  if (program == "ARC2VTX.EXE" || program == "VTX2ARC.EXE" || program == "TRUV.EXE" ||
+      program == "SORT.EXE") {
+    return {input, output};
+  }
+  return {};
+}
+
 bool Dispatch(const Run& run) {
   const std::string veltrix = platform::ProgramPath("Veltrix");
   const std::string& in = run.input;
@@ -92,13 +104,15 @@ bool Dispatch(const Run& run) {
     Refuse("You must specify a configuration file to use for this translation.");
     return false;
   }
+  // A report is this job's only when its converter ran: one a refused job finds
+  // is no outcome of it, and is not shown nor deleted.
   if (p == "CONVERT.EXE") {
-    const bool done = Converted(Veltrix_RUN_Convert(in, out, run.filter, veltrix, veltrix, 0, 0));
-    if (platform::FileExists(platform::JoinPath(veltrix, "Convert.out"))) {
+    const bool launched = Veltrix_RUN_Convert(in, out, run.filter, veltrix, veltrix, 0, 0);
+    if (launched && platform::FileExists(platform::JoinPath(veltrix, kConvertReportName))) {
       platform::MsgBox("The following codes had no match.", Buttons::OK, Icon::Information);
-      ShowReport(run, "Convert.out", "Out File (*.OUT)");
+      ShowReport(run, kConvertReportName, "Out File (*.OUT)");
     }
-    return done;
+    return Converted(launched);
   }
   if (p == "ARC2VTX.EXE") return Converted(Veltrix_RUN_ARC2VTX(in, out, veltrix, veltrix, 0, 0));
   if (p == "VTX2ARC.EXE") return Converted(Veltrix_RUN_VTX2ARC(in, out, veltrix, veltrix, 0, 0));
@@ -111,10 +125,11 @@ bool Dispatch(const Run& run) {
     return limit && Converted(Veltrix_RUN_TRUV(in, out, *limit, veltrix, veltrix, 0, 0));
   }
   if (p == "SORT.EXE") {
-    const bool launched = Converted(Veltrix_RUN_Sort(in, out, veltrix, veltrix, 0, 0));
-    const bool numbers = platform::FileExists(platform::JoinPath(veltrix, "PTNUM.INF"));
-    ShowReport(run, "PTNUM.INF", "Available Point Numbers");
-    return launched && numbers;
+    const bool launched = Veltrix_RUN_Sort(in, out, veltrix, veltrix, 0, 0);
+    if (!launched) return false;
+    const bool numbers = platform::FileExists(platform::JoinPath(veltrix, kSortReportName));
+    ShowReport(run, kSortReportName, "Available Point Numbers");
+    return Converted(launched) && numbers;
   }
   if (p == "ConvertFile") return ConvertFile(run);
   if (p == "Replace") return SearchReplace_RUN_Filter(in, out, run.filter);
@@ -179,6 +194,12 @@ bool RunBatch(const std::string& launchFile, const std::string& inputFile,
   // Nor may the output be the filter the run reads, whatever the question's answer.
   if (!output.empty() && !filterPath.empty() && platform::IsSameFile(filterPath, output)) {
     RefuseSameFile();
+    return false;
+  }
+  // Nor may a converter job's files be the converters' work files: refused
+  // before the question, as the launcher would refuse them after it.
+  if (!Veltrix_CHECK_NotWorkFile(platform::ProgramPath("Veltrix"),
+                                 JobFiles((*lines)[0], input, output, filterPath))) {
     return false;
   }
   if (!output.empty() && platform::FileExists(output) &&

@@ -5,9 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -131,20 +130,11 @@ bool CHECK_JobPath(const std::string& path, std::size_t cut = 0) {
   return false;
 }
 
-// The job file is written over before the converter starts and deleted after
-// it ends: an input there would be lost, an output would go with it.  Refused as
-// an input that is the output is, whatever the spelling or link that names it.
-bool CHECK_NotJobFile(const std::string& workFolder,
-                      std::initializer_list<std::reference_wrapper<const std::string>> paths) {
-  const std::string jobFile = platform::JoinPath(workFolder, kJobFileName);
-  for (const std::string& path : paths) {
-    if (path.empty() || !platform::IsSameFile(path, jobFile)) continue;
-    platform::MsgBox("The input and output files can not be the converter's job file:\r\n" +
-                         jobFile,
-                     platform::Buttons::OK, platform::Icon::Exclamation, "Incompatible Files");
-    return false;
-  }
-  return true;
+// A sort job hands its output to the converter as given, and the converter
+// takes a relative one from the work folder it runs in.
+std::string AsTheConverterSeesIt(const std::string& path, const std::string& workFolder) {
+  if (path.empty() || std::filesystem::path(platform::ToSlashes(path)).is_absolute()) return path;
+  return platform::JoinPath(workFolder, path);
 }
 
 bool WRITE_JobFile(const std::string& workFolder, const std::vector<std::string>& lines) {
@@ -195,12 +185,16 @@ bool WRITE_AndRunJob(const ConverterProgram& program, const std::vector<std::str
 }
 
 // The standard job: input and output in their job form, then the extra lines.
+// `filterFile` is the filter the extra lines name, empty for none.
 bool RUN_StandardJob(const ConverterProgram& program, const std::string& input,
-                     const std::string& output, const std::vector<std::string>& extraLines,
-                     const std::string& converterFolder, const std::string& workFolder, int x,
-                     int y) {
-  if (!CHECK_JobPath(input) || !CHECK_JobPath(output)) return false;
-  if (!CHECK_NotJobFile(workFolder, {input, output})) return false;
+                     const std::string& output, const std::string& filterFile,
+                     const std::vector<std::string>& extraLines, const std::string& converterFolder,
+                     const std::string& workFolder, int x, int y) {
+  LastConverterExitCode = kNoConverterRun;
+  if (!CHECK_JobPath(filterFile, 4) || !CHECK_JobPath(input) || !CHECK_JobPath(output)) {
+    return false;
+  }
+  if (!Veltrix_CHECK_NotWorkFile(workFolder, {input, output, filterFile})) return false;
   JobOutput made(output);
   if (!made.Make()) return false;
   std::vector<std::string> lines{platform::GET_ShortPath(input), platform::GET_ShortPath(output)};
@@ -214,8 +208,9 @@ bool RUN_StandardJob(const ConverterProgram& program, const std::string& input,
 bool RUN_LocalJob(const std::string& input, const std::string& output,
                   const std::vector<std::string>& extraLines, const std::string& converterFolder,
                   const std::string& workFolder, int x, int y) {
+  LastConverterExitCode = kNoConverterRun;
   if (!CHECK_JobPath(input) || !CHECK_JobPath(output, 4)) return false;
-  if (!CHECK_NotJobFile(workFolder, {input, output})) return false;
+  if (!Veltrix_CHECK_NotWorkFile(workFolder, {input, output})) return false;
   JobOutput made(output);
   if (!made.Make()) return false;
   std::vector<std::string> lines{platform::GET_ShortPath(input),
@@ -230,33 +225,50 @@ bool RUN_LocalJob(const std::string& input, const std::string& output,
 
 }  // namespace
 
+bool Veltrix_CHECK_NotWorkFile(const std::string& workFolder,
+                               const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (path.empty()) continue;
+    for (const char* name : kWorkFileNames) {
+      const std::string workFile = platform::JoinPath(workFolder, name);
+      if (!platform::IsSameFile(path, workFile)) continue;
+      // The job file keeps the words its refusal always had.
+      const char* kind = std::string_view(name) == kJobFileName ? "job" : "work";
+      platform::MsgBox("The input and output files can not be the converter's " +
+                           std::string(kind) + " file:\r\n" + workFile,
+                       platform::Buttons::OK, platform::Icon::Exclamation, "Incompatible Files");
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Veltrix_RUN_Convert(const std::string& input, const std::string& output,
                          const std::string& filterFile, const std::string& converterFolder,
                          const std::string& workFolder, int x, int y) {
-  if (!CHECK_JobPath(filterFile, 4)) return false;
-  return RUN_StandardJob(kConvert, input, output, {DropLast(filterFile, 4)}, converterFolder,
-                         workFolder, x, y);
+  return RUN_StandardJob(kConvert, input, output, filterFile, {DropLast(filterFile, 4)},
+                         converterFolder, workFolder, x, y);
 }
 
 bool Veltrix_RUN_ARC2VTX(const std::string& input, const std::string& output,
                          const std::string& converterFolder, const std::string& workFolder, int x,
                          int y) {
-  return RUN_StandardJob(kArc2Vtx, input, output, {}, converterFolder, workFolder, x, y);
+  return RUN_StandardJob(kArc2Vtx, input, output, {}, {}, converterFolder, workFolder, x, y);
 }
 
 bool Veltrix_RUN_VTX2ARC(const std::string& input, const std::string& output,
                          const std::string& converterFolder, const std::string& workFolder, int x,
                          int y) {
-  return RUN_StandardJob(kVtx2Arc, input, output, {}, converterFolder, workFolder, x, y);
+  return RUN_StandardJob(kVtx2Arc, input, output, {}, {}, converterFolder, workFolder, x, y);
 }
 
 bool Veltrix_RUN_Extract(const std::string& input, const std::string& output,
                          const std::string& filterFile, bool anyMatch,
                          const std::string& converterFolder, const std::string& workFolder, int x,
                          int y) {
-  if (!CHECK_JobPath(filterFile, 4)) return false;
-  return RUN_StandardJob(kExtract, input, output, {DropLast(filterFile, 4), anyMatch ? "Y" : "N"},
-                         converterFolder, workFolder, x, y);
+  return RUN_StandardJob(kExtract, input, output, filterFile,
+                         {DropLast(filterFile, 4), anyMatch ? "Y" : "N"}, converterFolder,
+                         workFolder, x, y);
 }
 
 bool Veltrix_RUN_GridToLocal(const std::string& input, const std::string& output,
@@ -282,13 +294,13 @@ bool Veltrix_RUN_Local(const std::string& converterFolder, const std::string& wo
 bool Veltrix_RUN_PTS2GDM(const std::string& input, const std::string& output,
                          const std::string& converterFolder, const std::string& workFolder, int x,
                          int y) {
-  return RUN_StandardJob(kPts2Gdm, input, output, {}, converterFolder, workFolder, x, y);
+  return RUN_StandardJob(kPts2Gdm, input, output, {}, {}, converterFolder, workFolder, x, y);
 }
 
 bool Veltrix_RUN_CHN2GDM(const std::string& input, const std::string& output,
                          const std::string& converterFolder, const std::string& workFolder, int x,
                          int y) {
-  return RUN_StandardJob(kChn2Gdm, input, output, {}, converterFolder, workFolder, x, y);
+  return RUN_StandardJob(kChn2Gdm, input, output, {}, {}, converterFolder, workFolder, x, y);
 }
 
 bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, double upperLimit,
@@ -301,8 +313,9 @@ bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, doubl
       input.size() >= 3 ? AbsolutePath(DropLast(input, 3) + "prj") : std::string();
   const std::string source = AbsolutePath(input);
   const std::string target = AbsolutePath(output);
+  LastConverterExitCode = kNoConverterRun;
   if (!CHECK_JobPath(input)) return false;
-  if (!CHECK_NotJobFile(workFolder, {input, output})) return false;
+  if (!Veltrix_CHECK_NotWorkFile(workFolder, {input, output})) return false;
   const bool resultWasThere = result.empty() || Occupied(result);
 
   const std::vector<std::string> lines{platform::GET_ShortPath(input),
@@ -333,8 +346,11 @@ bool Veltrix_RUN_TRUV(const std::string& input, const std::string& output, doubl
 bool Veltrix_RUN_Sort(const std::string& input, const std::string& output,
                       const std::string& converterFolder, const std::string& workFolder, int x,
                       int y) {
+  LastConverterExitCode = kNoConverterRun;
   if (!CHECK_JobPath(input) || !CHECK_JobPath(output)) return false;
-  if (!CHECK_NotJobFile(workFolder, {input, output})) return false;
+  if (!Veltrix_CHECK_NotWorkFile(workFolder, {input, AsTheConverterSeesIt(output, workFolder)})) {
+    return false;
+  }
   return WRITE_AndRunJob(kSort, {platform::GET_ShortPath(input), output}, converterFolder,
                          workFolder, x, y);
 }

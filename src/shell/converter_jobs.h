@@ -7,9 +7,9 @@
 // (LastConverterExitCode), who judges the job by it and by the files it leaves.
 //
 // A launcher that cannot prepare the job (a path the job file cannot carry: a
-// line break in it, a blank at either end; an input or output that is the work
-// folder's TRANS.JOB; the output or TRANS.JOB cannot be created, the work
-// folder cannot be entered) says so, naming the path, file or
+// line break in it, a blank at either end; an input, output or filter file that
+// is one of the work folder's work files below; the output or TRANS.JOB cannot be
+// created, the work folder cannot be entered) says so, naming the path, file or
 // folder, does not start the converter and returns false; so does one whose
 // converter cannot be started, naming the converter.  Once the converter has
 // been started the launcher reports nothing and returns true.
@@ -18,11 +18,34 @@
 // and the work folder; x and y place the console window on the screen.
 
 #include <string>
+#include <vector>
 
 namespace marquill {
 
 // The job file's name in the work folder.
 inline constexpr const char* kJobFileName = "TRANS.JOB";
+
+// The reports converters leave in the work folder, which their callers show and
+// then delete: CONVERT.EXE's codes that had no match, SORT.EXE's available point
+// numbers, Local.EXE's report.
+inline constexpr const char* kConvertReportName = "Convert.out";
+inline constexpr const char* kSortReportName = "PTNUM.INF";
+inline constexpr const char* kLocalReportName = "LATLONG.OUT";
+
+// The work files: every file of the work folder that a job or its caller writes
+// over, shows as a report or deletes.  No input, output or filter file of a job
+// may be one of them, by any spelling or link, whichever job it is: a job of
+// one kind would lose it, and an output left there would pass for the next
+// job's report.
+inline constexpr const char* kWorkFileNames[] = {kJobFileName, kConvertReportName, kSortReportName,
+                                                 kLocalReportName};
+
+// False, after telling the user ("Incompatible Files", naming the work file),
+// when one of the paths names a work file of the work folder; empty paths are
+// none.  The launchers refuse such a job themselves; callers ask first, so that
+// they ask, save or open nothing for a job that could not run.
+bool Veltrix_CHECK_NotWorkFile(const std::string& workFolder,
+                               const std::vector<std::string>& paths);
 
 // The exit code of the converter the last launcher ran: 0 when the job went
 // well, another status when the converter gave it up (an input it could not

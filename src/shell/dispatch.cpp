@@ -181,6 +181,7 @@ class Dispatcher {
   bool Run(const std::string& program);
 
  private:
+  bool JobFilesAllowed(bool withFilter) const;
   bool Completion();
   bool ReportConvertOut();
   bool ReportPointNumbers();
@@ -209,21 +210,32 @@ bool Dispatcher::Run(const std::string& program) {
   const int x = console_.x;
   const int y = console_.y;
   if (program == "CONVERT.EXE") {
+    if (!JobFilesAllowed(true)) return Done(false);
     if (!window_.VALIDATE_ConfigFile()) return false;
     if (!Veltrix_RUN_Convert(in, out, paths_.filter, veltrix_, veltrix_, x, y)) return Done(false);
-    if (LastConverterExitCode != 0) return Failed("Convert.out");
+    if (LastConverterExitCode != 0) return Failed(kConvertReportName);
     return ReportConvertOut();
   }
-  if (program == "ARC2VTX.EXE") return Done(Veltrix_RUN_ARC2VTX(in, out, veltrix_, veltrix_, x, y));
-  if (program == "VTX2ARC.EXE") return Done(Veltrix_RUN_VTX2ARC(in, out, veltrix_, veltrix_, x, y));
+  if (program == "ARC2VTX.EXE") {
+    return Done(JobFilesAllowed(false) && Veltrix_RUN_ARC2VTX(in, out, veltrix_, veltrix_, x, y));
+  }
+  if (program == "VTX2ARC.EXE") {
+    return Done(JobFilesAllowed(false) && Veltrix_RUN_VTX2ARC(in, out, veltrix_, veltrix_, x, y));
+  }
   if (program == "EXTRACT.EXE") return Extract();
   if (program == "Local.EXE") return Local();
-  if (program == "PTS2GDM.EXE") return Done(Veltrix_RUN_PTS2GDM(in, out, veltrix_, veltrix_, x, y));
-  if (program == "CHN2GDM.EXE") return Done(Veltrix_RUN_CHN2GDM(in, out, veltrix_, veltrix_, x, y));
+  if (program == "PTS2GDM.EXE") {
+    return Done(JobFilesAllowed(false) && Veltrix_RUN_PTS2GDM(in, out, veltrix_, veltrix_, x, y));
+  }
+  if (program == "CHN2GDM.EXE") {
+    return Done(JobFilesAllowed(false) && Veltrix_RUN_CHN2GDM(in, out, veltrix_, veltrix_, x, y));
+  }
   if (program == "TRUV.EXE") return Levelling();
   if (program == "SORT.EXE") {
-    if (!Veltrix_RUN_Sort(in, out, veltrix_, veltrix_, x, y)) return Done(false);
-    if (LastConverterExitCode != 0) return Failed("PTNUM.INF");
+    if (!JobFilesAllowed(false) || !Veltrix_RUN_Sort(in, out, veltrix_, veltrix_, x, y)) {
+      return Done(false);
+    }
+    if (LastConverterExitCode != 0) return Failed(kSortReportName);
     return ReportPointNumbers();
   }
   if (program == "SinglePoint") return SinglePoint();
@@ -233,6 +245,13 @@ bool Dispatcher::Run(const std::string& program) {
   window_.SET_NormalPointer();
   Refuse("Could not perform translation.");
   return false;
+}
+
+// The files a converter road hands its job, refused before the road asks, saves
+// or opens anything for a job that could not run.
+bool Dispatcher::JobFilesAllowed(bool withFilter) const {
+  return Veltrix_CHECK_NotWorkFile(
+      veltrix_, {paths_.input, paths_.output, withFilter ? paths_.filter : std::string()});
 }
 
 // After a converter job: the completion when it ran and ended well.  A
@@ -272,16 +291,16 @@ void Dispatcher::ReportViewer(const char* file) {
 }
 
 bool Dispatcher::ReportConvertOut() {
-  if (!platform::FileExists(VeltrixFile("Convert.out"))) return Completion();
+  if (!platform::FileExists(VeltrixFile(kConvertReportName))) return Completion();
   window_.SET_NormalPointer();
   Inform("The following codes had no match.");
-  ReportViewer("Convert.out");
+  ReportViewer(kConvertReportName);
   return true;
 }
 
 bool Dispatcher::ReportPointNumbers() {
   window_.SET_NormalPointer();
-  const std::string path = VeltrixFile("PTNUM.INF");
+  const std::string path = VeltrixFile(kSortReportName);
   if (!platform::FileExists(path)) return Failed();
   Inform("Translation Complete.");
   window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
@@ -291,6 +310,7 @@ bool Dispatcher::ReportPointNumbers() {
 }
 
 bool Dispatcher::Extract() {
+  if (!JobFilesAllowed(true)) return Done(false);
   if (!window_.VALIDATE_ConfigFile()) return false;
   const bool anyMatch = Translate_ASK_AnyMatch();
   return Done(Veltrix_RUN_Extract(paths_.input, paths_.output, paths_.filter, anyMatch, veltrix_,
@@ -298,6 +318,7 @@ bool Dispatcher::Extract() {
 }
 
 bool Dispatcher::Levelling() {
+  if (!JobFilesAllowed(false)) return Done(false);
   const std::optional<double> limit = Translate_ASK_UpperLimit();
   if (!limit) {
     window_.SET_NormalPointer();
@@ -310,12 +331,13 @@ bool Dispatcher::Levelling() {
 bool Dispatcher::Local() {
   // The dialog may close without running the converter: only a run sets the code.
   LastConverterExitCode = kNoConverterRun;
+  if (!JobFilesAllowed(false)) return Done(false);
   const bool ran = Localize_SHOW_GridLocalDialog(paths_.input, paths_.output);
   if (LastConverterExitCode != kNoConverterRun && LastConverterExitCode != 0) {
-    return Failed("LATLONG.OUT");
+    return Failed(kLocalReportName);
   }
   window_.SET_NormalPointer();
-  ReportViewer("LATLONG.OUT");
+  ReportViewer(kLocalReportName);
   window_.Translate_SHOW_Output(paths_.output, request_.OutputType);
   return ran;
 }

@@ -49,6 +49,41 @@ TEST(PathsTest, ShortPathIsTheWholeAbsolutePathOfWhatExists) {
   EXPECT_EQ(GET_ShortPath(""), "");
 }
 
+// One file whether or not it is there yet: a link that names nothing yet names
+// the file a write through it would make.
+TEST(PathsTest, SameFileByIdentityOrByWhereAWriteWouldGo) {
+  namespace fs = std::filesystem;
+  test::TempFolder temp;
+  const std::string base = fs::canonical(temp.Path()).string();
+  fs::create_directories(base + "/work");
+  test::WriteBytes(base + "/work/THERE.TXT", "");
+  fs::create_symlink("work/THERE.TXT", base + "/link-there");
+  fs::create_symlink(base + "/work/MISSING.TXT", base + "/link-missing");
+  fs::create_symlink("link-missing", base + "/link-to-link-missing");
+  fs::create_symlink("loop-b", base + "/loop-a");
+  fs::create_symlink("loop-a", base + "/loop-b");
+  struct Case {
+    std::string first;
+    std::string second;
+    bool same;
+  };
+  const Case cases[] = {
+      {base + "/link-there", base + "/work/THERE.TXT", true},
+      {base + "/work/../work/THERE.TXT", base + "\\work\\THERE.TXT", true},
+      {base + "/work/missing.txt", base + "/work/MISSING.TXT", false},
+      {base + "/work/./MISSING.TXT", base + "/work/MISSING.TXT", true},
+      {base + "/link-missing", base + "/work/MISSING.TXT", true},
+      {base + "/link-to-link-missing", base + "/work/MISSING.TXT", true},
+      {base + "/link-missing", base + "/work/OTHER.TXT", false},
+      {base + "/loop-a", base + "/work/MISSING.TXT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + " " + c.second);
+    EXPECT_EQ(IsSameFile(c.first, c.second), c.same);
+    EXPECT_EQ(IsSameFile(c.second, c.first), c.same);
+  }
+}
+
 TEST(EncodingTest, Windows1252AndUtf8RoundTrip) {
   const std::string cp1252 = "Caf\xE9 45\xB0 \x80 \x93q\x94 \x81";
   const std::string utf8 = Cp1252ToUtf8(cp1252);

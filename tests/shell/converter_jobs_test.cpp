@@ -255,9 +255,9 @@ TEST_F(ConverterJobsTest, AConverterThatCannotStartIsNamed) {
   test::WriteBytes(in, "PN:1\r\n");
   fs::remove(Work("VTX2ARC"));
   EXPECT_FALSE(Veltrix_RUN_VTX2ARC(in, Data("PCPT.ALI"), veltrix_, veltrix_, 0, 0));
-  EXPECT_EQ(test::MessageTexts(script_),
-            std::vector<std::string>{"The converter could not be started:\r\n" +
-                                     Work("VTX2ARC.EXE")});
+  EXPECT_EQ(
+      test::MessageTexts(script_),
+      std::vector<std::string>{"The converter could not be started:\r\n" + Work("VTX2ARC.EXE")});
   EXPECT_FALSE(fs::exists(Data("PCPT.ALI")));
   EXPECT_EQ(LastConverterExitCode, kNoConverterRun);
   EXPECT_EQ(TakeLog(), "(none)");
@@ -278,8 +278,8 @@ TEST_F(ConverterJobsTest, AJobThatCannotBePreparedIsReportedAndItsConverterNotSt
   const std::string planted = shared + "/planted";
   fs::create_directory_symlink(data_, planted);
   // Only a privileged run can give them away; other runs leave the case out.
-  const bool givenAway = ::chown(shared.c_str(), 4243, 4243) == 0 &&
-                         ::lchown(planted.c_str(), 4242, 4242) == 0;
+  const bool givenAway =
+      ::chown(shared.c_str(), 4243, 4243) == 0 && ::lchown(planted.c_str(), 4242, 4242) == 0;
   struct Case {
     std::function<bool()> run;
     std::string message;
@@ -440,8 +440,7 @@ TEST_F(ConverterJobsTest, ALevellingResultThatCannotBeCopiedFailsTheJob) {
   ASSERT_EQ(::chmod(Data("LEVEL.OUT").c_str(), 0444), 0);
   EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
     return platform::ChangeFolder(base_) &&
-           Veltrix_RUN_TRUV(Data("LEVEL.RAW"), Data("LEVEL.OUT"), 500, veltrix_, veltrix_, 0,
-                            0) &&
+           Veltrix_RUN_TRUV(Data("LEVEL.RAW"), Data("LEVEL.OUT"), 500, veltrix_, veltrix_, 0, 0) &&
            LastConverterExitCode == kNoConverterResult && script_.Shown().empty();
   }));
   EXPECT_EQ(Content(Data("LEVEL.OUT")), "old");
@@ -449,71 +448,142 @@ TEST_F(ConverterJobsTest, ALevellingResultThatCannotBeCopiedFailsTheJob) {
   EXPECT_EQ(TakeLog(), Ran("TRUV"));
 }
 
-// The job file is written over before a converter starts and deleted after it:
-// as the input or the output of a job, by any spelling or link, it is refused
-// before anything is written, and no converter starts.
-TEST_F(ConverterJobsTest, TheJobFileIsNeverAJobsInputOrOutput) {
+// The work folder's work files are written over before a converter starts, or
+// shown as reports and deleted after it: the job file, and the reports the
+// window and the batch show.  As the input, output or filter file of any job,
+// by any spelling or link, there or not yet, each is refused before anything is
+// written, and no converter starts; for root as for a user.
+TEST_F(ConverterJobsTest, TheWorkFilesAreNeverAJobsFiles) {
   const std::string in = Data("SITE.CTL");
-  const std::string job = Work("TRANS.JOB");
+  const std::string codes = program_ + "/TRNFiles/CODES.TRN";
   const std::string v = veltrix_;
-  const std::string spelt = program_ + "/Veltrix/../Veltrix/TRANS.JOB";
-  const std::string linked = Data("JOB-LINK");
-  fs::create_symlink(job, linked);
+  enum class Role { Input, Output, Filter };
   struct Case {
     const char* what;
-    std::function<bool(const std::string& input, const std::string& output)> run;
-    bool asInput;  // else as the output
+    std::function<bool(const std::string& input, const std::string& output,
+                       const std::string& filter)>
+        run;
+    Role role;
   };
-  const auto filter = program_ + "/TRNFiles/CODES.TRN";
   const Case cases[] = {
       {"CONVERT",
-       [&](auto& i, auto& o) { return Veltrix_RUN_Convert(i, o, filter, v, v, 0, 0); }, true},
-      {"VTX2ARC", [&](auto& i, auto& o) { return Veltrix_RUN_VTX2ARC(i, o, v, v, 0, 0); }, false},
-      {"ARC2VTX", [&](auto& i, auto& o) { return Veltrix_RUN_ARC2VTX(i, o, v, v, 0, 0); }, true},
+       [&](auto& i, auto& o, auto& f) { return Veltrix_RUN_Convert(i, o, f, v, v, 0, 0); },
+       Role::Input},
+      {"CONVERT",
+       [&](auto& i, auto& o, auto& f) { return Veltrix_RUN_Convert(i, o, f, v, v, 0, 0); },
+       Role::Output},
+      {"CONVERT",
+       [&](auto& i, auto& o, auto& f) { return Veltrix_RUN_Convert(i, o, f, v, v, 0, 0); },
+       Role::Filter},
+      {"VTX2ARC", [&](auto& i, auto& o, auto&) { return Veltrix_RUN_VTX2ARC(i, o, v, v, 0, 0); },
+       Role::Output},
+      {"ARC2VTX", [&](auto& i, auto& o, auto&) { return Veltrix_RUN_ARC2VTX(i, o, v, v, 0, 0); },
+       Role::Input},
       {"EXTRACT",
-       [&](auto& i, auto& o) { return Veltrix_RUN_Extract(i, o, filter, true, v, v, 0, 0); },
-       false},
+       [&](auto& i, auto& o, auto& f) { return Veltrix_RUN_Extract(i, o, f, true, v, v, 0, 0); },
+       Role::Output},
+      {"EXTRACT",
+       [&](auto& i, auto& o, auto& f) { return Veltrix_RUN_Extract(i, o, f, false, v, v, 0, 0); },
+       Role::Filter},
       {"LOCAL",
-       [&](auto& i, auto& o) { return Veltrix_RUN_GridToLocal(i, o, v, v, 1, "", 0, 0); }, true},
+       [&](auto& i, auto& o, auto&) { return Veltrix_RUN_GridToLocal(i, o, v, v, 1, "", 0, 0); },
+       Role::Input},
       {"LOCAL",
-       [&](auto& i, auto& o) {
+       [&](auto& i, auto& o, auto&) {
          return Veltrix_RUN_LocalToGrid(i, o, "NAD 83", "0401", "1", v, v, 0, 0);
        },
-       false},
-      {"PTS2GDM", [&](auto& i, auto& o) { return Veltrix_RUN_PTS2GDM(i, o, v, v, 0, 0); }, true},
-      {"CHN2GDM", [&](auto& i, auto& o) { return Veltrix_RUN_CHN2GDM(i, o, v, v, 0, 0); }, false},
-      {"TRUV", [&](auto& i, auto& o) { return Veltrix_RUN_TRUV(i, o, 500, v, v, 0, 0); }, true},
-      {"TRUV", [&](auto& i, auto& o) { return Veltrix_RUN_TRUV(i, o, 500, v, v, 0, 0); }, false},
-      {"SORT", [&](auto& i, auto& o) { return Veltrix_RUN_Sort(i, o, v, v, 0, 0); }, true},
-      {"SORT", [&](auto& i, auto& o) { return Veltrix_RUN_Sort(i, o, v, v, 0, 0); }, false},
+       Role::Output},
+      {"PTS2GDM", [&](auto& i, auto& o, auto&) { return Veltrix_RUN_PTS2GDM(i, o, v, v, 0, 0); },
+       Role::Input},
+      {"CHN2GDM", [&](auto& i, auto& o, auto&) { return Veltrix_RUN_CHN2GDM(i, o, v, v, 0, 0); },
+       Role::Output},
+      {"TRUV", [&](auto& i, auto& o, auto&) { return Veltrix_RUN_TRUV(i, o, 500, v, v, 0, 0); },
+       Role::Input},
+      {"TRUV", [&](auto& i, auto& o, auto&) { return Veltrix_RUN_TRUV(i, o, 500, v, v, 0, 0); },
+       Role::Output},
+      {"SORT", [&](auto& i, auto& o, auto&) { return Veltrix_RUN_Sort(i, o, v, v, 0, 0); },
+       Role::Input},
+      {"SORT", [&](auto& i, auto& o, auto&) { return Veltrix_RUN_Sort(i, o, v, v, 0, 0); },
+       Role::Output},
   };
   const test::UnprivilegedUser who = test::UnprivilegedUserOfThisRun();
-  GiveTreeTo(base_, who);
-  for (const Case& c : cases) {
-    for (const std::string& named : {job, spelt, linked}) {
-      SCOPED_TRACE(std::string(c.what) + (c.asInput ? " input " : " output ") + named);
-      // A file of the user's is there, as the input or as an old output.
-      test::WriteBytes(job, "the user's");
-      test::WriteBytes(in, "PN:1\r\n");
-      ASSERT_EQ(::chown(job.c_str(), who.user, who.group), 0);
-      ASSERT_EQ(::chown(in.c_str(), who.user, who.group), 0);
-      const std::string input = c.asInput ? named : in;
-      const std::string output = c.asInput ? Data("NEW.OUT") : named;
-      EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
-        return platform::ChangeFolder(base_) && !c.run(input, output) &&
-               test::MessageTexts(script_) ==
-                   std::vector<std::string>{
-                       "The input and output files can not be the converter's job file:\r\n" +
-                       job} &&
-               script_.Shown()[0].title == "Incompatible Files" &&
-               script_.Shown()[0].icon == platform::Icon::Exclamation;
-      }));
-      EXPECT_EQ(Content(job), "the user's");
-      EXPECT_EQ(Content(in), "PN:1\r\n");
-      EXPECT_FALSE(fs::exists(Data("NEW.OUT"))) << "no output made for the job";
-      EXPECT_EQ(TakeLog(), "(none)") << "the converter did not start";
-    }
+  for (const char* name : kWorkFileNames) {
+    fs::create_symlink(Work(name), Data(std::string("link to ") + name));
   }
+  GiveTreeTo(base_, who);
+  // Every work file by every name, there or not, as the case's file: refused,
+  // and nothing written or started.  Whoever runs it writes the files it needs.
+  const auto refusesEach = [&](const Case& c) {
+    for (const char* name : kWorkFileNames) {
+      const std::string work = Work(name);
+      const std::string message =
+          std::string("The input and output files can not be the ") +
+          (std::string(name) == kJobFileName ? "converter's job file:\r\n"
+                                             : "converter's work file:\r\n") +
+          work;
+      for (const std::string& named :
+           {work, program_ + "/Veltrix/../Veltrix/" + name, Data(std::string("link to ") + name)}) {
+        for (const bool there : {true, false}) {
+          SCOPED_TRACE(named + (there ? "" : " (not there)"));
+          // Only the file of the case, where it is there; nothing a run left.
+          for (const char* other : kWorkFileNames) fs::remove(Work(other));
+          for (const char* other : {"STANDIN.LOG", "STANDIN.JOB"}) fs::remove(Work(other));
+          for (const char* other : {"NEW.OUT", "SITE.prj", "SITE.CTL"}) fs::remove(Data(other));
+          script_.Clear();
+          // A file of the user's is there, as the input, an old output or a filter.
+          if (there) test::WriteBytes(work, "the user's");
+          test::WriteBytes(in, "PN:1\r\n");
+          const std::string& input = c.role == Role::Input ? named : in;
+          const std::string output = c.role == Role::Output ? named : Data("NEW.OUT");
+          const std::string& filter = c.role == Role::Filter ? named : codes;
+          LastConverterExitCode = 0;  // a job before went well
+          EXPECT_TRUE(platform::ChangeFolder(base_));
+          EXPECT_FALSE(c.run(input, output, filter));
+          EXPECT_EQ(LastConverterExitCode, kNoConverterRun);
+          EXPECT_EQ(test::MessageTexts(script_), std::vector<std::string>{message});
+          if (!script_.Shown().empty()) {
+            EXPECT_EQ(script_.Shown()[0].title, "Incompatible Files");
+            EXPECT_EQ(script_.Shown()[0].icon, platform::Icon::Exclamation);
+          }
+          EXPECT_EQ(Content(work), there ? "the user's" : "(none)");
+          EXPECT_EQ(Content(in), "PN:1\r\n");
+          EXPECT_FALSE(fs::exists(Data("NEW.OUT"))) << "no output made for the job";
+          EXPECT_EQ(TakeLog(), "(none)") << "the converter did not start";
+          for (const char* other : kWorkFileNames) {
+            if (other != name) {
+              EXPECT_FALSE(fs::exists(Work(other))) << other;
+            }
+          }
+        }
+      }
+    }
+    return !::testing::Test::HasFailure();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.role == Role::Input    ? " input"
+                                        : c.role == Role::Output ? " output"
+                                                                 : " filter"));
+    refusesEach(c);
+    EXPECT_TRUE(test::RunAsUnprivilegedUser([&] { return refusesEach(c); })) << "as a user";
+  }
+}
+
+// A sort job's output goes to the converter as given, and the converter writes a
+// relative one from the work folder: there a bare work file's name is that file,
+// whatever file of the name is beside the caller.
+TEST_F(ConverterJobsTest, ASortOutputIsTakenAsTheConverterTakesIt) {
+  test::WriteBytes(Data("SITE.CTL"), "PN:1\r\n");
+  test::WriteBytes(Work(kSortReportName), "the user's");
+  test::WriteBytes(base_ + "/" + kSortReportName, "beside the caller");
+  ASSERT_TRUE(platform::ChangeFolder(base_));
+  EXPECT_FALSE(Veltrix_RUN_Sort(Data("SITE.CTL"), kSortReportName, veltrix_, veltrix_, 0, 0));
+  EXPECT_EQ(test::MessageTexts(script_),
+            std::vector<std::string>{"The input and output files can not be the converter's "
+                                     "work file:\r\n" +
+                                     Work(kSortReportName)});
+  EXPECT_EQ(Content(Work(kSortReportName)), "the user's");
+  EXPECT_EQ(Content(base_ + "/" + kSortReportName), "beside the caller");
+  EXPECT_EQ(TakeLog(), "(none)");
 }
 
 }  // namespace

@@ -546,6 +546,101 @@ TEST_F(TranslateOkTest, EveryConverterThatEndsBadlyIsAFailure) {
   }
 }
 
+// The converters' work files are written over, shown as reports or deleted by the
+// jobs and their callers: as a job's input, output or filter file, by any spelling
+// or link, each is refused before the window asks, saves or opens anything for
+// the job, and before the batch's overwrite question.  No converter starts and
+// every file stays as it was.
+TEST_F(TranslateOkTest, TheConvertersWorkFilesAreRefusedInTheWindowAndTheBatch) {
+  enum class Role { Input, Output, Filter };
+  enum class Named { AsTheWorkFolderDoes, OtherSpelling, ByLink };
+  struct Case {
+    const char* program;
+    const char* work;
+    Role role;
+    Named named;
+    bool inBatch;  // a road of the batch too
+  };
+  const Case cases[] = {
+      {"SORT.EXE", kSortReportName, Role::Input, Named::AsTheWorkFolderDoes, true},
+      {"SORT.EXE", kSortReportName, Role::Output, Named::OtherSpelling, true},
+      {"CONVERT.EXE", kConvertReportName, Role::Input, Named::ByLink, true},
+      {"CONVERT.EXE", kConvertReportName, Role::Output, Named::AsTheWorkFolderDoes, true},
+      {"CONVERT.EXE", kJobFileName, Role::Filter, Named::OtherSpelling, true},
+      {"EXTRACT.EXE", kConvertReportName, Role::Filter, Named::ByLink, true},
+      {"Local.EXE", kLocalReportName, Role::Input, Named::AsTheWorkFolderDoes, false},
+      {"Local.EXE", kLocalReportName, Role::Output, Named::ByLink, false},
+      {"TRUV.EXE", kSortReportName, Role::Output, Named::AsTheWorkFolderDoes, true},
+      {"ARC2VTX.EXE", kLocalReportName, Role::Input, Named::OtherSpelling, true},
+      {"CHN2GDM.EXE", kJobFileName, Role::Output, Named::ByLink, false},
+  };
+  const std::string in = Data("SITE.CTL");
+  const std::string site = test::ReadBytes(in);
+  const std::string filter = program_ + "/TRNFiles/CODES.TRN";
+  for (const Case& c : cases) {
+    const std::string work = Veltrix(c.work);
+    const std::string named = c.named == Named::AsTheWorkFolderDoes ? work
+                              : c.named == Named::OtherSpelling
+                                  ? program_ + "/Veltrix/../Veltrix/" + c.work
+                                  : Data("WORK.LNK");
+    for (const char* name : kWorkFileNames) fs::remove(Veltrix(name));
+    fs::remove(Data("WORK.LNK"));
+    fs::create_symlink(work, Data("WORK.LNK"));
+    const std::string input = c.role == Role::Input ? named : in;
+    const std::string output = c.role == Role::Output ? named : Data("NEW.OUT");
+    const std::string message =
+        std::string("The input and output files can not be the converter's ") +
+        (std::string(c.work) == kJobFileName ? "job" : "work") + " file:\r\n" + work;
+    const auto expectNothingDone = [&] {
+      EXPECT_EQ(test::ReadBytes(work), "the user's");
+      EXPECT_EQ(test::ReadBytes(in), site);
+      EXPECT_EQ(test::ReadBytes(filter), "PN:1 PN:11\r\n");
+      EXPECT_FALSE(fs::exists(Data("NEW.OUT")));
+      EXPECT_EQ(StandinLog(), "") << "no converter started";
+      EXPECT_TRUE(forms_.ShownForms().empty()) << "no dialog opened";
+      for (const char* other : kWorkFileNames) {
+        if (std::string(other) != c.work) {
+          EXPECT_FALSE(fs::exists(Veltrix(other))) << other;
+        }
+      }
+    };
+    const std::string trace = std::string(c.program) + " " + c.work + " as " +
+                              (c.role == Role::Input    ? "input "
+                               : c.role == Role::Output ? "output "
+                                                        : "filter ") +
+                              named;
+    {
+      SCOPED_TRACE(trace + " in the window");
+      test::WriteBytes(work, "the user's");
+      ASSERT_TRUE(platform::ChangeFolder(data_));
+      Choose(LaunchOf(c.program), input, output);
+      if (c.role == Role::Filter) window_.txtActionLocation->setText(ToQString(named));
+      messages_.Clear();
+      window_.cmdTranslateOK->click();
+      ASSERT_EQ(test::MessageTexts(messages_), std::vector<std::string>{message});
+      EXPECT_EQ(messages_.Shown()[0].title, "Incompatible Files");
+      EXPECT_EQ(messages_.Shown()[0].icon, Icon::Exclamation);
+      EXPECT_TRUE(Viewers().empty());
+      expectNothingDone();
+    }
+    if (!c.inBatch) continue;
+    {
+      SCOPED_TRACE(trace + " in the batch");
+      const auto index =
+          std::find_if(std::begin(kLaunches), std::end(kLaunches),
+                       [&](const Launch& l) { return std::string(l.program) == c.program; }) -
+          std::begin(kLaunches);
+      const std::string launch = program_ + "/RKDFiles/" + std::to_string(10 + index) + ".rkd";
+      ASSERT_TRUE(platform::ChangeFolder(data_));
+      messages_.Clear();
+      EXPECT_FALSE(Translate_RUN_Batch(launch, input, output, c.role == Role::Filter ? named : ""));
+      ASSERT_EQ(test::MessageTexts(messages_), std::vector<std::string>{message});
+      EXPECT_EQ(messages_.Shown()[0].title, "Incompatible Files");
+      expectNothingDone();
+    }
+  }
+}
+
 // The output may not be the filter file the translation reads, by any spelling.
 TEST_F(TranslateOkTest, TheOutputIsNeverTheFilterFile) {
   const std::string filter = program_ + "/TRNFiles/CODES.TRN";

@@ -268,6 +268,40 @@ TEST_F(ProgramTest, ReportsOnStandardOutput) {
   EXPECT_EQ(outcome.out, "");
 }
 
+// A converter job's file that is one of the converters' work files fails the
+// run with the refusal, before the overwrite question and before any converter
+// starts; the work file stays as it was.
+TEST_F(ProgramTest, AWorkFileAsAJobsFileFailsTheRun) {
+  const std::string v = home_ + "/Veltrix/";
+  fs::create_symlink(v + "Convert.out", Work("codes.lnk"));
+  struct Case {
+    std::string arguments;
+    const char* work;
+  };
+  const Case cases[] = {
+      {"-t|Sort|" + v + "PTNUM.INF|SORTED.CTL", "PTNUM.INF"},
+      {"-t|Sort|SITE.CTL|" + v + "../Veltrix/PTNUM.INF", "PTNUM.INF"},
+      {"-t|Recode|SITE.CTL|codes.lnk|" + home_ + "/TRNFiles/CODES.TRN", "Convert.out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    test::WriteBytes(v + c.work, "the user's");
+    const Outcome outcome = Run({c.arguments});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("[Incompatible Files] The input and output files can not be the "
+                               "converter's work file:\r\n" +
+                               v + c.work),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find("Overwrite"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "") << "no report shown";
+    EXPECT_EQ(test::ReadBytes(v + c.work), "the user's");
+    EXPECT_FALSE(fs::exists(v + "STANDIN.LOG")) << "no converter started";
+    EXPECT_FALSE(fs::exists(Work("SORTED.CTL")));
+    fs::remove(v + c.work);
+  }
+}
+
 // The coordinate job's marker: no launch file, no existence test and no
 // overwrite question, whatever the work folder holds.
 TEST_F(ProgramTest, CoordinateJobMarkerSkipsTheChecks) {
@@ -282,9 +316,10 @@ TEST_F(ProgramTest, CoordinateJobMarkerSkipsTheChecks) {
 // full disk: the writer says so, the old output stays, and the run fails.
 TEST_F(ProgramTest, AWritePastTheSizeLimitFailsAsOnAFullDisk) {
   std::string control = "PR:BIG\r\nAC:PR\r\nCS:SPCS\r\nZN:0401\r\nHD:NAD 83\r\nVD:NAVD 88\r\n";
-  std::vector<std::string> request = {"Road design", "Job 17", "Automatic", "Plane",
-                                      "SPC83 - State Plane NAD 83", "0401", "83", "88", "M", "M",
-                                      "Orthometric", ""};
+  std::vector<std::string> request = {
+      "Road design", "Job 17", "Automatic", "Plane", "SPC83 - State Plane NAD 83",
+      "0401",        "83",     "88",        "M",     "M",
+      "Orthometric", ""};
   for (int i = 1; i <= 3000; ++i) {
     const std::string n = std::to_string(i);
     control += "AC:OS\r\nPN:" + n + "\r\nYC:2000000.000\r\nXC:6000000.000\r\nZC:100.000\r\n";
