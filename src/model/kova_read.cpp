@@ -162,8 +162,6 @@ class KovaReader {
     platform::FileLineReader lines(path_);
     if (!openers || !lines.Open()) return CannotOpen();
     points_.reserve(*openers + 1);
-    // Nearly every one of those lines opens a point that fills its room.
-    platform::TakePagesInBulk(points_.data(), points_.capacity() * sizeof(SurveyPoint));
     std::string_view raw;
     while (lines.Next(raw)) {
       ++lineNumber_;
@@ -409,6 +407,7 @@ class KovaReader {
   void StorePoint() {
     point_.HorizontalUnits = units_;
     point_.VerticalUnits = units_;
+    pagesAhead_.Before(points_);
     points_.push_back(std::move(point_));
     point_.ActivityCode.clear();
   }
@@ -546,6 +545,7 @@ class KovaReader {
   UnitName units_;  // of the header, horizontal and vertical alike
   SurveyPoint point_;
   std::vector<SurveyPoint> points_;
+  platform::PagesAhead<SurveyPoint> pagesAhead_;
   ChainRecord chain_;
   std::vector<ChainRecord> chains_;
   bool headerMode_ = false;
