@@ -3,6 +3,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <optional>
 
 #include "platform/qt/qt_text.h"
 
@@ -53,24 +54,50 @@ std::string QtRichTextBox::Text() const {
 
 void QtRichTextBox::SetText(std::string_view text) {
   if (!edit_) return;
+  // What is set is what the widget will hold, unless it takes a CR or a NUL for
+  // something else: the text need not be read back from it until it changes.
+  const bool plain = text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos;
   // One character a byte, so the line ends stand at the same positions.
-  QString lines = ToQString(text);
+  Show(ToQString(text), plain ? std::optional<std::string>(std::string(text)) : std::nullopt);
+}
+
+std::string QtRichTextBox::Utf8Text() const {
+  if (!edit_) return {};
+  QString text = edit_->document()->toRawText();
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  }
+  const QByteArray utf8 = text.toUtf8();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+void QtRichTextBox::SetUtf8Text(std::string_view text) {
+  if (!edit_) return;
+  QString characters = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  // The widget's own line and paragraph separators, in the text itself, would
+  // be line ends of the widget that are none of the text's.
+  const bool plain = text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos &&
+                     !characters.contains(QChar::LineSeparator) &&
+                     !characters.contains(QChar::ParagraphSeparator);
+  std::optional<std::string> boxText;
+  if (plain) boxText = ToBoxBytes(characters);
+  Show(std::move(characters), std::move(boxText));
+}
+
+void QtRichTextBox::Show(QString lines, std::optional<std::string> boxText) {
   QChar* characters = lines.data();
   lineStarts_.assign(1, 0);
   int line = 0;
-  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+  for (qsizetype i = lines.indexOf(u'\n'); i >= 0; i = lines.indexOf(u'\n', i + 1)) {
     if (++line % kLinesPerParagraph != 0) characters[i] = QChar::LineSeparator;
     lineStarts_.push_back(static_cast<int>(i + 1));
   }
 
-  // What is set is what the widget will hold, unless it takes a CR or a NUL for
-  // something else: the text and its lines need not be read back from it until
-  // it changes.  Known before the widget has the text, as it tells of the caret
-  // while it takes it.
-  textKnown_ = linesKnown_ =
-      text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos;
+  // Known before the widget has the text, as it tells of the caret while it
+  // takes it.
+  textKnown_ = linesKnown_ = boxText.has_value();
   if (textKnown_) {
-    text_.assign(text);
+    text_ = std::move(*boxText);
   } else {
     text_.clear();
   }
