@@ -46,8 +46,9 @@ class QtRichTextBox : public RichTextBox {
   QTextEdit* Edit() const { return edit_; }
 
  private:
-  // Puts the lines ("\n" apart) into the widget; `boxText`, when given, is the
-  // text as the box's bytes, which the widget will hold unchanged.
+  // Puts the lines ("\n" apart, each "\n" at a line start less one) into the
+  // widget; `boxText`, when given, is the text as the box's bytes, which the
+  // widget will hold unchanged.
   void Show(QString lines, std::optional<std::string> boxText);
   // The first position of every line, found again after the text changes.
   const std::vector<int>& LineStarts() const;
