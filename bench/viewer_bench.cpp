@@ -4,7 +4,8 @@
 //
 // The window benchmarks time what the user waits on in the viewer itself: a
 // 20 MB points-and-chains file opened read-only, switched to the record layout
-// and back to the list layout, each until the window answers again.
+// and back to the list layout, each until the window answers again; and a file
+// as large that declares UTF-8, as the program's KML does, opened and saved.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "shell/find_replace.h"
 #include "shell/frm_text_editor.h"
 #include "shell/record_list_views.h"
+#include "shell/text_editor.h"
 
 namespace {
 
@@ -90,15 +92,26 @@ void BM_ReplaceAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond);
 
-// The 20 MB file in a folder of its own, written once.
+// The survey file's lines under an XML declaration of UTF-8, its descriptions
+// with letters beyond ASCII.
+std::vector<std::string> Utf8Lines(int points) {
+  std::vector<std::string> lines = SurveyLines(points);
+  for (std::string& line : lines) {
+    if (line == "PD:IRON PIN FOUND") line = "PD:IRON PIN \xC3\x9F M\xC3\xBCller \xC5\x81\xC3\xB3" "d\xC5\xBA";
+  }
+  lines.insert(lines.begin(), "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>");
+  return lines;
+}
+
+// A 20 MB file in a folder of its own, written once.
 class SurveyFile {
  public:
-  SurveyFile() {
+  SurveyFile(const char* name, const std::vector<std::string>& lines) {
     folder_ = std::filesystem::temp_directory_path() /
-              ("marquill_viewer_bench_" + std::to_string(::getpid()));
+              ("marquill_viewer_bench_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::create_directories(folder_);
-    path_ = (folder_ / "SURVEY.PAC").string();
-    platform::WriteTextLines(path_, SurveyLines(kWindowPoints));
+    path_ = (folder_ / name).string();
+    platform::WriteTextLines(path_, lines);
     bytes_ = std::filesystem::file_size(path_);
   }
   ~SurveyFile() {
@@ -115,7 +128,12 @@ class SurveyFile {
 };
 
 const SurveyFile& BigFile() {
-  static const SurveyFile file;
+  static const SurveyFile file("SURVEY.PAC", SurveyLines(kWindowPoints));
+  return file;
+}
+
+const SurveyFile& BigUtf8File() {
+  static const SurveyFile file("SURVEY.KML", Utf8Lines(kWindowPoints));
   return file;
 }
 
@@ -128,9 +146,9 @@ void Settle() {
 }
 
 // A read-only viewer window with the file, as a translation opens it.
-frmTextEditor* OpenViewer() {
+frmTextEditor* OpenViewer(const SurveyFile& file = BigFile(), const char* label = kPacLabel) {
   frmTextEditor* window = frmTextEditor::Create(nullptr);
-  window->Show_TextEditor(BigFile().Path(), kPacLabel, 1);
+  window->Show_TextEditor(file.Path(), label, 1);
   Settle();
   return window;
 }
@@ -140,8 +158,8 @@ void Close(frmTextEditor* window) {
   Settle();
 }
 
-void SetBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BigFile().Bytes()));
+void SetBytes(benchmark::State& state, const SurveyFile& file = BigFile()) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.Bytes()));
 }
 
 void BM_WindowOpen(benchmark::State& state) {
@@ -187,6 +205,37 @@ void BM_WindowListLayout(benchmark::State& state) {
   SetBytes(state);
 }
 BENCHMARK(BM_WindowListLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr const char* kKmlLabel = "KML Files (*.KML)";
+
+void BM_WindowOpenUtf8(benchmark::State& state) {
+  BigUtf8File();
+  for (auto _ : state) {
+    frmTextEditor* window = OpenViewer(BigUtf8File(), kKmlLabel);
+    state.PauseTiming();
+    Close(window);
+    state.ResumeTiming();
+  }
+  SetBytes(state, BigUtf8File());
+}
+BENCHMARK(BM_WindowOpenUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Save As of the unchanged file: what the user waits on is the text's check
+// against the file and the write.
+void BM_WindowSaveUtf8(benchmark::State& state) {
+  const std::string copy = BigUtf8File().Path() + ".copy";
+  for (auto _ : state) {
+    state.PauseTiming();
+    frmTextEditor* window = OpenViewer(BigUtf8File(), kKmlLabel);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(TextEditor_SAVE_File(copy, window->TextBox()));
+    state.PauseTiming();
+    Close(window);
+    state.ResumeTiming();
+  }
+  SetBytes(state, BigUtf8File());
+}
+BENCHMARK(BM_WindowSaveUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -432,7 +432,14 @@ void FlexDialog::ShowGrid() {
       if (!item) {
         item = new QTableWidgetItem;
         item->setTextAlignment(Qt::AlignCenter);
-        if (row == 0 || col == 0) item->setFlags(Qt::ItemIsEnabled);
+        if (row == 0 || col == 0) {
+          // A title cell: neither the mouse nor the keyboard can make it the
+          // current cell, which Qt keeps to enabled cells.  Its own colours keep
+          // it from being shown greyed as a disabled cell.
+          item->setFlags(Qt::NoItemFlags);
+          item->setBackground(palette().button());
+          item->setForeground(palette().buttonText());
+        }
         grd->setItem(row, col, item);
       }
       item->setText(ToQString(Grid.Cell(row, col)));
@@ -443,6 +450,24 @@ void FlexDialog::ShowGrid() {
     const int width = metrics.horizontalAdvance(ToQString(widest)) + 12;
     grd->setColumnWidth(col, width > 12 ? width : 750 / 15);
   }
+  KeepCurrentCell();
+}
+
+// The grid always has a current cell while it holds a file column, in a file
+// column's number rows, so that Remove and the keys act on it without a click
+// first; without a file column it has none.  A cell that stays current keeps its
+// place: where the current column was removed, the one that moved into its place
+// is current, or the one before it when it was the last.
+void FlexDialog::KeepCurrentCell() {
+  const int row = grd->currentRow();
+  const int col = grd->currentColumn();
+  if (Grid.Cols() < 2) {
+    if (row >= 0 || col >= 0) grd->setCurrentCell(-1, -1);
+    return;
+  }
+  const int keptRow = std::clamp(row, 1, Grid.Rows() - 1);
+  const int keptCol = std::clamp(col, 1, Grid.Cols() - 1);
+  if (keptRow != row || keptCol != col) grd->setCurrentCell(keptRow, keptCol);
 }
 
 void FlexDialog::Formats_Change() {
@@ -519,10 +544,15 @@ void FlexDialog::Grid_KeyDown(int keyCode) {
 }
 
 // The current cell in the highlight colours; the one left in the window's.
+// A title cell is never painted as the current one: Qt makes one current for a
+// moment as the last file column goes, before the grid is left without one.
 void FlexDialog::Grid_EnterCell() {
-  highlightedRow_ = grd->currentRow();
-  highlightedCol_ = grd->currentColumn();
-  if (QTableWidgetItem* entered = grd->item(highlightedRow_, highlightedCol_)) {
+  const int row = grd->currentRow();
+  const int col = grd->currentColumn();
+  if (row < 1 || col < 1) return;
+  if (QTableWidgetItem* entered = grd->item(row, col)) {
+    highlightedRow_ = row;
+    highlightedCol_ = col;
     entered->setBackground(palette().highlight());
     if (!IsImport()) entered->setForeground(Qt::white);
   }

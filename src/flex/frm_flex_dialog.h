@@ -153,6 +153,7 @@ class FlexDialog : public QDialog {
   void Build();
   void Connect();
   void ShowGrid();
+  void KeepCurrentCell();
   bool Refuse(const char* title, const std::string& text, QWidget* focus);
   bool ChecksPass();
   bool PositionsUsable();

@@ -1,6 +1,7 @@
 #include "platform/encoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace marquill::platform {
 
@@ -100,6 +101,53 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     i += static_cast<std::size_t>(extra) + 1;
   }
   return out;
+}
+
+bool IsUtf8(std::string_view bytes) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t i = 0;
+  while (i < size) {
+    // ASCII runs, the bulk of any survey or KML text, eight bytes at a time.
+    while (i + 8 <= size) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, b + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= size) break;
+    const unsigned char lead = b[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // The second byte's range, which rules out overlong forms, surrogates and
+    // code points above U+10FFFF (the table of well-formed sequences of the
+    // Unicode standard, chapter 3).
+    std::size_t extra = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (size - i <= extra) return false;
+    if (b[i + 1] < low || b[i + 1] > high) return false;
+    for (std::size_t k = 2; k <= extra; ++k) {
+      if ((b[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
 }
 
 }  // namespace marquill::platform

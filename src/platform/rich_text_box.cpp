@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/encoding.h"
+
 namespace marquill::platform {
 
 void MemoryRichTextBox::SetText(std::string_view text) {
   text_ = text;
   start_ = 0;
   length_ = 0;
+}
+
+std::string MemoryRichTextBox::Utf8Text() const {
+  return Cp1252ToUtf8(text_);
+}
+
+void MemoryRichTextBox::SetUtf8Text(std::string_view text) {
+  SetText(Utf8ToCp1252(text));
 }
 
 void MemoryRichTextBox::SetSel(int start, int length) {

@@ -7,13 +7,22 @@
 //
 // The text is Windows-1252 bytes with lines separated by "\n", whatever the line
 // ends of the file it came from; positions count its characters from 0, one a
-// byte, a line end being one character.
+// byte, a line end being one character.  A box may show characters beyond
+// Windows-1252 (a file read as UTF-8): each is a "?" of the text, and
+// Utf8Text gives them whole.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace marquill::platform {
+
+// How the box shows the file last loaded into it.
+enum class FileEncoding {
+  Windows1252,  // each byte a character: a file that does not declare UTF-8
+  Utf8,         // decoded: a file that declares UTF-8 and is UTF-8
+  NotUtf8,      // a file that declares UTF-8 but is not: each byte a character
+};
 
 struct TextFont {
   std::string Name;
@@ -27,6 +36,10 @@ class RichTextBox {
   virtual std::string Text() const = 0;
   // Replaces the whole text; the caret goes to position 0, nothing selected.
   virtual void SetText(std::string_view text) = 0;
+  // The same as UTF-8, lines apart by "\n": every character the box shows, the
+  // ones beyond Windows-1252 too.
+  virtual std::string Utf8Text() const = 0;
+  virtual void SetUtf8Text(std::string_view text) = 0;
   virtual int TextLength() const = 0;
 
   // The selection: its first position and its length (0: just the caret).
@@ -61,18 +74,31 @@ class RichTextBox {
   // engines, the box only remembers it.
   const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string path) { fileName_ = std::move(path); }
+  // How that file's text was read, and for one read as UTF-8 its bytes, so that
+  // saving can write them back while the text is what they gave.
+  FileEncoding Encoding() const { return encoding_; }
+  const std::string& Utf8FileBytes() const { return utf8FileBytes_; }
+  void SetEncoding(FileEncoding encoding, std::string utf8FileBytes = {}) {
+    encoding_ = encoding;
+    utf8FileBytes_ = std::move(utf8FileBytes);
+  }
 
  private:
   std::string fileName_;
+  FileEncoding encoding_ = FileEncoding::Windows1252;
+  std::string utf8FileBytes_;
 };
 
-// A box held in memory, for engines and tests without a window.
+// A box held in memory, for engines and tests without a window.  It holds
+// Windows-1252 characters only: UTF-8 set into it loses the others to "?".
 class MemoryRichTextBox : public RichTextBox {
  public:
   explicit MemoryRichTextBox(std::string_view text = {}) : text_(text) {}
 
   std::string Text() const override { return text_; }
   void SetText(std::string_view text) override;
+  std::string Utf8Text() const override;
+  void SetUtf8Text(std::string_view text) override;
   int TextLength() const override { return static_cast<int>(text_.size()); }
   int SelStart() const override { return start_; }
   int SelLength() const override { return length_; }

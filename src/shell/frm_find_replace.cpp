@@ -85,7 +85,11 @@ void frmFindReplace::Layout(bool replace) {
   // it opened stays, or what was moved over to fit would be cut off.
   const QSize design = platform::qt::TwipsSize(
       kClientWidth, (replace ? kReplaceHeight : kFindHeight) - kFrameHeight);
+  const QSize was = size();
   setFixedSize(std::max(width(), design.width()), design.height());
+  // Grown or shrunk while open (Find switched to Replace), it belongs centred
+  // over its owner again at its new height.
+  if (isVisible() && size() != was) platform::qt::CentreOverOwner(this);
   MoveTwips(chkFRMatchWord, 120, replace ? 1560 : 960);
   MoveTwips(chkFRMatchCase, 120, replace ? 1920 : 1320);
   if (replace) {
@@ -162,15 +166,14 @@ frmFindReplace* ShowDialog(platform::RichTextBox& box, QWidget* owner, bool repl
   dialog->SET_Type(1);
   dialog->setModal(false);
   // Shown first, so that it is fitted as it opens with every control it may show;
-  // laid out then for what it opens as, it takes that height, and belongs centred
-  // over its owner at it.
+  // laid out then for what it opens as, it takes that height, centred over its
+  // owner at it.
   dialog->show();
   if (replace) {
     dialog->ShowReplace();
   } else {
     dialog->ShowFind();
   }
-  platform::qt::CentreOverOwner(dialog);
   return dialog;
 }
 

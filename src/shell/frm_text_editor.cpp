@@ -245,7 +245,7 @@ void frmTextEditor::closeEvent(QCloseEvent* event) {
 void frmTextEditor::mnuFileNew_Click() {
   if (!CHECK_SaveChanges()) return;
   DocumentPath.clear();
-  box_.SetText({});
+  TextEditor_LOAD_File({}, box_);
   SHOW_FileLayout();
   IsDirty = false;
   box_.SetFocus();
@@ -270,7 +270,7 @@ void frmTextEditor::mnuFileOpen_Click() {
 void frmTextEditor::mnuFileClose_Click() {
   if (!CHECK_SaveChanges()) return;
   DocumentPath.clear();
-  box_.SetText({});
+  TextEditor_LOAD_File({}, box_);
   SHOW_FileLayout();
   IsDirty = false;
 }

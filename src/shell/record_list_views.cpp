@@ -145,7 +145,7 @@ void ReportNoScratchFolder() {
 std::optional<std::vector<std::string_view>> ThroughScratchFile(const platform::RichTextBox& box,
                                                                 const std::string& path,
                                                                 std::string& bytes) {
-  bytes = TextEditor_TO_FileText(box.Text());
+  bytes = TextEditor_TO_FileText(TextEditor_GET_FileText(box));
   if (!platform::WriteFileBytes(path, bytes)) {
     ReportCannotWrite(path);
     return std::nullopt;
@@ -175,7 +175,7 @@ bool ShowScratchFile(platform::RichTextBox& box, const std::string& path,
     ReportCannotWrite(path);
     return false;
   }
-  box.SetText(TextEditor_TO_BoxText(bytes));
+  TextEditor_SET_FileText(box, TextEditor_TO_BoxText(bytes));
   return true;
 }
 
@@ -280,16 +280,16 @@ std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
 
 bool KOVAFileRoutines_SAVE_ListLayout(const std::string& path, const platform::RichTextBox& box) {
   // The lines as the list view reads them from its scratch file.
-  const std::string recordBytes = TextEditor_TO_FileText(box.Text());
+  const std::string recordBytes = TextEditor_TO_FileText(TextEditor_GET_FileText(box));
   std::vector<std::string_view> recordLines;
   platform::LineCursor cursor(recordBytes);
   std::string_view line;
   while (cursor.Next(line)) recordLines.push_back(line);
-  std::string bytes;
+  std::string text;
   for (const std::string& listLine : KOVAFileRoutines_BUILD_ListLayout(recordLines)) {
-    bytes.append(listLine).append("\r\n");
+    text.append(listLine).append("\n");
   }
-  return TextEditor_SAVE_Bytes(path, bytes);
+  return TextEditor_SAVE_Bytes(path, TextEditor_TO_SavedBytes(box, text));
 }
 
 bool KOVAFileRoutines_SHOW_RecordView(platform::RichTextBox& box, LayoutScratch& scratch) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <functional>
 
 #include "flex/dialog_play.h"
@@ -379,6 +380,101 @@ TEST_F(FrmFlexTest, EachCheckNamesItsProblemAndFocusesItsControl) {
       messages_.Clear();
     });
   }
+}
+
+// The cells painted in the current cell's colours.
+std::vector<std::pair<int, int>> PaintedCurrent(const Twin& t) {
+  std::vector<std::pair<int, int>> painted;
+  for (int row = 0; row < t.grid->rowCount(); ++row) {
+    for (int col = 0; col < t.grid->columnCount(); ++col) {
+      const QTableWidgetItem* item = t.grid->item(row, col);
+      if (item != nullptr && item->background().color() == t.form->palette().highlight().color()) {
+        painted.emplace_back(row, col);
+      }
+    }
+  }
+  return painted;
+}
+
+// The grid has a current cell, in a file column, from the moment it holds one:
+// Remove acts on it after a format is loaded or a column added, with no click on
+// the grid first.  The title cells never become current, neither by the mouse
+// nor by the keyboard, and are never painted as current.
+TEST_F(FrmFlexTest, GridKeepsACurrentFileCellForRemove) {
+  ForBothTwins("", [&](const Twin& t) {
+    const bool import = dynamic_cast<frmFlexIn*>(t.form) != nullptr;
+    flex::FlexFormat format;
+    format.Delimiter = "Comma";
+    format.CoordinateType = "Plane";
+    format.Columns = {{"Point ID", "1", ""}, {"Northing", "2", ""}, {"Easting", "3", ""}};
+    ASSERT_TRUE(flex::SaveFormat(t.form->FormatFile, "Three", format,
+                                 import ? flex::FormatSide::Import : flex::FormatSide::Export));
+    t.form->LOAD_FormatList();
+    Choose(t.formats, "Three");
+    using Cell = std::pair<int, int>;
+    const auto current = [&] { return Cell(t.grid->currentRow(), t.grid->currentColumn()); };
+    const auto kinds = [&] {
+      std::vector<std::string> names;
+      for (const flex::FormatColumn& column : t.form->Grid.Columns()) names.push_back(column.Kind);
+      return names;
+    };
+    EXPECT_EQ(current(), Cell(1, 1));
+    EXPECT_EQ(PaintedCurrent(t), std::vector<Cell>{Cell(1, 1)});
+
+    // A click on a title cell, and arrow keys towards them, leave the current cell.
+    t.grid->setFocus();
+    for (const Cell title : {Cell(0, 2), Cell(1, 0), Cell(0, 0)}) {
+      const QPoint at = t.grid->visualItemRect(t.grid->item(title.first, title.second)).center();
+      const QPoint global = t.grid->viewport()->mapToGlobal(at);
+      QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(t.grid->viewport(), &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QApplication::sendEvent(t.grid->viewport(), &release);
+      EXPECT_EQ(current(), Cell(1, 1)) << title.first << "," << title.second;
+    }
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Home}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(t.grid, &press);
+      EXPECT_EQ(current(), Cell(1, 1)) << key;
+    }
+    EXPECT_EQ(PaintedCurrent(t), std::vector<Cell>{Cell(1, 1)});
+
+    // Removed, the current column gives its place to the one after it, or to the
+    // one before it when it was the last.
+    t.form->FormatChanged = false;
+    t.remove();
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"Northing", "Easting"}));
+    EXPECT_TRUE(t.form->FormatChanged);
+    EXPECT_EQ(current(), Cell(1, 1));
+    EXPECT_EQ(PaintedCurrent(t), std::vector<Cell>{Cell(1, 1)});
+    t.grid->setCurrentCell(1, 2);
+    t.remove();
+    EXPECT_EQ(kinds(), std::vector<std::string>{"Northing"});
+    EXPECT_EQ(current(), Cell(1, 1));
+    EXPECT_EQ(PaintedCurrent(t), std::vector<Cell>{Cell(1, 1)});
+
+    // Without a file column there is no current cell and nothing painted; Remove
+    // does nothing and changes nothing.
+    t.remove();
+    EXPECT_TRUE(kinds().empty());
+    EXPECT_EQ(current(), Cell(-1, -1));
+    EXPECT_TRUE(PaintedCurrent(t).empty());
+    t.form->FormatChanged = false;
+    t.remove();
+    EXPECT_FALSE(t.form->FormatChanged);
+
+    // A column added is current at once.
+    Choose(t.columns, "Easting");
+    t.add();
+    Choose(t.columns, "Northing");
+    t.add();
+    EXPECT_EQ(current(), Cell(1, 1));
+    EXPECT_EQ(PaintedCurrent(t), std::vector<Cell>{Cell(1, 1)});
+    t.remove();
+    EXPECT_EQ(kinds(), std::vector<std::string>{"Northing"});
+  });
 }
 
 // Enter presses no button (typed in the name box it must not press New, which

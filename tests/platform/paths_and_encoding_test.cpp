@@ -92,5 +92,34 @@ TEST(EncodingTest, Windows1252AndUtf8RoundTrip) {
   EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD|\xFF|\xC3"), "?|?|?") << "unmappable, invalid, cut off";
 }
 
+// Only well-formed UTF-8 counts, wherever in a long ASCII run the fault lies.
+TEST(EncodingTest, IsUtf8TakesWellFormedSequencesOnly) {
+  struct Case {
+    std::string bytes;
+    bool utf8;
+    const char* what;
+  };
+  const std::string run(21, 'x');
+  const Case cases[] = {
+      {"", true, "empty"},
+      {"J. M\xC3\xBCller 45\xC2\xB0 \xE2\x82\xAC \xF0\x9F\x98\x80", true, "two, three, four bytes"},
+      {"\xEF\xBF\xBF \xF4\x8F\xBF\xBF \xED\x9F\xBF", true, "U+FFFF, U+10FFFF, U+D7FF"},
+      {"J. M\xFCller", false, "Windows-1252"},
+      {"\xC0\xAF", false, "overlong two"},
+      {"\xE0\x80\xAF", false, "overlong three"},
+      {"\xF0\x80\x80\xAF", false, "overlong four"},
+      {"\xED\xA0\x80", false, "surrogate"},
+      {"\xF4\x90\x80\x80", false, "above U+10FFFF"},
+      {"\xF5\x80\x80\x80", false, "no such lead byte"},
+      {"\xBF", false, "continuation alone"},
+      {"\xE2\x82", false, "cut off at the end"},
+      {"\xE2\x82x", false, "cut off in the middle"},
+      {run + "\xC3\xBC" + run, true, "within ASCII runs"},
+      {run + "\xFC" + run, false, "Windows-1252 within ASCII runs"},
+      {run + "\xC3", false, "cut off after a run"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.what;
+}
+
 }  // namespace
 }  // namespace marquill::platform

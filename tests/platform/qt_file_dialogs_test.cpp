@@ -4,8 +4,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QSettings>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
+#include <filesystem>
 
+#include "platform/qt/form_design.h"
 #include "platform/qt/qt_text.h"
 #include "support/test_support.h"
 
@@ -66,6 +72,64 @@ TEST(QtFileDialogsTest, SaveAddsTheDefaultExtensionAndCancelGivesNothing) {
   EXPECT_EQ(dialogs.Show(FileDialogKind::Open, dialog), "");
   EXPECT_EQ(mode, QFileDialog::AcceptOpen);
   EXPECT_EQ(suffix, "");
+}
+
+// The detail view of the open and save dialogs shows its Size, Type and Date
+// Modified columns whole, header and cells, in the program's font: a column is
+// as wide as its texts and the margins the style draws them within.
+TEST(QtFileDialogsTest, DetailColumnsShowTheirTextsWhole) {
+  test::TempFolder temp;
+  test::WriteBytes(temp.File("points.txt"), std::string(317, 'x'));
+  test::WriteBytes(temp.File("SITE SURVEY.CTL"), std::string(123456, 'x'));
+  std::filesystem::create_directory(temp.File("Job Folder"));
+  for (const FileDialogKind kind : {FileDialogKind::Open, FileDialogKind::Save}) {
+    SCOPED_TRACE(kind == FileDialogKind::Open ? "open" : "save");
+    // The columns as a dialog first shows them: Qt keeps their last widths and
+    // resize modes in the user's settings, which would hide how it sizes them.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+        .remove(QStringLiteral("FileDialog/treeViewHeader"));
+    int columnsChecked = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->setViewMode(QFileDialog::Detail);
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(view, nullptr);
+      // The folder is read in the background: wait for its three entries.
+      const QAbstractItemModel* model = view->model();
+      for (int tries = 0; tries < 500 && model->rowCount(view->rootIndex()) < 3; ++tries) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+      }
+      ASSERT_EQ(model->rowCount(view->rootIndex()), 3);
+      QApplication::processEvents();
+      const QHeaderView* header = view->header();
+      const QStyle* style = view->style();
+      const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+      const QFontMetrics headerFont(header->font());
+      const QFontMetrics cellFont(view->font());
+      EXPECT_EQ(view->font().family(), DesignFont().family());
+      for (int column = 1; column <= 3; ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        const int width = header->sectionSize(column);
+        EXPECT_GE(width, headerFont.horizontalAdvance(title) + 2 * headerMargin) << FromQString(title);
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+          const QString text = model->index(row, column, view->rootIndex()).data().toString();
+          EXPECT_GE(width, cellFont.horizontalAdvance(text) + 2 * cellMargin)
+              << FromQString(title) << ": " << FromQString(text);
+        }
+        ++columnsChecked;
+      }
+      dialog->reject();
+    });
+    QtFileDialogs dialogs;
+    FileDialog dialog;
+    dialog.Title = "Open";
+    dialog.Filter = "All Files (*.*)|*.*";
+    dialog.InitialFolder = temp.Path();
+    EXPECT_EQ(dialogs.Show(kind, dialog), "");
+    EXPECT_EQ(columnsChecked, 3);
+  }
 }
 
 }  // namespace

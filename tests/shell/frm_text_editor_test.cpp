@@ -517,5 +517,86 @@ TEST_F(FrmTextEditorTest, OpenSwitchFindReplaceSaveAndPrint) {
   EXPECT_TRUE(CloseWindow());
 }
 
+// The program's own KML is UTF-8 and says so: the viewer shows its characters,
+// those beyond Windows-1252 too; Find and Replace work on them; an unchanged
+// file is saved back byte for byte and an edited one as UTF-8.
+TEST_F(FrmTextEditorTest, AUtf8FileIsShownDecodedFoundInAndSavedAsUtf8) {
+  const std::string kml =
+      "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
+      "<name>J. M\xC3\xBCller</name>\r\n<description>\xC5\x81\xC3\xB3" "d\xC5\xBA "
+      "\xF0\x9F\x93\x8D \xE2\x86\x92 M\xC3\xBCller</description>\r\n";
+  test::WriteBytes(File("points.kml"), kml);
+  frmTextEditor* window = Open();
+  window->Show_TextEditor(File("points.kml"), "KML Files (*.KML)", 1);
+  const QString shown = window->rtbTextEditor->toPlainText();
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("<name>J. M\xC3\xBCller</name>")));
+  EXPECT_TRUE(shown.contains(
+      QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x93\x8D \xE2\x86\x92 M")));
+  EXPECT_FALSE(shown.contains(QString::fromUtf8("\xC3\x83")));
+
+  // Find selects what it found, after a character of two units too.
+  window->mnuEditFind->trigger();
+  frmFindReplace* find = window->findChild<frmFindReplace*>();
+  ASSERT_NE(find, nullptr);
+  find->txtFRFind->setText(QString::fromUtf8("m\xC3\xBCller"));
+  find->cmdFRFind->click();
+  find->cmdFRFind->click();
+  EXPECT_EQ(window->rtbTextEditor->textCursor().selectedText(), QString::fromUtf8("M\xC3\xBCller"));
+  EXPECT_EQ(Panel("Line"), "Line Number: 3");
+  find->cmdFRCancel->click();
+
+  dialogs_.QueueAnswer(File("copy.kml"));
+  window->mnuFileSaveAs->trigger();
+  EXPECT_EQ(test::ReadBytes(File("copy.kml")), kml);
+  EXPECT_TRUE(CloseWindow());
+
+  // Edited: every character kept, as UTF-8.
+  window = Open();
+  window->Show_TextEditor(File("points.kml"), "KML Files (*.KML)", 2);
+  window->mnuEditReplace->trigger();
+  frmFindReplace* replace = window->findChild<frmFindReplace*>();
+  ASSERT_NE(replace, nullptr);
+  replace->txtFRFind->setText(QString::fromUtf8("M\xC3\xBCller"));
+  replace->txtFRReplace->setText(QString::fromUtf8("M\xC3\xBCller-L\xC3\xBC" "denscheid"));
+  replace->cmdFRReplaceAll->click();
+  EXPECT_EQ(messages_.Shown().back().text,
+            "Replaced 'M\xFCller' with 'M\xFCller-L\xFC" "denscheid' 2 time(s).");
+  window->mnuFileSave->trigger();
+  std::string expected = kml;
+  for (std::size_t at = 0; (at = expected.find("M\xC3\xBCller", at)) != std::string::npos;) {
+    expected.insert(at + 7, "-L\xC3\xBC" "denscheid");
+    at += 7;
+  }
+  EXPECT_EQ(test::ReadBytes(File("points.kml")), expected);
+  EXPECT_TRUE(CloseWindow());
+}
+
+// The list and record layouts of a tagged file that is UTF-8 re-lay its
+// characters, none lost to Windows-1252.  The record layout leaves out the
+// declaration, as every line without a record, so what it saves is read as
+// Windows-1252 from then on, and written so.
+TEST_F(FrmTextEditorTest, TheLayoutsOfAUtf8FileKeepItsCharacters) {
+  const std::string bytes =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\nPR:\xC5\x81\xC3\xB3" "d\xC5\xBA\r\nAC:PR\r\n"
+      "AC:PD\r\nPN:1\r\nPD:Stra\xC3\x9F" "e \xE2\x86\x92 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n";
+  test::WriteBytes(File("lodz.pac"), bytes);
+  frmTextEditor* window = Open();
+  window->Show_TextEditor(File("lodz.pac"), kPac, 2);
+  window->mnuViewRecord->trigger();
+  const QString record = window->rtbTextEditor->toPlainText();
+  EXPECT_TRUE(record.contains(QString::fromUtf8(
+      "AC:PD  PN:1  PD:Stra\xC3\x9F" "e \xE2\x86\x92 \xC5\x81\xC3\xB3" "d\xC5\xBA")))
+      << FromQString(record);
+  window->mnuViewList->trigger();
+  EXPECT_TRUE(window->rtbTextEditor->toPlainText().contains(
+      QString::fromUtf8("PD:Stra\xC3\x9F" "e \xE2\x86\x92 \xC5\x81\xC3\xB3" "d\xC5\xBA\n")));
+  window->mnuViewRecord->trigger();
+  Type("AC:OS  PN:7\n");
+  window->mnuFileSave->trigger();
+  EXPECT_EQ(test::ReadBytes(File("lodz.pac")),
+            "AC:OS\r\nPN:7\r\nPR:?\xF3" "d?\r\nAC:PR\r\nAC:PD\r\nPN:1\r\nPD:Stra\xDF" "e ? ?\xF3" "d?\r\n");
+  EXPECT_TRUE(CloseWindow());
+}
+
 }  // namespace
 }  // namespace marquill

@@ -398,7 +398,7 @@ TEST_F(FrmWholeTextTest, TheMainWindowTheViewerAndFindAndReplaceShowTheirTextWho
 
 TEST_F(FrmWholeTextTest, FindAndReplaceOpenCentredOverTheViewerAtTheSizeTheyShow) {
   // Each is shown and then laid out for what it opens as, so it opens at another
-  // size than it was first placed at.
+  // size than it was first placed at; Find switched to Replace grows once open.
   struct Case {
     const char* what;
     frmFindReplace* (*open)(platform::RichTextBox&, QWidget*);
@@ -406,6 +406,15 @@ TEST_F(FrmWholeTextTest, FindAndReplaceOpenCentredOverTheViewerAtTheSizeTheyShow
   const Case cases[] = {
       {"find", FindReplace_SHOW_Find},
       {"replace", FindReplace_SHOW_Replace},
+      {"find switched to replace",
+       [](platform::RichTextBox& box, QWidget* owner) {
+         frmFindReplace* dialog = FindReplace_SHOW_Find(box, owner);
+         QApplication::processEvents();
+         const int findHeight = dialog->height();
+         dialog->cmdFRShowReplace->click();
+         EXPECT_GT(dialog->height(), findHeight);
+         return dialog;
+       }},
   };
   frmTranslate main;
   main.Form_Load();

@@ -72,6 +72,93 @@ TEST(TextEditorTest, LoadsAndSavesTheBytesUnchanged) {
   EXPECT_TRUE(script.Shown().empty());
 }
 
+TEST(TextEditorTest, AnXmlDeclarationNamingUtf8DeclaresIt) {
+  struct Case {
+    std::string text;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n<kml>", true},
+      {"<?xml version='1.0' encoding = 'UTF-8'?>", true},
+      {"<?xml\tversion=\"1.0\"\nencoding=\"Utf-8\"?>", true},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>", true},
+      {"<?xml version=\"1.0\"?>\n<kml>", false},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", false},
+      {"<?xml version=\"1.0\" encoding=\"UTF8\"?>", false},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", false},
+      {" <?xml version=\"1.0\" encoding=\"UTF-8\"?>", false},
+      {"PD:<?xml version=\"1.0\" encoding=\"UTF-8\"?>", false},
+      {"<?xmlx encoding=\"UTF-8\"?>", false},
+      {"<?xml version=\"1.0\" myencoding=\"UTF-8\"?>", false},
+      {"<?xml version=\"1.0\"?><a encoding=\"UTF-8\"/>", false},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"", false},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8?>", false},
+      {"<?xml" + std::string(2000, ' ') + "encoding=\"UTF-8\"?>", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextEditor_DECLARES_Utf8(c.text), c.utf8) << c.text;
+}
+
+// A file that declares UTF-8 is shown decoded and saved back byte for byte while
+// unchanged, as UTF-8 once edited, as Windows-1252 once it no longer declares
+// it; one that declares UTF-8 but is not UTF-8 keeps every byte.
+TEST(TextEditorTest, AFileThatDeclaresUtf8IsShownDecodedAndSavedAsItSays) {
+  test::TempFolder temp;
+  platform::ScriptedMessages script;
+  platform::ScopedMessages use(script);
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  // A mark and LF line ends: the unchanged text is saved with both, an edited
+  // one with the mark and CR LF.
+  const std::string kml =
+      "\xEF\xBB\xBF" + declaration + "\n<name>J. M\xC3\xBCller 45\xC2\xB0</name>\n";
+  test::WriteBytes(temp.File("points.kml"), kml);
+  const auto saved = [&](const MemoryRichTextBox& box) {
+    EXPECT_TRUE(TextEditor_SAVE_File(temp.File("saved.kml"), box));
+    return test::ReadBytes(temp.File("saved.kml"));
+  };
+
+  MemoryRichTextBox box;
+  ASSERT_TRUE(TextEditor_LOAD_File(temp.File("points.kml"), box));
+  EXPECT_EQ(box.Encoding(), platform::FileEncoding::Utf8);
+  EXPECT_EQ(box.Text(), declaration + "\n<name>J. M\xFCller 45\xB0</name>\n");
+  EXPECT_EQ(TextEditor_GET_FileText(box), declaration + "\n<name>J. M\xC3\xBCller 45\xC2\xB0</name>\n");
+  EXPECT_EQ(saved(box), kml);
+
+  box.SetSel(box.TextLength(), 0);
+  box.ReplaceSel("<!-- \xE9 -->");
+  EXPECT_EQ(saved(box), "\xEF\xBB\xBF" + declaration +
+                            "\r\n<name>J. M\xC3\xBCller 45\xC2\xB0</name>\r\n<!-- \xC3\xA9 -->");
+  // Edited back to what the file gave, it is the file again.
+  box.SetSel(box.TextLength() - 10, 10);
+  box.ReplaceSel({});
+  EXPECT_EQ(saved(box), kml);
+
+  box.SetSel(0, static_cast<int>(declaration.size()) + 1);
+  box.ReplaceSel({});
+  EXPECT_EQ(saved(box), "<name>J. M\xFCller 45\xB0</name>\r\n")
+      << "without its declaration, read as Windows-1252 from now on";
+
+  // Declared, but Windows-1252 bytes: each byte a character, every one kept.
+  const std::string claims = declaration + "\r\n<name>J. M\xFCller</name>\r\n";
+  test::WriteBytes(temp.File("claims.kml"), claims);
+  ASSERT_TRUE(TextEditor_LOAD_File(temp.File("claims.kml"), box));
+  EXPECT_EQ(box.Encoding(), platform::FileEncoding::NotUtf8);
+  EXPECT_EQ(box.Text(), declaration + "\n<name>J. M\xFCller</name>\n");
+  EXPECT_EQ(saved(box), claims);
+  box.SetSel(box.TextLength(), 0);
+  box.ReplaceSel("\xE9");
+  EXPECT_EQ(saved(box), claims + "\xE9");
+
+  // A new text that declares UTF-8 is written as it says; emptied, the box
+  // forgets the file it showed.
+  ASSERT_TRUE(TextEditor_LOAD_File(temp.File("points.kml"), box));
+  ASSERT_TRUE(TextEditor_LOAD_File("", box));
+  EXPECT_EQ(box.Encoding(), platform::FileEncoding::Windows1252);
+  box.ReplaceSel(declaration + "\n<name>J. M\xFCller</name>");
+  EXPECT_EQ(saved(box), declaration + "\r\n<name>J. M\xC3\xBCller</name>");
+  EXPECT_TRUE(script.Shown().empty());
+}
+
 TEST(TextEditorTest, MissingFilesAndFailedWritesAreReported) {
   test::TempFolder temp;
   platform::ScriptedMessages script;

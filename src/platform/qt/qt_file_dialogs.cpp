@@ -1,6 +1,8 @@
 #include "platform/qt/qt_file_dialogs.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_fit.h"
@@ -23,6 +25,20 @@ QStringList QtNameFilters(std::string_view filter) {
   return filters;
 }
 
+void FitDetailColumns(QFileDialog& box) {
+  auto* view = box.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (view == nullptr) return;
+  QHeaderView* header = view->header();
+  // Qt sizes these columns once, from sample texts measured without the cell's
+  // margins, which cuts "317 bytes" and a date in the program's font; sized to
+  // their texts, the names take the room left beside them.
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int section = 1; section < header->count(); ++section) {
+    header->setSectionResizeMode(section, QHeaderView::ResizeToContents);
+  }
+}
+
 std::string QtFileDialogs::Show(FileDialogKind kind, const FileDialog& dialog) {
   QFileDialog box(ActiveOwner(), ToQString(dialog.Title),
                   ToQString(dialog.InitialFolder));
@@ -41,6 +57,7 @@ std::string QtFileDialogs::Show(FileDialogKind kind, const FileDialog& dialog) {
     box.setFileMode((dialog.Flags & kDialogFileMustExist) != 0 ? QFileDialog::ExistingFile
                                                                : QFileDialog::AnyFile);
   }
+  FitDetailColumns(box);
   if (box.exec() != QDialog::Accepted) return {};
   const QStringList chosen = box.selectedFiles();
   return chosen.isEmpty() ? std::string() : FromQString(chosen.first());

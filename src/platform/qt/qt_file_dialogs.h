@@ -2,6 +2,7 @@
 // The open and save dialogs as Qt's own file dialog (not the desktop's, whose
 // patterns may match letter case, which survey file names do not respect).
 
+#include <QFileDialog>
 #include <QStringList>
 #include <string_view>
 
@@ -19,5 +20,10 @@ class QtFileDialogs : public FileDialogService {
 // parentheses.  Several patterns of one entry ("*.txt;*.csv") are separated by
 // blanks.
 QStringList QtNameFilters(std::string_view filter);
+
+// The detail view's Size, Type and Date Modified columns as wide as their
+// header's and their cells' texts in the dialog's font, the name column taking
+// what room is left.
+void FitDetailColumns(QFileDialog& box);
 
 }  // namespace marquill::platform::qt

@@ -3,6 +3,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "platform/qt/qt_text.h"
 
@@ -11,17 +13,32 @@ namespace marquill::platform::qt {
 namespace {
 
 // The widget's text with its paragraph and line separators as "\n", in bytes
-// that stand one for one for its characters, so positions agree on both sides.
-std::string ToBoxBytes(QString text) {
-  for (QChar& c : text) {
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+// that stand one for one for its units, so positions agree on both sides: a
+// character outside Windows-1252 is a "?", one outside the basic plane, two
+// units in the widget, two.  In one pass, as a whole large file's text is.
+std::string ToBoxBytes(const QString& text) {
+  // The characters Windows-1252 puts at the bytes 0x80 to 0x9F, from the
+  // conversion itself.
+  static const std::array<char16_t, 32> kHigh = [] {
+    std::array<char16_t, 32> table{};
+    for (int b = 0; b < 32; ++b) {
+      table[static_cast<std::size_t>(b)] = ToQString(std::string(1, static_cast<char>(0x80 + b))).at(0).unicode();
+    }
+    return table;
+  }();
+  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+  char* out = bytes.data();
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      *out++ = static_cast<char>(u);
+    } else if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator) {
+      *out++ = '\n';
+    } else {
+      const auto* at = std::find(kHigh.begin(), kHigh.end(), u);
+      *out++ = at != kHigh.end() ? static_cast<char>(0x80 + (at - kHigh.begin())) : '?';
+    }
   }
-  std::string bytes = FromQString(text);
-  if (bytes.size() == static_cast<std::size_t>(text.size())) return bytes;
-  // A character outside the basic plane takes two units in the widget and one
-  // "?" in Windows-1252: give each unit its own byte.
-  bytes.clear();
-  for (const QChar c : text) bytes += c.isSurrogate() ? std::string("?") : FromQString(QString(c));
   return bytes;
 }
 
@@ -53,24 +70,56 @@ std::string QtRichTextBox::Text() const {
 
 void QtRichTextBox::SetText(std::string_view text) {
   if (!edit_) return;
+  // What is set is what the widget will hold, unless it takes a CR or a NUL for
+  // something else: the text need not be read back from it until it changes.
+  const bool plain = text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos;
   // One character a byte, so the line ends stand at the same positions.
-  QString lines = ToQString(text);
-  QChar* characters = lines.data();
   lineStarts_.assign(1, 0);
-  int line = 0;
   for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
-    if (++line % kLinesPerParagraph != 0) characters[i] = QChar::LineSeparator;
     lineStarts_.push_back(static_cast<int>(i + 1));
   }
+  Show(ToQString(text), plain ? std::optional<std::string>(std::string(text)) : std::nullopt);
+}
 
-  // What is set is what the widget will hold, unless it takes a CR or a NUL for
-  // something else: the text and its lines need not be read back from it until
-  // it changes.  Known before the widget has the text, as it tells of the caret
-  // while it takes it.
-  textKnown_ = linesKnown_ =
-      text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos;
+std::string QtRichTextBox::Utf8Text() const {
+  if (!edit_) return {};
+  QString text = edit_->document()->toRawText();
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  }
+  const QByteArray utf8 = text.toUtf8();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+void QtRichTextBox::SetUtf8Text(std::string_view text) {
+  if (!edit_) return;
+  QString characters = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  // The widget's own line and paragraph separators, in the text itself, would
+  // be line ends of the widget that are none of the text's.
+  const bool plain = text.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos &&
+                     !characters.contains(QChar::LineSeparator) &&
+                     !characters.contains(QChar::ParagraphSeparator);
+  std::optional<std::string> boxText;
+  if (plain) boxText = ToBoxBytes(characters);
+  lineStarts_.assign(1, 0);
+  const auto* units = characters.utf16();
+  for (qsizetype i = 0; i < characters.size(); ++i) {
+    if (units[i] == u'\n') lineStarts_.push_back(static_cast<int>(i + 1));
+  }
+  Show(std::move(characters), std::move(boxText));
+}
+
+void QtRichTextBox::Show(QString lines, std::optional<std::string> boxText) {
+  QChar* characters = lines.data();
+  for (std::size_t line = 1; line < lineStarts_.size(); ++line) {
+    if (line % kLinesPerParagraph != 0) characters[lineStarts_[line] - 1] = QChar::LineSeparator;
+  }
+
+  // Known before the widget has the text, as it tells of the caret while it
+  // takes it.
+  textKnown_ = linesKnown_ = boxText.has_value();
   if (textKnown_) {
-    text_.assign(text);
+    text_ = std::move(*boxText);
   } else {
     text_.clear();
   }

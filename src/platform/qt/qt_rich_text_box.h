@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTextEdit>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class QtRichTextBox : public RichTextBox {
 
   std::string Text() const override;
   void SetText(std::string_view text) override;
+  std::string Utf8Text() const override;
+  void SetUtf8Text(std::string_view text) override;
   int TextLength() const override;
   int SelStart() const override;
   int SelLength() const override;
@@ -43,6 +46,10 @@ class QtRichTextBox : public RichTextBox {
   QTextEdit* Edit() const { return edit_; }
 
  private:
+  // Puts the lines ("\n" apart, each "\n" at a line start less one) into the
+  // widget; `boxText`, when given, is the text as the box's bytes, which the
+  // widget will hold unchanged.
+  void Show(QString lines, std::optional<std::string> boxText);
   // The first position of every line, found again after the text changes.
   const std::vector<int>& LineStarts() const;
 
