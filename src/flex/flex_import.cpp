@@ -59,7 +59,7 @@ class Importer {
     read.Points.reserve(CountFilledLines(*bytes));
     SurveyPoint point;
     CoordConvert_INIT_Point(point);
-    platform::LineCursor lines(*bytes);
+    platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view line;
     while (lines.Next(line)) {
       ++lineNumber_;

@@ -45,7 +45,8 @@ inline char ColumnChar(std::string_view line, std::size_t column) {
 // in which at least `blanks` spaces stand before a character that is no space.
 // Room for the records a reader will find, claimed once: counted from what the
 // lines hold, never from their number, so that a file of blank lines or of lines
-// too short to hold a record claims nothing for them.
+// too short to hold a record claims nothing for them.  UTF-8 marks before a line
+// are no part of it, as for the readers.
 inline std::size_t CountLinesWith(std::string_view bytes, std::string_view start,
                                   std::size_t blanks) {
   std::size_t count = 0;
@@ -53,6 +54,9 @@ inline std::size_t CountLinesWith(std::string_view bytes, std::string_view start
   const std::size_t size = bytes.size();
   // A CR LF leaves an empty line between its two bytes, which holds nothing.
   for (std::size_t at = 0; at < size;) {
+    while (bytes.substr(at, platform::kUtf8Mark.size()) == platform::kUtf8Mark) {
+      at += platform::kUtf8Mark.size();
+    }
     std::size_t i = at;
     if (bytes.substr(at, start.size()) == start) {
       std::size_t spaces = 0;

@@ -130,7 +130,7 @@ class SrvReader {
 
     // Lines may end in CR LF, LF or CR alike, so one line of a file is just its
     // first line: a file of one point record is read like any other.
-    platform::LineCursor lines(*bytes);
+    platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view raw;
     bool anyLine = false;
     while (lines.Next(raw)) {

@@ -69,7 +69,7 @@ class WsiReader {
     // would move all of them again and again.  A row begins with two blanks and
     // holds something after them; a blank line claims no room.
     points_.reserve(formats::CountLinesWith(*bytes, "  ", 2));
-    platform::LineCursor lines(*bytes);
+    platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view line;
     while (Next(lines, line)) {
       const std::string_view tag = line.substr(0, 3);
