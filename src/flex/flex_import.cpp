@@ -8,6 +8,7 @@
 #include "flex/flex_formats.h"
 #include "model/angles.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
@@ -56,7 +57,7 @@ class Importer {
     // One point a line at most: room for them all at once spares moving a
     // million points each time the list grows.  An empty line is no point, so a
     // file of many empty lines claims no room for them.
-    read.Points.reserve(CountFilledLines(*bytes));
+    platform::ReserveAhead(read.Points, CountFilledLines(*bytes));
     SurveyPoint point;
     CoordConvert_INIT_Point(point);
     platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);

@@ -16,6 +16,7 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -126,7 +127,7 @@ class SrvReader {
     // would move all of them again and again.  A point's line holds five words at
     // least (easting, northing, elevation, feature code and id), so four blanks
     // before its last word; a line that does not is no point, and claims no room.
-    points_.reserve(formats::CountLinesWith(*bytes, "", 4));
+    platform::ReserveAhead(points_, formats::CountLinesWith(*bytes, "", 4));
 
     // Lines may end in CR LF, LF or CR alike, so one line of a file is just its
     // first line: a file of one point record is read like any other.

@@ -16,6 +16,7 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -68,7 +69,7 @@ class WsiReader {
     // Room for every row at once: a point record is large, and growing the list
     // would move all of them again and again.  A row begins with two blanks and
     // holds something after them; a blank line claims no room.
-    points_.reserve(formats::CountLinesWith(*bytes, "  ", 2));
+    platform::ReserveAhead(points_, formats::CountLinesWith(*bytes, "  ", 2));
     platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view line;
     while (Next(lines, line)) {

@@ -17,6 +17,7 @@
 #include "model/kova_format.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
@@ -158,7 +159,7 @@ class KovaReader {
         platform::CountLinesStartingWith(path_, "AC:", platform::LineMarks::Skipped);
     platform::FileLineReader lines(path_, platform::LineMarks::Skipped);
     if (!openers || !lines.Open()) return CannotOpen();
-    points_.reserve(*openers + 1);
+    platform::ReserveAhead(points_, *openers + 1);
     std::string_view raw;
     while (lines.Next(raw)) {
       ++lineNumber_;

@@ -24,4 +24,22 @@ void ReportNotEnoughMemory() {
   MsgBox("There is not enough memory to finish this translation.", Buttons::OK, Icon::Exclamation);
 }
 
+namespace {
+ScopedRefusedReservations* refusing = nullptr;
+}  // namespace
+
+bool ReservationRefused() {
+  if (refusing == nullptr) return false;
+  ++refusing->refused_;
+  return true;
+}
+
+ScopedRefusedReservations::ScopedRefusedReservations() : previous_(refusing) {
+  refusing = this;
+}
+
+ScopedRefusedReservations::~ScopedRefusedReservations() {
+  refusing = previous_;
+}
+
 }  // namespace marquill::platform
