@@ -126,8 +126,9 @@ class SrvReader {
     // Room for every point at once: a point record is large, and growing the list
     // would move all of them again and again.  A point's line holds five words at
     // least (easting, northing, elevation, feature code and id), so four blanks
-    // before its last word; a line that does not is no point, and claims no room.
-    platform::ReserveAhead(points_, formats::CountLinesWith(*bytes, "", 4));
+    // before its last word; a line that does not is no point, and claims no room,
+    // nor does a header or comment line, whose first word begins with "#".
+    platform::ReserveAhead(points_, formats::CountLinesWith(*bytes, "", 4, "#"));
 
     // Lines may end in CR LF, LF or CR alike, so one line of a file is just its
     // first line: a file of one point record is read like any other.
@@ -150,6 +151,7 @@ class SrvReader {
 
     CommitPoint();
     if (inChain_) chains_.push_back(std::move(chain_));
+    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
     InputPoints = std::move(points_);
     InputChains = std::move(chains_);

@@ -108,6 +108,7 @@ class WsiReader {
       return false;
     }
     StorePoint();
+    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
     InputPoints = std::move(points_);
     return true;

@@ -175,6 +175,7 @@ class KovaReader {
     if (!laterHeader_ || pointOpened_ || point_ != FreshPoint()) StorePoint();
     if (chainMode_) StoreChain();
 
+    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
     InputPoints = std::move(points_);
     if (kind_ != KovaFileKind::Control) InputChains = std::move(chains_);

@@ -25,21 +25,22 @@ void ReportNotEnoughMemory() {
 }
 
 namespace {
-ScopedRefusedReservations* refusing = nullptr;
+ScopedReservationWatch* watching = nullptr;
 }  // namespace
 
-bool ReservationRefused() {
-  if (refusing == nullptr) return false;
-  ++refusing->refused_;
-  return true;
+bool ReservationRefused(std::size_t count) {
+  if (watching == nullptr) return false;
+  watching->asked_.push_back(count);
+  return watching->answer_ == ScopedReservationWatch::Answer::Refuse;
 }
 
-ScopedRefusedReservations::ScopedRefusedReservations() : previous_(refusing) {
-  refusing = this;
+ScopedReservationWatch::ScopedReservationWatch(Answer answer)
+    : answer_(answer), previous_(watching) {
+  watching = this;
 }
 
-ScopedRefusedReservations::~ScopedRefusedReservations() {
-  refusing = previous_;
+ScopedReservationWatch::~ScopedReservationWatch() {
+  watching = previous_;
 }
 
 }  // namespace marquill::platform

@@ -21,8 +21,9 @@ void KeepFreedMemory();
 // memory than the system gave it, and was given up.
 void ReportNotEnoughMemory();
 
-// Whether a ScopedRefusedReservations refuses the reservation asked now; counts it.
-bool ReservationRefused();
+// Tells a ScopedReservationWatch of a reservation asked for `count` elements;
+// true when the watch refuses it.
+bool ReservationRefused(std::size_t count);
 
 // Claims room in `list` for `count` elements ahead; true when it was had.  The
 // count is a reader's guess at what a file holds, made from its lines before it
@@ -33,7 +34,7 @@ bool ReservationRefused();
 template <class T, class Allocator>
 bool ReserveAhead(std::vector<T, Allocator>& list, std::size_t count) {
   try {
-    if (ReservationRefused()) throw std::bad_alloc();
+    if (ReservationRefused(count)) throw std::bad_alloc();
     list.reserve(count);
     return true;
   } catch (const std::bad_alloc&) {
@@ -42,22 +43,41 @@ bool ReserveAhead(std::vector<T, Allocator>& list, std::size_t count) {
   return false;
 }
 
-// For tests: while one lives, every ReserveAhead fails as where the system gives
-// no room for it (a test build under AddressSanitizer ends the process instead
-// of failing an allocation), and the guard counts them.
-class ScopedRefusedReservations {
- public:
-  ScopedRefusedReservations();
-  ~ScopedRefusedReservations();
-  ScopedRefusedReservations(const ScopedRefusedReservations&) = delete;
-  ScopedRefusedReservations& operator=(const ScopedRefusedReservations&) = delete;
+// Gives back the room ReserveAhead claimed where the guess was far above what the
+// list came to hold (half of it or more unused): room claimed and never used
+// still takes the address space the rest of the run needs, where the system
+// limits it.  A list the guess fitted keeps its room, so that a million points
+// are not moved again.  The room stays where the system will not give a smaller
+// block.
+template <class T, class Allocator>
+void GiveBackRoomAhead(std::vector<T, Allocator>& list) {
+  if (list.capacity() / 2 <= list.size()) return;
+  try {
+    list.shrink_to_fit();
+  } catch (const std::bad_alloc&) {
+  }
+}
 
-  std::size_t Refused() const { return refused_; }
+// For tests: while one lives, it keeps the count each ReserveAhead asks for and,
+// when it refuses them, makes every one fail as where the system gives no room
+// (a test build under AddressSanitizer ends the process instead of failing an
+// allocation).
+class ScopedReservationWatch {
+ public:
+  enum class Answer { Grant, Refuse };
+  explicit ScopedReservationWatch(Answer answer = Answer::Grant);
+  ~ScopedReservationWatch();
+  ScopedReservationWatch(const ScopedReservationWatch&) = delete;
+  ScopedReservationWatch& operator=(const ScopedReservationWatch&) = delete;
+
+  // The counts asked for, in order.
+  const std::vector<std::size_t>& Asked() const { return asked_; }
 
  private:
-  friend bool ReservationRefused();
-  ScopedRefusedReservations* previous_;
-  std::size_t refused_ = 0;
+  friend bool ReservationRefused(std::size_t count);
+  Answer answer_;
+  ScopedReservationWatch* previous_;
+  std::vector<std::size_t> asked_;
 };
 
 }  // namespace marquill::platform

@@ -459,9 +459,9 @@ TEST_F(TccJobTest, EmptyLinesAndBadAngles) {
   // Room claimed ahead for every line that may be a point: where the system
   // will not give it, the job reads on without it and answers the same.
   const std::string answer = Answer();
-  platform::ScopedRefusedReservations refuse;
+  platform::ScopedReservationWatch refuse(platform::ScopedReservationWatch::Answer::Refuse);
   ASSERT_TRUE(CoordConvert_RUN_TccJob());
-  EXPECT_EQ(refuse.Refused(), 1u);
+  EXPECT_EQ(refuse.Asked(), std::vector<std::size_t>{4});
   EXPECT_EQ(Answer(), answer);
 }
 

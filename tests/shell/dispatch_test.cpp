@@ -378,9 +378,9 @@ TEST_F(EachFileTypeTest, AReaderThatCannotClaimRoomAheadReadsOnWithoutIt) {
     SCOPED_TRACE(c.name);
     const Run reserved = ReadAndWrite(c.name, c.bytes, c.read);
     ASSERT_TRUE(reserved.read) << testing::PrintToString(reserved.messages);
-    platform::ScopedRefusedReservations refuse;
+    platform::ScopedReservationWatch refuse(platform::ScopedReservationWatch::Answer::Refuse);
     const Run unreserved = ReadAndWrite(c.name, c.bytes, c.read);
-    EXPECT_EQ(refuse.Refused(), c.reserves ? 1u : 0u);
+    EXPECT_EQ(refuse.Asked().size(), c.reserves ? 1u : 0u);
     ExpectSameRun(unreserved, reserved);
   }
 }
