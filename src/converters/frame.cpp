@@ -72,17 +72,29 @@ std::optional<std::string_view> FileBytes(const std::string& path, std::string& 
   return std::string_view(buffer);
 }
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
+// The mark an editor puts before a file it saves as UTF-8.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string_view WithoutLeadingMarks(std::string_view line) {
+  while (line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+  return line;
+}
+
+// The lines of a record file, each without the marks at its start: the file's
+// own, or the next file's where files saved with one were joined.
+std::vector<std::string> SplitRecords(std::string_view bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
+    lines.emplace_back(WithoutLeadingMarks(bytes.substr(start, i - start)));
     if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  // Marks and nothing after them (an empty file that was joined last) are no record.
+  const std::string_view last = WithoutLeadingMarks(bytes.substr(start));
+  if (!last.empty()) lines.emplace_back(last);
   return lines;
 }
 
@@ -266,10 +278,7 @@ std::optional<std::vector<std::string>> Converter_READ_Records(const std::string
   std::string buffer;
   std::optional<std::string_view> bytes = FileBytes(path, buffer);
   if (!bytes) return std::nullopt;
-  // The mark an editor puts before a file it saves as UTF-8.
-  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-  if (bytes->starts_with(kUtf8Mark)) bytes->remove_prefix(kUtf8Mark.size());
-  return SplitLines(*bytes);
+  return SplitRecords(*bytes);
 }
 
 std::string FixedRecord(std::string_view line, std::size_t width) {

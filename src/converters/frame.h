@@ -43,8 +43,9 @@ std::optional<ConverterJob> Converter_READ_JobFile(const std::string& path = "TR
 // ---------------------------------------------------------------------------
 // Records
 
-// The lines of a text file, split at CR LF, LF or CR; a UTF-8 mark at the start
-// of the file is no part of the first line.  Nothing when the path is blank,
+// The lines of a text file, split at CR LF, LF or CR; the UTF-8 marks at the
+// start of a line (of the file, or where files joined one after another each
+// brought their own) are no part of it.  Nothing when the path is blank,
 // names anything but a regular file (a folder, a pipe, a device) or cannot be
 // read.
 std::optional<std::vector<std::string>> Converter_READ_Records(const std::string& path);

@@ -8,6 +8,7 @@
 #include "flex/flex_formats.h"
 #include "model/angles.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
@@ -54,12 +55,13 @@ class Importer {
     }
     ImportResult read;
     // One point a line at most: room for them all at once spares moving a
-    // million points each time the list grows.  An empty line is no point, so a
-    // file of many empty lines claims no room for them.
-    read.Points.reserve(CountFilledLines(*bytes));
+    // million points each time the list grows.  An empty line is no point, nor
+    // one the layout takes for a header or ignores, so a file of many such lines
+    // claims no room for them.
+    platform::ReserveAhead(read.Points, CountPointLines(*bytes));
     SurveyPoint point;
     CoordConvert_INIT_Point(point);
-    platform::LineCursor lines(*bytes);
+    platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view line;
     while (lines.Next(line)) {
       ++lineNumber_;
@@ -77,6 +79,7 @@ class Importer {
       read.Points.push_back(std::move(point));
       CoordConvert_INIT_Point(point);
     }
+    platform::GiveBackRoomAhead(read.Points);
     result = std::move(read);
     return true;
   }
@@ -91,6 +94,19 @@ class Importer {
     // Each byte looks at the one before it only, so the loop goes many bytes at a time.
     for (std::size_t i = 1; i < bytes.size(); ++i) {
       count += static_cast<std::size_t>(isEnd(bytes[i - 1]) & !isEnd(bytes[i]));
+    }
+    return count;
+  }
+
+  // The lines that may hold a point: filled ones, less those the layout takes
+  // for a header or ignores.
+  std::size_t CountPointLines(std::string_view bytes) const {
+    if (layout_.HeaderStart.empty() && layout_.IgnoreStart.empty()) return CountFilledLines(bytes);
+    std::size_t count = 0;
+    platform::LineCursor lines(bytes, platform::LineMarks::Skipped);
+    for (std::string_view line; lines.Next(line);) {
+      count += static_cast<std::size_t>(!line.empty() && !StartsWith(line, layout_.HeaderStart) &&
+                                        !StartsWith(line, layout_.IgnoreStart));
     }
     return count;
   }

@@ -42,20 +42,25 @@ inline char ColumnChar(std::string_view line, std::size_t column) {
 }
 
 // An upper bound of the lines of a text (any line end) that can hold a record: a
-// line that begins with `start` (blanks, or another text without a line end) and
-// in which at least `blanks` spaces stand before a character that is no space.
-// Room for the records a reader will find, claimed once: counted from what the
-// lines hold, never from their number, so that a file of blank lines or of lines
-// too short to hold a record claims nothing for them.
+// line that begins with `start` (blanks, or another text without a line end), not
+// with `never` (when given), and in which at least `blanks` spaces stand before a
+// character that is no space.  Room for the records a reader will find, claimed
+// once: counted from what the lines hold, never from their number, so that a file
+// of blank lines, comments or lines too short to hold a record claims nothing for
+// them.  UTF-8 marks before a line are no part of it, as for the readers.
 inline std::size_t CountLinesWith(std::string_view bytes, std::string_view start,
-                                  std::size_t blanks) {
+                                  std::size_t blanks, std::string_view never = {}) {
   std::size_t count = 0;
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
   // A CR LF leaves an empty line between its two bytes, which holds nothing.
   for (std::size_t at = 0; at < size;) {
+    while (bytes.substr(at, platform::kUtf8Mark.size()) == platform::kUtf8Mark) {
+      at += platform::kUtf8Mark.size();
+    }
     std::size_t i = at;
-    if (bytes.substr(at, start.size()) == start) {
+    const bool excluded = !never.empty() && bytes.substr(at, never.size()) == never;
+    if (!excluded && bytes.substr(at, start.size()) == start) {
       std::size_t spaces = 0;
       for (; i < size && data[i] != '\r' && data[i] != '\n'; ++i) {
         if (data[i] == ' ') {

@@ -145,7 +145,7 @@ class SheetReader {
     }
     const std::optional<std::string> bytes = platform::ReadTextBytes(path_);
     if (!bytes) return ReportDatasheetError();
-    platform::LineCursor lines(*bytes);
+    platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     lines_ = &lines;
     std::string_view line;
     while (lines.Next(line)) {
@@ -426,7 +426,7 @@ bool NGSFiles_READ_DataSheet(const std::string& path) {
   }
   const std::optional<std::string> bytes = platform::ReadTextBytes(path);
   if (!bytes) return ReportDatasheetError();
-  platform::LineCursor lines(*bytes);
+  platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
   std::string_view line;
   while (lines.Next(line)) {
     if (IsRetrievalDateLine(line)) {

@@ -16,6 +16,7 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -125,12 +126,13 @@ class SrvReader {
     // Room for every point at once: a point record is large, and growing the list
     // would move all of them again and again.  A point's line holds five words at
     // least (easting, northing, elevation, feature code and id), so four blanks
-    // before its last word; a line that does not is no point, and claims no room.
-    points_.reserve(formats::CountLinesWith(*bytes, "", 4));
+    // before its last word; a line that does not is no point, and claims no room,
+    // nor does a header or comment line, whose first word begins with "#".
+    platform::ReserveAhead(points_, formats::CountLinesWith(*bytes, "", 4, "#"));
 
     // Lines may end in CR LF, LF or CR alike, so one line of a file is just its
     // first line: a file of one point record is read like any other.
-    platform::LineCursor lines(*bytes);
+    platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view raw;
     bool anyLine = false;
     while (lines.Next(raw)) {
@@ -149,6 +151,7 @@ class SrvReader {
 
     CommitPoint();
     if (inChain_) chains_.push_back(std::move(chain_));
+    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
     InputPoints = std::move(points_);
     InputChains = std::move(chains_);

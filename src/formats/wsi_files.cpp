@@ -16,6 +16,7 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -68,8 +69,8 @@ class WsiReader {
     // Room for every row at once: a point record is large, and growing the list
     // would move all of them again and again.  A row begins with two blanks and
     // holds something after them; a blank line claims no room.
-    points_.reserve(formats::CountLinesWith(*bytes, "  ", 2));
-    platform::LineCursor lines(*bytes);
+    platform::ReserveAhead(points_, formats::CountLinesWith(*bytes, "  ", 2));
+    platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view line;
     while (Next(lines, line)) {
       const std::string_view tag = line.substr(0, 3);
@@ -107,6 +108,7 @@ class WsiReader {
       return false;
     }
     StorePoint();
+    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
     InputPoints = std::move(points_);
     return true;

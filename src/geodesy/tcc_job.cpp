@@ -26,6 +26,7 @@
 #include "model/survey_records.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/numbers.h"
@@ -213,7 +214,7 @@ class RequestReader {
     // One element per point line, reserved once: a request may hold millions.
     std::vector<RequestPoint>& points = request.points;
     points.clear();
-    points.reserve(lineCount - kHeaderLines);
+    platform::ReserveAhead(points, lineCount - kHeaderLines);
     LineFields fields;
     std::size_t number = kHeaderLines;
     while (cursor.Next(line)) {

@@ -157,11 +157,13 @@ class KovaReader {
     // record by record would move all of them again and again.  The file is read
     // in blocks, once to count and once to read, and never held whole: its points
     // take more than twice its size already.  The lines that begin with "AC:" are
-    // an upper bound of the points.
-    const std::optional<std::size_t> openers = platform::CountLinesStartingWith(path_, "AC:");
-    platform::FileLineReader lines(path_);
+    // an upper bound of the points.  Files joined one after another keep each
+    // one's UTF-8 mark before its first record.
+    const std::optional<std::size_t> openers =
+        platform::CountLinesStartingWith(path_, "AC:", platform::LineMarks::Skipped);
+    platform::FileLineReader lines(path_, platform::LineMarks::Skipped);
     if (!openers || !lines.Open()) return CannotOpen();
-    points_.reserve(*openers + 1);
+    platform::ReserveAhead(points_, *openers + 1);
     std::string_view raw;
     while (lines.Next(raw)) {
       ++lineNumber_;
@@ -177,6 +179,7 @@ class KovaReader {
     if (!laterHeader_ || pointOpened_ || point_ != FreshPoint()) StorePoint();
     if (chainMode_) StoreChain();
 
+    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
     InputPoints = std::move(points_);
     if (kind_ != KovaFileKind::Control) InputChains = std::move(chains_);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace marquill::platform {
@@ -51,5 +53,64 @@ class PagesAhead {
 // Tells the user that a translation, a conversion or a converter job needed more
 // memory than the system gave it, and was given up.
 void ReportNotEnoughMemory();
+
+// Tells a ScopedReservationWatch of a reservation asked for `count` elements;
+// true when the watch refuses it.
+bool ReservationRefused(std::size_t count);
+
+// Claims room in `list` for `count` elements ahead; true when it was had.  The
+// count is a reader's guess at what a file holds, made from its lines before it
+// is read, and may ask for far more than its points take: a file of millions of
+// comment lines beside two points.  Room the system will not give is no failure:
+// the reader reads on without it, the list growing as it is filled, and only
+// elements that do not fit are a lack of memory.
+template <class T, class Allocator>
+bool ReserveAhead(std::vector<T, Allocator>& list, std::size_t count) {
+  try {
+    if (ReservationRefused(count)) throw std::bad_alloc();
+    list.reserve(count);
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return false;
+}
+
+// Gives back the room ReserveAhead claimed where the guess was far above what the
+// list came to hold (half of it or more unused): room claimed and never used
+// still takes the address space the rest of the run needs, where the system
+// limits it.  A list the guess fitted keeps its room, so that a million points
+// are not moved again.  The room stays where the system will not give a smaller
+// block.
+template <class T, class Allocator>
+void GiveBackRoomAhead(std::vector<T, Allocator>& list) {
+  if (list.capacity() / 2 <= list.size()) return;
+  try {
+    list.shrink_to_fit();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// For tests: while one lives, it keeps the count each ReserveAhead asks for and,
+// when it refuses them, makes every one fail as where the system gives no room
+// (a test build under AddressSanitizer ends the process instead of failing an
+// allocation).
+class ScopedReservationWatch {
+ public:
+  enum class Answer { Grant, Refuse };
+  explicit ScopedReservationWatch(Answer answer = Answer::Grant);
+  ~ScopedReservationWatch();
+  ScopedReservationWatch(const ScopedReservationWatch&) = delete;
+  ScopedReservationWatch& operator=(const ScopedReservationWatch&) = delete;
+
+  // The counts asked for, in order.
+  const std::vector<std::size_t>& Asked() const { return asked_; }
+
+ private:
+  friend bool ReservationRefused(std::size_t count);
+  Answer answer_;
+  ScopedReservationWatch* previous_;
+  std::vector<std::size_t> asked_;
+};
 
 }  // namespace marquill::platform

@@ -384,13 +384,23 @@ bool LineCursor::Next(std::string_view& line) {
   if (start >= size) return false;
   std::size_t i = FindLineEnd(bytes_.data(), start, size);
   line = bytes_.substr(start, i - start);
+  if (skipMarks_) {
+    line = WithoutLeadingMarks(line);
+    // Marks and nothing after them end the text (an empty file joined last), as
+    // a mark alone is no line at the start of a file.
+    if (line.empty() && i == size) {
+      position_ = size;
+      return false;
+    }
+  }
   // CR LF is one line end; a lone CR or LF is one too.
   if (i < size && bytes_[i] == '\r' && i + 1 < size && bytes_[i + 1] == '\n') ++i;
   position_ = i + 1;
   return true;
 }
 
-FileLineReader::FileLineReader(const std::string& path) : path_(path) {}
+FileLineReader::FileLineReader(const std::string& path, LineMarks marks)
+    : path_(path), skipMarks_(marks == LineMarks::Skipped) {}
 
 FileLineReader::~FileLineReader() {
   if (fd_ >= 0) ::close(fd_);
@@ -433,6 +443,7 @@ bool FileLineReader::Next(std::string_view& line) {
     const bool complete = at < rest.size() && (rest[at] == '\n' || at + 1 < rest.size() || atEnd_);
     if (complete) {
       line = rest.substr(0, at);
+      if (skipMarks_) line = WithoutLeadingMarks(line);
       const bool crLf = rest[at] == '\r' && at + 1 < rest.size() && rest[at + 1] == '\n';
       position_ += at + (crLf ? 2 : 1);
       return true;
@@ -445,21 +456,30 @@ bool FileLineReader::Next(std::string_view& line) {
       const std::size_t cr = last.find('\r');
       line = last.substr(0, cr);
       position_ += cr == std::string_view::npos ? last.size() : cr + 1;
+      if (skipMarks_) {
+        line = WithoutLeadingMarks(line);
+        // As in LineCursor: marks without a line end after them are no line.
+        if (line.empty() && cr == std::string_view::npos) return false;
+      }
       return true;
     }
   }
 }
 
-std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start) {
+std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start,
+                                                  LineMarks marks) {
   if (start.empty()) return std::nullopt;
   struct stat st {};
   const int fd = OpenTextToRead(path, st);
   if (fd < 0) return std::nullopt;
+  const bool skipMarks = marks == LineMarks::Skipped;
   // Each block is searched after the last bytes of the one before it, so that a
   // line start split between two blocks is found.  Those bytes are one fewer
-  // than a match would take, plus the byte before them, which tells a line start.
+  // than a match would take, plus the byte before them, which tells a line
+  // start, plus a mark that may stand between.
+  const std::size_t context = start.size() + (skipMarks ? kUtf8Mark.size() : 0);
   const std::size_t block = ReadBlockSizeFor(st);
-  std::string buffer(block + start.size(), '\0');
+  std::string buffer(block + context, '\0');
   std::size_t kept = 0;
   bool keptFileStart = true;  // the buffer begins with the file's first byte
   std::size_t count = 0;
@@ -472,12 +492,23 @@ std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::
     if (n == 0) break;
     const std::size_t size = kept + static_cast<std::size_t>(n);
     const std::string_view bytes(buffer.data(), size);
-    // A match at 0 was found in the block before, unless the buffer begins the file.
-    for (std::size_t at = bytes.find(start, keptFileStart ? 0 : 1); at != std::string_view::npos;
+    // A match that lies within the kept bytes was found in the block before.
+    const std::size_t from = kept >= start.size() ? kept - start.size() + 1 : 0;
+    for (std::size_t at = bytes.find(start, from); at != std::string_view::npos;
          at = bytes.find(start, at + 1)) {
-      if (at == 0 ? keptFileStart : (bytes[at - 1] == '\r' || bytes[at - 1] == '\n')) ++count;
+      std::size_t lineStart = at;
+      if (skipMarks) {
+        while (lineStart >= kUtf8Mark.size() &&
+               bytes.substr(lineStart - kUtf8Mark.size(), kUtf8Mark.size()) == kUtf8Mark) {
+          lineStart -= kUtf8Mark.size();
+        }
+      }
+      // At 0 the file starts, or marks reach back past the kept bytes, so that
+      // what stood before them is gone: the line counts, as an upper bound.
+      // Nothing else is found at 0 after the first block.
+      if (lineStart == 0 || bytes[lineStart - 1] == '\r' || bytes[lineStart - 1] == '\n') ++count;
     }
-    const std::size_t keep = std::min(size, start.size());
+    const std::size_t keep = std::min(size, context);
     std::memmove(buffer.data(), buffer.data() + size - keep, keep);
     keptFileStart = keptFileStart && keep == size;
     kept = keep;

@@ -15,9 +15,24 @@ namespace marquill::platform {
 
 // The mark a text editor may put before a file it saves as UTF-8.  It is not part
 // of the file's first line: every reader of a text file here skips it (ReadTextBytes,
-// ReadTextLines, FileLineReader, CountLinesStartingWith), only at the very start
-// of the file; the rest is read as Windows-1252 bytes.
+// ReadTextLines, FileLineReader, CountLinesStartingWith) at the very start of the
+// file; the rest is read as Windows-1252 bytes.
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// What a line reader does with UTF-8 marks at the start of a line after the
+// first.  Files saved each with a mark and then joined (cat, copy /b) carry the
+// next file's mark at the start of the line where that file begins.  Readers of
+// survey and filter files skip them there as at the start of the file: there
+// such bytes are never text, and a record behind them would not be recognised.
+// Every other reader keeps them, for they are what the file holds: the text
+// editor shows and saves a file byte for byte, a profile is written in place.
+enum class LineMarks { Kept, Skipped };
+
+// The line without the UTF-8 marks at its start.
+inline std::string_view WithoutLeadingMarks(std::string_view line) {
+  while (line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+  return line;
+}
 
 // The whole file as bytes, as they are (a UTF-8 mark included); nothing when it
 // cannot be opened or read, or is not a regular file.
@@ -34,24 +49,28 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 std::size_t CountLines(std::string_view bytes);
 
 // The lines of a text one by one, as SplitLines gives them, without copying them:
-// for files too large to hold twice.
+// for files too large to hold twice.  With LineMarks::Skipped a line begins after
+// the UTF-8 marks at its start.
 class LineCursor {
  public:
-  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
+  explicit LineCursor(std::string_view bytes, LineMarks marks = LineMarks::Kept)
+      : bytes_(bytes), skipMarks_(marks == LineMarks::Skipped) {}
   // The next line, a view into the text; false when none is left.
   bool Next(std::string_view& line);
 
  private:
   std::string_view bytes_;
   std::size_t position_ = 0;
+  bool skipMarks_;
 };
 
 // The lines of a file one by one, as SplitLines gives them, read in blocks: for
 // files too large to hold whole beside what is made of them.  A UTF-8 mark at
-// the start of the file is skipped.
+// the start of the file is skipped; with LineMarks::Skipped those at the start of
+// every line too.
 class FileLineReader {
  public:
-  explicit FileLineReader(const std::string& path);
+  explicit FileLineReader(const std::string& path, LineMarks marks = LineMarks::Kept);
   ~FileLineReader();
   FileLineReader(const FileLineReader&) = delete;
   FileLineReader& operator=(const FileLineReader&) = delete;
@@ -74,13 +93,18 @@ class FileLineReader {
   std::size_t end_ = 0;       // of the bytes read
   bool atEnd_ = false;
   bool failed_ = false;
+  bool skipMarks_;
 };
 
 // How many lines of the file begin with `start` (lines end at CR, LF or CR LF;
-// a UTF-8 mark at the start of the file is no part of its first line); nothing
-// when it cannot be opened or read, or is not a regular file.  Reads the file in
-// blocks without taking it apart into lines.
-std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start);
+// a UTF-8 mark at the start of the file is no part of its first line, nor, with
+// LineMarks::Skipped, those at the start of any line); nothing when it cannot be
+// opened or read, or is not a regular file.  Reads the file in blocks without
+// taking it apart into lines.  Marks skipped: a line where several marks before
+// `start` run back past the edge of a block is counted, as the upper bound of
+// the lines that begin with it that a reader takes the count for.
+std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::string_view start,
+                                                  LineMarks marks = LineMarks::Kept);
 
 // The lines of a file, a UTF-8 mark at its start skipped; nothing when it cannot
 // be opened or read, or is not a regular file.

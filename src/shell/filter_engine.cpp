@@ -427,7 +427,7 @@ bool SearchReplace_READ_TRNFile(const std::string& path) {
   FilterCommands.clear();
   const std::optional<std::string> bytes = ReadExistingFile(path);
   if (!bytes) return false;
-  platform::LineCursor cursor(*bytes);
+  platform::LineCursor cursor(*bytes, platform::LineMarks::Skipped);
   std::string_view line;
   while (cursor.Next(line)) {
     const std::string_view trimmed = platform::TrimEndSpaces(line);
@@ -522,7 +522,7 @@ bool SearchReplace_RUN_Filter(const std::string& input, const std::string& outpu
   // output written as they are done: a large file is never held whole.  The
   // output replaces the target only when the whole run succeeded.
   if (!platform::FileExists(input)) return FileNotFound(input);
-  platform::FileLineReader reader(input);
+  platform::FileLineReader reader(input, platform::LineMarks::Skipped);
   if (!reader.Open()) return FileNotRead(input);
   if (!SearchReplace_READ_TRNFile(trnFile)) return false;
 

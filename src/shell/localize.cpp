@@ -61,7 +61,7 @@ std::optional<std::string> ReadSurveyFile(const std::string& path) {
 void ForEachHeaderLine(
     std::string_view bytes,
     const std::function<void(std::string_view tag, std::string_view line)>& visit) {
-  platform::LineCursor cursor(bytes);
+  platform::LineCursor cursor(bytes, platform::LineMarks::Skipped);
   std::string_view line;
   while (cursor.Next(line)) {
     const std::size_t colon = line.find(':');

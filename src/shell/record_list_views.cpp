@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/text_ops.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/text_files.h"
 #include "shell/text_editor.h"
@@ -41,7 +42,7 @@ std::string Concat(std::string_view a, std::string_view b, std::string_view c = 
 // every blank it was given.
 std::vector<TaggedRecord> ListRecords(const std::vector<std::string_view>& lines) {
   std::vector<TaggedRecord> records;
-  records.reserve(lines.size());
+  platform::ReserveAhead(records, lines.size());
   for (const std::string_view line : lines) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
@@ -245,7 +246,7 @@ std::vector<std::string> KOVAFileRoutines_BUILD_RecordLayout(
 std::vector<std::string> KOVAFileRoutines_BUILD_ListLayout(
     const std::vector<std::string_view>& recordLines) {
   std::vector<TaggedRecord> records;
-  records.reserve(recordLines.size() * 4);
+  platform::ReserveAhead(records, recordLines.size() * 4);
   std::deque<std::string> joined;  // point lists joined from several lines, and what follows them
   std::size_t i = 0;
   while (i < recordLines.size()) {

@@ -154,8 +154,9 @@ TEST(ConverterJobFileTest, ReadsTwoWholeLinesWithoutTrailingBlanks) {
 }
 
 // An editor that saves a file as UTF-8 may put a mark before it: it is no part of
-// the first record.  Anywhere else its bytes are the record's.
-TEST(ConverterRecordTest, AUtf8MarkAtTheStartOfTheFileIsNoPartOfTheFirstRecord) {
+// the first record, nor, where files saved so were joined, of the record that
+// begins the next file.  Anywhere else its bytes are the record's.
+TEST(ConverterRecordTest, Utf8MarksAtTheStartOfARecordAreNoPartOfIt) {
   struct Case {
     std::string bytes;
     std::vector<std::string> records;
@@ -163,8 +164,12 @@ TEST(ConverterRecordTest, AUtf8MarkAtTheStartOfTheFileIsNoPartOfTheFirstRecord) 
   const Case cases[] = {
       {"\xEF\xBB\xBF" "PI 1 100.0 200.0\r\nPT 2\r\n", {"PI 1 100.0 200.0", "PT 2"}},
       {"\xEF\xBB\xBF", {}},
-      {"\xEF\xBB\xBF\xEF\xBB\xBF" "PI", {"\xEF\xBB\xBF" "PI"}},
-      {"PI\r\n\xEF\xBB\xBF" "PT", {"PI", "\xEF\xBB\xBF" "PT"}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "PI", {"PI"}},
+      {"PI\r\n\xEF\xBB\xBF" "PT", {"PI", "PT"}},
+      {"PI\n\xEF\xBB\xBF" "PT\r\xEF\xBB\xBF\xEF\xBB\xBF" "PC\r\n", {"PI", "PT", "PC"}},
+      {"PI\r\n\xEF\xBB\xBF\r\nPT", {"PI", "", "PT"}},
+      {"PI\r\n\xEF\xBB\xBF", {"PI"}},
+      {"PI \xEF\xBB\xBF" "PT", {"PI \xEF\xBB\xBF" "PT"}},
       {"\xEF\xBB" "PI", {"\xEF\xBB" "PI"}},
   };
   test::TempFolder folder;

@@ -7,6 +7,7 @@
 
 #include "model/angles.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/scripted_messages.h"
 #include "support/test_support.h"
 
@@ -280,16 +281,30 @@ TEST_F(FlexImportTest, AnglesAttributesAndUnits) {
   EXPECT_EQ(messages_.Shown()[0].text, Invalid(path, "Invalid Latitude.", 1));
 }
 
-// Room for points is claimed for the lines that hold something, not for every
-// line: a file of a great many empty lines between two points takes room for two.
+// Room for points is claimed for the lines that hold something the layout reads,
+// not for every line: a file of a great many empty lines, or of lines the layout
+// takes for its header or ignores, between two points takes room for two.
 TEST_F(FlexImportTest, RoomForPointsFollowsTheFilledLinesNotTheLineEnds) {
   constexpr std::size_t kFillers = 100000;
-  for (const char* filler : {"\r\n", "\n", "\r"}) {
-    SCOPED_TRACE(testing::PrintToString(filler));
+  const ImportLayout plain = Layout("Comma", kNEN);
+  ImportLayout prefixed = plain;
+  prefixed.HeaderStart = "#";
+  prefixed.IgnoreStart = "REM";
+  struct Case {
+    const char* filler;
+    const ImportLayout& layout;
+  };
+  const Case cases[] = {{"\r\n", plain},        {"\n", plain},
+                        {"\r", plain},           {"\r\n", prefixed},
+                        {"REM a,b,c\r\n", prefixed}, {"#CM a,b\n", prefixed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.filler));
     std::string file = "1,100.5,200.5\r\n";
-    for (std::size_t i = 0; i < kFillers; ++i) file += filler;
+    for (std::size_t i = 0; i < kFillers; ++i) file += c.filler;
     file += "2,101.5,201.5";
-    ASSERT_TRUE(FlexIn_READ_File(FileOf(file), Layout("Comma", kNEN)));
+    platform::ScopedReservationWatch reservations;
+    ASSERT_TRUE(FlexIn_READ_File(FileOf(file), c.layout));
+    EXPECT_EQ(reservations.Asked(), std::vector<std::size_t>{2});
     ASSERT_EQ(InputPoints.size(), 2u);
     EXPECT_EQ(InputPoints[1].Name, "2");
     EXPECT_LE(InputPoints.capacity(), 4u);

@@ -9,6 +9,7 @@
 
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -175,17 +176,20 @@ TEST_F(SrvFilesTest, AnyLineEndReadsAlikeAndOneLineIsAFile) {
 }
 
 // Room for points is claimed for the lines that can hold one, not for every line:
-// a file of a great many blank or short lines between two points takes room for
-// those two.
+// a file of a great many blank, short or comment lines between two points takes
+// room for those two.
 TEST_F(SrvFilesTest, RoomForPointsFollowsThePointsNotTheLines) {
   constexpr std::size_t kFillers = 100000;
-  for (const char* filler : {"\r\n", "\n", "\r", "      \r\n", "#CM:NOTE\r\n", "#UL:M\n"}) {
+  for (const char* filler : {"\r\n", "\n", "\r", "      \r\n", "#CM:NOTE\r\n", "#UL:M\n",
+                             "#CM a b c d\r\n", "#CM a b c d e f\n"}) {
     SCOPED_TRACE(testing::PrintToString(filler));
     std::string file = "P G 1 1.5 2.5 3.5 EP A\r\n";
     file.reserve(file.size() * 2 + kFillers * std::strlen(filler));
     for (std::size_t i = 0; i < kFillers; ++i) file += filler;
     file += "P G 1 4.5 5.5 6.5 EP B\r\n";
+    platform::ScopedReservationWatch reservations;
     ASSERT_TRUE(Read(file));
+    EXPECT_EQ(reservations.Asked(), std::vector<std::size_t>{2});
     ASSERT_EQ(InputPoints.size(), 2u);
     EXPECT_EQ(InputPoints[1].Name, "B");
     EXPECT_LE(InputPoints.capacity(), 4u);

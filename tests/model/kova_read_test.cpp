@@ -8,6 +8,7 @@
 #include "model/angles.h"
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/scripted_messages.h"
 #include "support/test_support.h"
 
@@ -350,6 +351,26 @@ TEST_F(KovaReadTest, ChainListsEndWhereTheFileSays) {
     EXPECT_EQ(InputPoints.back().Group, c.lastPointGroup) << c.name;
   }
   EXPECT_EQ(InputChains[0].Group, "IN");
+}
+
+// Room for points is claimed for every line that opens a block, a UTF-8 mark
+// before it or not (files joined); what the chains' openers claimed goes back
+// once the file is read, so that it does not stand in the way of the rest of
+// the run.
+TEST_F(KovaReadTest, RoomClaimedForTheChainsOfAFileIsGivenBack) {
+  std::vector<std::string> lines = {"AC:PR", "\xEF\xBB\xBF" "AC:OS", "PN:1", "BG:"};
+  for (int i = 0; i < 1000; ++i) {
+    lines.push_back("AC:CH");
+    lines.push_back("PL:1,1");
+  }
+  lines.push_back("EG:");
+  platform::ScopedReservationWatch reservations;
+  ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(FileOf(CrLf(lines))));
+  EXPECT_EQ(reservations.Asked(), std::vector<std::size_t>{1002 + 1});
+  ASSERT_EQ(InputPoints.size(), 1u);
+  EXPECT_EQ(InputPoints[0].Name, "1");
+  EXPECT_EQ(InputChains.size(), 1000u);
+  EXPECT_EQ(InputPoints.capacity(), 1u);
 }
 
 TEST_F(KovaReadTest, ChainRecordsOutsideAChainStayWhereTheyStand) {

@@ -192,46 +192,78 @@ TEST(TextFilesTest, WriterPastTheSizeLimitFailsAndLeavesTheOldFile) {
 
 // A UTF-8 mark at the very start of a file is no part of its first line for any
 // reader of text; anywhere else, a second one after it included, it is text.
-// ReadFileBytes gives the file as it is.
-TEST(TextFilesTest, TextReadersSkipAUtf8MarkOnlyAtTheStartOfTheFile) {
+// ReadFileBytes gives the file as it is.  Readers of survey and filter files
+// (LineMarks::Skipped) skip the marks at the start of every line too, where
+// files saved with one were joined; marks that end the file are no line.
+TEST(TextFilesTest, TextReadersSkipAUtf8MarkAtTheStartOfTheFileRecordReadersAtEveryLine) {
   constexpr std::size_t kBlock = 1 << 20;
   const std::string mark(kUtf8Mark);
+  using Lines = std::vector<std::string>;
   struct Case {
     std::string bytes;
     std::string text;  // what the text readers see
+    Lines records;     // the lines the readers of survey files see
   };
   const Case cases[] = {
-      {mark + "AC:PR\r\nPN:1\r\n", "AC:PR\r\nPN:1\r\n"},
-      {mark + "AC:PD\nAC:PD", "AC:PD\nAC:PD"},
-      {mark, ""},
-      {mark + "\r\n", "\r\n"},
-      {mark + mark + "AC:PR", mark + "AC:PR"},
-      {"AC:PR\r\n" + mark + "AC:PD\r\n", "AC:PR\r\n" + mark + "AC:PD\r\n"},
-      {" " + mark + "AC:PR", " " + mark + "AC:PR"},
-      {"\xEF\xBB", "\xEF\xBB"},
-      {"\xEF\xBB" "AC:PR", "\xEF\xBB" "AC:PR"},
-      {"\xBB\xEF\xBF" "AC:PR", "\xBB\xEF\xBF" "AC:PR"},
-      {"", ""},
+      {mark + "AC:PR\r\nPN:1\r\n", "AC:PR\r\nPN:1\r\n", {"AC:PR", "PN:1"}},
+      {mark + "AC:PD\nAC:PD", "AC:PD\nAC:PD", {"AC:PD", "AC:PD"}},
+      {mark, "", {}},
+      {mark + "\r\n", "\r\n", {""}},
+      {mark + mark + "AC:PR", mark + "AC:PR", {"AC:PR"}},
+      {"AC:PR\r\n" + mark + "AC:PD\r\n", "AC:PR\r\n" + mark + "AC:PD\r\n", {"AC:PR", "AC:PD"}},
+      {mark + "AC:PR\n" + mark + mark + "AC:PD", "AC:PR\n" + mark + mark + "AC:PD",
+       {"AC:PR", "AC:PD"}},
+      {"AC:PR\r" + mark + "\r" + mark + "AC:PD", "AC:PR\r" + mark + "\r" + mark + "AC:PD",
+       {"AC:PR", "", "AC:PD"}},
+      {"AC:PR\r\n" + mark, "AC:PR\r\n" + mark, {"AC:PR"}},
+      {"AC:PR\r\n" + mark + "\r", "AC:PR\r\n" + mark + "\r", {"AC:PR", ""}},
+      {" " + mark + "AC:PR", " " + mark + "AC:PR", {" " + mark + "AC:PR"}},
+      {"AC:PR " + mark + "AC:PD", "AC:PR " + mark + "AC:PD", {"AC:PR " + mark + "AC:PD"}},
+      {"\xEF\xBB", "\xEF\xBB", {"\xEF\xBB"}},
+      {"\xEF\xBB" "AC:PR", "\xEF\xBB" "AC:PR", {"\xEF\xBB" "AC:PR"}},
+      {"\xBB\xEF\xBF" "AC:PR", "\xBB\xEF\xBF" "AC:PR", {"\xBB\xEF\xBF" "AC:PR"}},
+      {"", "", {}},
       // Longer than a block: the lines across the edge are still whole.
-      {mark + std::string(kBlock, 'x') + "\r\nAC:PD", std::string(kBlock, 'x') + "\r\nAC:PD"},
+      {mark + std::string(kBlock, 'x') + "\r\nAC:PD", std::string(kBlock, 'x') + "\r\nAC:PD",
+       {std::string(kBlock, 'x'), "AC:PD"}},
+      // A mark across the edge of the first block, and one at its very end.
+      {std::string(kBlock - 2, 'x') + "\n" + mark + "AC:PD",
+       std::string(kBlock - 2, 'x') + "\n" + mark + "AC:PD",
+       {std::string(kBlock - 2, 'x'), "AC:PD"}},
+      {std::string(kBlock - 4, 'x') + "\n" + mark + "AC:PD",
+       std::string(kBlock - 4, 'x') + "\n" + mark + "AC:PD",
+       {std::string(kBlock - 4, 'x'), "AC:PD"}},
   };
   TempFolder folder;
   const std::string path = folder.File("marked.CTL");
+  const auto openers = [](const Lines& lines) {
+    std::size_t count = 0;
+    for (const std::string& line : lines) count += line.starts_with("AC:") ? 1 : 0;
+    return count;
+  };
+  const auto fileLines = [&path](LineMarks marks) {
+    FileLineReader reader(path, marks);
+    EXPECT_TRUE(reader.Open());
+    Lines lines;
+    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+    EXPECT_FALSE(reader.Failed());
+    return lines;
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes.substr(0, 16));
+    SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 16)));
     WriteBytes(path, c.bytes);
     EXPECT_EQ(ReadFileBytes(path), c.bytes);
     EXPECT_EQ(ReadTextBytes(path), c.text);
     EXPECT_EQ(ReadTextLines(path), SplitLines(c.text));
-    FileLineReader reader(path);
-    ASSERT_TRUE(reader.Open());
-    std::vector<std::string> lines;
-    for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
-    EXPECT_FALSE(reader.Failed());
-    EXPECT_EQ(lines, SplitLines(c.text));
-    std::size_t openers = 0;
-    for (const std::string& line : SplitLines(c.text)) openers += line.starts_with("AC:") ? 1 : 0;
-    EXPECT_EQ(CountLinesStartingWith(path, "AC:"), openers);
+    EXPECT_EQ(fileLines(LineMarks::Kept), SplitLines(c.text));
+    EXPECT_EQ(CountLinesStartingWith(path, "AC:"), openers(SplitLines(c.text)));
+
+    EXPECT_EQ(fileLines(LineMarks::Skipped), c.records);
+    Lines records;
+    LineCursor cursor(c.text, LineMarks::Skipped);
+    for (std::string_view line; cursor.Next(line);) records.emplace_back(line);
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(CountLinesStartingWith(path, "AC:", LineMarks::Skipped), openers(c.records));
   }
 }
 

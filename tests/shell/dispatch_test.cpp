@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "flex/flex_export.h"
@@ -19,6 +21,7 @@
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
@@ -119,13 +122,21 @@ TEST(DispatchTest, LocationsResolveAsTheSystemOpensThem) {
   platform::ChangeFolder(previous);
 }
 
-// A file that an editor saved as UTF-8 with a mark before it reads as the same
-// file without the mark, whatever its type: the mark's line is no point, and
-// nothing of the mark reaches any file written from what was read.
-class Utf8MarkTest : public testing::Test {
+// A file of each type that a translation reads, read and written through every
+// writer.
+class EachFileTypeTest : public testing::Test {
  protected:
   using Read = std::function<bool(const std::string&)>;
   using Write = std::function<bool(const std::string&)>;
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string second;  // another file of the type, with points of its own
+    Read read;
+    std::size_t refusals = 0;  // of writers that cannot write what the file holds
+    bool reserves = true;      // claims room for its points from a count of lines
+  };
 
   struct Output {
     bool written = false;
@@ -230,6 +241,86 @@ class Utf8MarkTest : public testing::Test {
     return run;
   }
 
+  // A file of each type, by the reader of its label, and the user-defined layout
+  // of comma-separated points.
+  static std::vector<Case> Cases() {
+    const auto reader = [](const char* label) -> Read { return FindReader(label); };
+    flex::ImportLayout layout;
+    layout.Delimiter = "Comma";
+    layout.Kinds = {"Point ID", "Northing", "Easting", "Elevation", "Feature Code"};
+    layout.HorizontalUnits = layout.VerticalUnits = "Meters";
+    layout.LatitudeDirection = "N";
+    layout.LongitudeDirection = "W";
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+      }
+      return text;
+    };
+    const std::string project = test::ReadBytes(test::TestDataPath("model/kova/project.PRJ"));
+    const std::string secondProject =
+        "AC:PR\r\nPR:PROJECT Y\r\nCS:SPC83\r\nZN:0403\r\nHD:NAD 83\r\nVD:None\r\nUL:I\r\n"
+        "AC:OS\r\nPN:310\r\nYC:400100.5\r\nXC:1500100.25\r\nZC:13\r\n";
+    const std::string road = test::ReadBytes(test::TestDataPath("formats/ROAD.WSI"));
+    const std::string sheet = test::ReadBytes(test::TestDataPath("formats/SHEET_2012.TXT"));
+    return {
+        // The second control file names its first point in its header block.
+        {"IN.CTL", test::ReadBytes(test::TestDataPath("model/kova/control.CTL")),
+         "AC:PR\r\nPR:SECOND DAY\r\nCS:SPC83\r\nZN:0401\r\nHD:NAD 83\r\nVD:NAVD 88\r\nUL:F\r\n"
+         "PN:102\r\nYC:2000300.5\r\nXC:6000600.25\r\nZC:99.5\r\n"
+         "AC:OS\r\nPN:103\r\nYC:2000320\r\nXC:6000610\r\nZC:98\r\n",
+         reader("KOVA Control Files (*.CTL)")},
+        {"IN.PAC", test::ReadBytes(test::TestDataPath("model/kova/points_and_chains.PAC")),
+         "AC:PR\r\nPR:SECOND ROAD\r\nCS:SPC83\r\nZN:0402\r\nHD:NAD 83\r\nVD:NAVD 88\r\nUL:M\r\n"
+         "AC:PD\r\nPN:210\r\nYY:600100.5\r\nXX:1800100.25\r\nZZ:36\r\n",
+         reader("KOVA Points and Chains Files (*.PAC)")},
+        {"IN.PRJ", project, secondProject, reader("KOVA Project Files (*.PRJ)")},
+        {"IN.EDI", project, secondProject, reader("KOVA Edited Project Files (*.EDI)")},
+        {"IN.CAL", project, secondProject, reader("KOVA Calculated Files (*.CAL)")},
+        // The unit record first: behind a mark it would be a point's description.
+        {"IN.SRV",
+         "#UL:F\r\n#CS:SPC83\r\n#ZN:0401\r\n#HD:NAD 83\r\n"
+         "P G 1 6000456.7891 2000123.4567 101.234 CP 100\r\n"
+         "P G 1 6000500.5 2000200.5 -3.5 -1 101\r\n",
+         "#UL:F\r\n#CS:SPC83\r\n#ZN:0401\r\n#HD:NAD 83\r\n"
+         "P G 1 6000600.5 2000300.5 99.5 CP 102\r\n",
+         reader("CAiCE SRV Files (*.SRV)")},
+        {"IN.WSI", road,
+         replaced(replaced(replaced(road, "       100 ", "       300 "), "       200 ",
+                           "       400 "),
+                  "6000456.789", "6000556.789"),
+         reader("Zudazodoz Summary Index Files (*.WSI)")},
+        // Geographic: no SRV or WSI file.  A sheet is read whole, with no count.
+        {"IN.TXT", sheet,
+         replaced(replaced(sheet, "DE8117", "DE8118"), "40 00 56.55493", "40 00 57.55493"),
+         reader("NGS Data Sheets (*.TXT)"), 2, false},
+        {"IN.ASC", "100,500100.5,2000200.25,10.5,IP\r\n101,500110,2000210,11,CP\r\n",
+         "102,500120,2000220,12,EP\r\n",
+         [layout](const std::string& path) { return flex::FlexIn_READ_File(path, layout); }},
+    };
+  }
+
+  // The run reads and writes as the other: the same points, header, chains and
+  // messages, and byte for byte the same files, none with a mark in it.
+  static void ExpectSameRun(const Run& run, const Run& other) {
+    EXPECT_EQ(run.read, other.read);
+    EXPECT_EQ(run.points.size(), other.points.size());
+    EXPECT_TRUE(run.points == other.points);
+    EXPECT_TRUE(run.header == other.header);
+    EXPECT_TRUE(run.chains == other.chains);
+    EXPECT_EQ(run.messages, other.messages);
+    const std::vector<Writer> writers = Writers();
+    ASSERT_EQ(run.outputs.size(), writers.size());
+    ASSERT_EQ(other.outputs.size(), writers.size());
+    for (std::size_t w = 0; w < writers.size(); ++w) {
+      SCOPED_TRACE(writers[w].what);
+      EXPECT_EQ(run.outputs[w].written, other.outputs[w].written);
+      EXPECT_EQ(run.outputs[w].bytes, other.outputs[w].bytes);
+      EXPECT_EQ(run.outputs[w].bytes.find(platform::kUtf8Mark), std::string::npos);
+    }
+  }
+
   test::TempFolder folder_;
   test::TempFolder program_;
   test::ScopedProgramFolder home_{program_.Path()};
@@ -239,44 +330,23 @@ class Utf8MarkTest : public testing::Test {
   platform::ScopedClock useClock_{clock_};
 };
 
-TEST_F(Utf8MarkTest, AMarkedFileOfEachTypeReadsAndWritesAsTheUnmarkedOne) {
-  const auto reader = [](const char* label) -> Read { return FindReader(label); };
-  flex::ImportLayout layout;
-  layout.Delimiter = "Comma";
-  layout.Kinds = {"Point ID", "Northing", "Easting", "Elevation", "Feature Code"};
-  layout.HorizontalUnits = layout.VerticalUnits = "Meters";
-  layout.LatitudeDirection = "N";
-  layout.LongitudeDirection = "W";
-  const std::string project = test::ReadBytes(test::TestDataPath("model/kova/project.PRJ"));
-  struct Case {
-    const char* name;
-    std::string bytes;
-    Read read;
-    std::size_t refusals = 0;  // of writers that cannot write what the file holds
+// A file that an editor saved as UTF-8 with a mark before it reads as the same
+// file without the mark, whatever its type: the mark's line is no point, and
+// nothing of the mark reaches any file written from what was read.  Two such
+// files joined one after another read as the two joined without their marks:
+// the second mark, at the start of a line, is no part of it either, and every
+// point keeps its own name and coordinates.
+TEST_F(EachFileTypeTest, AMarkedFileOfEachTypeReadsAndWritesAsTheUnmarkedOne) {
+  const std::string mark(platform::kUtf8Mark);
+  using Place = std::tuple<std::string, double, double, double, double, double>;
+  const auto places = [](const std::vector<SurveyPoint>& points) {
+    std::vector<Place> all;
+    for (const SurveyPoint& p : points) {
+      all.emplace_back(p.Name, p.Northing, p.Easting, p.Elevation, p.Latitude, p.Longitude);
+    }
+    return all;
   };
-  const Case cases[] = {
-      {"IN.CTL", test::ReadBytes(test::TestDataPath("model/kova/control.CTL")),
-       reader("KOVA Control Files (*.CTL)")},
-      {"IN.PAC", test::ReadBytes(test::TestDataPath("model/kova/points_and_chains.PAC")),
-       reader("KOVA Points and Chains Files (*.PAC)")},
-      {"IN.PRJ", project, reader("KOVA Project Files (*.PRJ)")},
-      {"IN.EDI", project, reader("KOVA Edited Project Files (*.EDI)")},
-      {"IN.CAL", project, reader("KOVA Calculated Files (*.CAL)")},
-      // The unit record first: behind a mark it would be a point's description.
-      {"IN.SRV",
-       "#UL:F\r\n#CS:SPC83\r\n#ZN:0401\r\n#HD:NAD 83\r\n"
-       "P G 1 6000456.7891 2000123.4567 101.234 CP 100\r\n"
-       "P G 1 6000500.5 2000200.5 -3.5 -1 101\r\n",
-       reader("CAiCE SRV Files (*.SRV)")},
-      {"IN.WSI", test::ReadBytes(test::TestDataPath("formats/ROAD.WSI")),
-       reader("Zudazodoz Summary Index Files (*.WSI)")},
-      {"IN.TXT", test::ReadBytes(test::TestDataPath("formats/SHEET_2012.TXT")),
-       reader("NGS Data Sheets (*.TXT)"), 2},  // geographic: no SRV or WSI file
-      {"IN.ASC", "100,500100.5,2000200.25,10.5,IP\r\n101,500110,2000210,11,CP\r\n",
-       [&layout](const std::string& path) { return flex::FlexIn_READ_File(path, layout); }},
-  };
-  const std::vector<Writer> writers = Writers();
-  for (const Case& c : cases) {
+  for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     const Run plain = ReadAndWrite(c.name, c.bytes, c.read);
     ASSERT_TRUE(plain.read) << testing::PrintToString(plain.messages);
@@ -284,20 +354,34 @@ TEST_F(Utf8MarkTest, AMarkedFileOfEachTypeReadsAndWritesAsTheUnmarkedOne) {
     std::size_t refusals = 0;
     for (const Output& output : plain.outputs) refusals += output.written ? 0 : 1;
     EXPECT_EQ(refusals, c.refusals) << testing::PrintToString(plain.messages);
-    const Run marked = ReadAndWrite(c.name, std::string(platform::kUtf8Mark) + c.bytes, c.read);
-    EXPECT_TRUE(marked.read);
-    EXPECT_EQ(marked.points.size(), plain.points.size()) << "no point of the mark's line";
-    EXPECT_TRUE(marked.points == plain.points);
-    EXPECT_TRUE(marked.header == plain.header);
-    EXPECT_TRUE(marked.chains == plain.chains);
-    EXPECT_EQ(marked.messages, plain.messages);
-    ASSERT_EQ(marked.outputs.size(), writers.size());
-    for (std::size_t w = 0; w < writers.size(); ++w) {
-      SCOPED_TRACE(writers[w].what);
-      EXPECT_EQ(marked.outputs[w].written, plain.outputs[w].written);
-      EXPECT_EQ(marked.outputs[w].bytes, plain.outputs[w].bytes);
-      EXPECT_EQ(marked.outputs[w].bytes.find(platform::kUtf8Mark), std::string::npos);
-    }
+    ExpectSameRun(ReadAndWrite(c.name, mark + c.bytes, c.read), plain);
+
+    const Run second = ReadAndWrite(c.name, c.second, c.read);
+    ASSERT_TRUE(second.read) << testing::PrintToString(second.messages);
+    const Run joined = ReadAndWrite(c.name, c.bytes + c.second, c.read);
+    ASSERT_TRUE(joined.read) << testing::PrintToString(joined.messages);
+    std::vector<Place> both = places(plain.points);
+    for (const Place& place : places(second.points)) both.push_back(place);
+    EXPECT_EQ(places(joined.points), both);
+    const Run marked = ReadAndWrite(c.name, mark + c.bytes + mark + c.second, c.read);
+    EXPECT_EQ(places(marked.points), both);
+    ExpectSameRun(marked, joined);
+  }
+}
+
+// Room for a file's points is claimed at once from a count of its lines, which
+// may be far more than its points take (millions of comment lines beside two
+// points).  Where the system will not give that room, the reader reads on
+// without it: the file reads and writes as it does with it, with no message.
+TEST_F(EachFileTypeTest, AReaderThatCannotClaimRoomAheadReadsOnWithoutIt) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const Run reserved = ReadAndWrite(c.name, c.bytes, c.read);
+    ASSERT_TRUE(reserved.read) << testing::PrintToString(reserved.messages);
+    platform::ScopedReservationWatch refuse(platform::ScopedReservationWatch::Answer::Refuse);
+    const Run unreserved = ReadAndWrite(c.name, c.bytes, c.read);
+    EXPECT_EQ(refuse.Asked().size(), c.reserves ? 1u : 0u);
+    ExpectSameRun(unreserved, reserved);
   }
 }
 

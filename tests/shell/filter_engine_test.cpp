@@ -288,7 +288,8 @@ TEST_F(FilterEngineTest, FailuresWriteNothingAndSayWhy) {
 
 // A filter file or a tagged file that an editor saved as UTF-8 with a mark before
 // it filters as the same file without the mark: the mark is no part of the first
-// command or record, and is not written.
+// command or record, and is not written.  Files saved so and joined carry the
+// next one's mark before its first line, which is no part of it either.
 TEST_F(FilterEngineTest, AUtf8MarkBeforeTheFilterOrTheRecordsIsNoPartOfThem) {
   const std::string mark = "\xEF\xBB\xBF";
   struct Case {
@@ -299,6 +300,8 @@ TEST_F(FilterEngineTest, AUtf8MarkBeforeTheFilterOrTheRecordsIsNoPartOfThem) {
       {mark + "PN:10 PN:20\r\nHT:-5", "PN:105\r\nHT:100\r\n"},
       {"PN:10 PN:20\r\nHT:-5", mark + "PN:105\r\nHT:100\r\n"},
       {mark + "PN:10 PN:20\r\nHT:-5", mark + "PN:105\r\nHT:100\r\n"},
+      {mark + "PN:10 PN:20\r\n" + mark + "HT:-5", mark + "PN:105\r\n" + mark + "HT:100\r\n"},
+      {"PN:10 PN:20\n" + mark + mark + "HT:-5\r\n" + mark, "PN:105\r" + mark + "HT:100\n" + mark},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.trn + "|" + c.input));

@@ -54,6 +54,12 @@ TEST_F(LocalizeTest, HeaderDecidesTheDialog) {
       {"hd:NAD83\r\nZN:4801\r\n", kLocalToGridForm},
       {"HD NAD83\r\nZN:4801\r\n", kLocalToGridForm},
       {"", kLocalToGridForm},
+      // UTF-8 marks before a line, where files saved with one were joined, are
+      // no part of its tag.
+      {"\xEF\xBB\xBF" "AC:PR\r\nHD:NAD83\r\n\xEF\xBB\xBF" "AC:PR\r\nZN:4801\r\nAC:OS\r\n",
+       kGridToLocalForm},
+      {"HD:NAD83\r\n\xEF\xBB\xBF" "ZN:4801\r\n", kGridToLocalForm},
+      {"HD:NAD83\r\n\xEF\xBB\xBF" "AC:OS\r\nZN:4801\r\n", kLocalToGridForm},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);

@@ -28,6 +28,7 @@
 #include "platform/modal_forms.h"
 #include "platform/paths.h"
 #include "platform/scripted_messages.h"
+#include "platform/text_files.h"
 #include "shell/batch.h"
 #include "shell/catalogue.h"
 #include "shell/dispatch.h"
@@ -313,9 +314,18 @@ std::vector<PointBack> FlexPoints(const std::string& path) {
 
 // Two control files joined one after another, the second naming its first point
 // in its header block: every output that takes points gives that point back with
-// its coordinates, and no nameless point of absent coordinates in its place.
+// its coordinates, and no nameless point of absent coordinates in its place.  So
+// too when each file was saved with a UTF-8 mark before it, the second now at the
+// start of a line in the middle of the joined file.
 TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
   fs::create_directories(Out(""));
+  const std::string joined = test::ReadBytes(test::TestDataPath("shell/JOINED_0401.CTL"));
+  const std::size_t second = joined.find("PR:SECOND DAY");
+  ASSERT_NE(second, std::string::npos);
+  const std::string mark(platform::kUtf8Mark);
+  const std::string marked = Out("MARKED_0401.CTL");
+  test::WriteBytes(marked, mark + joined.substr(0, second) + mark + joined.substr(second));
+  const std::string inputs[] = {test::TestDataPath("shell/JOINED_0401.CTL"), marked};
   const struct {
     const char* name;
     std::function<bool(const std::string&)> write;
@@ -337,20 +347,23 @@ TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
   };
   const std::vector<PointBack> expected = {
       {"1", 2000000, 6000000}, {"2", 2000020, 6000007}, {"3", 2000040, 6000014}};
-  for (const auto& o : outputs) {
-    SCOPED_TRACE(o.name);
-    ResetTranslationBuffer();
-    ResetConversionSettings();
-    ClearInputSide();
-    ASSERT_TRUE(KOVAFiles_READ_ControlFile(test::TestDataPath("shell/JOINED_0401.CTL")));
-    MoveInputToOutput();
-    ASSERT_TRUE(o.write(Out(o.name))) << testing::PrintToString(test::MessageTexts(messages_));
-    const std::vector<PointBack> back = o.readBack(Out(o.name));
-    ASSERT_EQ(back.size(), expected.size());
-    for (std::size_t k = 0; k < expected.size(); ++k) {
-      EXPECT_EQ(back[k].name, expected[k].name) << k;
-      EXPECT_NEAR(back[k].northing, expected[k].northing, o.tolerance) << k;
-      EXPECT_NEAR(back[k].easting, expected[k].easting, o.tolerance) << k;
+  for (const std::string& input : inputs) {
+    for (const auto& o : outputs) {
+      SCOPED_TRACE(input + " to " + o.name);
+      ResetTranslationBuffer();
+      ResetConversionSettings();
+      ClearInputSide();
+      ASSERT_TRUE(KOVAFiles_READ_ControlFile(input));
+      MoveInputToOutput();
+      ASSERT_TRUE(o.write(Out(o.name))) << testing::PrintToString(test::MessageTexts(messages_));
+      EXPECT_EQ(test::ReadBytes(Out(o.name)).find(mark), std::string::npos);
+      const std::vector<PointBack> back = o.readBack(Out(o.name));
+      ASSERT_EQ(back.size(), expected.size());
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(back[k].name, expected[k].name) << k;
+        EXPECT_NEAR(back[k].northing, expected[k].northing, o.tolerance) << k;
+        EXPECT_NEAR(back[k].easting, expected[k].easting, o.tolerance) << k;
+      }
     }
   }
   EXPECT_TRUE(messages_.Shown().empty()) << testing::PrintToString(test::MessageTexts(messages_));
