@@ -59,6 +59,7 @@ class Importer {
     // one the layout takes for a header or ignores, so a file of many such lines
     // claims no room for them.
     platform::ReserveAhead(read.Points, CountPointLines(*bytes));
+    platform::PagesAhead<SurveyPoint> pagesAhead;
     SurveyPoint point;
     CoordConvert_INIT_Point(point);
     platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
@@ -76,6 +77,7 @@ class Importer {
       for (std::size_t i = 0; i < layout_.Kinds.size(); ++i) {
         if (!Apply(layout_.Kinds[i], fields_[i], point)) return false;
       }
+      pagesAhead.Before(read.Points);
       read.Points.push_back(std::move(point));
       CoordConvert_INIT_Point(point);
     }

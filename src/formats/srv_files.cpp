@@ -324,6 +324,7 @@ class SrvReader {
       point_.HorizontalUnits = units;
       point_.VerticalUnits = units;
     }
+    pagesAhead_.Before(points_);
     points_.push_back(std::move(point_));
     CoordConvert_INIT_Point(point_);
     pending_ = false;
@@ -355,6 +356,7 @@ class SrvReader {
   SurveyPoint point_;
   bool pending_ = false;
   std::vector<SurveyPoint> points_;
+  platform::PagesAhead<SurveyPoint> pagesAhead_;
   ChainRecord chain_;
   bool inChain_ = false;
   std::vector<ChainRecord> chains_;

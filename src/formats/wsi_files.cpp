@@ -181,11 +181,15 @@ class WsiReader {
     point_.VerticalUnits = header_.Reference.VerticalUnits;
   }
 
-  void StorePoint() { points_.push_back(std::move(point_)); }
+  void StorePoint() {
+    pagesAhead_.Before(points_);
+    points_.push_back(std::move(point_));
+  }
 
   const std::string& path_;
   FileHeader header_;
   std::vector<SurveyPoint> points_;
+  platform::PagesAhead<SurveyPoint> pagesAhead_;
   SurveyPoint point_;
   bool havePoint_ = false;
   std::string group_;
