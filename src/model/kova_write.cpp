@@ -12,11 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/angles.h"
 #include "model/conversion_settings.h"
 #include "model/distances.h"
 #include "model/kova_format.h"
+#include "model/kova_records.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
@@ -31,8 +33,6 @@ namespace {
 
 using platform::Buttons;
 using platform::Icon;
-
-enum class KovaFileKind { Control, PointsAndChains, Project };
 
 constexpr std::string_view kCrLf = "\r\n";
 // The longest line a point list may take.
@@ -74,16 +74,42 @@ std::string FileDateTime(const platform::DateTime& when) {
 }
 
 // What a reader says when it refuses a record: its words, and its title where
-// that is not the file type's own.
+// that is not the file type's own.  A carried line the reader takes but would not
+// keep whole where it is written is refused too, the line named (`misplaced`).
 struct ReaderRefusal {
   ReaderRefusal(const char* words = nullptr, const char* ownTitle = nullptr)
       : detail(words), title(ownTitle) {}
+  static ReaderRefusal Misplaced(std::string_view line) {
+    ReaderRefusal refusal(kMisplacedLine);
+    refusal.misplaced = line;
+    return refusal;
+  }
+  static constexpr const char* kMisplacedLine = "misplaced";
   const char* detail;
   const char* title;
+  std::string misplaced;
 };
 
-constexpr int Key(char first, char second) {
-  return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
+// Where carried lines go out, and the lines their reader must keep them as there.
+struct CarriedPlace {
+  bool header;
+  bool chain;
+  KovaKept as;
+};
+constexpr CarriedPlace kProjectLinePlace{false, false, KovaKept::ProjectLine};
+constexpr CarriedPlace kHeaderLinesPlace{true, false, KovaKept::HeaderLines};
+constexpr CarriedPlace kHeaderPointLinesPlace{true, false, KovaKept::HeaderPointLines};
+constexpr CarriedPlace kPointDescriptionPlace{false, false, KovaKept::PointDescription};
+constexpr CarriedPlace kPointExtraPlace{false, false, KovaKept::PointExtra};
+constexpr CarriedPlace kChainDescriptionPlace{false, true, KovaKept::ChainDescription};
+constexpr CarriedPlace kChainPointListPlace{false, true, KovaKept::ChainPointList};
+constexpr CarriedPlace kChainNumbersPlace{false, true, KovaKept::ChainNumbers};
+constexpr CarriedPlace kChainExtraPlace{false, true, KovaKept::ChainExtra};
+
+// A carried line (blanks at its end removed) that the reader of a `kind` file
+// keeps whole, as what it was, where it is written.
+bool KeptThere(KovaFileKind kind, CarriedPlace place, std::string_view line) {
+  return KovaKeptAs(kind, place.header, place.chain, KovaTagOf(line)) == place.as;
 }
 
 // One carried line as the reader of a `kind` file checks it, blanks at its end
@@ -92,10 +118,9 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
   if (line.empty()) {
     return kind == KovaFileKind::Control           ? kova_words::kControlBlankLine
            : kind == KovaFileKind::PointsAndChains ? kova_words::kPointsAndChainsBlankLine
-                                                    : kova_words::kProjectBlankLine;
+                                                   : kova_words::kProjectBlankLine;
   }
-  if (line.size() < 3 || line[2] != ':') return {};
-  const std::string_view value = line.substr(3);
+  const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
   const auto number = [value](const char* detail) -> ReaderRefusal {
     return platform::ParseNumber(value) ? nullptr : detail;
   };
@@ -108,41 +133,41 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
   };
   const bool control = kind == KovaFileKind::Control;
   const bool pointsAndChains = kind == KovaFileKind::PointsAndChains;
-  switch (Key(line[0], line[1])) {
-    case Key('P', 'N'):
+  switch (KovaTagOf(line)) {
+    case KovaTag::PN:
       return value.size() > kKovaNameWidth ? kova_words::kNameTooLong : nullptr;
-    case Key('L', 'T'):
+    case KovaTag::LT:
       return angle(kova_words::kLatitude);
-    case Key('L', 'G'):
+    case KovaTag::LG:
       return angle(kova_words::kLongitude);
-    case Key('C', 'A'):
+    case KovaTag::CA:
       return angle(kova_words::kConvergence);
-    case Key('S', 'X'):
+    case KovaTag::SX:
       return single(kova_words::kEastingError);
-    case Key('S', 'Y'):
+    case KovaTag::SY:
       return single(kova_words::kNorthingError);
-    case Key('S', 'Z'):
+    case KovaTag::SZ:
       return single(kova_words::kElevationError);
-    case Key('H', 'E'):
+    case KovaTag::HE:
       return number(kova_words::kEllipsoidHeight);
-    case Key('H', 'G'):
+    case KovaTag::HG:
       return number(kova_words::kGeoidHeight);
-    case Key('S', 'F'):
+    case KovaTag::SF:
       return number(kova_words::kScaleFactor);
-    case Key('X', 'C'):
+    case KovaTag::XC:
       return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kEasting);
-    case Key('Y', 'C'):
+    case KovaTag::YC:
       return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kNorthing);
-    case Key('Z', 'C'):
+    case KovaTag::ZC:
       if (pointsAndChains) return kova_words::kControlCoordinates;
       if (platform::ParseNumber(value)) return {};
       return {kova_words::kElevation,
               kind == KovaFileKind::Project ? kova_words::kProjectKnownElevationTitle : nullptr};
-    case Key('X', 'X'):
+    case KovaTag::XX:
       return control ? kova_words::kComputedCoordinates : number(kova_words::kEasting);
-    case Key('Y', 'Y'):
+    case KovaTag::YY:
       return control ? kova_words::kComputedCoordinates : number(kova_words::kNorthing);
-    case Key('Z', 'Z'):
+    case KovaTag::ZZ:
       return control ? kova_words::kComputedCoordinates : number(kova_words::kElevation);
     default:
       return {};
@@ -150,12 +175,13 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
 }
 
 // Every line of carried lines (kept whole from the file they were read from) is
-// one the reader of a `kind` file takes, and none ends but in CR LF (the reader
-// takes a lone CR or LF for a line end too).  Most carried lines (descriptions,
-// accuracy codes, comments) pass at a look at their tags; a point of a large file
-// has one or two, so the line ends are found by memchr rather than character by
-// character.
-[[gnu::noinline]] bool NoneRefused(KovaFileKind kind, std::string_view lines) {
+// one the reader of a `kind` file keeps whole again where they are written, none
+// is blank, and none ends but in CR LF (the reader takes a lone CR or LF for a
+// line end too).  Most carried lines (descriptions, accuracy codes, comments)
+// pass at a look at their tags; a point of a large file has one or two, so the
+// line ends are found by memchr rather than character by character.  Of the
+// lines kept whole only a header block's point records have values to check.
+[[gnu::noinline]] bool NoneRefused(KovaFileKind kind, CarriedPlace place, std::string_view lines) {
   const char* line = lines.data();
   const char* const end = line + lines.size();
   for (;;) {
@@ -164,7 +190,10 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
     const std::size_t length = static_cast<std::size_t>(lineEnd - line);
     if (std::memchr(line, '\n', length) != nullptr) return false;
     const std::string_view record = platform::TrimEndSpaces(std::string_view(line, length));
-    if (RecordRefusal(kind, record).detail != nullptr) return false;
+    if (record.empty() || !KeptThere(kind, place, record)) return false;
+    if (place.as == KovaKept::HeaderPointLines && RecordRefusal(kind, record).detail != nullptr) {
+      return false;
+    }
     if (lineEnd == end) return true;
     if (lineEnd + 1 == end || lineEnd[1] != '\n') return false;
     line = lineEnd + kCrLf.size();
@@ -172,8 +201,8 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
 }
 
 // Carried lines that go out without a closer look: none, or only plain ones.
-bool CarriedLinesPlain(KovaFileKind kind, std::string_view lines) {
-  return lines.empty() || NoneRefused(kind, lines);
+bool CarriedLinesPlain(KovaFileKind kind, CarriedPlace place, std::string_view lines) {
+  return lines.empty() || NoneRefused(kind, place, lines);
 }
 
 // Which records that carry conversion results go out.
@@ -275,7 +304,7 @@ class KovaWriter {
     if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
     const ReaderRefusal refusal = ValueTheReaderRefuses(point);
     if (refusal.detail == nullptr) return true;
-    return Refuse(where, refusal.detail, refusal.title);
+    return Refuse(where, refusal);
   }
 
   // A few comparisons that pass for every point a survey gives, NoValue included
@@ -289,8 +318,9 @@ class KovaWriter {
            length(point.Elevation) && length(point.EllipsoidHeight) && length(point.GeoidHeight) &&
            length(point.ScaleFactor) && single(point.NorthingError) && single(point.EastingError) &&
            single(point.HeightError) && angle(point.Latitude) && angle(point.Longitude) &&
-           angle(point.ConvergenceAngle) && CarriedLinesPlain(kind_, point.DescriptionLines) &&
-           CarriedLinesPlain(kind_, point.ExtraLines);
+           angle(point.ConvergenceAngle) &&
+           CarriedLinesPlain(kind_, kPointDescriptionPlace, point.DescriptionLines) &&
+           CarriedLinesPlain(kind_, kPointExtraPlace, point.ExtraLines);
   }
 
   // The reader's words for the first record of the point it would refuse, as the
@@ -332,7 +362,8 @@ class KovaWriter {
     }
     if (!optional(point.EllipsoidHeight, point.VerticalUnits, 3))
       return kova_words::kEllipsoidHeight;
-    if (const ReaderRefusal refusal = CarriedLinesRefusal(point.DescriptionLines); refusal.detail)
+    if (ReaderRefusal refusal = CarriedLinesRefusal(point.DescriptionLines, kPointDescriptionPlace);
+        refusal.detail)
       return refusal;
     if (!optional(point.GeoidHeight, point.VerticalUnits, 3)) return kova_words::kGeoidHeight;
     if (flags_.scaleFactor && !IsNoValue(point.ScaleFactor) &&
@@ -340,7 +371,8 @@ class KovaWriter {
       return kova_words::kScaleFactor;
     }
     if (flags_.convergence && !angle(point.ConvergenceAngle, 1)) return kova_words::kConvergence;
-    if (const ReaderRefusal refusal = CarriedLinesRefusal(point.ExtraLines); refusal.detail)
+    if (ReaderRefusal refusal = CarriedLinesRefusal(point.ExtraLines, kPointExtraPlace);
+        refusal.detail)
       return refusal;
     if (!single(point.NorthingError, point.HorizontalUnits)) return kova_words::kNorthingError;
     if (!single(point.EastingError, point.HorizontalUnits)) return kova_words::kEastingError;
@@ -351,54 +383,67 @@ class KovaWriter {
   // Carried lines of the header are checked once, before the file is opened.  The
   // header's blank lines are left out rather than refused (KeptHeaderLines).
   [[gnu::noinline, gnu::cold]] bool CheckHeader() const {
-    ReaderRefusal refusal = CarriedLinesRefusal(OutputHeader.ProjectLine);
+    // A later project line would take the place of the first.
+    ReaderRefusal refusal = CarriedLinesRefusal(OutputHeader.ProjectLine, kProjectLinePlace, true);
     std::string_view lines = OutputHeader.HeaderLines;
     while (refusal.detail == nullptr && !lines.empty()) {
       const std::size_t end = lines.find(kCrLf);
       const std::string_view line = lines.substr(0, end);
-      if (!platform::TrimEndSpaces(line).empty()) refusal = CarriedLinesRefusal(line);
+      if (!platform::TrimEndSpaces(line).empty())
+        refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
       if (end == std::string_view::npos) break;
       lines.remove_prefix(end + kCrLf.size());
     }
     if (refusal.detail == nullptr && TakesHeaderPointLines())
-      refusal = CarriedLinesRefusal(OutputHeader.HeaderPointLines);
+      refusal = CarriedLinesRefusal(OutputHeader.HeaderPointLines, kHeaderPointLinesPlace);
     if (refusal.detail == nullptr) return true;
-    return Refuse("Error in the header.", refusal.detail, refusal.title);
+    return Refuse("Error in the header.", refusal);
   }
 
   // A chain's carried lines, the point list as it is laid out.
   bool ChainTakenBack(const ChainRecord& chain, std::string_view pointList) const {
-    return CarriedLinesPlain(kind_, chain.DescriptionLines) && CarriedLinesPlain(kind_, pointList) &&
-           CarriedLinesPlain(kind_, chain.ChainNumberLines) &&
-           CarriedLinesPlain(kind_, chain.ExtraLines);
+    return CarriedLinesPlain(kind_, kChainDescriptionPlace, chain.DescriptionLines) &&
+           CarriedLinesPlain(kind_, kChainPointListPlace, pointList) &&
+           CarriedLinesPlain(kind_, kChainNumbersPlace, chain.ChainNumberLines) &&
+           CarriedLinesPlain(kind_, kChainExtraPlace, chain.ExtraLines);
   }
 
   // In the order the chain's lines are written.
   [[gnu::noinline, gnu::cold]] bool CheckChain(const ChainRecord& chain,
                                                std::string_view pointList) const {
-    for (const std::string_view lines :
-         {std::string_view(chain.DescriptionLines), pointList,
-          std::string_view(chain.ChainNumberLines), std::string_view(chain.ExtraLines)}) {
-      const ReaderRefusal refusal = CarriedLinesRefusal(lines);
+    const std::pair<std::string_view, CarriedPlace> carried[] = {
+        {chain.DescriptionLines, kChainDescriptionPlace},
+        {pointList, kChainPointListPlace},
+        {chain.ChainNumberLines, kChainNumbersPlace},
+        {chain.ExtraLines, kChainExtraPlace},
+    };
+    for (const auto& [lines, place] : carried) {
+      const ReaderRefusal refusal = CarriedLinesRefusal(lines, place);
       if (refusal.detail == nullptr) continue;
       const std::size_t k = static_cast<std::size_t>(&chain - OutputChains.data());
-      return Refuse("Error in chain " + Ordinal(k) + " '" + chain.ChainName + "'.", refusal.detail,
-                    refusal.title);
+      return Refuse("Error in chain " + Ordinal(k) + " '" + chain.ChainName + "'.", refusal);
     }
     return true;
   }
 
   // The reader's words for the first of the carried lines it would refuse, as
-  // they are written (a CR LF after them); nothing when it takes them all.
-  [[gnu::noinline, gnu::cold]] ReaderRefusal CarriedLinesRefusal(std::string_view lines) const {
+  // they are written (a CR LF after them), or the first it would not keep whole
+  // there (`oneLine`: past the first line); nothing when it keeps them all.
+  [[gnu::noinline, gnu::cold]] ReaderRefusal CarriedLinesRefusal(std::string_view lines,
+                                                                 CarriedPlace place,
+                                                                 bool oneLine = false) const {
     if (lines.empty()) return {};
     std::string written(lines);
     written += kCrLf;
     platform::LineCursor cursor(written);
     std::string_view line;
-    while (cursor.Next(line)) {
-      const ReaderRefusal refusal = RecordRefusal(kind_, platform::TrimEndSpaces(line));
+    for (bool first = true; cursor.Next(line); first = false) {
+      const std::string_view record = platform::TrimEndSpaces(line);
+      ReaderRefusal refusal = RecordRefusal(kind_, record);
       if (refusal.detail != nullptr) return refusal;
+      if (!KeptThere(kind_, place, record) || (oneLine && !first)) {
+        return ReaderRefusal::Misplaced(record);
+      }
     }
     return {};
   }
@@ -408,8 +453,9 @@ class KovaWriter {
   }
 
   // The reader's message, with the point, chain or header in place of the line it
-  // would stand on.
-  bool Refuse(std::string_view where, const char* detail, const char* title = nullptr) const {
+  // would stand on.  A line the reader would not keep whole is named in the
+  // manner of the reader's sentences on what a file type can not contain.
+  bool Refuse(std::string_view where, const ReaderRefusal& refusal) const {
     const char* fileTitle = kind_ == KovaFileKind::Control ? kova_words::kControlTitle
                             : kind_ == KovaFileKind::PointsAndChains
                                 ? kova_words::kPointsAndChainsTitle
@@ -418,8 +464,17 @@ class KovaWriter {
     text += kCrLf;
     text += where;
     text += kCrLf;
-    text += detail;
-    platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title ? title : fileTitle);
+    if (refusal.detail == ReaderRefusal::kMisplacedLine) {
+      text += kind_ == KovaFileKind::Control           ? "An KOVA Control File"
+              : kind_ == KovaFileKind::PointsAndChains ? "An KOVA Points and Chains File"
+                                                       : "An KOVA File";
+      text += " can not carry the line '" + refusal.misplaced +
+              "' there: it would not be read back as it is.";
+    } else {
+      text += refusal.detail;
+    }
+    platform::MsgBox(text, Buttons::OK, Icon::Exclamation,
+                     refusal.title ? refusal.title : fileTitle);
     return false;
   }
 
