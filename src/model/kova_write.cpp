@@ -98,6 +98,7 @@ struct CarriedPlace {
 };
 constexpr CarriedPlace kProjectLinePlace{false, false, KovaKept::ProjectLine};
 constexpr CarriedPlace kHeaderLinesPlace{true, false, KovaKept::HeaderLines};
+constexpr CarriedPlace kProjectLineInHeaderPlace{true, false, KovaKept::ProjectLine};
 constexpr CarriedPlace kHeaderPointLinesPlace{true, false, KovaKept::HeaderPointLines};
 constexpr CarriedPlace kPointDescriptionPlace{false, false, KovaKept::PointDescription};
 constexpr CarriedPlace kPointExtraPlace{false, false, KovaKept::PointExtra};
@@ -118,7 +119,7 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
   if (line.empty()) {
     return kind == KovaFileKind::Control           ? kova_words::kControlBlankLine
            : kind == KovaFileKind::PointsAndChains ? kova_words::kPointsAndChainsBlankLine
-                                                   : kova_words::kProjectBlankLine;
+                                                    : kova_words::kProjectBlankLine;
   }
   const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
   const auto number = [value](const char* detail) -> ReaderRefusal {
@@ -385,12 +386,21 @@ class KovaWriter {
   [[gnu::noinline, gnu::cold]] bool CheckHeader() const {
     // A later project line would take the place of the first.
     ReaderRefusal refusal = CarriedLinesRefusal(OutputHeader.ProjectLine, kProjectLinePlace, true);
+    // Another file may keep a project line among the header lines (an SRV header
+    // record "#PR:"): the reader takes it back as the project line, which loses
+    // nothing while the header has none of its own and it is the only one.
+    bool projectLineFree = OutputHeader.ProjectLine.empty();
     std::string_view lines = OutputHeader.HeaderLines;
     while (refusal.detail == nullptr && !lines.empty()) {
       const std::size_t end = lines.find(kCrLf);
       const std::string_view line = lines.substr(0, end);
-      if (!platform::TrimEndSpaces(line).empty())
+      const std::string_view record = platform::TrimEndSpaces(line);
+      if (projectLineFree && KeptThere(kind_, kProjectLineInHeaderPlace, record) &&
+          CarriedLinesRefusal(line, kProjectLineInHeaderPlace).detail == nullptr) {
+        projectLineFree = false;
+      } else if (!record.empty()) {
         refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
+      }
       if (end == std::string_view::npos) break;
       lines.remove_prefix(end + kCrLf.size());
     }

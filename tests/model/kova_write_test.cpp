@@ -978,6 +978,8 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
         ChainRecord& edge = OutputChains[1];
         edge.ChainName = "EDGE";
         std::string expectedBack = line;
+        // A project line of its own: another would take its place.
+        OutputHeader.ProjectLine = "PR:OWN";
         switch (at.place) {
           case Place::Project:
             OutputHeader.ProjectLine = line;
@@ -1064,6 +1066,60 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
       }
     }
     ++w;
+  }
+}
+
+// Another file may keep its project line among the header lines (an SRV header
+// record "#PR:"); the reader takes it back as the project line, which loses
+// nothing only while the header has no project line and it is the only one.
+TEST_F(KovaWriteTest, AProjectLineAmongTheHeaderLinesGoesOutOnlyWhereNoneIsLost) {
+  struct Case {
+    const char* projectLine;
+    const char* headerLines;
+    const char* refused;  // the line named; nullptr: written
+  };
+  const Case cases[] = {
+      {"", "OB:SMITH\r\nPR:JOB\r\nWE:CLEAR", nullptr},
+      {"PR:OWN", "OB:SMITH\r\nPR:JOB", "PR:JOB"},
+      {"", "PR:ONE\r\nPR:TWO", "PR:TWO"},
+  };
+  const struct {
+    const FileType* type;
+    const char* title;
+    const char* subject;
+  } writers[] = {
+      {&kControl, "Invalid KOVA Control File", "An KOVA Control File"},
+      {&kPointsAndChains, "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File"},
+      {&kProject, "Invalid KOVA File", "An KOVA File"},
+  };
+  for (const auto& w : writers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(w.type->extension) + ": " + c.headerLines);
+      ResetTranslationBuffer();
+      script.Clear();
+      OnePlanePoint("Meters");
+      OutputHeader.ProjectLine = c.projectLine;
+      OutputHeader.HeaderLines = c.headerLines;
+      const std::string path = folder.File(std::string("OUT.") + w.type->extension);
+      test::WriteBytes(path, "old\r\n");
+      if (c.refused == nullptr) {
+        ASSERT_TRUE(w.type->write(path));
+        ClearInputSide();
+        ASSERT_TRUE(w.type->read(path));
+        EXPECT_EQ(InputHeader.ProjectLine, "PR:JOB");
+        EXPECT_EQ(InputHeader.HeaderLines,
+                  std::string("OB:SMITH\r\nWE:CLEAR\r\n") + kVersionLine + "\r\n" + kDateLine);
+        EXPECT_TRUE(script.Shown().empty());
+        continue;
+      }
+      EXPECT_FALSE(w.type->write(path));
+      ASSERT_EQ(script.Shown().size(), 1u);
+      EXPECT_EQ(script.Shown()[0].text, std::string(w.title) + " '" + path +
+                                            "'.\r\nError in the header.\r\n" + w.subject +
+                                            " can not carry the line '" + c.refused +
+                                            "' there: it would not be read back as it is.");
+      EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+    }
   }
 }
 
