@@ -356,5 +356,103 @@ TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
   EXPECT_TRUE(messages_.Shown().empty()) << testing::PrintToString(test::MessageTexts(messages_));
 }
 
+// A summary index file whose first point is followed by a line that a KOVA reader
+// takes as a record of its own ("YC:5" would be the point's northing) goes into no
+// KOVA file by any road: the file conversion, the reprojection and the command
+// line's translation each show the writer's message, write nothing and leave the
+// old output as it was.
+TEST_F(TranslationOutputsTest, ASummaryIndexLineAKovaReaderWouldPlaceGoesIntoNoKovaFile) {
+  const std::string input = test::TestDataPath("shell/PLACED.WSI");
+  const char* kEdi = "KOVA Edited Project Files (*.EDI)";
+  const char* kCal = "KOVA Calculated Files (*.CAL)";
+  const struct {
+    const char* file;
+    const char* program;
+    const char* action;
+    const char* output;
+  } launches[] = {
+      {"WSI_to_CTL.rkd", "ConvertFile", "Convert File Format", kCtl},
+      {"WSI_to_PAC.rkd", "ConvertFile", "Convert File Format", kPac},
+      {"WSI_to_PRJ.rkd", "MultiPoint", "Convert Coordinates", kPrj},
+      {"WSI_to_EDI.rkd", "MultiPoint", "Convert Coordinates", kEdi},
+      {"WSI_to_CAL.rkd", "MultiPoint", "Convert Coordinates", kCal},
+  };
+  for (const auto& l : launches) {
+    test::WriteBytes(folder_.File("RKDFiles/") + l.file, std::string(l.program) + "\r\n" +
+                                                             l.action + "\r\n" + kWsiFilesLabel +
+                                                             "\r\n" + l.output + "\r\n");
+  }
+  ResetCatalogue();
+  ASSERT_TRUE(Translate_LOAD_Catalogue());
+  const auto dispatch = [&input](const char* output, const char* action) {
+    return [&input, output, action](TranslationOutputsTest&, const std::string& path) {
+      QuietWindow window;
+      return Translate_RUN_Dispatch({kWsiFilesLabel, output, action, input, path, ""}, window, {});
+    };
+  };
+  // The conversion dialog's OK, the coordinates left as they were.
+  const auto reproject = [&dispatch](const char* output) {
+    return [run = dispatch(output, "Convert Coordinates")](TranslationOutputsTest& t,
+                                                           const std::string& path) {
+      t.forms_.Queue("frmCoordinateConversion", [](const platform::FormFields&) {
+        ConversionSettings.OutputReference = ConversionSettings.InputReference;
+        ConversionSettings.ConversionAccepted = true;
+        return platform::FormAnswer{true, {}};
+      });
+      return run(t, path);
+    };
+  };
+  const auto batch = [&input](const char* launch) {
+    return [&input, launch](TranslationOutputsTest& t, const std::string& path) {
+      t.messages_.QueueAnswer(platform::Answer::Yes);  // overwrite the old output
+      return Translate_RUN_Batch(t.folder_.File("RKDFiles/") + launch, input, path, "");
+    };
+  };
+  const char* control = "Invalid KOVA Control File";
+  const char* pac = "Invalid KOVA Points and Chains File";
+  const char* project = "Invalid KOVA File";
+  const char* placed = "' there: it would not be read back as it is.";
+  const struct {
+    const char* name;
+    std::function<bool(TranslationOutputsTest&, const std::string&)> road;
+    const char* title;
+    std::string detail;
+  } roads[] = {
+      {"OUT.CTL", dispatch(kCtl, "Convert File Format"), control,
+       std::string("An KOVA Control File can not carry the line 'YC:5") + placed},
+      {"OUT.PAC", dispatch(kPac, "Convert File Format"), pac,
+       "An KOVA Points and Chains File can not contain control coordinates."},
+      {"OUT.PRJ", reproject(kPrj), project,
+       std::string("An KOVA File can not carry the line 'YC:5") + placed},
+      {"OUT.EDI", reproject(kEdi), project,
+       std::string("An KOVA File can not carry the line 'YC:5") + placed},
+      {"OUT.CAL", reproject(kCal), project,
+       std::string("An KOVA File can not carry the line 'YC:5") + placed},
+      {"BATCH.CTL", batch("WSI_to_CTL.rkd"), control,
+       std::string("An KOVA Control File can not carry the line 'YC:5") + placed},
+      {"BATCH.PAC", batch("WSI_to_PAC.rkd"), pac,
+       "An KOVA Points and Chains File can not contain control coordinates."},
+  };
+  fs::create_directories(Out(""));
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.name);
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    messages_.Clear();
+    const std::string path = Out(r.name);
+    test::WriteBytes(path, "old\r\n");
+    EXPECT_FALSE(r.road(*this, path));
+    const std::vector<platform::MessageBoxRequest>& shown = messages_.Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().title, r.title);
+    EXPECT_EQ(shown.back().text,
+              std::string(r.title) + " '" + path + "'.\r\nError in point 1 '100'.\r\n" + r.detail);
+    EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Out(""))) ++files;
+    EXPECT_EQ(files, static_cast<std::size_t>(&r - roads) + 1) << "nothing beside the outputs";
+  }
+}
+
 }  // namespace
 }  // namespace marquill
