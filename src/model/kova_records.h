@@ -28,7 +28,9 @@ constexpr int KovaKey(char first, char second) {
   return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
 }
 
-constexpr KovaTag KovaTagOf(std::string_view line) {
+// Inlined where it is asked, as the reader's own lookup was: it is asked of every
+// line of a file the reader reads.
+[[gnu::always_inline]] constexpr KovaTag KovaTagOf(std::string_view line) {
   // Tags compare exactly, case included; a line shorter than a tag has none.
   if (line.size() < 3 || line[2] != ':') return KovaTag::Other;
   switch (KovaKey(line[0], line[1])) {
