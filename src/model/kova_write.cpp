@@ -90,27 +90,52 @@ struct ReaderRefusal {
   std::string misplaced;
 };
 
-// Where carried lines go out, and the lines their reader must keep them as there.
+// Where carried lines go out, and the lines their reader must keep them as there:
+// `as`, or `orAs`.  A point's description and other lines are both its carried
+// lines, and so are a chain's: a line written among the one and read back among
+// the other loses nothing.  Every other place keeps only its own kind of line,
+// since its reader gives the others a meaning of their own.  A point's lines may
+// hold the datums of its station (`ownDatums`), which go out as the file has them
+// (OwnDatumsAsWritten).
 struct CarriedPlace {
   bool header;
   bool chain;
   KovaKept as;
+  KovaKept orAs;
+  bool ownDatums;
 };
-constexpr CarriedPlace kProjectLinePlace{false, false, KovaKept::ProjectLine};
-constexpr CarriedPlace kHeaderLinesPlace{true, false, KovaKept::HeaderLines};
-constexpr CarriedPlace kProjectLineInHeaderPlace{true, false, KovaKept::ProjectLine};
-constexpr CarriedPlace kHeaderPointLinesPlace{true, false, KovaKept::HeaderPointLines};
-constexpr CarriedPlace kPointDescriptionPlace{false, false, KovaKept::PointDescription};
-constexpr CarriedPlace kPointExtraPlace{false, false, KovaKept::PointExtra};
-constexpr CarriedPlace kChainDescriptionPlace{false, true, KovaKept::ChainDescription};
-constexpr CarriedPlace kChainPointListPlace{false, true, KovaKept::ChainPointList};
-constexpr CarriedPlace kChainNumbersPlace{false, true, KovaKept::ChainNumbers};
-constexpr CarriedPlace kChainExtraPlace{false, true, KovaKept::ChainExtra};
+// A place that keeps only its own kind of line.
+constexpr CarriedPlace Only(bool header, bool chain, KovaKept as) {
+  return {header, chain, as, as, false};
+}
+constexpr CarriedPlace kProjectLinePlace = Only(false, false, KovaKept::ProjectLine);
+constexpr CarriedPlace kHeaderLinesPlace = Only(true, false, KovaKept::HeaderLines);
+constexpr CarriedPlace kProjectLineInHeaderPlace = Only(true, false, KovaKept::ProjectLine);
+constexpr CarriedPlace kHeaderPointLinesPlace = Only(true, false, KovaKept::HeaderPointLines);
+constexpr CarriedPlace kPointDescriptionPlace{false, false, KovaKept::PointDescription,
+                                              KovaKept::PointExtra, true};
+constexpr CarriedPlace kPointExtraPlace{false, false, KovaKept::PointExtra,
+                                        KovaKept::PointDescription, true};
+constexpr CarriedPlace kChainDescriptionPlace{false, true, KovaKept::ChainDescription,
+                                              KovaKept::ChainExtra, false};
+constexpr CarriedPlace kChainPointListPlace = Only(false, true, KovaKept::ChainPointList);
+constexpr CarriedPlace kChainNumbersPlace = Only(false, true, KovaKept::ChainNumbers);
+constexpr CarriedPlace kChainExtraPlace{false, true, KovaKept::ChainExtra,
+                                        KovaKept::ChainDescription, false};
 
 // A carried line (blanks at its end removed) that the reader of a `kind` file
-// keeps whole, as what it was, where it is written.
+// keeps whole again, as a carried line of the same record, where it is written.
 bool KeptThere(KovaFileKind kind, CarriedPlace place, std::string_view line) {
-  return KovaKeptAs(kind, place.header, place.chain, KovaTagOf(line)) == place.as;
+  const KovaKept kept = KovaKeptAs(kind, place.header, place.chain, KovaTagOf(line));
+  return kept == place.as || kept == place.orAs;
+}
+
+// A line of a point's carried lines that records a datum of its own station
+// (an NGS data sheet's "HD:" and "VD:" lines).  As it is, the reader would take it
+// for the datum of the whole file.
+bool IsOwnDatumLine(std::string_view line) {
+  const KovaTag tag = KovaTagOf(line);
+  return tag == KovaTag::HD || tag == KovaTag::VD;
 }
 
 // One carried line as the reader of a `kind` file checks it, blanks at its end
@@ -181,7 +206,8 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
 // line end too).  Most carried lines (descriptions, accuracy codes, comments)
 // pass at a look at their tags; a point of a large file has one or two, so the
 // line ends are found by memchr rather than character by character.  Of the
-// lines kept whole only a header block's point records have values to check.
+// lines kept whole only a header block's point records have values to check.  A
+// point's own datum lines are not plain: they go out changed (OwnDatumsAsWritten).
 [[gnu::noinline]] bool NoneRefused(KovaFileKind kind, CarriedPlace place, std::string_view lines) {
   const char* line = lines.data();
   const char* const end = line + lines.size();
@@ -232,10 +258,11 @@ class KovaWriter {
     // more time.  A refused point leaves the file uncommitted, so the target
     // stays as it was and no part of the file is left anywhere.
     for (const SurveyPoint& point : OutputPoints) {
-      if (!TakenBack(point)) [[unlikely]] {
-        if (!CheckPoint(point)) return false;
+      if (TakenBack(point)) [[likely]] {
+        WritePoint(point, point.DescriptionLines, point.ExtraLines);
+      } else if (!WriteCheckedPoint(point)) {
+        return false;
       }
-      WritePoint(point);
       if (lines_.size() >= kLinesBlockSize) PassLinesOn();
     }
     if (kind_ != KovaFileKind::Control && !OutputChains.empty() && !WriteChainList(now)) {
@@ -295,6 +322,53 @@ class KovaWriter {
         return type == kKovaProjectFilesLabel;
     }
     return false;
+  }
+
+  // A point that needs a closer look: written when its reader takes back every
+  // record it makes, its own datum lines as the file has them.
+  [[gnu::noinline, gnu::cold]] bool WriteCheckedPoint(const SurveyPoint& point) {
+    if (!CheckPoint(point)) return false;
+    const std::string description = OwnDatumsAsWritten(point.DescriptionLines);
+    const std::string extra = OwnDatumsAsWritten(point.ExtraLines);
+    WritePoint(point, description, extra);
+    return true;
+  }
+
+  // A point's carried "HD:" or "VD:" line records the datum of its own station
+  // (an NGS data sheet keeps them so); the reader would take it for the whole
+  // file's.  One that says what the header's line says for every point is left
+  // out; one that differs (a station whose datum differed, points reprojected to
+  // another datum) goes out as the comment the data sheet reader itself gives a
+  // station's own datum, and reads back as a line of the point.  Either way the
+  // file reads back with every datum it was given.  The other lines go out as
+  // they are, one by one, as the reader takes them (any line end).
+  std::string OwnDatumsAsWritten(std::string_view lines) const {
+    std::string written;
+    if (lines.empty()) return written;
+    platform::LineCursor cursor(lines);
+    std::string_view line;
+    while (cursor.Next(line)) {
+      const std::string_view record = platform::TrimEndSpaces(line);
+      std::string_view kept = line;
+      std::string comment;
+      if (IsOwnDatumLine(record)) {
+        const bool horizontal = KovaTagOf(record) == KovaTag::HD;
+        const std::string_view datum = record.substr(3);
+        if (datum == platform::TrimEndSpaces(HeaderDatum(horizontal))) continue;
+        comment =
+            (horizontal ? "CM:HORIZONTAL DATUM = " : "CM:VERTICAL DATUM = ") + std::string(datum);
+        kept = comment;
+      }
+      if (!written.empty()) written += kCrLf;
+      written += kept;
+    }
+    return written;
+  }
+
+  // The datum of each kind the header gives the file (none: no such line).
+  std::string_view HeaderDatum(bool horizontal) const {
+    if (horizontal) return reference_.HorizontalDatum;
+    return reference_.VerticalDatum == "None" ? std::string_view{} : reference_.VerticalDatum;
   }
 
   // A point whose records its reader would refuse is not written: the reader's
@@ -451,6 +525,7 @@ class KovaWriter {
       const std::string_view record = platform::TrimEndSpaces(line);
       ReaderRefusal refusal = RecordRefusal(kind_, record);
       if (refusal.detail != nullptr) return refusal;
+      if (place.ownDatums && IsOwnDatumLine(record)) continue;
       if (!KeptThere(kind_, place, record) || (oneLine && !first)) {
         return ReaderRefusal::Misplaced(record);
       }
@@ -585,14 +660,16 @@ class KovaWriter {
         TextRecord("CO:", platform::TrimSpaces(std::string_view(zone).substr(dash + 1)));
       }
     }
-    TextRecord("HD:", reference_.HorizontalDatum);
-    if (reference_.VerticalDatum != "None") TextRecord("VD:", reference_.VerticalDatum);
+    TextRecord("HD:", HeaderDatum(true));
+    TextRecord("VD:", HeaderDatum(false));
     if (!fileUnit_.empty()) Record("UL:", UnitRecordValue());
     Record("VR:", platform::AppTitleWithVersion());
     Record("DT:", FileDate(now));
   }
 
-  void WritePoint(const SurveyPoint& point) {
+  // The point's carried lines as they go out.
+  void WritePoint(const SurveyPoint& point, std::string_view descriptionLines,
+                  std::string_view extraLines) {
     switch (kind_) {
       case KovaFileKind::Control:
         Record("AC:", "OS");
@@ -613,7 +690,7 @@ class KovaWriter {
                  5);
     }
     OptionalLength("HE:", point.EllipsoidHeight, point.VerticalUnits, 3);
-    KeptLines(point.DescriptionLines);
+    KeptLines(descriptionLines);
     TextRecord("FE:", point.FeatureCode);
     if (kind_ != KovaFileKind::Control) TextRecord("GM:", point.Geometry);
     OptionalLength("HG:", point.GeoidHeight, point.VerticalUnits, 3);
@@ -625,7 +702,7 @@ class KovaWriter {
     if (kind_ == KovaFileKind::PointsAndChains && point.Group.empty())
       TextRecord("GR:", point.GroupNumber);
     TextRecord("CL:", point.Class);
-    KeptLines(point.ExtraLines);
+    KeptLines(extraLines);
     OptionalLength("SY:", point.NorthingError, point.HorizontalUnits);
     OptionalLength("SX:", point.EastingError, point.HorizontalUnits);
     OptionalLength("SZ:", point.HeightError, point.VerticalUnits);

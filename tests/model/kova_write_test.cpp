@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/angles.h"
@@ -43,6 +45,15 @@ constexpr double kDeg = kDegreesToRadians;
 constexpr const char* kVersionLine = "VR:KOVA Zezevarode 1.0.0";
 constexpr const char* kDateLine = "DT:03/07/2024";
 constexpr const char* kCloseLine = "CP:03/07/2024 9:05:01";
+
+// The carried lines of a point or a chain, those of its two fields together and
+// sorted: a line may be written among the one and come back among the other.
+std::vector<std::string> CarriedLinesOf(std::string_view description, std::string_view other) {
+  std::vector<std::string> lines = platform::SplitLines(description);
+  for (std::string& line : platform::SplitLines(other)) lines.push_back(std::move(line));
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
 
 std::string Fixture(const std::string& name) {
   return test::TestDataPath("model/kova/" + name);
@@ -864,12 +875,15 @@ TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
   }
 }
 
-// A carried line goes out only where its reader keeps it whole again, as the same
-// kind of carried line: a line its reader would place in a field, act on (a new
-// point at "AC:"), leave out or keep with other lines refuses the file, the line
-// named, and the old file stays.  Every record a reader tells apart, in every place
-// a writer puts carried lines, for every writer; beside each, the file as the
-// writer would have written it shows what its reader does with the line there.
+// A carried line goes out only where its reader keeps it whole again as a carried
+// line of the same record: a point's description and other lines are both its
+// carried lines, and so are a chain's, so a line may come back among the other of
+// the two.  A line its reader would place in a field, act on (a new point at
+// "AC:"), leave out or keep with another record refuses the file, the line named,
+// and the old file stays; a point's own datum lines go out as a comment (here the
+// header has no datum).  Every record a reader tells apart, in every place a
+// writer puts carried lines, for every writer; beside each, the file as the writer
+// would have written it shows what its reader does with the line there.
 TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
   // A line of each record the readers tell apart, with a value they take, and
   // "CM:" for the records they do not.
@@ -893,6 +907,8 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
   const char* chain = "Error in chain 2 'EDGE'.";
   const char* loose = "BG EG CP CD FG PL CH CM";  // a control file has no chain list
   const char* outsideChains = "CD FG PL CH CM";
+  const char* pointLoose = "PD BG EG CP CD FG PL CH CM";
+  const char* pointOutsideChains = "PD CD FG PL CH CM";
   const char* headerPoints = "PN LT LG CA SX SY SZ HE HG SF PD GM FE GR CL XX YY ZZ";
   const struct {
     Place place;
@@ -906,12 +922,12 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
       {Place::HeaderPoints,
        header,
        {nullptr, headerPoints, "PN LT LG CA SX SY SZ HE HG SF PD GM FE GR CL XX YY ZZ XC YC ZC"}},
-      {Place::Description, point, {"PD", "PD", "PD"}},
-      {Place::PointExtra, point, {loose, outsideChains, outsideChains}},
-      {Place::ChainDescription, chain, {nullptr, "CD", "CD"}},
+      {Place::Description, point, {pointLoose, pointOutsideChains, pointOutsideChains}},
+      {Place::PointExtra, point, {pointLoose, pointOutsideChains, pointOutsideChains}},
+      {Place::ChainDescription, chain, {nullptr, "CD CM", "CD CM"}},
       {Place::PointList, chain, {nullptr, "PL", "PL"}},
       {Place::ChainNumbers, chain, {nullptr, "CH", "CH"}},
-      {Place::ChainExtra, chain, {nullptr, "CM", "CM"}},
+      {Place::ChainExtra, chain, {nullptr, "CD CM", "CD CM"}},
   };
   const struct {
     const FileType* type;
@@ -926,33 +942,32 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
        "AC:PD", kKovaPointsAndChainsFilesLabel},
       {&kProject, "Invalid KOVA File", "An KOVA File", "AC:OS", kKovaProjectFilesLabel},
   };
-  // What the reader gave back in the place, blanks at the ends of lines dropped.
-  const auto back = [](Place place) -> std::string {
+  // What the reader gave back in the place, blanks at the ends of lines dropped: a
+  // point's or a chain's carried lines as those of both its fields (CarriedLinesOf).
+  const auto back = [](Place place) -> std::vector<std::string> {
     const std::size_t chains = InputChains.size();
     const ChainRecord none;
     const ChainRecord& edge = chains == 2 ? InputChains[1] : none;
     const SurveyPoint* b = InputPoints.size() == 2 ? &InputPoints[1] : nullptr;
     switch (place) {
       case Place::Project:
-        return InputHeader.ProjectLine;
+        return platform::SplitLines(InputHeader.ProjectLine);
       case Place::Header:
-        return InputHeader.HeaderLines;
+        return platform::SplitLines(InputHeader.HeaderLines);
       case Place::HeaderPoints:
-        return InputHeader.HeaderPointLines;
+        return platform::SplitLines(InputHeader.HeaderPointLines);
       case Place::Description:
-        return b ? b->DescriptionLines : "";
       case Place::PointExtra:
-        return b ? b->ExtraLines : "";
+        return b ? CarriedLinesOf(b->DescriptionLines, b->ExtraLines) : std::vector<std::string>{};
       case Place::ChainDescription:
-        return edge.DescriptionLines;
-      case Place::PointList:
-        return edge.PointListLines;
-      case Place::ChainNumbers:
-        return edge.ChainNumberLines;
       case Place::ChainExtra:
-        return edge.ExtraLines;
+        return CarriedLinesOf(edge.DescriptionLines, edge.ExtraLines);
+      case Place::PointList:
+        return platform::SplitLines(edge.PointListLines);
+      case Place::ChainNumbers:
+        return platform::SplitLines(edge.ChainNumberLines);
     }
-    return "";
+    return {};
   };
   int w = 0;
   for (const auto& writer : writers) {
@@ -966,6 +981,9 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
         const std::string tag = line.substr(0, 2);
         const bool kept =
             (" " + std::string(keptSet) + " ").find(" " + tag + " ") != std::string::npos;
+        // A station's own datum: the reader would take it for the file's.
+        const bool ownDatum = (at.place == Place::Description || at.place == Place::PointExtra) &&
+                              (tag == "HD" || tag == "VD");
 
         ResetTranslationBuffer();
         script.Clear();
@@ -977,7 +995,10 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
         OutputChains[0].PointListLines = "PL:1";
         ChainRecord& edge = OutputChains[1];
         edge.ChainName = "EDGE";
-        std::string expectedBack = line;
+        const std::string lineBack = !ownDatum     ? line
+                                     : tag == "HD" ? "CM:HORIZONTAL DATUM = NAD 83"
+                                                   : "CM:VERTICAL DATUM = NAVD 88";
+        std::vector<std::string> expectedBack = {lineBack};
         // A project line of its own: another would take its place.
         OutputHeader.ProjectLine = "PR:OWN";
         switch (at.place) {
@@ -986,7 +1007,7 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
             break;
           case Place::Header:
             OutputHeader.HeaderLines = "OB:SMITH\r\n" + line;
-            expectedBack = "OB:SMITH\r\n" + line + "\r\n" + kVersionLine + "\r\n" + kDateLine;
+            expectedBack = {"OB:SMITH", line, kVersionLine, kDateLine};
             break;
           case Place::HeaderPoints:
             OutputHeader.HeaderPointLines = line;
@@ -997,7 +1018,7 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
             break;
           case Place::PointExtra:
             b.ExtraLines = "AH:A\r\n" + line;
-            expectedBack = "AH:A\r\n" + line;
+            expectedBack = CarriedLinesOf("AH:A", lineBack);
             break;
           case Place::ChainDescription:
             edge.DescriptionLines = line;
@@ -1015,7 +1036,7 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
         const std::string path = folder.File(std::string("OUT.") + type.extension);
         test::WriteBytes(path, "old\r\n");
         const bool written = type.write(path);
-        EXPECT_EQ(written, kept);
+        EXPECT_EQ(written, kept || ownDatum);
         if (written) {
           // The file reads back as it was written: the line where it was, every
           // point and chain and their names as they were.
@@ -1060,12 +1081,94 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
         test::WriteBytes(handMade, text);
         ClearInputSide();
         const bool read = type.read(handMade);
-        EXPECT_EQ(
-            read && back(at.place) == line && InputPoints.size() == 2 && InputPoints[1].Name == "B",
-            kept);
+        EXPECT_EQ(read && back(at.place) == std::vector<std::string>{line} &&
+                      InputPoints.size() == 2 && InputPoints[1].Name == "B",
+                  kept);
       }
     }
     ++w;
+  }
+}
+
+// A point's "HD:" and "VD:" lines record the datums of its own station (an NGS
+// data sheet keeps them so); as they are, the reader would take them for the
+// file's.  One that says what the header's line says is left out; one that differs
+// goes out as the data sheet reader's comment for a station's own datum.  The file
+// reads back with the header's datums and the point's other lines, nothing lost,
+// and no message.  Values compare as the reader reads them: blanks at their ends
+// do not count.
+TEST_F(KovaWriteTest, APointsOwnDatumLinesAreLeftOutOrGoOutAsComments) {
+  const struct {
+    const char* horizontal;  // the header's datums
+    const char* vertical;
+    const char* description;
+    const char* extra;
+    std::vector<std::string> back;  // the point's carried lines, sorted
+    const char* refused;            // the line named; nullptr: written
+  } cases[] = {
+      {"NAD 83(2011)",
+       "NAVD 88",
+       "NM:BOULDER",
+       "AH:ADJUSTED\r\nHD:NAD 83(2011)\r\nAV:ADJUSTED\r\nVD:NAVD 88   ",
+       {"AH:ADJUSTED", "AV:ADJUSTED", "NM:BOULDER"}},
+      {"NAD 83(1992)",
+       "NAVD 88",
+       "NM:G 49\r\nHD:NAD 83(1986)",
+       "CM:one\rVD:NGVD 29  \r\nhd:lower case",
+       {"CM:HORIZONTAL DATUM = NAD 83(1986)", "CM:VERTICAL DATUM = NGVD 29", "CM:one", "NM:G 49",
+        "hd:lower case"}},
+      // No vertical datum in the header: none to leave a line out for.
+      {"",
+       "None",
+       "",
+       "HD:\r\nVD:None\r\nVD:\r\nHD:NAD 27",
+       {"CM:HORIZONTAL DATUM = NAD 27", "CM:VERTICAL DATUM = None"}},
+      // Only the datums: every other line the reader would place still refuses.
+      {"NAD 83", "NAVD 88", "", "HD:NAD 27\r\nZN:0401", {}, "ZN:0401"},
+  };
+  const struct {
+    const FileType* type;
+    const char* title;
+    const char* subject;
+  } writers[] = {
+      {&kControl, "Invalid KOVA Control File", "An KOVA Control File"},
+      {&kPointsAndChains, "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File"},
+      {&kProject, "Invalid KOVA File", "An KOVA File"},
+  };
+  for (const auto& w : writers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(w.type->extension) + ": " + c.description + " | " + c.extra);
+      ResetTranslationBuffer();
+      script.Clear();
+      SurveyPoint& p = OnePlanePoint("Meters");
+      OutputHeader.Reference.HorizontalDatum = c.horizontal;
+      OutputHeader.Reference.VerticalDatum = c.vertical;
+      p.DescriptionLines = c.description;
+      p.ExtraLines = c.extra;
+      const std::string path = folder.File(std::string("OUT.") + w.type->extension);
+      test::WriteBytes(path, "old\r\n");
+      if (c.refused != nullptr) {
+        EXPECT_FALSE(w.type->write(path));
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].text, std::string(w.title) + " '" + path +
+                                              "'.\r\nError in point 1 '1'.\r\n" + w.subject +
+                                              " can not carry the line '" + c.refused +
+                                              "' there: it would not be read back as it is.");
+        EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+        continue;
+      }
+      ASSERT_TRUE(w.type->write(path));
+      EXPECT_TRUE(script.Shown().empty());
+      ClearInputSide();
+      ASSERT_TRUE(w.type->read(path));
+      EXPECT_EQ(InputHeader.Reference.HorizontalDatum, c.horizontal);
+      EXPECT_EQ(InputHeader.Reference.VerticalDatum,
+                std::string(c.vertical) == "None" ? "" : c.vertical);
+      ASSERT_EQ(InputPoints.size(), 1u);
+      EXPECT_EQ(InputPoints[0].Name, "1");
+      EXPECT_EQ(CarriedLinesOf(InputPoints[0].DescriptionLines, InputPoints[0].ExtraLines), c.back);
+      EXPECT_TRUE(script.Shown().empty());
+    }
   }
 }
 
