@@ -270,11 +270,8 @@ TEST_F(Utf8MarkTest, AMarkedFileOfEachTypeReadsAndWritesAsTheUnmarkedOne) {
        reader("CAiCE SRV Files (*.SRV)")},
       {"IN.WSI", test::ReadBytes(test::TestDataPath("formats/ROAD.WSI")),
        reader("Zudazodoz Summary Index Files (*.WSI)")},
-      // Geographic: no SRV or WSI file.  No KOVA file either: a station's "NM:"
-      // description and its "HD:" and "VD:" lines would not read back as they were
-      // (another line of the point, the file's datums).
       {"IN.TXT", test::ReadBytes(test::TestDataPath("formats/SHEET_2012.TXT")),
-       reader("NGS Data Sheets (*.TXT)"), 7},
+       reader("NGS Data Sheets (*.TXT)"), 2},  // geographic: no SRV or WSI file
       {"IN.ASC", "100,500100.5,2000200.25,10.5,IP\r\n101,500110,2000210,11,CP\r\n",
        [&layout](const std::string& path) { return flex::FlexIn_READ_File(path, layout); }},
   };
