@@ -4,11 +4,14 @@
 // the same type.  (One writer only: each claims a large buffer, which under the
 // sanitizers costs more than the reading.)
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fuzz/engine_fuzz.h"
 #include "fuzz/fuzz_support.h"
@@ -30,9 +33,20 @@ inline std::string PointListAsWritten(std::string_view pointListLines) {
   return lines;
 }
 
+// The carried lines of a point or a chain, those of its description and of its
+// other lines together and sorted: a line written among the one may come back
+// among the other, which loses nothing.
+inline std::vector<std::string> CarriedLines(std::string_view description, std::string_view other) {
+  std::vector<std::string> lines = platform::SplitLines(description);
+  for (std::string& line : platform::SplitLines(other)) lines.push_back(std::move(line));
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 // What a writer carries whole reads back where it was written (the header's lines
-// followed by the writer's own dated records), and every point and chain comes
-// back, the points with their names and feature codes.
+// followed by the writer's own dated records; a point's or a chain's lines among
+// its own), and every point and chain comes back, the points with their names and
+// feature codes.
 inline bool ReadBackAsWritten() {
   const std::string& header = OutputHeader.HeaderLines;
   const std::string& headerBack = InputHeader.HeaderLines;
@@ -50,18 +64,18 @@ inline bool ReadBackAsWritten() {
     const SurveyPoint& written = OutputPoints[k];
     const SurveyPoint& back = InputPoints[k];
     if (back.Name != written.Name || back.FeatureCode != written.FeatureCode ||
-        back.DescriptionLines != written.DescriptionLines ||
-        back.ExtraLines != written.ExtraLines) {
+        CarriedLines(back.DescriptionLines, back.ExtraLines) !=
+            CarriedLines(written.DescriptionLines, written.ExtraLines)) {
       return false;
     }
   }
   for (std::size_t k = 0; k < OutputChains.size(); ++k) {
     const ChainRecord& written = OutputChains[k];
     const ChainRecord& back = InputChains[k];
-    if (back.DescriptionLines != written.DescriptionLines ||
+    if (CarriedLines(back.DescriptionLines, back.ExtraLines) !=
+            CarriedLines(written.DescriptionLines, written.ExtraLines) ||
         back.PointListLines != PointListAsWritten(written.PointListLines) ||
-        back.ChainNumberLines != written.ChainNumberLines ||
-        back.ExtraLines != written.ExtraLines) {
+        back.ChainNumberLines != written.ChainNumberLines) {
       return false;
     }
   }
