@@ -15,6 +15,7 @@
 #include "model/angles.h"
 #include "model/distances.h"
 #include "model/kova_format.h"
+#include "model/kova_records.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
 #include "platform/memory.h"
@@ -28,8 +29,6 @@ namespace {
 
 using platform::Buttons;
 using platform::Icon;
-
-enum class KovaFileKind { Control, PointsAndChains, Project };
 
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -52,67 +51,7 @@ KovaReaderWords WordsOf(KovaFileKind kind) {
   return {kova_words::kProjectTitle, kova_words::kProjectBlankLine};
 }
 
-// The records a reader tells apart, by their two letters before the colon.
-// clang-format off
-enum class Tag {
-  Other,
-  PR, AC, PN,
-  LT, LG, CA,
-  SX, SY, SZ,
-  HE, HG, SF,
-  PD, GM, FE, GR, CL,
-  CS, ZN, HD, VD, UL,
-  XC, YC, ZC, XX, YY, ZZ,
-  BG, EG, CP, CD, FG, PL, CH,
-};
-
-constexpr int Key(char first, char second) {
-  return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
-}
-
-Tag TagOf(std::string_view line) {
-  // Tags compare exactly, case included; a line shorter than a tag has none.
-  if (line.size() < 3 || line[2] != ':') return Tag::Other;
-  switch (Key(line[0], line[1])) {
-    case Key('P', 'R'): return Tag::PR;
-    case Key('A', 'C'): return Tag::AC;
-    case Key('P', 'N'): return Tag::PN;
-    case Key('L', 'T'): return Tag::LT;
-    case Key('L', 'G'): return Tag::LG;
-    case Key('C', 'A'): return Tag::CA;
-    case Key('S', 'X'): return Tag::SX;
-    case Key('S', 'Y'): return Tag::SY;
-    case Key('S', 'Z'): return Tag::SZ;
-    case Key('H', 'E'): return Tag::HE;
-    case Key('H', 'G'): return Tag::HG;
-    case Key('S', 'F'): return Tag::SF;
-    case Key('P', 'D'): return Tag::PD;
-    case Key('G', 'M'): return Tag::GM;
-    case Key('F', 'E'): return Tag::FE;
-    case Key('G', 'R'): return Tag::GR;
-    case Key('C', 'L'): return Tag::CL;
-    case Key('C', 'S'): return Tag::CS;
-    case Key('Z', 'N'): return Tag::ZN;
-    case Key('H', 'D'): return Tag::HD;
-    case Key('V', 'D'): return Tag::VD;
-    case Key('U', 'L'): return Tag::UL;
-    case Key('X', 'C'): return Tag::XC;
-    case Key('Y', 'C'): return Tag::YC;
-    case Key('Z', 'C'): return Tag::ZC;
-    case Key('X', 'X'): return Tag::XX;
-    case Key('Y', 'Y'): return Tag::YY;
-    case Key('Z', 'Z'): return Tag::ZZ;
-    case Key('B', 'G'): return Tag::BG;
-    case Key('E', 'G'): return Tag::EG;
-    case Key('C', 'P'): return Tag::CP;
-    case Key('C', 'D'): return Tag::CD;
-    case Key('F', 'G'): return Tag::FG;
-    case Key('P', 'L'): return Tag::PL;
-    case Key('C', 'H'): return Tag::CH;
-    default: return Tag::Other;
-  }
-}
-// clang-format on
+using Tag = KovaTag;
 
 // Kept lines are joined by CR LF; the first goes in without one, in a string of
 // its own size: growing an empty string would give it room for twice as much,
@@ -187,13 +126,42 @@ class KovaReader {
   }
 
  private:
+  // Lines kept whole are filed as the writers expect them to be (KovaKeptAs);
+  // every other record is placed.
   bool HandleRecord(std::string_view line) {
-    const Tag tag = TagOf(line);
+    const Tag tag = KovaTagOf(line);
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
-    if (headerMode_ && kind_ != KovaFileKind::Control && IsHeaderBlockPointRecord(tag)) {
-      return KeepHeaderPointRecord(tag, line, value);
+    switch (KovaKeptAs(kind_, headerMode_, chainMode_, tag)) {
+      case KovaKept::None:
+        return PlaceRecord(tag, value);
+      case KovaKept::HeaderPointLines:
+        return KeepHeaderPointRecord(tag, line, value);
+      case KovaKept::ProjectLine:
+        header_.ProjectLine = line;
+        return true;
+      case KovaKept::HeaderLines:
+        AppendLine(header_.HeaderLines, line);
+        return true;
+      case KovaKept::PointDescription:
+        AppendLine(point_.DescriptionLines, line);
+        return true;
+      case KovaKept::PointExtra:
+        AppendLine(point_.ExtraLines, line);
+        return true;
+      case KovaKept::ChainDescription:
+        AppendLine(chain_.DescriptionLines, line);
+        return true;
+      case KovaKept::ChainPointList:
+        AppendLine(chain_.PointListLines, line);
+        return true;
+      case KovaKept::ChainNumbers:
+        AppendLine(chain_.ChainNumberLines, line);
+        return true;
+      case KovaKept::ChainExtra:
+        AppendLine(chain_.ExtraLines, line);
+        return true;
     }
-    return PlaceRecord(tag, line, value);
+    return true;
   }
 
   // A points-and-chains or project file starts every point afresh at its "AC:",
@@ -203,7 +171,7 @@ class KovaReader {
     SurveyPoint checked;
     CoordConvert_INIT_Point(checked);
     std::swap(checked, point_);
-    const bool valid = PlaceRecord(tag, line, value);
+    const bool valid = PlaceRecord(tag, value);
     std::swap(checked, point_);
     if (!valid) return false;
     AppendLine(header_.HeaderPointLines, line);
@@ -213,12 +181,8 @@ class KovaReader {
     return true;
   }
 
-  bool PlaceRecord(Tag tag, std::string_view line, std::string_view value) {
-    const bool hasChains = kind_ != KovaFileKind::Control;
+  bool PlaceRecord(Tag tag, std::string_view value) {
     switch (tag) {
-      case Tag::PR:
-        header_.ProjectLine = line;
-        return true;
       case Tag::AC:
         OpenBlock(value);
         return true;
@@ -246,9 +210,6 @@ class KovaReader {
       case Tag::SF:
         return ReadDouble(value, point_.ScaleFactor, kova_words::kScaleFactor);
 
-      case Tag::PD:
-        AppendLine(point_.DescriptionLines, line);
-        return true;
       case Tag::GM:
         point_.Geometry = value;
         return true;
@@ -305,63 +266,28 @@ class KovaReader {
       case Tag::BG:
       case Tag::CP:
         // The writers make these afresh from the chains they write.
-        if (!hasChains) KeepLine(line);
         return true;
       case Tag::EG:
-        if (!hasChains) {
-          KeepLine(line);
-        } else if (chainMode_) {
+        if (chainMode_) {
           StoreChain();
           chainMode_ = false;
         }
         return true;
-      case Tag::CD:
       case Tag::FG:
-      case Tag::PL:
-      case Tag::CH:
-        // Outside a chain block there is no chain to take them, so they stay with
-        // the header or the point being read, as every record a reader does not
-        // place does.
-        if (!hasChains || !chainMode_) {
-          KeepLine(line);
-        } else if (tag == Tag::CD) {
-          AppendLine(chain_.DescriptionLines, line);
-        } else if (tag == Tag::FG) {
-          chain_.FigureCode = value;
-        } else if (tag == Tag::PL) {
-          AppendLine(chain_.PointListLines, line);
-        } else {
-          AppendLine(chain_.ChainNumberLines, line);
-        }
+        chain_.FigureCode = value;
         return true;
 
+      // Kept whole wherever they stand (HandleRecord); here only a header block's
+      // description comes, to be checked as a point's record.
+      case Tag::PR:
+      case Tag::PD:
+      case Tag::CD:
+      case Tag::PL:
+      case Tag::CH:
       case Tag::Other:
-        KeepLine(line);
         return true;
     }
     return true;
-  }
-
-  // Point records that a points-and-chains or project file keeps with its header
-  // when they stand in the header block.  Records that are errors in the file type
-  // stay errors, and in a chain the chain's own records go to the chain.
-  bool IsHeaderBlockPointRecord(Tag tag) const {
-    switch (tag) {
-      // clang-format off
-      case Tag::PN: case Tag::LT: case Tag::LG: case Tag::CA:
-      case Tag::SX: case Tag::SY: case Tag::SZ:
-      case Tag::HE: case Tag::HG: case Tag::SF:
-      case Tag::PD: case Tag::GM:
-      case Tag::XX: case Tag::YY: case Tag::ZZ:
-        return true;
-      case Tag::XC: case Tag::YC: case Tag::ZC:
-        return kind_ != KovaFileKind::PointsAndChains;
-      case Tag::FE: case Tag::GR: case Tag::CL:
-        return !chainMode_;
-      // clang-format on
-      default:
-        return false;
-    }
   }
 
   // "AC:" opens the header block, a chain or a point; only the first two
@@ -420,17 +346,6 @@ class KovaReader {
   void StoreChain() {
     chain_.PointListLines.shrink_to_fit();
     chains_.push_back(std::move(chain_));
-  }
-
-  // Records no reader places are kept whole where they stand.
-  void KeepLine(std::string_view line) {
-    if (headerMode_) {
-      AppendLine(header_.HeaderLines, line);
-    } else if (chainMode_) {
-      AppendLine(chain_.ExtraLines, line);
-    } else {
-      AppendLine(point_.ExtraLines, line);
-    }
   }
 
   // One unit serves horizontal and vertical lengths; a value the reader does not

@@ -12,11 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/angles.h"
 #include "model/conversion_settings.h"
 #include "model/distances.h"
 #include "model/kova_format.h"
+#include "model/kova_records.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
@@ -31,8 +33,6 @@ namespace {
 
 using platform::Buttons;
 using platform::Icon;
-
-enum class KovaFileKind { Control, PointsAndChains, Project };
 
 constexpr std::string_view kCrLf = "\r\n";
 // The longest line a point list may take.
@@ -74,16 +74,68 @@ std::string FileDateTime(const platform::DateTime& when) {
 }
 
 // What a reader says when it refuses a record: its words, and its title where
-// that is not the file type's own.
+// that is not the file type's own.  A carried line the reader takes but would not
+// keep whole where it is written is refused too, the line named (`misplaced`).
 struct ReaderRefusal {
   ReaderRefusal(const char* words = nullptr, const char* ownTitle = nullptr)
       : detail(words), title(ownTitle) {}
+  static ReaderRefusal Misplaced(std::string_view line) {
+    ReaderRefusal refusal(kMisplacedLine);
+    refusal.misplaced = line;
+    return refusal;
+  }
+  static constexpr const char* kMisplacedLine = "misplaced";
   const char* detail;
   const char* title;
+  std::string misplaced;
 };
 
-constexpr int Key(char first, char second) {
-  return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
+// Where carried lines go out, and the lines their reader must keep them as there:
+// `as`, or `orAs`.  A point's description and other lines are both its carried
+// lines, and so are a chain's: a line written among the one and read back among
+// the other loses nothing.  Every other place keeps only its own kind of line,
+// since its reader gives the others a meaning of their own.  A point's lines may
+// hold the datums of its station (`ownDatums`), which go out as the file has them
+// (OwnDatumsAsWritten).
+struct CarriedPlace {
+  bool header;
+  bool chain;
+  KovaKept as;
+  KovaKept orAs;
+  bool ownDatums;
+};
+// A place that keeps only its own kind of line.
+constexpr CarriedPlace Only(bool header, bool chain, KovaKept as) {
+  return {header, chain, as, as, false};
+}
+constexpr CarriedPlace kProjectLinePlace = Only(false, false, KovaKept::ProjectLine);
+constexpr CarriedPlace kHeaderLinesPlace = Only(true, false, KovaKept::HeaderLines);
+constexpr CarriedPlace kProjectLineInHeaderPlace = Only(true, false, KovaKept::ProjectLine);
+constexpr CarriedPlace kHeaderPointLinesPlace = Only(true, false, KovaKept::HeaderPointLines);
+constexpr CarriedPlace kPointDescriptionPlace{false, false, KovaKept::PointDescription,
+                                              KovaKept::PointExtra, true};
+constexpr CarriedPlace kPointExtraPlace{false, false, KovaKept::PointExtra,
+                                        KovaKept::PointDescription, true};
+constexpr CarriedPlace kChainDescriptionPlace{false, true, KovaKept::ChainDescription,
+                                              KovaKept::ChainExtra, false};
+constexpr CarriedPlace kChainPointListPlace = Only(false, true, KovaKept::ChainPointList);
+constexpr CarriedPlace kChainNumbersPlace = Only(false, true, KovaKept::ChainNumbers);
+constexpr CarriedPlace kChainExtraPlace{false, true, KovaKept::ChainExtra,
+                                        KovaKept::ChainDescription, false};
+
+// A carried line (blanks at its end removed) that the reader of a `kind` file
+// keeps whole again, as a carried line of the same record, where it is written.
+bool KeptThere(KovaFileKind kind, CarriedPlace place, std::string_view line) {
+  const KovaKept kept = KovaKeptAs(kind, place.header, place.chain, KovaTagOf(line));
+  return kept == place.as || kept == place.orAs;
+}
+
+// A line of a point's carried lines that records a datum of its own station
+// (an NGS data sheet's "HD:" and "VD:" lines).  As it is, the reader would take it
+// for the datum of the whole file.
+bool IsOwnDatumLine(std::string_view line) {
+  const KovaTag tag = KovaTagOf(line);
+  return tag == KovaTag::HD || tag == KovaTag::VD;
 }
 
 // One carried line as the reader of a `kind` file checks it, blanks at its end
@@ -94,8 +146,7 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
            : kind == KovaFileKind::PointsAndChains ? kova_words::kPointsAndChainsBlankLine
                                                     : kova_words::kProjectBlankLine;
   }
-  if (line.size() < 3 || line[2] != ':') return {};
-  const std::string_view value = line.substr(3);
+  const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
   const auto number = [value](const char* detail) -> ReaderRefusal {
     return platform::ParseNumber(value) ? nullptr : detail;
   };
@@ -108,41 +159,41 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
   };
   const bool control = kind == KovaFileKind::Control;
   const bool pointsAndChains = kind == KovaFileKind::PointsAndChains;
-  switch (Key(line[0], line[1])) {
-    case Key('P', 'N'):
+  switch (KovaTagOf(line)) {
+    case KovaTag::PN:
       return value.size() > kKovaNameWidth ? kova_words::kNameTooLong : nullptr;
-    case Key('L', 'T'):
+    case KovaTag::LT:
       return angle(kova_words::kLatitude);
-    case Key('L', 'G'):
+    case KovaTag::LG:
       return angle(kova_words::kLongitude);
-    case Key('C', 'A'):
+    case KovaTag::CA:
       return angle(kova_words::kConvergence);
-    case Key('S', 'X'):
+    case KovaTag::SX:
       return single(kova_words::kEastingError);
-    case Key('S', 'Y'):
+    case KovaTag::SY:
       return single(kova_words::kNorthingError);
-    case Key('S', 'Z'):
+    case KovaTag::SZ:
       return single(kova_words::kElevationError);
-    case Key('H', 'E'):
+    case KovaTag::HE:
       return number(kova_words::kEllipsoidHeight);
-    case Key('H', 'G'):
+    case KovaTag::HG:
       return number(kova_words::kGeoidHeight);
-    case Key('S', 'F'):
+    case KovaTag::SF:
       return number(kova_words::kScaleFactor);
-    case Key('X', 'C'):
+    case KovaTag::XC:
       return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kEasting);
-    case Key('Y', 'C'):
+    case KovaTag::YC:
       return pointsAndChains ? kova_words::kControlCoordinates : number(kova_words::kNorthing);
-    case Key('Z', 'C'):
+    case KovaTag::ZC:
       if (pointsAndChains) return kova_words::kControlCoordinates;
       if (platform::ParseNumber(value)) return {};
       return {kova_words::kElevation,
               kind == KovaFileKind::Project ? kova_words::kProjectKnownElevationTitle : nullptr};
-    case Key('X', 'X'):
+    case KovaTag::XX:
       return control ? kova_words::kComputedCoordinates : number(kova_words::kEasting);
-    case Key('Y', 'Y'):
+    case KovaTag::YY:
       return control ? kova_words::kComputedCoordinates : number(kova_words::kNorthing);
-    case Key('Z', 'Z'):
+    case KovaTag::ZZ:
       return control ? kova_words::kComputedCoordinates : number(kova_words::kElevation);
     default:
       return {};
@@ -150,12 +201,14 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
 }
 
 // Every line of carried lines (kept whole from the file they were read from) is
-// one the reader of a `kind` file takes, and none ends but in CR LF (the reader
-// takes a lone CR or LF for a line end too).  Most carried lines (descriptions,
-// accuracy codes, comments) pass at a look at their tags; a point of a large file
-// has one or two, so the line ends are found by memchr rather than character by
-// character.
-[[gnu::noinline]] bool NoneRefused(KovaFileKind kind, std::string_view lines) {
+// one the reader of a `kind` file keeps whole again where they are written, none
+// is blank, and none ends but in CR LF (the reader takes a lone CR or LF for a
+// line end too).  Most carried lines (descriptions, accuracy codes, comments)
+// pass at a look at their tags; a point of a large file has one or two, so the
+// line ends are found by memchr rather than character by character.  Of the
+// lines kept whole only a header block's point records have values to check.  A
+// point's own datum lines are not plain: they go out changed (OwnDatumsAsWritten).
+[[gnu::noinline]] bool NoneRefused(KovaFileKind kind, CarriedPlace place, std::string_view lines) {
   const char* line = lines.data();
   const char* const end = line + lines.size();
   for (;;) {
@@ -164,7 +217,10 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
     const std::size_t length = static_cast<std::size_t>(lineEnd - line);
     if (std::memchr(line, '\n', length) != nullptr) return false;
     const std::string_view record = platform::TrimEndSpaces(std::string_view(line, length));
-    if (RecordRefusal(kind, record).detail != nullptr) return false;
+    if (record.empty() || !KeptThere(kind, place, record)) return false;
+    if (place.as == KovaKept::HeaderPointLines && RecordRefusal(kind, record).detail != nullptr) {
+      return false;
+    }
     if (lineEnd == end) return true;
     if (lineEnd + 1 == end || lineEnd[1] != '\n') return false;
     line = lineEnd + kCrLf.size();
@@ -172,8 +228,8 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
 }
 
 // Carried lines that go out without a closer look: none, or only plain ones.
-bool CarriedLinesPlain(KovaFileKind kind, std::string_view lines) {
-  return lines.empty() || NoneRefused(kind, lines);
+bool CarriedLinesPlain(KovaFileKind kind, CarriedPlace place, std::string_view lines) {
+  return lines.empty() || NoneRefused(kind, place, lines);
 }
 
 // Which records that carry conversion results go out.
@@ -202,10 +258,11 @@ class KovaWriter {
     // more time.  A refused point leaves the file uncommitted, so the target
     // stays as it was and no part of the file is left anywhere.
     for (const SurveyPoint& point : OutputPoints) {
-      if (!TakenBack(point)) [[unlikely]] {
-        if (!CheckPoint(point)) return false;
+      if (TakenBack(point)) [[likely]] {
+        WritePoint(point, point.DescriptionLines, point.ExtraLines);
+      } else if (!WriteCheckedPoint(point)) {
+        return false;
       }
-      WritePoint(point);
       if (lines_.size() >= kLinesBlockSize) PassLinesOn();
     }
     if (kind_ != KovaFileKind::Control && !OutputChains.empty() && !WriteChainList(now)) {
@@ -267,6 +324,53 @@ class KovaWriter {
     return false;
   }
 
+  // A point that needs a closer look: written when its reader takes back every
+  // record it makes, its own datum lines as the file has them.
+  [[gnu::noinline, gnu::cold]] bool WriteCheckedPoint(const SurveyPoint& point) {
+    if (!CheckPoint(point)) return false;
+    const std::string description = OwnDatumsAsWritten(point.DescriptionLines);
+    const std::string extra = OwnDatumsAsWritten(point.ExtraLines);
+    WritePoint(point, description, extra);
+    return true;
+  }
+
+  // A point's carried "HD:" or "VD:" line records the datum of its own station
+  // (an NGS data sheet keeps them so); the reader would take it for the whole
+  // file's.  One that says what the header's line says for every point is left
+  // out; one that differs (a station whose datum differed, points reprojected to
+  // another datum) goes out as the comment the data sheet reader itself gives a
+  // station's own datum, and reads back as a line of the point.  Either way the
+  // file reads back with every datum it was given.  The other lines go out as
+  // they are, one by one, as the reader takes them (any line end).
+  std::string OwnDatumsAsWritten(std::string_view lines) const {
+    std::string written;
+    if (lines.empty()) return written;
+    platform::LineCursor cursor(lines);
+    std::string_view line;
+    while (cursor.Next(line)) {
+      const std::string_view record = platform::TrimEndSpaces(line);
+      std::string_view kept = line;
+      std::string comment;
+      if (const KovaTag tag = KovaTagOf(record); tag == KovaTag::HD || tag == KovaTag::VD) {
+        const bool horizontal = tag == KovaTag::HD;
+        const std::string_view datum = record.substr(3);
+        if (datum == platform::TrimEndSpaces(HeaderDatum(horizontal))) continue;
+        comment =
+            (horizontal ? "CM:HORIZONTAL DATUM = " : "CM:VERTICAL DATUM = ") + std::string(datum);
+        kept = comment;
+      }
+      if (!written.empty()) written += kCrLf;
+      written += kept;
+    }
+    return written;
+  }
+
+  // The datum of each kind the header gives the file (none: no such line).
+  std::string_view HeaderDatum(bool horizontal) const {
+    if (horizontal) return reference_.HorizontalDatum;
+    return reference_.VerticalDatum == "None" ? std::string_view{} : reference_.VerticalDatum;
+  }
+
   // A point whose records its reader would refuse is not written: the reader's
   // words name it, and the file is given up.
   [[gnu::noinline, gnu::cold]] bool CheckPoint(const SurveyPoint& point) const {
@@ -275,7 +379,7 @@ class KovaWriter {
     if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
     const ReaderRefusal refusal = ValueTheReaderRefuses(point);
     if (refusal.detail == nullptr) return true;
-    return Refuse(where, refusal.detail, refusal.title);
+    return Refuse(where, refusal);
   }
 
   // A few comparisons that pass for every point a survey gives, NoValue included
@@ -289,8 +393,9 @@ class KovaWriter {
            length(point.Elevation) && length(point.EllipsoidHeight) && length(point.GeoidHeight) &&
            length(point.ScaleFactor) && single(point.NorthingError) && single(point.EastingError) &&
            single(point.HeightError) && angle(point.Latitude) && angle(point.Longitude) &&
-           angle(point.ConvergenceAngle) && CarriedLinesPlain(kind_, point.DescriptionLines) &&
-           CarriedLinesPlain(kind_, point.ExtraLines);
+           angle(point.ConvergenceAngle) &&
+           CarriedLinesPlain(kind_, kPointDescriptionPlace, point.DescriptionLines) &&
+           CarriedLinesPlain(kind_, kPointExtraPlace, point.ExtraLines);
   }
 
   // The reader's words for the first record of the point it would refuse, as the
@@ -332,7 +437,8 @@ class KovaWriter {
     }
     if (!optional(point.EllipsoidHeight, point.VerticalUnits, 3))
       return kova_words::kEllipsoidHeight;
-    if (const ReaderRefusal refusal = CarriedLinesRefusal(point.DescriptionLines); refusal.detail)
+    if (ReaderRefusal refusal = CarriedLinesRefusal(point.DescriptionLines, kPointDescriptionPlace);
+        refusal.detail)
       return refusal;
     if (!optional(point.GeoidHeight, point.VerticalUnits, 3)) return kova_words::kGeoidHeight;
     if (flags_.scaleFactor && !IsNoValue(point.ScaleFactor) &&
@@ -340,7 +446,8 @@ class KovaWriter {
       return kova_words::kScaleFactor;
     }
     if (flags_.convergence && !angle(point.ConvergenceAngle, 1)) return kova_words::kConvergence;
-    if (const ReaderRefusal refusal = CarriedLinesRefusal(point.ExtraLines); refusal.detail)
+    if (ReaderRefusal refusal = CarriedLinesRefusal(point.ExtraLines, kPointExtraPlace);
+        refusal.detail)
       return refusal;
     if (!single(point.NorthingError, point.HorizontalUnits)) return kova_words::kNorthingError;
     if (!single(point.EastingError, point.HorizontalUnits)) return kova_words::kEastingError;
@@ -351,54 +458,77 @@ class KovaWriter {
   // Carried lines of the header are checked once, before the file is opened.  The
   // header's blank lines are left out rather than refused (KeptHeaderLines).
   [[gnu::noinline, gnu::cold]] bool CheckHeader() const {
-    ReaderRefusal refusal = CarriedLinesRefusal(OutputHeader.ProjectLine);
+    // A later project line would take the place of the first.
+    ReaderRefusal refusal = CarriedLinesRefusal(OutputHeader.ProjectLine, kProjectLinePlace, true);
+    // Another file may keep a project line among the header lines (an SRV header
+    // record "#PR:"): the reader takes it back as the project line, which loses
+    // nothing while the header has none of its own and it is the only one.
+    bool projectLineFree = OutputHeader.ProjectLine.empty();
     std::string_view lines = OutputHeader.HeaderLines;
     while (refusal.detail == nullptr && !lines.empty()) {
       const std::size_t end = lines.find(kCrLf);
       const std::string_view line = lines.substr(0, end);
-      if (!platform::TrimEndSpaces(line).empty()) refusal = CarriedLinesRefusal(line);
+      const std::string_view record = platform::TrimEndSpaces(line);
+      if (projectLineFree && KeptThere(kind_, kProjectLineInHeaderPlace, record) &&
+          CarriedLinesRefusal(line, kProjectLineInHeaderPlace).detail == nullptr) {
+        projectLineFree = false;
+      } else if (!record.empty()) {
+        refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
+      }
       if (end == std::string_view::npos) break;
       lines.remove_prefix(end + kCrLf.size());
     }
     if (refusal.detail == nullptr && TakesHeaderPointLines())
-      refusal = CarriedLinesRefusal(OutputHeader.HeaderPointLines);
+      refusal = CarriedLinesRefusal(OutputHeader.HeaderPointLines, kHeaderPointLinesPlace);
     if (refusal.detail == nullptr) return true;
-    return Refuse("Error in the header.", refusal.detail, refusal.title);
+    return Refuse("Error in the header.", refusal);
   }
 
   // A chain's carried lines, the point list as it is laid out.
   bool ChainTakenBack(const ChainRecord& chain, std::string_view pointList) const {
-    return CarriedLinesPlain(kind_, chain.DescriptionLines) && CarriedLinesPlain(kind_, pointList) &&
-           CarriedLinesPlain(kind_, chain.ChainNumberLines) &&
-           CarriedLinesPlain(kind_, chain.ExtraLines);
+    return CarriedLinesPlain(kind_, kChainDescriptionPlace, chain.DescriptionLines) &&
+           CarriedLinesPlain(kind_, kChainPointListPlace, pointList) &&
+           CarriedLinesPlain(kind_, kChainNumbersPlace, chain.ChainNumberLines) &&
+           CarriedLinesPlain(kind_, kChainExtraPlace, chain.ExtraLines);
   }
 
   // In the order the chain's lines are written.
   [[gnu::noinline, gnu::cold]] bool CheckChain(const ChainRecord& chain,
                                                std::string_view pointList) const {
-    for (const std::string_view lines :
-         {std::string_view(chain.DescriptionLines), pointList,
-          std::string_view(chain.ChainNumberLines), std::string_view(chain.ExtraLines)}) {
-      const ReaderRefusal refusal = CarriedLinesRefusal(lines);
+    const std::pair<std::string_view, CarriedPlace> carried[] = {
+        {chain.DescriptionLines, kChainDescriptionPlace},
+        {pointList, kChainPointListPlace},
+        {chain.ChainNumberLines, kChainNumbersPlace},
+        {chain.ExtraLines, kChainExtraPlace},
+    };
+    for (const auto& [lines, place] : carried) {
+      const ReaderRefusal refusal = CarriedLinesRefusal(lines, place);
       if (refusal.detail == nullptr) continue;
       const std::size_t k = static_cast<std::size_t>(&chain - OutputChains.data());
-      return Refuse("Error in chain " + Ordinal(k) + " '" + chain.ChainName + "'.", refusal.detail,
-                    refusal.title);
+      return Refuse("Error in chain " + Ordinal(k) + " '" + chain.ChainName + "'.", refusal);
     }
     return true;
   }
 
   // The reader's words for the first of the carried lines it would refuse, as
-  // they are written (a CR LF after them); nothing when it takes them all.
-  [[gnu::noinline, gnu::cold]] ReaderRefusal CarriedLinesRefusal(std::string_view lines) const {
+  // they are written (a CR LF after them), or the first it would not keep whole
+  // there (`oneLine`: past the first line); nothing when it keeps them all.
+  [[gnu::noinline, gnu::cold]] ReaderRefusal CarriedLinesRefusal(std::string_view lines,
+                                                                 CarriedPlace place,
+                                                                 bool oneLine = false) const {
     if (lines.empty()) return {};
     std::string written(lines);
     written += kCrLf;
     platform::LineCursor cursor(written);
     std::string_view line;
-    while (cursor.Next(line)) {
-      const ReaderRefusal refusal = RecordRefusal(kind_, platform::TrimEndSpaces(line));
+    for (bool first = true; cursor.Next(line); first = false) {
+      const std::string_view record = platform::TrimEndSpaces(line);
+      ReaderRefusal refusal = RecordRefusal(kind_, record);
       if (refusal.detail != nullptr) return refusal;
+      if (place.ownDatums && IsOwnDatumLine(record)) continue;
+      if (!KeptThere(kind_, place, record) || (oneLine && !first)) {
+        return ReaderRefusal::Misplaced(record);
+      }
     }
     return {};
   }
@@ -408,8 +538,9 @@ class KovaWriter {
   }
 
   // The reader's message, with the point, chain or header in place of the line it
-  // would stand on.
-  bool Refuse(std::string_view where, const char* detail, const char* title = nullptr) const {
+  // would stand on.  A line the reader would not keep whole is named in the
+  // manner of the reader's sentences on what a file type can not contain.
+  bool Refuse(std::string_view where, const ReaderRefusal& refusal) const {
     const char* fileTitle = kind_ == KovaFileKind::Control ? kova_words::kControlTitle
                             : kind_ == KovaFileKind::PointsAndChains
                                 ? kova_words::kPointsAndChainsTitle
@@ -418,8 +549,17 @@ class KovaWriter {
     text += kCrLf;
     text += where;
     text += kCrLf;
-    text += detail;
-    platform::MsgBox(text, Buttons::OK, Icon::Exclamation, title ? title : fileTitle);
+    if (refusal.detail == ReaderRefusal::kMisplacedLine) {
+      text += kind_ == KovaFileKind::Control           ? "An KOVA Control File"
+              : kind_ == KovaFileKind::PointsAndChains ? "An KOVA Points and Chains File"
+                                                       : "An KOVA File";
+      text += " can not carry the line '" + refusal.misplaced +
+              "' there: it would not be read back as it is.";
+    } else {
+      text += refusal.detail;
+    }
+    platform::MsgBox(text, Buttons::OK, Icon::Exclamation,
+                     refusal.title ? refusal.title : fileTitle);
     return false;
   }
 
@@ -520,14 +660,16 @@ class KovaWriter {
         TextRecord("CO:", platform::TrimSpaces(std::string_view(zone).substr(dash + 1)));
       }
     }
-    TextRecord("HD:", reference_.HorizontalDatum);
-    if (reference_.VerticalDatum != "None") TextRecord("VD:", reference_.VerticalDatum);
+    TextRecord("HD:", HeaderDatum(true));
+    TextRecord("VD:", HeaderDatum(false));
     if (!fileUnit_.empty()) Record("UL:", UnitRecordValue());
     Record("VR:", platform::AppTitleWithVersion());
     Record("DT:", FileDate(now));
   }
 
-  void WritePoint(const SurveyPoint& point) {
+  // The point's carried lines as they go out.
+  void WritePoint(const SurveyPoint& point, std::string_view descriptionLines,
+                  std::string_view extraLines) {
     switch (kind_) {
       case KovaFileKind::Control:
         Record("AC:", "OS");
@@ -548,7 +690,7 @@ class KovaWriter {
                  5);
     }
     OptionalLength("HE:", point.EllipsoidHeight, point.VerticalUnits, 3);
-    KeptLines(point.DescriptionLines);
+    KeptLines(descriptionLines);
     TextRecord("FE:", point.FeatureCode);
     if (kind_ != KovaFileKind::Control) TextRecord("GM:", point.Geometry);
     OptionalLength("HG:", point.GeoidHeight, point.VerticalUnits, 3);
@@ -560,7 +702,7 @@ class KovaWriter {
     if (kind_ == KovaFileKind::PointsAndChains && point.Group.empty())
       TextRecord("GR:", point.GroupNumber);
     TextRecord("CL:", point.Class);
-    KeptLines(point.ExtraLines);
+    KeptLines(extraLines);
     OptionalLength("SY:", point.NorthingError, point.HorizontalUnits);
     OptionalLength("SX:", point.EastingError, point.HorizontalUnits);
     OptionalLength("SZ:", point.HeightError, point.VerticalUnits);

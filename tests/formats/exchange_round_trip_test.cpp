@@ -109,29 +109,76 @@ TEST_F(ExchangeRoundTripTest, PointsAndChainsThroughSrvAndWsiComeBack) {
 }
 
 // A summary index file keeps the lines of a point it does not know, and they go
-// into a KOVA file as they are: one its reader would refuse refuses the file.
-TEST_F(ExchangeRoundTripTest, SummaryIndexLinesAKovaReaderWouldRefuseAreNotWritten) {
+// into a KOVA file as they are: one its reader would refuse, or would not keep as
+// a line of the point (a coordinate, a feature code, the units, a name, a new
+// point), refuses the file, and the old file stays.
+TEST_F(ExchangeRoundTripTest, SummaryIndexLinesAKovaReaderWouldRefuseOrPlaceAreNotWritten) {
   const struct {
     Writer write;
+    Reader read;
     const char* name;
     const char* title;
-  } cases[] = {
-      {KOVAFiles_WRITE_ControlFile, "OUT.CTL", "Invalid KOVA Control File"},
-      {KOVAFiles_WRITE_PointsAndChainsFile, "OUT.PAC", "Invalid KOVA Points and Chains File"},
-      {KOVAFiles_WRITE_ProjectFile, "OUT.PRJ", "Invalid KOVA File"},
+    const char* subject;
+  } writers[] = {
+      {KOVAFiles_WRITE_ControlFile, KOVAFiles_READ_ControlFile, "OUT.CTL",
+       "Invalid KOVA Control File", "An KOVA Control File"},
+      {KOVAFiles_WRITE_PointsAndChainsFile, KOVAFiles_READ_PointsAndChainsFile, "OUT.PAC",
+       "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File"},
+      {KOVAFiles_WRITE_ProjectFile, KOVAFiles_READ_ProjectFile, "OUT.PRJ", "Invalid KOVA File",
+       "An KOVA File"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    messages.Clear();
-    const std::string output = folder.File(c.name);
-    EXPECT_FALSE(
-        Convert(WSIFiles_READ_File, test::TestDataPath("formats/CARRIED.WSI"), c.write, output));
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].title, c.title);
-    EXPECT_EQ(messages.Shown()[0].text, std::string(c.title) + " '" + output +
-                                            "'.\r\nError in point 2 '101'.\r\n"
-                                            "Northing Error Estimate must be numeric.");
-    EXPECT_FALSE(platform::FileExists(output));
+  const struct {
+    const char* line;    // after the second point's row, in place of "SY:abc"
+    const char* detail;  // nullptr: the reader's refusal of the line; empty: written
+  } lines[] = {
+      {"SY:abc", "Northing Error Estimate must be numeric."},
+      {"YC:5", nullptr},
+      {"FE:XX", nullptr},
+      {"UL:M", nullptr},
+      {"PN:X", nullptr},
+      {"AC:OS", nullptr},
+      {"OW:STATE", ""},
+  };
+  const std::string fixture = test::ReadBytes(test::TestDataPath("formats/CARRIED.WSI"));
+  const std::size_t at = fixture.find("SY:abc");
+  ASSERT_NE(at, std::string::npos);
+  for (const auto& l : lines) {
+    const std::string input = folder.File("IN.WSI");
+    test::WriteBytes(input, std::string(fixture).replace(at, 6, l.line));
+    for (const auto& w : writers) {
+      SCOPED_TRACE(std::string(w.name) + ": " + l.line);
+      messages.Clear();
+      const std::string output = folder.File(w.name);
+      test::WriteBytes(output, "old\r\n");
+      const bool written = Convert(WSIFiles_READ_File, input, w.write, output);
+      if (l.detail != nullptr && *l.detail == '\0') {
+        // Kept whole: the file reads back with the line where it was.
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(messages.Shown().empty());
+        const std::vector<SurveyPoint> points = OutputPoints;
+        ClearInputSide();
+        ASSERT_TRUE(w.read(output));
+        ASSERT_EQ(InputPoints.size(), 2u);
+        EXPECT_EQ(InputPoints[1].ExtraLines, points[1].ExtraLines);
+        EXPECT_EQ(InputPoints[1].ExtraLines, std::string("AH:ADJ\r\nAV:NHT\r\n") + l.line);
+        continue;
+      }
+      EXPECT_FALSE(written);
+      // A points-and-chains file takes no control coordinate at all.
+      const bool control =
+          std::string(l.line) == "YC:5" && w.write == KOVAFiles_WRITE_PointsAndChainsFile;
+      const std::string detail =
+          control ? "An KOVA Points and Chains File can not contain control coordinates."
+          : l.detail != nullptr ? l.detail
+                                : std::string(w.subject) + " can not carry the line '" + l.line +
+                                      "' there: it would not be read back "
+                                      "as it is.";
+      ASSERT_EQ(messages.Shown().size(), 1u);
+      EXPECT_EQ(messages.Shown()[0].title, w.title);
+      EXPECT_EQ(messages.Shown()[0].text, std::string(w.title) + " '" + output +
+                                              "'.\r\nError in point 2 '101'.\r\n" + detail);
+      EXPECT_EQ(test::ReadBytes(output), "old\r\n");
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/angles.h"
@@ -12,6 +14,7 @@
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -42,6 +45,15 @@ constexpr double kDeg = kDegreesToRadians;
 constexpr const char* kVersionLine = "VR:KOVA Zezevarode 1.0.0";
 constexpr const char* kDateLine = "DT:03/07/2024";
 constexpr const char* kCloseLine = "CP:03/07/2024 9:05:01";
+
+// The carried lines of a point or a chain, those of its two fields together and
+// sorted: a line may be written among the one and come back among the other.
+std::vector<std::string> CarriedLinesOf(std::string_view description, std::string_view other) {
+  std::vector<std::string> lines = platform::SplitLines(description);
+  for (std::string& line : platform::SplitLines(other)) lines.push_back(std::move(line));
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
 
 std::string Fixture(const std::string& name) {
   return test::TestDataPath("model/kova/" + name);
@@ -736,10 +748,9 @@ TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
       {&kProject, Carrier::Project, "PR:JOB\rSX:y", project,
        "Easting Error Estimate must be numeric."},
 
-      // What the reader takes goes out as it is.
-      {&kControl, Carrier::PointExtra, "SY:0.5", "", ""},
+      // What the reader keeps whole goes out as it is, and reads back as it was
+      // (blanks at the ends of lines aside).
       {&kControl, Carrier::PointExtra, "AH:A\r\nAV:2\r\nsy:abc\r\nSY\r\nCM:SY:abc   ", "", ""},
-      {&kProject, Carrier::PointExtra, "ZC:12\r\nXX:1\r\nLT:45.3000\r\nPN:12345678", "", ""},
       {&kPointsAndChains, Carrier::PointDescription, "PD:12\r\nPD:SY:abc", "", ""},
       {&kPointsAndChains, Carrier::ChainExtra, "XY:1", "", ""},
       {&kProject, Carrier::ChainNumbers, "CH:1\r\nCH:abc", "", ""},
@@ -801,8 +812,42 @@ TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
       }
       ClearInputSide();
       ASSERT_TRUE(c.type->read(path));
-      EXPECT_EQ(InputPoints.size(), 2u);
+      ASSERT_EQ(InputPoints.size(), 2u);
       EXPECT_TRUE(script.Shown().empty());
+      std::string back;
+      switch (c.carrier) {
+        case Carrier::PointExtra:
+          back = InputPoints[1].ExtraLines;
+          break;
+        case Carrier::PointDescription:
+          back = InputPoints[1].DescriptionLines;
+          break;
+        case Carrier::ChainExtra:
+        case Carrier::ChainNumbers:
+          if (c.type == &kControl) continue;
+          ASSERT_EQ(InputChains.size(), 2u);
+          back = c.carrier == Carrier::ChainExtra ? InputChains[1].ExtraLines
+                                                  : InputChains[1].ChainNumberLines;
+          break;
+        case Carrier::Header:
+          back = InputHeader.HeaderLines;
+          break;
+        case Carrier::Project:
+          back = InputHeader.ProjectLine;
+          break;
+      }
+      // The lines as the reader gives them: blanks at their ends dropped, blank
+      // header lines left out, and the header's dated records after the others.
+      std::string expected;
+      for (const std::string& line : platform::SplitLines(c.lines)) {
+        if (line.empty()) continue;
+        expected += std::string(expected.empty() ? "" : "\r\n") +
+                    std::string(platform::TrimEndSpaces(line));
+      }
+      if (c.carrier == Carrier::Header) {
+        expected += std::string("\r\n") + kVersionLine + "\r\n" + kDateLine;
+      }
+      EXPECT_EQ(back, expected);
       continue;
     }
     EXPECT_FALSE(c.type->write(path));
@@ -827,6 +872,357 @@ TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
     EXPECT_EQ(script.Shown()[0].title, c.title);
     EXPECT_TRUE(script.Shown()[0].text.ends_with(std::string("\r\n") + c.detail))
         << script.Shown()[0].text;
+  }
+}
+
+// A carried line goes out only where its reader keeps it whole again as a carried
+// line of the same record: a point's description and other lines are both its
+// carried lines, and so are a chain's, so a line may come back among the other of
+// the two.  A line its reader would place in a field, act on (a new point at
+// "AC:"), leave out or keep with another record refuses the file, the line named,
+// and the old file stays; a point's own datum lines go out as a comment (here the
+// header has no datum).  Every record a reader tells apart, in every place a
+// writer puts carried lines, for every writer; beside each, the file as the writer
+// would have written it shows what its reader does with the line there.
+TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
+  // A line of each record the readers tell apart, with a value they take, and
+  // "CM:" for the records they do not.
+  // clang-format off
+  const std::string lines[] = {
+      "PR:JOB",     "AC:OS",      "PN:X",        "LT:45.3000", "LG:120.1500",
+      "CA:0.0100",  "SX:0.5",     "SY:0.5",      "SZ:0.5",     "HE:5",
+      "HG:5",       "SF:1",       "PD:PIN",      "GM:P",       "FE:XX",
+      "GR:G",       "CL:C",       "CS:SPC83",    "ZN:0401",    "HD:NAD 83",
+      "VD:NAVD 88", "UL:M",       "XC:5",        "YC:5",       "ZC:5",
+      "XX:5",       "YY:5",       "ZZ:5",        "BG:BEGIN CHAIN LIST",
+      "EG:END CHAIN LIST",        "CP:03/07/2024 9:05:01",     "CD:CURB",
+      "FG:CURB",    "PL:1,B",     "CH:7",        "CM:NOTE"};
+  enum class Place {
+    Project, Header, HeaderPoints, Description, PointExtra,
+    ChainDescription, PointList, ChainNumbers, ChainExtra,
+  };
+  // clang-format on
+  const char* header = "Error in the header.";
+  const char* point = "Error in point 2 'B'.";
+  const char* chain = "Error in chain 2 'EDGE'.";
+  const char* loose = "BG EG CP CD FG PL CH CM";  // a control file has no chain list
+  const char* outsideChains = "CD FG PL CH CM";
+  const char* pointLoose = "PD BG EG CP CD FG PL CH CM";
+  const char* pointOutsideChains = "PD CD FG PL CH CM";
+  const char* headerPoints = "PN LT LG CA SX SY SZ HE HG SF PD GM FE GR CL XX YY ZZ";
+  const struct {
+    Place place;
+    const char* where;
+    // The tags kept there by the control, points-and-chains and project readers;
+    // nullptr where that writer puts no such lines.
+    const char* kept[3];
+  } places[] = {
+      {Place::Project, header, {"PR", "PR", "PR"}},
+      {Place::Header, header, {loose, outsideChains, outsideChains}},
+      {Place::HeaderPoints,
+       header,
+       {nullptr, headerPoints, "PN LT LG CA SX SY SZ HE HG SF PD GM FE GR CL XX YY ZZ XC YC ZC"}},
+      {Place::Description, point, {pointLoose, pointOutsideChains, pointOutsideChains}},
+      {Place::PointExtra, point, {pointLoose, pointOutsideChains, pointOutsideChains}},
+      {Place::ChainDescription, chain, {nullptr, "CD CM", "CD CM"}},
+      {Place::PointList, chain, {nullptr, "PL", "PL"}},
+      {Place::ChainNumbers, chain, {nullptr, "CH", "CH"}},
+      {Place::ChainExtra, chain, {nullptr, "CD CM", "CD CM"}},
+  };
+  const struct {
+    const FileType* type;
+    const char* title;
+    const char* subject;  // as the reader's sentences on what the type can not contain
+    const char* opener;
+    const char* label;
+  } writers[] = {
+      {&kControl, "Invalid KOVA Control File", "An KOVA Control File", "AC:OS",
+       kKovaControlFilesLabel},
+      {&kPointsAndChains, "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File",
+       "AC:PD", kKovaPointsAndChainsFilesLabel},
+      {&kProject, "Invalid KOVA File", "An KOVA File", "AC:OS", kKovaProjectFilesLabel},
+  };
+  // What the reader gave back in the place, blanks at the ends of lines dropped: a
+  // point's or a chain's carried lines as those of both its fields (CarriedLinesOf).
+  const auto back = [](Place place) -> std::vector<std::string> {
+    const std::size_t chains = InputChains.size();
+    const ChainRecord none;
+    const ChainRecord& edge = chains == 2 ? InputChains[1] : none;
+    const SurveyPoint* b = InputPoints.size() == 2 ? &InputPoints[1] : nullptr;
+    switch (place) {
+      case Place::Project:
+        return platform::SplitLines(InputHeader.ProjectLine);
+      case Place::Header:
+        return platform::SplitLines(InputHeader.HeaderLines);
+      case Place::HeaderPoints:
+        return platform::SplitLines(InputHeader.HeaderPointLines);
+      case Place::Description:
+      case Place::PointExtra:
+        return b ? CarriedLinesOf(b->DescriptionLines, b->ExtraLines) : std::vector<std::string>{};
+      case Place::ChainDescription:
+      case Place::ChainExtra:
+        return CarriedLinesOf(edge.DescriptionLines, edge.ExtraLines);
+      case Place::PointList:
+        return platform::SplitLines(edge.PointListLines);
+      case Place::ChainNumbers:
+        return platform::SplitLines(edge.ChainNumberLines);
+    }
+    return {};
+  };
+  int w = 0;
+  for (const auto& writer : writers) {
+    const FileType& type = *writer.type;
+    for (const auto& at : places) {
+      const char* keptSet = at.kept[w];
+      if (keptSet == nullptr) continue;
+      for (const std::string& line : lines) {
+        SCOPED_TRACE(std::string(type.extension) + " " + at.where + " " +
+                     std::to_string(static_cast<int>(at.place)) + ": " + line);
+        const std::string tag = line.substr(0, 2);
+        const bool kept =
+            (" " + std::string(keptSet) + " ").find(" " + tag + " ") != std::string::npos;
+        // A station's own datum: the reader would take it for the file's.
+        const bool ownDatum = (at.place == Place::Description || at.place == Place::PointExtra) &&
+                              (tag == "HD" || tag == "VD");
+
+        ResetTranslationBuffer();
+        script.Clear();
+        OnePlanePoint("Meters");
+        OutputPoints.push_back(OutputPoints[0]);
+        SurveyPoint& b = OutputPoints[1];
+        b.Name = "B";
+        OutputChains.assign(2, ChainRecord{});
+        OutputChains[0].PointListLines = "PL:1";
+        ChainRecord& edge = OutputChains[1];
+        edge.ChainName = "EDGE";
+        const std::string lineBack = !ownDatum     ? line
+                                     : tag == "HD" ? "CM:HORIZONTAL DATUM = NAD 83"
+                                                   : "CM:VERTICAL DATUM = NAVD 88";
+        std::vector<std::string> expectedBack = {lineBack};
+        // A project line of its own: another would take its place.
+        OutputHeader.ProjectLine = "PR:OWN";
+        switch (at.place) {
+          case Place::Project:
+            OutputHeader.ProjectLine = line;
+            break;
+          case Place::Header:
+            OutputHeader.HeaderLines = "OB:SMITH\r\n" + line;
+            expectedBack = {"OB:SMITH", line, kVersionLine, kDateLine};
+            break;
+          case Place::HeaderPoints:
+            OutputHeader.HeaderPointLines = line;
+            OutputHeader.HeaderPointLinesType = writer.label;
+            break;
+          case Place::Description:
+            b.DescriptionLines = line;
+            break;
+          case Place::PointExtra:
+            b.ExtraLines = "AH:A\r\n" + line;
+            expectedBack = CarriedLinesOf("AH:A", lineBack);
+            break;
+          case Place::ChainDescription:
+            edge.DescriptionLines = line;
+            break;
+          case Place::PointList:
+            edge.PointListLines = line;
+            break;
+          case Place::ChainNumbers:
+            edge.ChainNumberLines = line;
+            break;
+          case Place::ChainExtra:
+            edge.ExtraLines = line;
+            break;
+        }
+        const std::string path = folder.File(std::string("OUT.") + type.extension);
+        test::WriteBytes(path, "old\r\n");
+        const bool written = type.write(path);
+        EXPECT_EQ(written, kept || ownDatum);
+        if (written) {
+          // The file reads back as it was written: the line where it was, every
+          // point and chain and their names as they were.
+          EXPECT_TRUE(script.Shown().empty());
+          ClearInputSide();
+          ASSERT_TRUE(type.read(path));
+          ASSERT_EQ(InputPoints.size(), 2u);
+          EXPECT_EQ(InputPoints[0].Name, "1");
+          EXPECT_EQ(InputPoints[1].Name, "B");
+          EXPECT_EQ(InputChains.size(), &type == &kControl ? 0u : 2u);
+          EXPECT_EQ(back(at.place), expectedBack);
+        } else {
+          std::string detail = std::string(writer.subject) + " can not carry the line '" + line +
+                               "' there: it would not be read back as it is.";
+          if (&type == &kControl && (tag == "XX" || tag == "YY" || tag == "ZZ")) {
+            detail = "An KOVA Control File can not contain computed coordinates.";
+          } else if (&type == &kPointsAndChains && (tag == "XC" || tag == "YC" || tag == "ZC")) {
+            detail = "An KOVA Points and Chains File can not contain control coordinates.";
+          }
+          ASSERT_EQ(script.Shown().size(), 1u);
+          EXPECT_EQ(script.Shown()[0].title, writer.title);
+          EXPECT_EQ(script.Shown()[0].text, std::string(writer.title) + " '" + path + "'.\r\n" +
+                                                at.where + "\r\n" + detail);
+          EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+        }
+
+        // The file as the writer would write it with the line in its place: the
+        // reader gives the line back there exactly where the writer writes it.
+        const auto in = [&at, &line](Place place) {
+          return place == at.place ? line + "\r\n" : "";
+        };
+        std::string text = in(Place::Project) + "AC:PR\r\n" + in(Place::Header) +
+                           in(Place::HeaderPoints) + writer.opener + "\r\nPN:1\r\n" +
+                           writer.opener + "\r\nPN:B\r\n" + in(Place::Description) +
+                           in(Place::PointExtra);
+        if (&type != &kControl) {
+          text += "BG:BEGIN CHAIN LIST\r\nAC:CH\r\nPL:1\r\nAC:CH\r\n" +
+                  in(Place::ChainDescription) + in(Place::PointList) + in(Place::ChainNumbers) +
+                  in(Place::ChainExtra) + "EG:END CHAIN LIST\r\n";
+        }
+        const std::string handMade = folder.File(std::string("IN.") + type.extension);
+        test::WriteBytes(handMade, text);
+        ClearInputSide();
+        const bool read = type.read(handMade);
+        EXPECT_EQ(read && back(at.place) == std::vector<std::string>{line} &&
+                      InputPoints.size() == 2 && InputPoints[1].Name == "B",
+                  kept);
+      }
+    }
+    ++w;
+  }
+}
+
+// A point's "HD:" and "VD:" lines record the datums of its own station (an NGS
+// data sheet keeps them so); as they are, the reader would take them for the
+// file's.  One that says what the header's line says is left out; one that differs
+// goes out as the data sheet reader's comment for a station's own datum.  The file
+// reads back with the header's datums and the point's other lines, nothing lost,
+// and no message.  Values compare as the reader reads them: blanks at their ends
+// do not count.
+TEST_F(KovaWriteTest, APointsOwnDatumLinesAreLeftOutOrGoOutAsComments) {
+  const struct {
+    const char* horizontal;  // the header's datums
+    const char* vertical;
+    const char* description;
+    const char* extra;
+    std::vector<std::string> back;  // the point's carried lines, sorted
+    const char* refused;            // the line named; nullptr: written
+  } cases[] = {
+      {"NAD 83(2011)",
+       "NAVD 88",
+       "NM:BOULDER",
+       "AH:ADJUSTED\r\nHD:NAD 83(2011)\r\nAV:ADJUSTED\r\nVD:NAVD 88   ",
+       {"AH:ADJUSTED", "AV:ADJUSTED", "NM:BOULDER"}},
+      {"NAD 83(1992)",
+       "NAVD 88",
+       "NM:G 49\r\nHD:NAD 83(1986)",
+       "CM:one\rVD:NGVD 29  \r\nhd:lower case",
+       {"CM:HORIZONTAL DATUM = NAD 83(1986)", "CM:VERTICAL DATUM = NGVD 29", "CM:one", "NM:G 49",
+        "hd:lower case"}},
+      // No vertical datum in the header: none to leave a line out for.
+      {"",
+       "None",
+       "",
+       "HD:\r\nVD:None\r\nVD:\r\nHD:NAD 27",
+       {"CM:HORIZONTAL DATUM = NAD 27", "CM:VERTICAL DATUM = None"}},
+      // Only the datums: every other line the reader would place still refuses.
+      {"NAD 83", "NAVD 88", "", "HD:NAD 27\r\nZN:0401", {}, "ZN:0401"},
+  };
+  const struct {
+    const FileType* type;
+    const char* title;
+    const char* subject;
+  } writers[] = {
+      {&kControl, "Invalid KOVA Control File", "An KOVA Control File"},
+      {&kPointsAndChains, "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File"},
+      {&kProject, "Invalid KOVA File", "An KOVA File"},
+  };
+  for (const auto& w : writers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(w.type->extension) + ": " + c.description + " | " + c.extra);
+      ResetTranslationBuffer();
+      script.Clear();
+      SurveyPoint& p = OnePlanePoint("Meters");
+      OutputHeader.Reference.HorizontalDatum = c.horizontal;
+      OutputHeader.Reference.VerticalDatum = c.vertical;
+      p.DescriptionLines = c.description;
+      p.ExtraLines = c.extra;
+      const std::string path = folder.File(std::string("OUT.") + w.type->extension);
+      test::WriteBytes(path, "old\r\n");
+      if (c.refused != nullptr) {
+        EXPECT_FALSE(w.type->write(path));
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].text, std::string(w.title) + " '" + path +
+                                              "'.\r\nError in point 1 '1'.\r\n" + w.subject +
+                                              " can not carry the line '" + c.refused +
+                                              "' there: it would not be read back as it is.");
+        EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+        continue;
+      }
+      ASSERT_TRUE(w.type->write(path));
+      EXPECT_TRUE(script.Shown().empty());
+      ClearInputSide();
+      ASSERT_TRUE(w.type->read(path));
+      EXPECT_EQ(InputHeader.Reference.HorizontalDatum, c.horizontal);
+      EXPECT_EQ(InputHeader.Reference.VerticalDatum,
+                std::string(c.vertical) == "None" ? "" : c.vertical);
+      ASSERT_EQ(InputPoints.size(), 1u);
+      EXPECT_EQ(InputPoints[0].Name, "1");
+      EXPECT_EQ(CarriedLinesOf(InputPoints[0].DescriptionLines, InputPoints[0].ExtraLines), c.back);
+      EXPECT_TRUE(script.Shown().empty());
+    }
+  }
+}
+
+// Another file may keep its project line among the header lines (an SRV header
+// record "#PR:"); the reader takes it back as the project line, which loses
+// nothing only while the header has no project line and it is the only one.
+TEST_F(KovaWriteTest, AProjectLineAmongTheHeaderLinesGoesOutOnlyWhereNoneIsLost) {
+  struct Case {
+    const char* projectLine;
+    const char* headerLines;
+    const char* refused;  // the line named; nullptr: written
+  };
+  const Case cases[] = {
+      {"", "OB:SMITH\r\nPR:JOB\r\nWE:CLEAR", nullptr},
+      {"PR:OWN", "OB:SMITH\r\nPR:JOB", "PR:JOB"},
+      {"", "PR:ONE\r\nPR:TWO", "PR:TWO"},
+  };
+  const struct {
+    const FileType* type;
+    const char* title;
+    const char* subject;
+  } writers[] = {
+      {&kControl, "Invalid KOVA Control File", "An KOVA Control File"},
+      {&kPointsAndChains, "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File"},
+      {&kProject, "Invalid KOVA File", "An KOVA File"},
+  };
+  for (const auto& w : writers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(w.type->extension) + ": " + c.headerLines);
+      ResetTranslationBuffer();
+      script.Clear();
+      OnePlanePoint("Meters");
+      OutputHeader.ProjectLine = c.projectLine;
+      OutputHeader.HeaderLines = c.headerLines;
+      const std::string path = folder.File(std::string("OUT.") + w.type->extension);
+      test::WriteBytes(path, "old\r\n");
+      if (c.refused == nullptr) {
+        ASSERT_TRUE(w.type->write(path));
+        ClearInputSide();
+        ASSERT_TRUE(w.type->read(path));
+        EXPECT_EQ(InputHeader.ProjectLine, "PR:JOB");
+        EXPECT_EQ(InputHeader.HeaderLines,
+                  std::string("OB:SMITH\r\nWE:CLEAR\r\n") + kVersionLine + "\r\n" + kDateLine);
+        EXPECT_TRUE(script.Shown().empty());
+        continue;
+      }
+      EXPECT_FALSE(w.type->write(path));
+      ASSERT_EQ(script.Shown().size(), 1u);
+      EXPECT_EQ(script.Shown()[0].text, std::string(w.title) + " '" + path +
+                                            "'.\r\nError in the header.\r\n" + w.subject +
+                                            " can not carry the line '" + c.refused +
+                                            "' there: it would not be read back as it is.");
+      EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+    }
   }
 }
 

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 constexpr const char* kCtl = "KOVA Control Files (*.CTL)";
 constexpr const char* kPac = "KOVA Points and Chains Files (*.PAC)";
 constexpr const char* kPrj = "KOVA Project Files (*.PRJ)";
+constexpr const char* kWsi = "Zudazodoz Summary Index Files (*.WSI)";
 
 struct Outcome {
   int status = -1;
@@ -62,6 +63,8 @@ class ProgramTest : public ::testing::Test {
         // Saved by a text editor as UTF-8.
         {"Marked", "\xEF\xBB\xBF" + Lines({"ConvertFile", "Convert File Format", kCtl, kPac})},
         {"PRJ_to_PRJ_Replace", Lines({"Replace", "Filter", kPrj, kPrj, "CODES.TRN"})},
+        {"WSI_to_CTL_Convert", Lines({"ConvertFile", "Convert File Format", kWsi, kCtl})},
+        {"WSI_to_PAC_Convert", Lines({"ConvertFile", "Convert File Format", kWsi, kPac})},
     };
     for (const auto& [name, bytes] : launches) {
       test::WriteBytes(home_ + "/RKDFiles/" + name + ".rkd", bytes);
@@ -362,6 +365,41 @@ TEST_F(ProgramTest, AWritePastTheSizeLimitFailsAsOnAFullDisk) {
   EXPECT_GT(fs::file_size(Work("OLD.PAC")), std::uintmax_t{32 << 10});
   EXPECT_GT(fs::file_size(Work("OLD.CTL")), std::uintmax_t{32 << 10});
   EXPECT_GT(fs::file_size(home_ + "/tccout.tmp"), std::uintmax_t{32 << 10});
+}
+
+// A summary index file whose first point is followed by a line that a KOVA reader
+// takes as a record of its own ("YC:5", the point's northing): the run fails with
+// the writer's message, writes nothing and leaves the old output as it was.
+TEST_F(ProgramTest, ASummaryIndexLineAKovaReaderWouldPlaceFailsTheRun) {
+  fs::copy_file(test::TestDataPath("shell/PLACED.WSI"), Work("PLACED.WSI"));
+  const struct {
+    const char* arguments;
+    const char* output;
+    std::string message;  // on standard error
+  } cases[] = {
+      {"-t|WSI_to_CTL_Convert|PLACED.WSI|OLD.CTL", "OLD.CTL",
+       "[Invalid KOVA Control File] Invalid KOVA Control File '" + Work("OLD.CTL") +
+           "'.\r\nError in point 1 '100'.\r\nAn KOVA Control File can not carry the line "
+           "'YC:5' there: it would not be read back as it is."},
+      {"-t|WSI_to_PAC_Convert|PLACED.WSI|OLD.PAC", "OLD.PAC",
+       "[Invalid KOVA Points and Chains File] Invalid KOVA Points and Chains File '" +
+           Work("OLD.PAC") +
+           "'.\r\nError in point 1 '100'.\r\nAn KOVA Points and Chains File can not contain "
+           "control coordinates."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    test::WriteBytes(Work(c.output), "old\r\n");
+    std::size_t before = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(work_)) ++before;
+    const Outcome outcome = Run({c.arguments});
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(test::ReadBytes(Work(c.output)), "old\r\n");
+    std::size_t after = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(work_)) ++after;
+    EXPECT_EQ(after, before) << "nothing left beside the old output";
+  }
 }
 
 // The output may be neither the input nor the filter file, by any spelling or

@@ -7,16 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "flex/flex_export.h"
 #include "flex/flex_import.h"
 #include "formats/kml_document.h"
 #include "formats/kml_placemarks.h"
+#include "formats/ngs_datasheet.h"
 #include "formats/srv_files.h"
 #include "formats/wsi_files.h"
 #include "geodesy/pipeline.h"
@@ -367,6 +370,263 @@ TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
     }
   }
   EXPECT_TRUE(messages_.Shown().empty()) << testing::PrintToString(test::MessageTexts(messages_));
+}
+
+// A summary index file whose first point is followed by a line that a KOVA reader
+// takes as a record of its own ("YC:5" would be the point's northing) goes into no
+// KOVA file by any road: the file conversion, the reprojection and the command
+// line's translation each show the writer's message, write nothing and leave the
+// old output as it was.
+TEST_F(TranslationOutputsTest, ASummaryIndexLineAKovaReaderWouldPlaceGoesIntoNoKovaFile) {
+  const std::string input = test::TestDataPath("shell/PLACED.WSI");
+  const char* kEdi = "KOVA Edited Project Files (*.EDI)";
+  const char* kCal = "KOVA Calculated Files (*.CAL)";
+  const struct {
+    const char* file;
+    const char* program;
+    const char* action;
+    const char* output;
+  } launches[] = {
+      {"WSI_to_CTL.rkd", "ConvertFile", "Convert File Format", kCtl},
+      {"WSI_to_PAC.rkd", "ConvertFile", "Convert File Format", kPac},
+      {"WSI_to_PRJ.rkd", "MultiPoint", "Convert Coordinates", kPrj},
+      {"WSI_to_EDI.rkd", "MultiPoint", "Convert Coordinates", kEdi},
+      {"WSI_to_CAL.rkd", "MultiPoint", "Convert Coordinates", kCal},
+  };
+  for (const auto& l : launches) {
+    test::WriteBytes(folder_.File("RKDFiles/") + l.file, std::string(l.program) + "\r\n" +
+                                                             l.action + "\r\n" + kWsiFilesLabel +
+                                                             "\r\n" + l.output + "\r\n");
+  }
+  ResetCatalogue();
+  ASSERT_TRUE(Translate_LOAD_Catalogue());
+  const auto dispatch = [&input](const char* output, const char* action) {
+    return [&input, output, action](TranslationOutputsTest&, const std::string& path) {
+      QuietWindow window;
+      return Translate_RUN_Dispatch({kWsiFilesLabel, output, action, input, path, ""}, window, {});
+    };
+  };
+  // The conversion dialog's OK, the coordinates left as they were.
+  const auto reproject = [&dispatch](const char* output) {
+    return [run = dispatch(output, "Convert Coordinates")](TranslationOutputsTest& t,
+                                                           const std::string& path) {
+      t.forms_.Queue("frmCoordinateConversion", [](const platform::FormFields&) {
+        ConversionSettings.OutputReference = ConversionSettings.InputReference;
+        ConversionSettings.ConversionAccepted = true;
+        return platform::FormAnswer{true, {}};
+      });
+      return run(t, path);
+    };
+  };
+  const auto batch = [&input](const char* launch) {
+    return [&input, launch](TranslationOutputsTest& t, const std::string& path) {
+      t.messages_.QueueAnswer(platform::Answer::Yes);  // overwrite the old output
+      return Translate_RUN_Batch(t.folder_.File("RKDFiles/") + launch, input, path, "");
+    };
+  };
+  const char* control = "Invalid KOVA Control File";
+  const char* pac = "Invalid KOVA Points and Chains File";
+  const char* project = "Invalid KOVA File";
+  const char* placed = "' there: it would not be read back as it is.";
+  const struct {
+    const char* name;
+    std::function<bool(TranslationOutputsTest&, const std::string&)> road;
+    const char* title;
+    std::string detail;
+  } roads[] = {
+      {"OUT.CTL", dispatch(kCtl, "Convert File Format"), control,
+       std::string("An KOVA Control File can not carry the line 'YC:5") + placed},
+      {"OUT.PAC", dispatch(kPac, "Convert File Format"), pac,
+       "An KOVA Points and Chains File can not contain control coordinates."},
+      {"OUT.PRJ", reproject(kPrj), project,
+       std::string("An KOVA File can not carry the line 'YC:5") + placed},
+      {"OUT.EDI", reproject(kEdi), project,
+       std::string("An KOVA File can not carry the line 'YC:5") + placed},
+      {"OUT.CAL", reproject(kCal), project,
+       std::string("An KOVA File can not carry the line 'YC:5") + placed},
+      {"BATCH.CTL", batch("WSI_to_CTL.rkd"), control,
+       std::string("An KOVA Control File can not carry the line 'YC:5") + placed},
+      {"BATCH.PAC", batch("WSI_to_PAC.rkd"), pac,
+       "An KOVA Points and Chains File can not contain control coordinates."},
+  };
+  fs::create_directories(Out(""));
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.name);
+    ResetTranslationBuffer();
+    ResetConversionSettings();
+    messages_.Clear();
+    const std::string path = Out(r.name);
+    test::WriteBytes(path, "old\r\n");
+    EXPECT_FALSE(r.road(*this, path));
+    const std::vector<platform::MessageBoxRequest>& shown = messages_.Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().title, r.title);
+    EXPECT_EQ(shown.back().text,
+              std::string(r.title) + " '" + path + "'.\r\nError in point 1 '100'.\r\n" + r.detail);
+    EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Out(""))) ++files;
+    EXPECT_EQ(files, static_cast<std::size_t>(&r - roads) + 1) << "nothing beside the outputs";
+  }
+}
+
+// NGS data sheets of both layouts go into every KOVA file type, by the file
+// conversion and by a reprojection to another datum.  Each file reads back with
+// every station: its name, latitude, longitude and height, the file's datums as
+// the header gave them, and the station's lines with it ("NM:", "AH:", "AV:" and
+// the comments; the description may come back among the other lines).  A
+// station's own "HD:" and "VD:" lines are left out where the header's say the
+// same, and come back as the data sheet's comment for a station's own datum where
+// they differ: a station whose datum differed (the conflicts accepted) or every
+// station once the file is on another datum.
+TEST_F(TranslationOutputsTest, NgsDataSheetsGoIntoEveryKovaFileWithTheirStations) {
+  const std::string pre2012 = test::ReadBytes(test::TestDataPath("formats/SHEET_PRE2012.TXT"));
+  // The same station again as AA1002, on other datums of the same widths.
+  std::string second = pre2012;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"AA1001", "AA1002"},
+                                 {"NAD 83(1992)", "NAD 83(1986)"},
+                                 {"NAVD 88", "NGVD 29"}}) {
+    for (std::size_t at = second.find(from); at != std::string::npos; at = second.find(from, at))
+      second.replace(at, from.size(), to);
+  }
+  struct Station {
+    const char* name;
+    double latitude;  // degrees, minutes and seconds north and west
+    double longitude;
+    double elevation;
+    std::vector<std::string> lines;      // the sheet's lines but its datums
+    std::vector<std::string> converted;  // its datums in the converted file
+    std::vector<std::string> reprojected;
+  };
+  const auto dms = [](double d, double m, double s) {
+    return (d + m / 60 + s / 3600) * kDegreesToRadians;
+  };
+  const Station aa1001{"AA1001",
+                       dms(29, 46, 12.34567),
+                       dms(95, 22, 33.12345),
+                       12.345,
+                       {"NM:G 49", "CM:Retrieval Date = APRIL 30, 2012", "CM:TX/HARRIS",
+                        "AH:ADJUSTED", "AV:ADJUSTED", "CM:ELLIPSOID HEIGHT SOURCE = GPS OBS"},
+                       {},
+                       {"CM:HORIZONTAL DATUM = NAD 83(1992)"}};
+  Station aa1002 = aa1001;
+  aa1002.name = "AA1002";
+  aa1002.converted = {"CM:HORIZONTAL DATUM = NAD 83(1986)", "CM:VERTICAL DATUM = NGVD 29"};
+  aa1002.reprojected = aa1002.converted;
+  const Station de8117{"DE8117",
+                       dms(40, 0, 56.55493),
+                       dms(105, 16, 13.20345),
+                       NoValue,
+                       {"NM:BOULDER", "PD:CORS_ID = ABCD", "CM:Retrieval Date = MAY 1, 2012",
+                        "AH:ADJUSTED", "CM:EPOCH = 2010.00", "CM:LOCAL ERROR ESTIMATES"},
+                       {},
+                       {"CM:HORIZONTAL DATUM = NAD 83(2011)"}};
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* horizontal;  // the header's datums
+    const char* vertical;
+    std::vector<Station> stations;
+    std::size_t conflicts;  // prompts answered OK
+  } sheets[] = {
+      {"PRE2012.TXT", pre2012, "NAD 83(1992)", "NAVD 88", {aa1001}, 0},
+      {"SHEET2012.TXT",
+       test::ReadBytes(test::TestDataPath("formats/SHEET_2012.TXT")),
+       "NAD 83(2011)",
+       "NAVD 88",
+       {de8117},
+       0},
+      {"TWO.TXT", pre2012 + second, "NAD 83(1992)", "NAVD 88", {aa1001, aa1002}, 2},
+  };
+  const char* kEdi = "KOVA Edited Project Files (*.EDI)";
+  const char* kCal = "KOVA Calculated Files (*.CAL)";
+  const struct {
+    const char* output;
+    const char* file;
+    bool reproject;
+    bool (*read)(const std::string&);
+  } roads[] = {
+      {kCtl, "STATIONS.CTL", false, KOVAFiles_READ_ControlFile},
+      {kPac, "STATIONS.PAC", false, KOVAFiles_READ_PointsAndChainsFile},
+      {kCtl, "STATIONS.CTL", true, KOVAFiles_READ_ControlFile},
+      {kPac, "STATIONS.PAC", true, KOVAFiles_READ_PointsAndChainsFile},
+      {kPrj, "STATIONS.PRJ", true, KOVAFiles_READ_ProjectFile},
+      {kEdi, "STATIONS.EDI", true, KOVAFiles_READ_ProjectFile},
+      {kCal, "STATIONS.CAL", true, KOVAFiles_READ_ProjectFile},
+  };
+  // The shipped launches of these roads.
+  for (const char* launch :
+       {"NGS_TXT_to_CTL_Convert.rkd", "NGS_TXT_to_PAC_Convert.rkd", "NGS_TXT_to_CTL_Reproject.rkd",
+        "NGS_TXT_to_PAC_Reproject.rkd", "NGS_TXT_to_PRJ_Reproject.rkd",
+        "NGS_TXT_to_EDI_Reproject.rkd", "NGS_TXT_to_CAL_Reproject.rkd"}) {
+    fs::copy_file(test::BuiltProgramFolder() + "/RKDFiles/" + launch,
+                  folder_.File("RKDFiles/") + launch);
+  }
+  ResetCatalogue();
+  ASSERT_TRUE(Translate_LOAD_Catalogue());
+  fs::create_directories(Out(""));
+  for (const auto& sheet : sheets) {
+    const std::string input = Out(sheet.name);
+    test::WriteBytes(input, sheet.bytes);
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(sheet.name) + " to " + road.output +
+                   (road.reproject ? " reprojected" : ""));
+      ResetTranslationBuffer();
+      ResetConversionSettings();
+      messages_.Clear();
+      for (std::size_t k = 0; k < sheet.conflicts; ++k) messages_.QueueAnswer(platform::Answer::OK);
+      if (road.reproject) {
+        // The dialog's OK for another horizontal datum: the coordinates are left
+        // as they were, the output side says the file's new datum.
+        forms_.Queue("frmCoordinateConversion", [](const platform::FormFields&) {
+          ConversionSettings.OutputReference = {
+              kGeographicCoordinateSystem, "",        "NAD 83 (2007)",
+              kAngleFormatPackedDMS,       "NAVD 88", "Meters"};
+          ConversionSettings.ComputeLatLong = true;
+          ConversionSettings.ConversionAccepted = true;
+          return platform::FormAnswer{true, {}};
+        });
+      }
+      const std::string path = Out(road.file);
+      platform::DeleteFile(path);
+      QuietWindow window;
+      ASSERT_TRUE(Translate_RUN_Dispatch(
+          {kNgsDataSheetsTxtLabel, road.output,
+           road.reproject ? "Convert Coordinates" : "Convert File Format", input, path, ""},
+          window, {}))
+          << testing::PrintToString(test::MessageTexts(messages_));
+      const std::vector<std::string> shown = test::MessageTexts(messages_);
+      ASSERT_EQ(shown.size(), sheet.conflicts + 1) << testing::PrintToString(shown);
+      EXPECT_EQ(shown.back(), road.reproject ? "Translation Complete." : "Conversion Complete.");
+
+      ClearInputSide();
+      messages_.Clear();
+      ASSERT_TRUE(road.read(path));
+      EXPECT_TRUE(messages_.Shown().empty());
+      EXPECT_EQ(InputHeader.Reference.HorizontalDatum,
+                road.reproject ? "NAD 83 (2007)" : sheet.horizontal);
+      EXPECT_EQ(InputHeader.Reference.VerticalDatum, sheet.vertical);
+      ASSERT_EQ(InputPoints.size(), sheet.stations.size());
+      for (std::size_t k = 0; k < sheet.stations.size(); ++k) {
+        const Station& station = sheet.stations[k];
+        const SurveyPoint& back = InputPoints[k];
+        EXPECT_EQ(back.Name, station.name);
+        EXPECT_NEAR(back.Latitude, station.latitude, 1e-10) << k;
+        EXPECT_NEAR(back.Longitude, station.longitude, 1e-10) << k;
+        EXPECT_EQ(back.Elevation, station.elevation) << k;
+        std::vector<std::string> lines = station.lines;
+        for (const std::string& datum : road.reproject ? station.reprojected : station.converted)
+          lines.push_back(datum);
+        std::vector<std::string> linesBack = platform::SplitLines(back.DescriptionLines);
+        for (std::string& line : platform::SplitLines(back.ExtraLines))
+          linesBack.push_back(std::move(line));
+        std::sort(lines.begin(), lines.end());
+        std::sort(linesBack.begin(), linesBack.end());
+        EXPECT_EQ(linesBack, lines) << k;
+      }
+    }
+  }
+  EXPECT_EQ(forms_.PendingAnswers(), 0u);
 }
 
 }  // namespace
