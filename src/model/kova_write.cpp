@@ -217,6 +217,8 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
     const std::size_t length = static_cast<std::size_t>(lineEnd - line);
     if (std::memchr(line, '\n', length) != nullptr) return false;
     const std::string_view record = platform::TrimEndSpaces(std::string_view(line, length));
+    // A line that begins with a mark is read past it: the closer look sees it so.
+    if (record.starts_with(platform::kUtf8Mark.front())) return false;
     if (record.empty() || !KeptThere(kind, place, record)) return false;
     if (place.as == KovaKept::HeaderPointLines && RecordRefusal(kind, record).detail != nullptr) {
       return false;
@@ -345,7 +347,7 @@ class KovaWriter {
   std::string OwnDatumsAsWritten(std::string_view lines) const {
     std::string written;
     if (lines.empty()) return written;
-    platform::LineCursor cursor(lines);
+    platform::LineCursor cursor(lines, platform::LineMarks::Skipped);
     std::string_view line;
     while (cursor.Next(line)) {
       const std::string_view record = platform::TrimEndSpaces(line);
@@ -468,7 +470,7 @@ class KovaWriter {
     while (refusal.detail == nullptr && !lines.empty()) {
       const std::size_t end = lines.find(kCrLf);
       const std::string_view line = lines.substr(0, end);
-      const std::string_view record = platform::TrimEndSpaces(line);
+      const std::string_view record = platform::TrimEndSpaces(platform::WithoutLeadingMarks(line));
       if (projectLineFree && KeptThere(kind_, kProjectLineInHeaderPlace, record) &&
           CarriedLinesRefusal(line, kProjectLineInHeaderPlace).detail == nullptr) {
         projectLineFree = false;
@@ -519,7 +521,8 @@ class KovaWriter {
     if (lines.empty()) return {};
     std::string written(lines);
     written += kCrLf;
-    platform::LineCursor cursor(written);
+    // Split as the reader splits, marks at the starts of lines skipped as it skips them.
+    platform::LineCursor cursor(written, platform::LineMarks::Skipped);
     std::string_view line;
     for (bool first = true; cursor.Next(line); first = false) {
       const std::string_view record = platform::TrimEndSpaces(line);

@@ -1090,6 +1090,59 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
   }
 }
 
+// A carried line that begins with a UTF-8 mark is read past the mark, so it is
+// judged by the record that follows it: a placed record refuses the file, one
+// kept whole comes back without the mark.
+TEST_F(KovaWriteTest, ACarriedLineIsJudgedPastAMarkAsItsReaderReadsIt) {
+  const std::string mark = "\xEF\xBB\xBF";
+  enum class Place { Description, PointExtra, Header };
+  const struct {
+    Place place;
+    std::string line;
+    const char* refusedAs;  // the line the refusal names, or nullptr where written
+  } cases[] = {
+      {Place::Description, mark + "SY:5", "SY:5"},
+      {Place::PointExtra, mark + mark + "FE:XX", "FE:XX"},
+      {Place::Header, mark + "UL:M", "UL:M"},
+      {Place::Description, mark + "PD:PIN", nullptr},
+      {Place::PointExtra, mark + "CM:NOTE", nullptr},
+      {Place::Header, mark + "CM:NOTE", nullptr},
+  };
+  for (const FileType* type : {&kControl, &kPointsAndChains}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(type->extension) + " " + c.line.substr(3));
+      ResetTranslationBuffer();
+      script.Clear();
+      OnePlanePoint("Meters");
+      if (c.place == Place::Header) OutputHeader.HeaderLines = c.line;
+      if (c.place == Place::Description) OutputPoints[0].DescriptionLines = c.line;
+      if (c.place == Place::PointExtra) OutputPoints[0].ExtraLines = c.line;
+      const std::string path = folder.File(std::string("OUT.") + type->extension);
+      test::WriteBytes(path, "old\r\n");
+      ASSERT_EQ(type->write(path), c.refusedAs == nullptr);
+      if (c.refusedAs != nullptr) {
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_NE(script.Shown()[0].text.find(std::string("can not carry the line '") +
+                                              c.refusedAs + "' there"),
+                  std::string::npos)
+            << script.Shown()[0].text;
+        EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+        continue;
+      }
+      ClearInputSide();
+      ASSERT_TRUE(type->read(path));
+      ASSERT_EQ(InputPoints.size(), 1u);
+      const std::string back = c.line.substr(3);
+      if (c.place == Place::Header) {
+        EXPECT_EQ(platform::SplitLines(InputHeader.HeaderLines).front(), back);
+      } else {
+        EXPECT_EQ(CarriedLinesOf(InputPoints[0].DescriptionLines, InputPoints[0].ExtraLines),
+                  std::vector<std::string>{back});
+      }
+    }
+  }
+}
+
 // A point's "HD:" and "VD:" lines record the datums of its own station (an NGS
 // data sheet keeps them so); as they are, the reader would take them for the
 // file's.  One that says what the header's line says is left out; one that differs
