@@ -41,6 +41,18 @@ const FileType kPointsAndChains{KOVAFiles_READ_PointsAndChainsFile,
                                 KOVAFiles_WRITE_PointsAndChainsFile, "PAC"};
 const FileType kProject{KOVAFiles_READ_ProjectFile, KOVAFiles_WRITE_ProjectFile, "PRJ"};
 
+// Each writer with the words its refusals use.
+struct WriterWords {
+  const FileType* type;
+  const char* title;
+  const char* subject;
+};
+const WriterWords kWriterWords[] = {
+    {&kControl, "Invalid KOVA Control File", "An KOVA Control File"},
+    {&kPointsAndChains, "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File"},
+    {&kProject, "Invalid KOVA File", "An KOVA File"},
+};
+
 constexpr double kDeg = kDegreesToRadians;
 constexpr const char* kVersionLine = "VR:KOVA Zezevarode 1.0.0";
 constexpr const char* kDateLine = "DT:03/07/2024";
@@ -1179,16 +1191,7 @@ TEST_F(KovaWriteTest, APointsOwnDatumLinesAreLeftOutOrGoOutAsComments) {
       // Only the datums: every other line the reader would place still refuses.
       {"NAD 83", "NAVD 88", "", "HD:NAD 27\r\nZN:0401", {}, "ZN:0401"},
   };
-  const struct {
-    const FileType* type;
-    const char* title;
-    const char* subject;
-  } writers[] = {
-      {&kControl, "Invalid KOVA Control File", "An KOVA Control File"},
-      {&kPointsAndChains, "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File"},
-      {&kProject, "Invalid KOVA File", "An KOVA File"},
-  };
-  for (const auto& w : writers) {
+  for (const WriterWords& w : kWriterWords) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(w.type->extension) + ": " + c.description + " | " + c.extra);
       ResetTranslationBuffer();
@@ -1239,16 +1242,7 @@ TEST_F(KovaWriteTest, AProjectLineAmongTheHeaderLinesGoesOutOnlyWhereNoneIsLost)
       {"PR:OWN", "OB:SMITH\r\nPR:JOB", "PR:JOB"},
       {"", "PR:ONE\r\nPR:TWO", "PR:TWO"},
   };
-  const struct {
-    const FileType* type;
-    const char* title;
-    const char* subject;
-  } writers[] = {
-      {&kControl, "Invalid KOVA Control File", "An KOVA Control File"},
-      {&kPointsAndChains, "Invalid KOVA Points and Chains File", "An KOVA Points and Chains File"},
-      {&kProject, "Invalid KOVA File", "An KOVA File"},
-  };
-  for (const auto& w : writers) {
+  for (const WriterWords& w : kWriterWords) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(w.type->extension) + ": " + c.headerLines);
       ResetTranslationBuffer();

@@ -121,12 +121,15 @@ class TranslationOutputsTest : public ::testing::Test {
         {"CTL_to_PAC.rkd", "ConvertFile", "Convert File Format", kPac},
         {"CTL_to_KML.rkd", "ConvertFile", "Convert File Format", kKMLOutputType},
     };
-    for (const auto& l : launches) {
-      test::WriteBytes(folder_.File("RKDFiles/") + l.file, std::string(l.program) + "\r\n" +
-                                                                l.action + "\r\n" + kCtl + "\r\n" +
-                                                                l.output + "\r\n");
-    }
+    for (const auto& l : launches) WriteLaunch(l.file, l.program, l.action, kCtl, l.output);
     ASSERT_TRUE(Translate_LOAD_Catalogue());
+  }
+  // A launch file of the program folder: its program, action, input and output types.
+  void WriteLaunch(const char* file, const char* program, const char* action, const char* input,
+                   const char* output) {
+    test::WriteBytes(folder_.File("RKDFiles/") + file, std::string(program) + "\r\n" + action +
+                                                           "\r\n" + input + "\r\n" + output +
+                                                           "\r\n");
   }
   void TearDown() override {
     platform::ChangeFolder(previous_);
@@ -393,11 +396,7 @@ TEST_F(TranslationOutputsTest, ASummaryIndexLineAKovaReaderWouldPlaceGoesIntoNoK
       {"WSI_to_EDI.rkd", "MultiPoint", "Convert Coordinates", kEdi},
       {"WSI_to_CAL.rkd", "MultiPoint", "Convert Coordinates", kCal},
   };
-  for (const auto& l : launches) {
-    test::WriteBytes(folder_.File("RKDFiles/") + l.file, std::string(l.program) + "\r\n" +
-                                                             l.action + "\r\n" + kWsiFilesLabel +
-                                                             "\r\n" + l.output + "\r\n");
-  }
+  for (const auto& l : launches) WriteLaunch(l.file, l.program, l.action, kWsiFilesLabel, l.output);
   ResetCatalogue();
   ASSERT_TRUE(Translate_LOAD_Catalogue());
   const auto dispatch = [&input](const char* output, const char* action) {
