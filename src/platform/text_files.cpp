@@ -481,7 +481,6 @@ std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::
   const std::size_t block = ReadBlockSizeFor(st);
   std::string buffer(block + context, '\0');
   std::size_t kept = 0;
-  bool keptFileStart = true;  // the buffer begins with the file's first byte
   std::size_t count = 0;
   for (;;) {
     const ssize_t n = ReadSome(fd, buffer.data() + kept, block);
@@ -510,7 +509,6 @@ std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::
     }
     const std::size_t keep = std::min(size, context);
     std::memmove(buffer.data(), buffer.data() + size - keep, keep);
-    keptFileStart = keptFileStart && keep == size;
     kept = keep;
   }
   ::close(fd);
