@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "model/distances.h"
-#include "model/point_text.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -80,10 +79,6 @@ inline std::size_t CountLinesWith(std::string_view bytes, std::string_view start
 // A block of tagged lines grows by whole lines: the first is the whole text, the
 // others follow CR LF.
 inline void AppendLine(std::string& block, std::string_view line) {
-  if (!block.empty()) block += kCrLf;
-  block += line;
-}
-inline void AppendLine(PointText& block, std::string_view line) {
   if (!block.empty()) block += kCrLf;
   block += line;
 }

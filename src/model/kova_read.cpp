@@ -64,10 +64,6 @@ void AppendLine(std::string& lines, std::string_view line) {
   lines += kCrLf;
   lines += line;
 }
-void AppendLine(PointText& lines, std::string_view line) {
-  if (!lines.empty()) lines += kCrLf;
-  lines += line;
-}
 
 // A point as a reader starts it.
 const SurveyPoint& FreshPoint() {

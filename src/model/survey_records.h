@@ -3,6 +3,7 @@
 // point, a chain and a file header with its coordinate reference.
 
 #include <string>
+#include <string_view>
 
 #include "model/point_text.h"
 #include "model/unit_name.h"
@@ -96,6 +97,13 @@ struct FileHeader {
 
   bool operator==(const FileHeader&) const = default;
 };
+
+// A point's carried lines grow by whole lines: the first is the whole text, the
+// others follow CR LF.
+inline void AppendLine(PointText& lines, std::string_view line) {
+  if (!lines.empty()) lines += "\r\n";
+  lines += line;
+}
 
 // Gives a point the state a reader starts a new point from: texts empty but the
 // geometry "P" and the directions "N" and "W", numbers NoValue, PendingOutput
