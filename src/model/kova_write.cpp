@@ -353,8 +353,8 @@ class KovaWriter {
       const std::string_view record = platform::TrimEndSpaces(line);
       std::string_view kept = line;
       std::string comment;
-      if (const KovaTag tag = KovaTagOf(record); tag == KovaTag::HD || tag == KovaTag::VD) {
-        const bool horizontal = tag == KovaTag::HD;
+      if (IsOwnDatumLine(record)) {
+        const bool horizontal = KovaTagOf(record) == KovaTag::HD;
         const std::string_view datum = record.substr(3);
         if (datum == platform::TrimEndSpaces(HeaderDatum(horizontal))) continue;
         comment =

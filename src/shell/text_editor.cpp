@@ -72,7 +72,7 @@ std::string TextEditor_TO_FileText(std::string_view boxText) {
 }
 
 bool TextEditor_DECLARES_Utf8(std::string_view text) {
-  if (text.starts_with(platform::kUtf8Mark)) text.remove_prefix(platform::kUtf8Mark.size());
+  text = WithoutMark(text);
   // A declaration is a line's worth; the look stays off the rest of a large file.
   constexpr std::size_t kDeclarationLimit = 1024;
   text = text.substr(0, kDeclarationLimit);
