@@ -111,12 +111,7 @@ class TranslationOutputsTest : public ::testing::Test {
     ResetCatalogue();
     test::CopyShippedDatabase(folder_.File(""));
     fs::create_directories(folder_.File("RKDFiles"));
-    const struct {
-      const char* file;
-      const char* program;
-      const char* action;
-      const char* output;
-    } launches[] = {
+    const Launch launches[] = {
         {"CTL_to_PRJ.rkd", "MultiPoint", "Convert Coordinates", kPrj},
         {"CTL_to_PAC.rkd", "ConvertFile", "Convert File Format", kPac},
         {"CTL_to_KML.rkd", "ConvertFile", "Convert File Format", kKMLOutputType},
@@ -124,6 +119,13 @@ class TranslationOutputsTest : public ::testing::Test {
     for (const auto& l : launches) WriteLaunch(l.file, l.program, l.action, kCtl, l.output);
     ASSERT_TRUE(Translate_LOAD_Catalogue());
   }
+  // A launch file to write: its name, program, action and output type.
+  struct Launch {
+    const char* file;
+    const char* program;
+    const char* action;
+    const char* output;
+  };
   // A launch file of the program folder: its program, action, input and output types.
   void WriteLaunch(const char* file, const char* program, const char* action, const char* input,
                    const char* output) {
@@ -384,12 +386,7 @@ TEST_F(TranslationOutputsTest, ASummaryIndexLineAKovaReaderWouldPlaceGoesIntoNoK
   const std::string input = test::TestDataPath("shell/PLACED.WSI");
   const char* kEdi = "KOVA Edited Project Files (*.EDI)";
   const char* kCal = "KOVA Calculated Files (*.CAL)";
-  const struct {
-    const char* file;
-    const char* program;
-    const char* action;
-    const char* output;
-  } launches[] = {
+  const Launch launches[] = {
       {"WSI_to_CTL.rkd", "ConvertFile", "Convert File Format", kCtl},
       {"WSI_to_PAC.rkd", "ConvertFile", "Convert File Format", kPac},
       {"WSI_to_PRJ.rkd", "MultiPoint", "Convert Coordinates", kPrj},
