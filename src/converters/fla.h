@@ -9,12 +9,9 @@
 
 #include "converters/frame.h"
 #include "converters/station_equations.h"
+#include "converters/work_files.h"
 
 namespace marquill {
-
-// Name of the PC/PT alignment CHN2GDM makes from a PI alignment, in its current
-// folder; it stays there after the run.
-inline constexpr const char* kConvertedAlignmentFile = "JJJJJJJJ.ALI";
 
 // True when one of the first 20 records begins with "TY:PI".
 bool CHN2GDM_IS_PIAlignment(const std::vector<std::string>& records);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/work_files.h"
+
 namespace marquill {
 
 // Status a converter ends with.  The launcher sees failure in the exit status as
@@ -38,7 +40,7 @@ struct ConverterJob {
 // Reads lines 1 and 2 of the job file whole (paths here are long; nothing is cut
 // at 72 characters).  Nothing when the file cannot be read or has fewer than two
 // lines.
-std::optional<ConverterJob> Converter_READ_JobFile(const std::string& path = "TRANS.JOB");
+std::optional<ConverterJob> Converter_READ_JobFile(const std::string& path = kJobFileName);
 
 // ---------------------------------------------------------------------------
 // Records

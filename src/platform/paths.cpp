@@ -1,10 +1,12 @@
 #include "platform/paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace marquill::platform {
 
@@ -76,28 +78,73 @@ std::string GET_ShortPath(const std::string& path) {
 
 namespace {
 
-// Where a link that names nothing yet leads: a file written through it is made
-// there, so that is the file it names.  The system gives up on a chain of more
-// than 40 links, and so does this.
-std::filesystem::path FollowDanglingLinks(std::filesystem::path path) {
+// Where the link at the path leads; nothing when there is no link there.
+std::optional<std::filesystem::path> LinkTarget(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
-  for (int hops = 0; hops < 40; ++hops) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return std::nullopt;
+  const fs::path target = fs::read_symlink(path, ec);
+  if (ec) return std::nullopt;
+  return target.is_absolute() ? target : path.parent_path() / target;
+}
+
+// The system gives up on a chain of more links than this, and so do we.
+constexpr int kMostLinks = 40;
+
+// Where a link that names nothing yet leads: a file written through it is made
+// there, so that is the file it names.
+std::filesystem::path FollowDanglingLinks(std::filesystem::path path) {
+  for (int hops = 0; hops < kMostLinks; ++hops) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec)) || fs::exists(path, ec)) return path;
-    const fs::path target = fs::read_symlink(path, ec);
-    if (ec) return path;
-    path = target.is_absolute() ? target : path.parent_path() / target;
+    if (std::filesystem::exists(path, ec)) return path;
+    std::optional<std::filesystem::path> next = LinkTarget(path);
+    if (!next) return path;
+    path = std::move(*next);
   }
   return path;
 }
 
+FileIdentity IdentityIn(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 }  // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(ToSlashes(path).c_str(), &st) != 0) return std::nullopt;
+  return IdentityIn(st);
+}
+
+std::optional<FilePlace> PlaceOfFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return std::nullopt;
+  // The last name is followed through every link, there or not; the folders
+  // before it the system reaches as it does, ".." after a link included.
+  fs::path at(ToSlashes(path));
+  for (int hops = 0;; ++hops) {
+    std::optional<fs::path> next = LinkTarget(at);
+    if (!next) break;
+    if (hops == kMostLinks) return std::nullopt;
+    at = std::move(*next);
+  }
+  const fs::path name = at.filename();
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  const fs::path folder = at.has_parent_path() ? at.parent_path() : fs::path(".");
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return FilePlace{IdentityIn(st), name.string()};
+}
 
 bool IsSameFile(const std::string& first, const std::string& second) {
   const std::string a = ToSlashes(first);
   const std::string b = ToSlashes(second);
   std::error_code ec;
   if (std::filesystem::equivalent(a, b, ec)) return true;
+  // Not one file there: one place where either would be made.
+  const std::optional<FilePlace> placeOfA = PlaceOfFile(a);
+  const std::optional<FilePlace> placeOfB = PlaceOfFile(b);
+  if (placeOfA && placeOfB) return *placeOfA == *placeOfB;
   std::error_code ea;
   std::error_code eb;
   const std::filesystem::path left = std::filesystem::weakly_canonical(FollowDanglingLinks(a), ea);

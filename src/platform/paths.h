@@ -2,6 +2,8 @@
 // Paths and the program folder.  Paths join with "/"; names that come from the
 // survey world may still say "\", and every function here takes either.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,10 +35,33 @@ bool ChangeFolder(const std::string& folder);
 // has no 8.3 names, and nothing here cuts a long path.
 std::string GET_ShortPath(const std::string& path);
 
+// What a file or folder is, whatever path reaches it: its device and inode, one
+// through every spelling, link, hard link or mount of it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// Nothing when nothing is reached at the path.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// Where a file written at a path is, there yet or not: the folder that holds
+// it, by identity, and its name in that folder.  Links are followed as a write
+// follows them, also one that names nothing yet.  Nothing when no folder is
+// reached, or the path ends in no name of a file ("/", ".", "..").
+struct FilePlace {
+  FileIdentity folder;
+  std::string name;
+  bool operator==(const FilePlace&) const = default;
+};
+std::optional<FilePlace> PlaceOfFile(const std::string& path);
+
 // Whether two paths name one file, whether or not it exists: one file by identity
-// when both exist, else one normalised absolute path (links resolved, also one
-// that names nothing yet, as a write through it would; letter case kept, as this
-// platform's file names keep it).
+// when both exist, else one place (links resolved, also one that names nothing
+// yet, as a write through it would; the folder by identity, so that no other
+// path to it, a mount included, makes it another; letter case kept, as this
+// platform's file names keep it).  Where no folder is reached, one normalised
+// absolute path.
 bool IsSameFile(const std::string& first, const std::string& second);
 
 }  // namespace marquill::platform

@@ -82,18 +82,6 @@ bool ConvertFile(const Run& run) {
   return writer(run.output);
 }
 
-// The files the batch hands a converter job of this Program value: none for the
-// roads that run no converter.
-std::vector<std::string> JobFiles(const std::string& program, const std::string& input,
-                                  const std::string& output, const std::string& filter) {
-  if (program == "CONVERT.EXE" || program == "EXTRACT.EXE") return {input, output, filter};
-  if (program == "ARC2VTX.EXE" || program == "VTX2ARC.EXE" || program == "TRUV.EXE" ||
-      program == "SORT.EXE") {
-    return {input, output};
-  }
-  return {};
-}
-
 bool Dispatch(const Run& run) {
   const std::string veltrix = platform::ProgramPath("Veltrix");
   const std::string& in = run.input;
@@ -196,10 +184,9 @@ bool RunBatch(const std::string& launchFile, const std::string& inputFile,
     RefuseSameFile();
     return false;
   }
-  // Nor may a converter job's files be the converters' work files: refused
-  // before the question, as the launcher would refuse them after it.
-  if (!Veltrix_CHECK_NotWorkFile(platform::ProgramPath("Veltrix"),
-                                 JobFiles((*lines)[0], input, output, filterPath))) {
+  // Nor may any file of the run, whichever road it takes, be one of the
+  // converters' work files: one guard for every road, before the question.
+  if (!Veltrix_CHECK_NotWorkFile(platform::ProgramPath("Veltrix"), {input, output, filterPath})) {
     return false;
   }
   if (!output.empty() && platform::FileExists(output) &&

@@ -28,9 +28,9 @@ void Batch_PRINT_Report(const std::string& path, const std::string& label);
 // True when the translation ran and its working step succeeded: the reader and
 // the writer, the filter engine, the coordinate job, a converter that exited
 // with 0 (SORT.EXE also leaving its point numbers).  False for a refused run (a
-// check, an output that is the input or the filter file, a converter job's file
-// that is one of the converters' work files, No to the overwrite question, an
-// unknown routine or type) and for any failure, each reported; a run that runs
+// check, an output that is the input or the filter file, a file of the run that
+// is one of the converters' work files, whichever road it takes, No to the
+// overwrite question, an unknown routine or type) and for any failure, each reported; a run that runs
 // out of memory is given up and said so.
 bool Translate_RUN_Batch(const std::string& launchFile, const std::string& inputFile,
                          const std::string& outputFile, const std::string& filterFile,

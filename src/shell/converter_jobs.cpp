@@ -14,6 +14,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/text_case.h"
 #include "platform/text_files.h"
 
 namespace marquill {
@@ -227,11 +228,15 @@ bool RUN_LocalJob(const std::string& input, const std::string& output,
 
 bool Veltrix_CHECK_NotWorkFile(const std::string& workFolder,
                                const std::vector<std::string>& paths) {
+  const std::optional<platform::FileIdentity> folder = platform::IdentityOf(workFolder);
   for (const std::string& path : paths) {
     if (path.empty()) continue;
+    const std::optional<platform::FilePlace> place = platform::PlaceOfFile(path);
+    const bool inWorkFolder = folder && place && place->folder == *folder;
     for (const char* name : kWorkFileNames) {
       const std::string workFile = platform::JoinPath(workFolder, name);
-      if (!platform::IsSameFile(path, workFile)) continue;
+      const bool named = inWorkFolder && platform::EqualsIgnoreCase1252(place->name, name);
+      if (!named && !platform::IsSameFile(path, workFile)) continue;
       // The job file keeps the words its refusal always had.
       const char* kind = std::string_view(name) == kJobFileName ? "job" : "work";
       platform::MsgBox("The input and output files can not be the converter's " +

@@ -20,10 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace marquill {
+#include "converters/work_files.h"
 
-// The job file's name in the work folder.
-inline constexpr const char* kJobFileName = "TRANS.JOB";
+namespace marquill {
 
 // The reports converters leave in the work folder, which their callers show and
 // then delete: CONVERT.EXE's codes that had no match, SORT.EXE's available point
@@ -33,17 +32,21 @@ inline constexpr const char* kSortReportName = "PTNUM.INF";
 inline constexpr const char* kLocalReportName = "LATLONG.OUT";
 
 // The work files: every file of the work folder that a job or its caller writes
-// over, shows as a report or deletes.  No input, output or filter file of a job
-// may be one of them, by any spelling or link, whichever job it is: a job of
-// one kind would lose it, and an output left there would pass for the next
-// job's report.
+// over, shows as a report or deletes, and the alignment CHN2GDM writes there
+// over the last one.  No input, output or filter file of any translation may be
+// one of them, whichever road it takes: a job would lose it, and an output left
+// there would pass for the next job's report.
 inline constexpr const char* kWorkFileNames[] = {kJobFileName, kConvertReportName, kSortReportName,
-                                                 kLocalReportName};
+                                                 kLocalReportName, kConvertedAlignmentFile};
 
 // False, after telling the user ("Incompatible Files", naming the work file),
 // when one of the paths names a work file of the work folder; empty paths are
-// none.  The launchers refuse such a job themselves; callers ask first, so that
-// they ask, save or open nothing for a job that could not run.
+// none.  A path names it by any spelling: by identity when the file is there (a
+// hard link too), and where it is not yet, by the folder's identity (whatever
+// link or mount reaches it) and the name, in any letter case, as the program's
+// own platform and a folder that folds case would take it.  Every road of the
+// window and of the batch asks before it asks, saves, opens or writes
+// anything; the launchers ask again for callers of their own.
 bool Veltrix_CHECK_NotWorkFile(const std::string& workFolder,
                                const std::vector<std::string>& paths);
 

@@ -178,10 +178,10 @@ class Dispatcher {
                Translate_RESOLVE_Location(request.Output),
                Translate_RESOLVE_Location(request.FilterFile)} {}
 
+  bool WorkFilesAllowed() const;
   bool Run(const std::string& program);
 
  private:
-  bool JobFilesAllowed(bool withFilter) const;
   bool Completion();
   bool ReportConvertOut();
   bool ReportPointNumbers();
@@ -210,31 +210,28 @@ bool Dispatcher::Run(const std::string& program) {
   const int x = console_.x;
   const int y = console_.y;
   if (program == "CONVERT.EXE") {
-    if (!JobFilesAllowed(true)) return Done(false);
     if (!window_.VALIDATE_ConfigFile()) return false;
     if (!Veltrix_RUN_Convert(in, out, paths_.filter, veltrix_, veltrix_, x, y)) return Done(false);
     if (LastConverterExitCode != 0) return Failed(kConvertReportName);
     return ReportConvertOut();
   }
   if (program == "ARC2VTX.EXE") {
-    return Done(JobFilesAllowed(false) && Veltrix_RUN_ARC2VTX(in, out, veltrix_, veltrix_, x, y));
+    return Done(Veltrix_RUN_ARC2VTX(in, out, veltrix_, veltrix_, x, y));
   }
   if (program == "VTX2ARC.EXE") {
-    return Done(JobFilesAllowed(false) && Veltrix_RUN_VTX2ARC(in, out, veltrix_, veltrix_, x, y));
+    return Done(Veltrix_RUN_VTX2ARC(in, out, veltrix_, veltrix_, x, y));
   }
   if (program == "EXTRACT.EXE") return Extract();
   if (program == "Local.EXE") return Local();
   if (program == "PTS2GDM.EXE") {
-    return Done(JobFilesAllowed(false) && Veltrix_RUN_PTS2GDM(in, out, veltrix_, veltrix_, x, y));
+    return Done(Veltrix_RUN_PTS2GDM(in, out, veltrix_, veltrix_, x, y));
   }
   if (program == "CHN2GDM.EXE") {
-    return Done(JobFilesAllowed(false) && Veltrix_RUN_CHN2GDM(in, out, veltrix_, veltrix_, x, y));
+    return Done(Veltrix_RUN_CHN2GDM(in, out, veltrix_, veltrix_, x, y));
   }
   if (program == "TRUV.EXE") return Levelling();
   if (program == "SORT.EXE") {
-    if (!JobFilesAllowed(false) || !Veltrix_RUN_Sort(in, out, veltrix_, veltrix_, x, y)) {
-      return Done(false);
-    }
+    if (!Veltrix_RUN_Sort(in, out, veltrix_, veltrix_, x, y)) return Done(false);
     if (LastConverterExitCode != 0) return Failed(kSortReportName);
     return ReportPointNumbers();
   }
@@ -247,11 +244,13 @@ bool Dispatcher::Run(const std::string& program) {
   return false;
 }
 
-// The files a converter road hands its job, refused before the road asks, saves
-// or opens anything for a job that could not run.
-bool Dispatcher::JobFilesAllowed(bool withFilter) const {
-  return Veltrix_CHECK_NotWorkFile(
-      veltrix_, {paths_.input, paths_.output, withFilter ? paths_.filter : std::string()});
+// The files of the click that its road uses, whichever road it is: none may be
+// one of the converters' work files.
+bool Dispatcher::WorkFilesAllowed() const {
+  return Veltrix_CHECK_NotWorkFile(veltrix_,
+                                   {request_.InputEnabled ? paths_.input : std::string(),
+                                    request_.OutputEnabled ? paths_.output : std::string(),
+                                    request_.FilterEnabled ? paths_.filter : std::string()});
 }
 
 // After a converter job: the completion when it ran and ended well.  A
@@ -310,7 +309,6 @@ bool Dispatcher::ReportPointNumbers() {
 }
 
 bool Dispatcher::Extract() {
-  if (!JobFilesAllowed(true)) return Done(false);
   if (!window_.VALIDATE_ConfigFile()) return false;
   const bool anyMatch = Translate_ASK_AnyMatch();
   return Done(Veltrix_RUN_Extract(paths_.input, paths_.output, paths_.filter, anyMatch, veltrix_,
@@ -318,7 +316,6 @@ bool Dispatcher::Extract() {
 }
 
 bool Dispatcher::Levelling() {
-  if (!JobFilesAllowed(false)) return Done(false);
   const std::optional<double> limit = Translate_ASK_UpperLimit();
   if (!limit) {
     window_.SET_NormalPointer();
@@ -331,7 +328,6 @@ bool Dispatcher::Levelling() {
 bool Dispatcher::Local() {
   // The dialog may close without running the converter: only a run sets the code.
   LastConverterExitCode = kNoConverterRun;
-  if (!JobFilesAllowed(false)) return Done(false);
   const bool ran = Localize_SHOW_GridLocalDialog(paths_.input, paths_.output);
   if (LastConverterExitCode != kNoConverterRun && LastConverterExitCode != 0) {
     return Failed(kLocalReportName);
@@ -559,6 +555,9 @@ bool Translate_RUN_Dispatch(const TranslateRequest& request, TranslateWindow& wi
   if (!Translate_CHECK_Request(request)) return false;
   // Resolved now, against the folder the checks looked in.
   Dispatcher dispatcher(request, window, console);
+  // One guard for every road, the ones to come too: refused, the click changes
+  // nothing, as after a failed check.
+  if (!dispatcher.WorkFilesAllowed()) return false;
   const std::string program =
       Translate_QUERY_Catalogue("Program", request.InputType, request.OutputType, request.Action);
   platform::ChangeFolder(platform::ProgramFolder());

@@ -4,6 +4,7 @@
 
 #include "platform/encoding.h"
 #include "platform/paths.h"
+#include "support/private_mounts.h"
 #include "support/test_support.h"
 
 namespace marquill::platform {
@@ -82,6 +83,44 @@ TEST(PathsTest, SameFileByIdentityOrByWhereAWriteWouldGo) {
     EXPECT_EQ(IsSameFile(c.first, c.second), c.same);
     EXPECT_EQ(IsSameFile(c.second, c.first), c.same);
   }
+}
+
+// A file not there yet is one by where a write would make it: its folder by
+// identity, so that a mount of the folder under another name, which no text
+// of the path shows, reaches the same file; its name as written.
+TEST(PathsTest, AFileNotThereYetIsOneThroughAMountOfItsFolder) {
+  namespace fs = std::filesystem;
+  test::TempFolder temp;
+  const std::string base = fs::canonical(temp.Path()).string();
+  fs::create_directories(base + "/work/sub");
+  fs::create_directories(base + "/mounted");
+  test::WriteBytes(base + "/work/THERE.TXT", "");
+  const test::BindMountRun run = test::RunWithBindMount(base + "/work", base + "/mounted", [&] {
+    struct Case {
+      std::string first;
+      std::string second;
+      bool same;
+    };
+    const Case cases[] = {
+        {base + "/mounted/NEW.TXT", base + "/work/NEW.TXT", true},
+        {base + "/mounted/sub/../NEW.TXT", base + "/work/./NEW.TXT", true},
+        {base + "/mounted/THERE.TXT", base + "/work/THERE.TXT", true},
+        {base + "/mounted/new.txt", base + "/work/NEW.TXT", false},
+        {base + "/mounted/sub/NEW.TXT", base + "/work/NEW.TXT", false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.first + " " + c.second);
+      EXPECT_EQ(IsSameFile(c.first, c.second), c.same);
+      EXPECT_EQ(IsSameFile(c.second, c.first), c.same);
+    }
+    EXPECT_EQ(PlaceOfFile(base + "/mounted/NEW.TXT"),
+              (FilePlace{*IdentityOf(base + "/work"), "NEW.TXT"}));
+    EXPECT_FALSE(PlaceOfFile(base + "/mounted/.."));
+    EXPECT_FALSE(PlaceOfFile("/"));
+    return !::testing::Test::HasFailure();
+  });
+  if (!run.mounted) GTEST_SKIP() << run.why;
+  EXPECT_TRUE(run.passed);
 }
 
 TEST(EncodingTest, Windows1252AndUtf8RoundTrip) {

@@ -422,21 +422,12 @@ TEST_F(ConverterJobsTest, LevellingResultTakenOnlyWhenTheJobMadeIt) {
   EXPECT_TRUE(script_.Shown().empty());
 }
 
-// The tree of the test, given to the unprivileged user, so that a job runs as
-// that user in the program and data folders.
-void GiveTreeTo(const std::string& root, const test::UnprivilegedUser& who) {
-  ASSERT_EQ(::chown(root.c_str(), who.user, who.group), 0);
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    ASSERT_EQ(::lchown(entry.path().c_str(), who.user, who.group), 0) << entry.path();
-  }
-}
-
 // A levelling result that cannot be copied onto a read-only output fails the job:
 // the output stays as it was, and the result stays beside the input.
 TEST_F(ConverterJobsTest, ALevellingResultThatCannotBeCopiedFailsTheJob) {
   test::WriteBytes(Data("LEVEL.RAW"), "raw");
   test::WriteBytes(Data("LEVEL.OUT"), "old");
-  GiveTreeTo(base_, test::UnprivilegedUserOfThisRun());
+  test::GiveTreeTo(base_, test::UnprivilegedUserOfThisRun());
   ASSERT_EQ(::chmod(Data("LEVEL.OUT").c_str(), 0444), 0);
   EXPECT_TRUE(test::RunAsUnprivilegedUser([&] {
     return platform::ChangeFolder(base_) &&
@@ -510,7 +501,7 @@ TEST_F(ConverterJobsTest, TheWorkFilesAreNeverAJobsFiles) {
   for (const char* name : kWorkFileNames) {
     fs::create_symlink(Work(name), Data(std::string("link to ") + name));
   }
-  GiveTreeTo(base_, who);
+  test::GiveTreeTo(base_, who);
   // Every work file by every name, there or not, as the case's file: refused,
   // and nothing written or started.  Whoever runs it writes the files it needs.
   const auto refusesEach = [&](const Case& c) {

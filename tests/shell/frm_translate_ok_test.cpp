@@ -547,9 +547,10 @@ TEST_F(TranslateOkTest, EveryConverterThatEndsBadlyIsAFailure) {
 }
 
 // The converters' work files are written over, shown as reports or deleted by the
-// jobs and their callers: as a job's input, output or filter file, by any spelling
-// or link, each is refused before the window asks, saves or opens anything for
-// the job, and before the batch's overwrite question.  No converter starts and
+// jobs and their callers: as the input, output or filter file of any translation,
+// a converter's or not, by any spelling or link, each is refused before the
+// window asks, saves or opens anything for it, and before the batch's overwrite
+// question.  No converter starts and
 // every file stays as it was.
 TEST_F(TranslateOkTest, TheConvertersWorkFilesAreRefusedInTheWindowAndTheBatch) {
   enum class Role { Input, Output, Filter };
@@ -573,6 +574,10 @@ TEST_F(TranslateOkTest, TheConvertersWorkFilesAreRefusedInTheWindowAndTheBatch) 
       {"TRUV.EXE", kSortReportName, Role::Output, Named::AsTheWorkFolderDoes, true},
       {"ARC2VTX.EXE", kLocalReportName, Role::Input, Named::OtherSpelling, true},
       {"CHN2GDM.EXE", kJobFileName, Role::Output, Named::ByLink, false},
+      {"CHN2GDM.EXE", kConvertedAlignmentFile, Role::Output, Named::OtherSpelling, false},
+      {"ConvertFile", kConvertedAlignmentFile, Role::Output, Named::ByLink, true},
+      {"Replace", kJobFileName, Role::Output, Named::OtherSpelling, true},
+      {"MultiPoint", kLocalReportName, Role::Input, Named::AsTheWorkFolderDoes, false},
   };
   const std::string in = Data("SITE.CTL");
   const std::string site = test::ReadBytes(in);

@@ -271,20 +271,24 @@ TEST_F(ProgramTest, ReportsOnStandardOutput) {
   EXPECT_EQ(outcome.out, "");
 }
 
-// A converter job's file that is one of the converters' work files fails the
-// run with the refusal, before the overwrite question and before any converter
-// starts; the work file stays as it was.
+// A file of any run that is one of the converters' work files, a converter
+// job's or not, fails the run with the refusal, before the overwrite question
+// and before any converter starts; the work file stays as it was.
 TEST_F(ProgramTest, AWorkFileAsAJobsFileFailsTheRun) {
   const std::string v = home_ + "/Veltrix/";
   fs::create_symlink(v + "Convert.out", Work("codes.lnk"));
   struct Case {
     std::string arguments;
     const char* work;
+    const char* kind;  // of file, as the refusal says
   };
   const Case cases[] = {
-      {"-t|Sort|" + v + "PTNUM.INF|SORTED.CTL", "PTNUM.INF"},
-      {"-t|Sort|SITE.CTL|" + v + "../Veltrix/PTNUM.INF", "PTNUM.INF"},
-      {"-t|Recode|SITE.CTL|codes.lnk|" + home_ + "/TRNFiles/CODES.TRN", "Convert.out"},
+      {"-t|Sort|" + v + "PTNUM.INF|SORTED.CTL", "PTNUM.INF", "work"},
+      {"-t|Sort|SITE.CTL|" + v + "../Veltrix/PTNUM.INF", "PTNUM.INF", "work"},
+      {"-t|Recode|SITE.CTL|codes.lnk|" + home_ + "/TRNFiles/CODES.TRN", "Convert.out", "work"},
+      {"-t|CTL_to_PAC_Convert|SITE.CTL|" + v + "TRANS.JOB", "TRANS.JOB", "job"},
+      {"-t|CTL_to_PAC_Convert|SITE.CTL|" + v + "JJJJJJJJ.ALI", "JJJJJJJJ.ALI", "work"},
+      {"-t|CTL_to_CTL_Replace|SITE.CTL|" + v + "LATLONG.OUT", "LATLONG.OUT", "work"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -292,8 +296,8 @@ TEST_F(ProgramTest, AWorkFileAsAJobsFileFailsTheRun) {
     const Outcome outcome = Run({c.arguments});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("[Incompatible Files] The input and output files can not be the "
-                               "converter's work file:\r\n" +
-                               v + c.work),
+                               "converter's " +
+                               std::string(c.kind) + " file:\r\n" + v + c.work),
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(outcome.err.find("Overwrite"), std::string::npos) << outcome.err;

@@ -66,6 +66,16 @@ inline bool RunAsUnprivilegedUser(const std::function<bool()>& work) {
   return WEXITSTATUS(status) == 0;
 }
 
+// Gives the folder and everything in it to the user, links themselves included,
+// so that a test runs as that user in a tree of the user's.
+inline void GiveTreeTo(const std::string& root, const UnprivilegedUser& who) {
+  ASSERT_EQ(::chown(root.c_str(), who.user, who.group), 0);
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::recursive_directory_iterator(root)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), who.user, who.group), 0) << entry.path();
+  }
+}
+
 // Gives `write` (a writer of a whole file: the path and its text) the files of a
 // folder the unprivileged user may write in, and checks that it writes only what
 // that user may write: not a read-only file nor another user's, and through a
