@@ -47,23 +47,4 @@ void ReportNotEnoughMemory() {
   MsgBox("There is not enough memory to finish this translation.", Buttons::OK, Icon::Exclamation);
 }
 
-namespace {
-ScopedReservationWatch* watching = nullptr;
-}  // namespace
-
-bool ReservationRefused(std::size_t count) {
-  if (watching == nullptr) return false;
-  watching->asked_.push_back(count);
-  return watching->answer_ == ScopedReservationWatch::Answer::Refuse;
-}
-
-ScopedReservationWatch::ScopedReservationWatch(Answer answer)
-    : answer_(answer), previous_(watching) {
-  watching = this;
-}
-
-ScopedReservationWatch::~ScopedReservationWatch() {
-  watching = previous_;
-}
-
 }  // namespace marquill::platform

@@ -16,7 +16,6 @@
 #include "geodesy/conversion_database.h"
 #include "model/conversion_settings.h"
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
 #include "support/unprivileged_writes.h"
@@ -455,14 +454,6 @@ TEST_F(TccJobTest, EmptyLinesAndBadAngles) {
   EXPECT_EQ(ConversionSettings.ConversionPoints[1].Latitude, NoValue);
   EXPECT_EQ(messages_.Shown().size(), 1u);
   EXPECT_EQ(platform::SplitLines(Answer()).size(), 14u);
-
-  // Room claimed ahead for every line that may be a point: where the system
-  // will not give it, the job reads on without it and answers the same.
-  const std::string answer = Answer();
-  platform::ScopedReservationWatch refuse(platform::ScopedReservationWatch::Answer::Refuse);
-  ASSERT_TRUE(CoordConvert_RUN_TccJob());
-  EXPECT_EQ(refuse.Asked(), std::vector<std::size_t>{4});
-  EXPECT_EQ(Answer(), answer);
 }
 
 // Line 7 "27" on a NAD 83 zone: NAD 27 only when datums.ini knows its type.

@@ -9,33 +9,94 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace marquill::platform {
 namespace {
 
+// An allocator that gives blocks of up to `most` elements and refuses larger
+// ones, as a system that limits a process's memory does; the sizes asked for are
+// kept.  (A test build under AddressSanitizer ends the process where a real
+// allocation fails, instead of failing it.)
+struct Refusals {
+  std::size_t most = 0;
+  std::vector<std::size_t> asked;
+};
+
+template <class T>
+struct RefusingAllocator {
+  using value_type = T;
+  explicit RefusingAllocator(Refusals& refusals) : refusals(&refusals) {}
+  template <class U>
+  RefusingAllocator(const RefusingAllocator<U>& other) : refusals(other.refusals) {}
+  T* allocate(std::size_t count) {
+    refusals->asked.push_back(count);
+    if (count > refusals->most) throw std::bad_alloc();
+    return std::allocator<T>().allocate(count);
+  }
+  void deallocate(T* block, std::size_t count) { std::allocator<T>().deallocate(block, count); }
+  friend bool operator==(const RefusingAllocator& a, const RefusingAllocator& b) {
+    return a.refusals == b.refusals;
+  }
+  Refusals* refusals;
+};
+
 // Room claimed ahead that cannot be had leaves the list as it was, and the
 // caller goes on filling it: more than a list can hold at all, or room the
-// system refuses (played by the watch, which the tests of the readers use).
+// system refuses.
 TEST(MemoryTest, RoomAheadThatCannotBeHadLeavesTheListToGrow) {
   std::vector<std::string> list = {"1"};
   EXPECT_FALSE(ReserveAhead(list, list.max_size() + 1));
-  {
-    ScopedReservationWatch refuse(ScopedReservationWatch::Answer::Refuse);
-    EXPECT_FALSE(ReserveAhead(list, 1000));
-    EXPECT_FALSE(ReserveAhead(list, 10));
-    EXPECT_EQ(refuse.Asked(), (std::vector<std::size_t>{1000, 10}));
-  }
   EXPECT_EQ(list, std::vector<std::string>{"1"});
-  list.push_back("2");
-  {
-    ScopedReservationWatch grant;
-    EXPECT_TRUE(ReserveAhead(list, 1000));
-    EXPECT_EQ(grant.Asked(), std::vector<std::size_t>{1000});
+
+  Refusals refusals{100, {}};
+  using Refused = std::vector<std::string, RefusingAllocator<std::string>>;
+  Refused refused({"1"}, RefusingAllocator<std::string>(refusals));
+  EXPECT_FALSE(ReserveAhead(refused, 1000));
+  EXPECT_FALSE(ReserveAhead(refused, 101));
+  EXPECT_TRUE(ReserveAhead(refused, 100));
+  EXPECT_EQ(refusals.asked, (std::vector<std::size_t>{1, 1000, 101, 100}));
+  EXPECT_EQ(refused, Refused({"1"}, RefusingAllocator<std::string>(refusals)));
+  EXPECT_EQ(refused.capacity(), 100u);
+}
+
+// A list filled through Add takes the room the guess claims where it can be
+// had, fills without it where it cannot, and gives back what the guess left
+// mostly unused.
+TEST(MemoryTest, AListFilledAheadReadsOnWithoutTheRoomItCannotHave) {
+  struct Case {
+    std::size_t most;   // elements the allocator gives at once
+    std::size_t guess;  // room claimed ahead
+    std::size_t held;
+    std::size_t capacity;  // once taken
+  };
+  const Case cases[] = {
+      {1 << 20, 1000, 1000, 1000},  // the guess fitted: the room stays
+      {1 << 20, 1000, 600, 1000},
+      {1 << 20, 1000, 3, 3},        // far above: given back
+      {64, 1000, 40, 64},           // refused: the list grows as it is filled
+      {64, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.most << " " << c.guess << " " << c.held);
+    Refusals refusals{c.most, {}};
+    ListFilledAhead<std::string, RefusingAllocator<std::string>> list(
+        RefusingAllocator<std::string>{refusals});
+    list.ReserveAhead(c.guess);
+    if (c.guess > 0) {
+      EXPECT_EQ(refusals.asked.front(), c.guess);
+    }
+    for (std::size_t i = 0; i < c.held; ++i) list.Add(std::to_string(i));
+    EXPECT_EQ(list.size(), c.held);
+    const std::vector<std::string, RefusingAllocator<std::string>> taken = list.Take();
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(taken.size(), c.held);
+    for (std::size_t i = 0; i < c.held; ++i) ASSERT_EQ(taken[i], std::to_string(i));
+    EXPECT_EQ(taken.capacity(), c.capacity);
   }
-  EXPECT_GE(list.capacity(), 1000u);
-  EXPECT_EQ(list, (std::vector<std::string>{"1", "2"}));
 }
 
 // Room far above what the list came to hold goes back; room the list fills
