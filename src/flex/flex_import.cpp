@@ -269,7 +269,7 @@ class Importer {
 }  // namespace
 
 bool ReadFlexFile(const std::string& path, const ImportLayout& layout, ImportResult& result) {
-  return Importer(path, layout).Run(result);
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return Importer(path, layout).Run(result); });
 }
 
 bool FlexIn_READ_File(const std::string& path, const ImportLayout& layout) {

@@ -444,11 +444,11 @@ bool NGSFiles_READ_DataSheet(const std::string& path) {
 }
 
 bool NGSFiles_PARSE_SheetPre2012(const std::string& path) {
-  return SheetReader(path, false).Read();
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return SheetReader(path, false).Read(); });
 }
 
 bool NGSFiles_PARSE_Sheet2012(const std::string& path) {
-  return SheetReader(path, true).Read();
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return SheetReader(path, true).Read(); });
 }
 
 }  // namespace marquill

@@ -772,7 +772,7 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
 }  // namespace
 
 bool SRVFiles_READ_File(const std::string& path) {
-  return SrvReader(path).Read();
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return SrvReader(path).Read(); });
 }
 
 std::string SRVFiles_FORMAT_Point(SurveyPoint& point, const std::string& outputUnit, bool force) {

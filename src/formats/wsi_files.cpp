@@ -431,7 +431,7 @@ std::string WSIFiles_GET_SourceCode(std::string_view word) {
 }
 
 bool WSIFiles_READ_File(const std::string& path) {
-  return WsiReader(path).Read();
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return WsiReader(path).Read(); });
 }
 
 bool WSIFiles_WRITE_File(const std::string& path) {

@@ -466,18 +466,22 @@ class KovaReader {
   std::int64_t lineNumber_ = 0;
 };
 
+bool ReadKovaFile(KovaFileKind kind, const std::string& path) {
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return KovaReader(kind, path).Read(); });
+}
+
 }  // namespace
 
 bool KOVAFiles_READ_ControlFile(const std::string& path) {
-  return KovaReader(KovaFileKind::Control, path).Read();
+  return ReadKovaFile(KovaFileKind::Control, path);
 }
 
 bool KOVAFiles_READ_PointsAndChainsFile(const std::string& path) {
-  return KovaReader(KovaFileKind::PointsAndChains, path).Read();
+  return ReadKovaFile(KovaFileKind::PointsAndChains, path);
 }
 
 bool KOVAFiles_READ_ProjectFile(const std::string& path) {
-  return KovaReader(KovaFileKind::Project, path).Read();
+  return ReadKovaFile(KovaFileKind::Project, path);
 }
 
 }  // namespace marquill

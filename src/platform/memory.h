@@ -57,6 +57,29 @@ class PagesAhead {
 // memory than the system gave it, and was given up.
 void ReportNotEnoughMemory();
 
+// Tells the user of the exception being handled, from inside a catch block, at
+// the top of a road (a translation, a dialog's work) that it ends: no exception
+// may go on into the window system's loop or out of the program.  Memory the
+// system would not give (std::bad_alloc), and a list or text longer than the
+// program can hold (std::length_error), are a lack of memory; anything else is
+// told with its own words.  Nothing escapes from it.
+void ReportCaughtException() noexcept;
+
+// Runs a reader (`read` gives its result).  A text longer than the program can
+// hold (a point carrying more than 4 GB of lines, std::length_error) refuses the
+// file as points that do not fit in memory do: with that message, the reader
+// storing nothing and giving false, so that its caller goes on as after any
+// refusal of the reader's.
+template <class Read>
+bool ReadRefusingWhatCannotBeHeld(Read&& read) {
+  try {
+    return read();
+  } catch (const std::length_error&) {
+    ReportNotEnoughMemory();
+    return false;
+  }
+}
+
 // Claims room in `list` for `count` elements ahead; true when it was had.  The
 // count is a reader's guess at what a file holds, made from its lines before it
 // is read, and may ask for far more than its points take: a file of millions of

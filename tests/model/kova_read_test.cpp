@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -448,6 +450,31 @@ TEST_F(KovaReadTest, AnAngleTheParserRefusesIsReportedAndReadingGoesOn) {
   EXPECT_EQ(script.Shown()[0].title, "Invalid Angle");
   EXPECT_EQ(InputPoints[0].Latitude, NoValue);
   EXPECT_EQ(InputPoints[0].Name, "9");
+}
+
+// A point whose lines pass what a point's text can hold (4 GB, too dear for a
+// test file) refuses the file as points that do not fit in memory do, and
+// stores nothing.  Its text raises std::length_error then: here the angle
+// parser's box, in the midst of the point, raises it in its place.
+TEST_F(KovaReadTest, APointTooLongToHoldRefusesTheFile) {
+  InputHeader.ProjectLine = "PR:BEFORE";
+  InputPoints.resize(5);
+  InputChains.resize(2);
+  const ReadFn readers[] = {KOVAFiles_READ_ControlFile, KOVAFiles_READ_PointsAndChainsFile,
+                            KOVAFiles_READ_ProjectFile};
+  for (const ReadFn read : readers) {
+    test::FaultAtBox faults("Invalid Angle",
+                            std::make_exception_ptr(std::length_error("longer than 4 GB")));
+    ScopedMessages useFaults(faults);
+    EXPECT_FALSE(read(FileOf(CrLf({"AC:PR", "AC:OS", "PN:1", "AC:OS", "CM:LONG", "LT:45.7500"}))));
+    EXPECT_TRUE(faults.Raised());
+    ASSERT_EQ(test::MessageTexts(faults),
+              std::vector<std::string>{"There is not enough memory to finish this translation."});
+    EXPECT_EQ(faults.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(InputHeader.ProjectLine, "PR:BEFORE");
+    EXPECT_EQ(InputPoints.size(), 5u);
+    EXPECT_EQ(InputChains.size(), 2u);
+  }
 }
 
 TEST_F(KovaReadTest, BadFilesAreRefusedWithTheirMessageAndStoreNothing) {

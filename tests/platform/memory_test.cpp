@@ -1,5 +1,6 @@
 // A list filled one element at a time: room claimed ahead from a guess, which
-// may not be had, and pages taken from the system ahead of the filling.
+// may not be had, and pages taken from the system ahead of the filling.  And
+// how a lack of memory, or any other fault, ends a road and a reader.
 
 #include "platform/memory.h"
 
@@ -9,10 +10,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/app_info.h"
+#include "platform/scripted_messages.h"
 
 namespace marquill::platform {
 namespace {
@@ -122,6 +129,60 @@ TEST(MemoryTest, RoomAheadLeftMostlyUnusedIsGivenBack) {
       EXPECT_EQ(list.back(), std::to_string(c.held - 1));
     }
   }
+}
+
+// At the top of a road every exception ends in a message: a lack of memory
+// where the system would not give it or where a text is longer than the
+// program can hold, the exception's own words for anything else.
+TEST(MemoryTest, ACaughtExceptionIsToldInTheProgramsWords) {
+  const std::string kNoMemory = "There is not enough memory to finish this translation.";
+  struct Case {
+    std::exception_ptr fault;
+    std::string text;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(std::bad_alloc()), kNoMemory},
+      {std::make_exception_ptr(std::length_error("a point's text longer than 4 GB")), kNoMemory},
+      {std::make_exception_ptr(std::out_of_range("stoul")),
+       "This translation could not be finished.\r\nstoul"},
+      {std::make_exception_ptr(std::runtime_error("")), "This translation could not be finished."},
+      {std::make_exception_ptr(42), "This translation could not be finished."},
+  };
+  ScriptedMessages messages;
+  ScopedMessages use(messages);
+  for (const Case& c : cases) {
+    try {
+      std::rethrow_exception(c.fault);
+    } catch (...) {
+      ReportCaughtException();
+    }
+  }
+  ASSERT_EQ(messages.Shown().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(messages.Shown()[i].text, cases[i].text);
+    EXPECT_EQ(messages.Shown()[i].title, kAppTitle);
+    EXPECT_EQ(messages.Shown()[i].buttons, Buttons::OK);
+    EXPECT_EQ(messages.Shown()[i].icon, Icon::Exclamation);
+  }
+}
+
+// A reader that meets a text longer than the program can hold refuses the file
+// with the message of points that do not fit; what else it raises goes on to
+// the top of the road, and its own result passes as it is.
+TEST(MemoryTest, AReaderRefusesWhatCannotBeHeld) {
+  ScriptedMessages messages;
+  ScopedMessages use(messages);
+  EXPECT_TRUE(ReadRefusingWhatCannotBeHeld([] { return true; }));
+  EXPECT_FALSE(ReadRefusingWhatCannotBeHeld([] { return false; }));
+  EXPECT_TRUE(messages.Shown().empty());
+  EXPECT_FALSE(ReadRefusingWhatCannotBeHeld([]() -> bool {
+    throw std::length_error("a point's text longer than 4 GB");
+  }));
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, "There is not enough memory to finish this translation.");
+  EXPECT_THROW(ReadRefusingWhatCannotBeHeld([]() -> bool { throw std::bad_alloc(); }),
+               std::bad_alloc);
+  EXPECT_EQ(messages.Shown().size(), 1u);
 }
 
 struct Record {
