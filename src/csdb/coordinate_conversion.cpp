@@ -491,10 +491,11 @@ bool CoordinateConversion::cmdConvertFOK_Click() {
 
   settings.ConversionAccepted = false;
   std::string geoidModel = c.cmbConvertFGeoid.Text();
-  // Caught here, inside the dialog's own event: it must not travel up through
-  // the window system's loop.  The points may be half converted then, so they
-  // are dropped and the dialog closes unaccepted: nothing is written, and a new
-  // run starts again from the file.
+  // Running out of memory, or any other exception, is caught here, inside the
+  // dialog's own event: it must not travel up through the window system's
+  // loop.  The points may be half converted then, so they are dropped and the
+  // dialog closes unaccepted: nothing is written, and a new run starts again
+  // from the file.
   bool converted = false;
   try {
     converted = CoordConvert_CONVERT_Points(
@@ -503,10 +504,10 @@ bool CoordinateConversion::cmdConvertFOK_Click() {
         c.cmbConvertFHUnitsOut.Text(), vDatumIn, vDatumOut, c.cmbConvertFVUnitsIn.Text(),
         c.cmbConvertFVUnitsOut.Text(), settings.ComputeConvergence, settings.ComputeScaleFactor,
         settings.ComputeLatLong, settings.ComputeGeoidHeights, false, geoidModel);
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     settings.ConversionAccepted = false;
     std::vector<SurveyPoint>().swap(settings.ConversionPoints);
-    platform::ReportNotEnoughMemory();
+    platform::ReportCaughtException();
     return true;
   }
   if (!converted) {

@@ -68,7 +68,7 @@ class CoordinateConversion {
   void chkConvertFGeoid_Click();
   void cmdConvertFEdit_Click();
   // True when the dialog closes: the conversion ran, or it ran out of memory
-  // and was given up, unaccepted.
+  // or met another fault and was given up, unaccepted.
   bool cmdConvertFOK_Click();
   void cmdConvertFCancel_Click();
 

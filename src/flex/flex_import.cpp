@@ -58,8 +58,8 @@ class Importer {
     // million points each time the list grows.  An empty line is no point, nor
     // one the layout takes for a header or ignores, so a file of many such lines
     // claims no room for them.
-    platform::ReserveAhead(read.Points, CountPointLines(*bytes));
-    platform::PagesAhead<SurveyPoint> pagesAhead;
+    platform::ListFilledAhead<SurveyPoint> points;
+    points.ReserveAhead(CountPointLines(*bytes));
     SurveyPoint point;
     CoordConvert_INIT_Point(point);
     platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
@@ -77,11 +77,10 @@ class Importer {
       for (std::size_t i = 0; i < layout_.Kinds.size(); ++i) {
         if (!Apply(layout_.Kinds[i], fields_[i], point)) return false;
       }
-      pagesAhead.Before(read.Points);
-      read.Points.push_back(std::move(point));
+      points.Add(std::move(point));
       CoordConvert_INIT_Point(point);
     }
-    platform::GiveBackRoomAhead(read.Points);
+    read.Points = points.Take();
     result = std::move(read);
     return true;
   }
@@ -270,7 +269,7 @@ class Importer {
 }  // namespace
 
 bool ReadFlexFile(const std::string& path, const ImportLayout& layout, ImportResult& result) {
-  return Importer(path, layout).Run(result);
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return Importer(path, layout).Run(result); });
 }
 
 bool FlexIn_READ_File(const std::string& path, const ImportLayout& layout) {

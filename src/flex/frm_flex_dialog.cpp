@@ -724,13 +724,14 @@ void FlexDialog::OK_Click() {
   bool done = false;
   try {
     done = RunEngine();
-  } catch (const std::bad_alloc&) {
-    // Caught here, inside the dialog's own event: it must not travel up through
-    // the window system's loop.  An import fills the buffer only once the whole
-    // file is read and an export writes its file whole or not at all, so nothing
-    // is left half done; the dialog closes unaccepted and its caller stops.
+  } catch (...) {
+    // Running out of memory, or any other exception, is caught here, inside the
+    // dialog's own event: it must not travel up through the window system's
+    // loop.  An import fills the buffer only once the whole file is read and an
+    // export writes its file whole or not at all, so nothing is left half done;
+    // the dialog closes unaccepted and its caller stops.
     std::vector<SurveyPoint>().swap(ConversionSettings.ConversionPoints);
-    platform::ReportNotEnoughMemory();
+    platform::ReportCaughtException();
     FlexDialogAccepted = false;
     reject();
     return;

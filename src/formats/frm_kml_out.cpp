@@ -133,12 +133,13 @@ void frmKMLOut::cmdKMLOutOK_Click() {
                              elevationMode, checked(chkKMLOutElev), checked(chkKMLOutAttributes),
                              checked(chkKMLOutChains), checked(chkKMLOutFolders),
                              transform ? geoidModel : std::string());
-  } catch (const std::bad_alloc&) {
-    // Caught here, inside the dialog's own event: it must not travel up through
-    // the window system's loop.  The file is written whole or not at all, so the
-    // old one is as it was; the dialog closes unaccepted and its caller stops.
+  } catch (...) {
+    // Running out of memory, or any other exception, is caught here, inside the
+    // dialog's own event: it must not travel up through the window system's
+    // loop.  The file is written whole or not at all, so the old one is as it
+    // was; the dialog closes unaccepted and its caller stops.
     std::vector<SurveyPoint>().swap(ConversionSettings.ConversionPoints);
-    platform::ReportNotEnoughMemory();
+    platform::ReportCaughtException();
     reject();
     return;
   }

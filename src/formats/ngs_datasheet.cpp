@@ -18,6 +18,7 @@
 #include "model/distances.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_case.h"
@@ -153,9 +154,9 @@ class SheetReader {
     }
     // A file without a station has no point to give.
     if (station_ < 0) return ReportDatasheetError();
-    points_.push_back(std::move(point_));
+    points_.Add(std::move(point_));
     InputHeader = std::move(header_);
-    InputPoints = std::move(points_);
+    InputPoints = points_.Take();
     return true;
   }
 
@@ -176,7 +177,7 @@ class SheetReader {
 
   bool ReadLine(const std::string& line) {
     if (IsRetrievalDateLine(line)) {
-      if (station_ >= 0) points_.push_back(std::move(point_));
+      if (station_ >= 0) points_.Add(std::move(point_));
       StartStation();
       ++station_;
       AppendLine(point_.ExtraLines, "CM:" + std::string(FromColumn(line, 38)));
@@ -410,7 +411,7 @@ class SheetReader {
   platform::LineCursor* lines_ = nullptr;
   FileHeader header_;
   SurveyPoint point_;
-  std::vector<SurveyPoint> points_;
+  platform::ListFilledAhead<SurveyPoint> points_;
   long long station_ = -1;
   bool keywords_ = false;
   bool horizontalAccepted_ = false;
@@ -443,11 +444,11 @@ bool NGSFiles_READ_DataSheet(const std::string& path) {
 }
 
 bool NGSFiles_PARSE_SheetPre2012(const std::string& path) {
-  return SheetReader(path, false).Read();
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return SheetReader(path, false).Read(); });
 }
 
 bool NGSFiles_PARSE_Sheet2012(const std::string& path) {
-  return SheetReader(path, true).Read();
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return SheetReader(path, true).Read(); });
 }
 
 }  // namespace marquill

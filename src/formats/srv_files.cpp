@@ -128,7 +128,7 @@ class SrvReader {
     // least (easting, northing, elevation, feature code and id), so four blanks
     // before its last word; a line that does not is no point, and claims no room,
     // nor does a header or comment line, whose first word begins with "#".
-    platform::ReserveAhead(points_, formats::CountLinesWith(*bytes, "", 4, "#"));
+    points_.ReserveAhead(formats::CountLinesWith(*bytes, "", 4, "#"));
 
     // Lines may end in CR LF, LF or CR alike, so one line of a file is just its
     // first line: a file of one point record is read like any other.
@@ -151,9 +151,8 @@ class SrvReader {
 
     CommitPoint();
     if (inChain_) chains_.push_back(std::move(chain_));
-    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
-    InputPoints = std::move(points_);
+    InputPoints = points_.Take();
     InputChains = std::move(chains_);
     return true;
   }
@@ -324,8 +323,7 @@ class SrvReader {
       point_.HorizontalUnits = units;
       point_.VerticalUnits = units;
     }
-    pagesAhead_.Before(points_);
-    points_.push_back(std::move(point_));
+    points_.Add(std::move(point_));
     CoordConvert_INIT_Point(point_);
     pending_ = false;
   }
@@ -355,8 +353,7 @@ class SrvReader {
   FileHeader header_;
   SurveyPoint point_;
   bool pending_ = false;
-  std::vector<SurveyPoint> points_;
-  platform::PagesAhead<SurveyPoint> pagesAhead_;
+  platform::ListFilledAhead<SurveyPoint> points_;
   ChainRecord chain_;
   bool inChain_ = false;
   std::vector<ChainRecord> chains_;
@@ -775,7 +772,7 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
 }  // namespace
 
 bool SRVFiles_READ_File(const std::string& path) {
-  return SrvReader(path).Read();
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return SrvReader(path).Read(); });
 }
 
 std::string SRVFiles_FORMAT_Point(SurveyPoint& point, const std::string& outputUnit, bool force) {

@@ -69,7 +69,7 @@ class WsiReader {
     // Room for every row at once: a point record is large, and growing the list
     // would move all of them again and again.  A row begins with two blanks and
     // holds something after them; a blank line claims no room.
-    platform::ReserveAhead(points_, formats::CountLinesWith(*bytes, "  ", 2));
+    points_.ReserveAhead(formats::CountLinesWith(*bytes, "  ", 2));
     platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view line;
     while (Next(lines, line)) {
@@ -108,9 +108,8 @@ class WsiReader {
       return false;
     }
     StorePoint();
-    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
-    InputPoints = std::move(points_);
+    InputPoints = points_.Take();
     return true;
   }
 
@@ -182,14 +181,12 @@ class WsiReader {
   }
 
   void StorePoint() {
-    pagesAhead_.Before(points_);
-    points_.push_back(std::move(point_));
+    points_.Add(std::move(point_));
   }
 
   const std::string& path_;
   FileHeader header_;
-  std::vector<SurveyPoint> points_;
-  platform::PagesAhead<SurveyPoint> pagesAhead_;
+  platform::ListFilledAhead<SurveyPoint> points_;
   SurveyPoint point_;
   bool havePoint_ = false;
   std::string group_;
@@ -434,7 +431,7 @@ std::string WSIFiles_GET_SourceCode(std::string_view word) {
 }
 
 bool WSIFiles_READ_File(const std::string& path) {
-  return WsiReader(path).Read();
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return WsiReader(path).Read(); });
 }
 
 bool WSIFiles_WRITE_File(const std::string& path) {

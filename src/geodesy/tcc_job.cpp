@@ -196,10 +196,12 @@ class RequestReader {
     }
 
     TccHeader& header = request.header;
-    platform::LineCursor cursor(text);
+    // Requests joined from files saved with a UTF-8 mark carry one at the start
+    // of a later line, which is no part of a point's name, nor of a header line.
+    platform::LineCursor cursor(text, platform::LineMarks::Skipped);
     std::string_view line;
     for (int number = 1; number <= kHeaderLines; ++number) {
-      cursor.Next(line);
+      if (!cursor.Next(line)) line = {};
       header.lines[number - 1] = std::string(line);
     }
 

@@ -98,7 +98,7 @@ class KovaReader {
         platform::CountLinesStartingWith(path_, "AC:", platform::LineMarks::Skipped);
     platform::FileLineReader lines(path_, platform::LineMarks::Skipped);
     if (!openers || !lines.Open()) return CannotOpen();
-    platform::ReserveAhead(points_, *openers + 1);
+    points_.ReserveAhead(*openers + 1);
     std::string_view raw;
     while (lines.Next(raw)) {
       ++lineNumber_;
@@ -114,9 +114,8 @@ class KovaReader {
     if (!laterHeader_ || pointOpened_ || point_ != FreshPoint()) StorePoint();
     if (chainMode_) StoreChain();
 
-    platform::GiveBackRoomAhead(points_);
     InputHeader = std::move(header_);
-    InputPoints = std::move(points_);
+    InputPoints = points_.Take();
     if (kind_ != KovaFileKind::Control) InputChains = std::move(chains_);
     return true;
   }
@@ -332,8 +331,7 @@ class KovaReader {
   void StorePoint() {
     point_.HorizontalUnits = units_;
     point_.VerticalUnits = units_;
-    pagesAhead_.Before(points_);
-    points_.push_back(std::move(point_));
+    points_.Add(std::move(point_));
     point_.ActivityCode.clear();
   }
 
@@ -458,8 +456,7 @@ class KovaReader {
   FileHeader header_;
   UnitName units_;  // of the header, horizontal and vertical alike
   SurveyPoint point_;
-  std::vector<SurveyPoint> points_;
-  platform::PagesAhead<SurveyPoint> pagesAhead_;
+  platform::ListFilledAhead<SurveyPoint> points_;
   ChainRecord chain_;
   std::vector<ChainRecord> chains_;
   bool headerMode_ = false;
@@ -469,18 +466,22 @@ class KovaReader {
   std::int64_t lineNumber_ = 0;
 };
 
+bool ReadKovaFile(KovaFileKind kind, const std::string& path) {
+  return platform::ReadRefusingWhatCannotBeHeld([&] { return KovaReader(kind, path).Read(); });
+}
+
 }  // namespace
 
 bool KOVAFiles_READ_ControlFile(const std::string& path) {
-  return KovaReader(KovaFileKind::Control, path).Read();
+  return ReadKovaFile(KovaFileKind::Control, path);
 }
 
 bool KOVAFiles_READ_PointsAndChainsFile(const std::string& path) {
-  return KovaReader(KovaFileKind::PointsAndChains, path).Read();
+  return ReadKovaFile(KovaFileKind::PointsAndChains, path);
 }
 
 bool KOVAFiles_READ_ProjectFile(const std::string& path) {
-  return KovaReader(KovaFileKind::Project, path).Read();
+  return ReadKovaFile(KovaFileKind::Project, path);
 }
 
 }  // namespace marquill

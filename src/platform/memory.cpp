@@ -7,6 +7,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "platform/messages.h"
 
@@ -47,23 +52,31 @@ void ReportNotEnoughMemory() {
   MsgBox("There is not enough memory to finish this translation.", Buttons::OK, Icon::Exclamation);
 }
 
-namespace {
-ScopedReservationWatch* watching = nullptr;
-}  // namespace
-
-bool ReservationRefused(std::size_t count) {
-  if (watching == nullptr) return false;
-  watching->asked_.push_back(count);
-  return watching->answer_ == ScopedReservationWatch::Answer::Refuse;
-}
-
-ScopedReservationWatch::ScopedReservationWatch(Answer answer)
-    : answer_(answer), previous_(watching) {
-  watching = this;
-}
-
-ScopedReservationWatch::~ScopedReservationWatch() {
-  watching = previous_;
+void ReportCaughtException() noexcept {
+  std::string text;
+  try {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    } catch (const std::exception& e) {
+      text = "This translation could not be finished.";
+      if (*e.what() != '\0') text += std::string("\r\n") + e.what();
+    } catch (...) {
+      text = "This translation could not be finished.";
+    }
+    if (text.empty()) {
+      ReportNotEnoughMemory();
+    } else {
+      MsgBox(text, Buttons::OK, Icon::Exclamation);
+    }
+  } catch (...) {
+    // The box itself failed (no memory left to show it): the words still go
+    // where a caller of the batch reads them.
+    std::fputs(text.empty() ? "There is not enough memory to finish this translation.\n"
+                            : "This translation could not be finished.\n",
+               stderr);
+  }
 }
 
 }  // namespace marquill::platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -30,11 +31,13 @@ void TakePagesInBulk(const void* start, std::size_t bytes) noexcept;
 // The pages of a list filled one element at a time, taken a few megabytes ahead
 // of the filling: one call for every stretch instead of a fault for every page.
 // Only the stretch the list is about to fill is taken, so room reserved from a
-// count that was too high costs no memory.  Called before each element is added.
+// count that was too high costs no memory.  Called before each element is added
+// (ListFilledAhead::Add does).
 template <class T>
 class PagesAhead {
  public:
-  void Before(const std::vector<T>& list) noexcept {
+  template <class Allocator>
+  void Before(const std::vector<T, Allocator>& list) noexcept {
     const std::size_t size = list.size();
     if (size < taken_ && list.data() == data_) return;
     const std::size_t end = std::min(list.capacity(), size + kStretch);
@@ -54,9 +57,28 @@ class PagesAhead {
 // memory than the system gave it, and was given up.
 void ReportNotEnoughMemory();
 
-// Tells a ScopedReservationWatch of a reservation asked for `count` elements;
-// true when the watch refuses it.
-bool ReservationRefused(std::size_t count);
+// Tells the user of the exception being handled, from inside a catch block, at
+// the top of a road (a translation, a dialog's work) that it ends: no exception
+// may go on into the window system's loop or out of the program.  Memory the
+// system would not give (std::bad_alloc), and a list or text longer than the
+// program can hold (std::length_error), are a lack of memory; anything else is
+// told with its own words.  Nothing escapes from it.
+void ReportCaughtException() noexcept;
+
+// Runs a reader (`read` gives its result).  A text longer than the program can
+// hold (a point carrying more than 4 GB of lines, std::length_error) refuses the
+// file as points that do not fit in memory do: with that message, the reader
+// storing nothing and giving false, so that its caller goes on as after any
+// refusal of the reader's.
+template <class Read>
+bool ReadRefusingWhatCannotBeHeld(Read&& read) {
+  try {
+    return read();
+  } catch (const std::length_error&) {
+    ReportNotEnoughMemory();
+    return false;
+  }
+}
 
 // Claims room in `list` for `count` elements ahead; true when it was had.  The
 // count is a reader's guess at what a file holds, made from its lines before it
@@ -67,7 +89,6 @@ bool ReservationRefused(std::size_t count);
 template <class T, class Allocator>
 bool ReserveAhead(std::vector<T, Allocator>& list, std::size_t count) {
   try {
-    if (ReservationRefused(count)) throw std::bad_alloc();
     list.reserve(count);
     return true;
   } catch (const std::bad_alloc&) {
@@ -91,26 +112,43 @@ void GiveBackRoomAhead(std::vector<T, Allocator>& list) {
   }
 }
 
-// For tests: while one lives, it keeps the count each ReserveAhead asks for and,
-// when it refuses them, makes every one fail as where the system gives no room
-// (a test build under AddressSanitizer ends the process instead of failing an
-// allocation).
-class ScopedReservationWatch {
+// A list a reader fills one element at a time, from a file whose size tells
+// roughly how many it will hold.  Its room is claimed ahead from that guess
+// (ReserveAhead), its pages are taken ahead of the filling (PagesAhead), and
+// once it is full the room the guess left mostly unused goes back
+// (GiveBackRoomAhead).  Elements come in only through Add, so that no reader
+// adds one without its pages.
+template <class T, class Allocator = std::allocator<T>>
+class ListFilledAhead {
  public:
-  enum class Answer { Grant, Refuse };
-  explicit ScopedReservationWatch(Answer answer = Answer::Grant);
-  ~ScopedReservationWatch();
-  ScopedReservationWatch(const ScopedReservationWatch&) = delete;
-  ScopedReservationWatch& operator=(const ScopedReservationWatch&) = delete;
+  ListFilledAhead() = default;
+  explicit ListFilledAhead(const Allocator& allocator) : list_(allocator) {}
 
-  // The counts asked for, in order.
-  const std::vector<std::size_t>& Asked() const { return asked_; }
+  // Room for `count` elements; where it cannot be had the list grows as it is
+  // filled, which is no failure.
+  void ReserveAhead(std::size_t count) { platform::ReserveAhead(list_, count); }
+
+  void Add(T&& element) {
+    pagesAhead_.Before(list_);
+    list_.push_back(std::move(element));
+  }
+
+  std::size_t size() const noexcept { return list_.size(); }
+  bool empty() const noexcept { return list_.empty(); }
+  const T& back() const { return list_.back(); }
+
+  // The elements, for the list that keeps them; this one is left empty.
+  std::vector<T, Allocator> Take() {
+    GiveBackRoomAhead(list_);
+    std::vector<T, Allocator> taken = std::move(list_);
+    list_.clear();
+    pagesAhead_ = {};
+    return taken;
+  }
 
  private:
-  friend bool ReservationRefused(std::size_t count);
-  Answer answer_;
-  ScopedReservationWatch* previous_;
-  std::vector<std::size_t> asked_;
+  std::vector<T, Allocator> list_;
+  PagesAhead<T> pagesAhead_;
 };
 
 }  // namespace marquill::platform

@@ -504,8 +504,15 @@ std::optional<std::size_t> CountLinesStartingWith(const std::string& path, std::
       }
       // At 0 the file starts, or marks reach back past the kept bytes, so that
       // what stood before them is gone: the line counts, as an upper bound.
+      // The kept bytes may also begin inside a mark, cut by the edge of the
+      // block before: the tail of a mark there reaches back past them as well.
       // Nothing else is found at 0 after the first block.
-      if (lineStart == 0 || bytes[lineStart - 1] == '\r' || bytes[lineStart - 1] == '\n') ++count;
+      const bool cutMark = skipMarks && kept > 0 && lineStart < kUtf8Mark.size() &&
+                           kUtf8Mark.ends_with(bytes.substr(0, lineStart));
+      if (lineStart == 0 || cutMark || bytes[lineStart - 1] == '\r' ||
+          bytes[lineStart - 1] == '\n') {
+        ++count;
+      }
     }
     const std::size_t keep = std::min(size, context);
     std::memmove(buffer.data(), buffer.data() + size - keep, keep);

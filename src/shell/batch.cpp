@@ -213,9 +213,10 @@ bool Translate_RUN_Batch(const std::string& launchFile, const std::string& input
   platform::ClearVectorState();
   try {
     return RunBatch(launchFile, inputFile, outputFile, filterFile, viewer);
-  } catch (const std::bad_alloc&) {
-    // Writers commit whole files only, so the old output is as it was.
-    Translate_REPORT_OutOfMemory();
+  } catch (...) {
+    // Writers commit whole files only, so the old output is as it was, and the
+    // run ends as a failure.
+    Translate_REPORT_Exception();
     return false;
   }
 }

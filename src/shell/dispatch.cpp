@@ -565,24 +565,26 @@ bool Translate_RUN_Dispatch(const TranslateRequest& request, TranslateWindow& wi
   bool done = false;
   try {
     done = dispatcher.Run(program);
-  } catch (const std::bad_alloc&) {
-    // Writers commit whole files only, so the old output is as it was.
+  } catch (...) {
+    // Nothing may go on into the window system's loop.  Writers commit whole
+    // files only, so the old output is as it was.
     window.SET_NormalPointer();
-    Translate_REPORT_OutOfMemory();
+    Translate_REPORT_Exception();
   }
   window.SET_NormalPointer();
   return done;
 }
 
-void Translate_REPORT_OutOfMemory() {
+void Translate_REPORT_Exception() noexcept {
   // Swapped out rather than cleared, so that their blocks go back at once and
-  // the message and the user's next steps have room.
+  // the message and the user's next steps have room.  What a run left half
+  // done there is no file's content either.
   std::vector<SurveyPoint>().swap(InputPoints);
   std::vector<SurveyPoint>().swap(OutputPoints);
   std::vector<ChainRecord>().swap(InputChains);
   std::vector<ChainRecord>().swap(OutputChains);
   std::vector<SurveyPoint>().swap(ConversionSettings.ConversionPoints);
-  platform::ReportNotEnoughMemory();
+  platform::ReportCaughtException();
 }
 
 }  // namespace marquill

@@ -81,9 +81,10 @@ bool Translate_ASK_AnyMatch();
 // or Cancel; nothing (reported) for an answer that is no number.
 std::optional<double> Translate_ASK_UpperLimit();
 
-// After a run that needed more memory than it got: the buffer's points and
-// chains are given back to the system, and the user is told.
-void Translate_REPORT_OutOfMemory();
+// Inside a catch block, after a run that raised an exception (more memory than
+// it got, or any other): the buffer's points and chains are given back to the
+// system, and the user is told (platform::ReportCaughtException).
+void Translate_REPORT_Exception() noexcept;
 
 // One click of OK: the checks, the files of the click refused where one is a
 // converters' work file (whatever the road; the click then changes nothing),

@@ -48,15 +48,16 @@ void Completed(const char* text) {
   platform::MsgBox(text, platform::Buttons::OK, platform::Icon::Information);
 }
 
-// The job under the hourglass.  Running out of memory is caught here, inside the
-// dialog's own event, for it must not travel up through the window system's
-// loop: it is reported, and nothing comes back, so that the dialog closes.
+// The job under the hourglass.  Running out of memory, or any other exception,
+// is caught here, inside the dialog's own event, for it must not travel up
+// through the window system's loop: it is reported, and nothing comes back, so
+// that the dialog closes.
 std::optional<bool> RunJob(const std::function<bool()>& job) {
   try {
     platform::qt::BusyCursor hourglass;
     return job();
-  } catch (const std::bad_alloc&) {
-    platform::ReportNotEnoughMemory();
+  } catch (...) {
+    platform::ReportCaughtException();
     return std::nullopt;
   }
 }

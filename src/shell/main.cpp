@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
 #include "platform/paths.h"
@@ -105,7 +106,14 @@ int main(int argc, char** argv) {
     platform::RegisteredForms forms;
     RegisterProgramForms(forms);
     if (shown) platform::InstallModalForms(&forms);
-    status = Main(commandLine, shown);
+    // The roads catch what their work raises; this is for anything else, so
+    // that no run ends without its message and status 1.
+    try {
+      status = Main(commandLine, shown);
+    } catch (...) {
+      platform::ReportCaughtException();
+      status = 1;
+    }
   }
   // What the run held (a million points of a large file, in the translation
   // buffer at namespace scope) goes back with the process at once; freeing it a

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -343,6 +346,39 @@ TEST_F(CoordinateConversionTest, FailedRunKeepsTheDialogThePointsAndTheSettings)
   EXPECT_EQ(ConversionSettings.OutputReference.HorizontalDatum, "NAD 27");
   d.engine.cmdConvertFCancel_Click();
   EXPECT_FALSE(ConversionSettings.ConversionAccepted);
+}
+
+// Memory running out, or another fault, while OK converts (here where a datum
+// shift's grid is looked for): the points may be half converted, so they are
+// dropped; the dialog says so once and closes unaccepted, remembering nothing.
+TEST_F(CoordinateConversionTest, AFaultWhileConvertingDropsThePointsAndCloses) {
+  test::ScopedNoDisplay noDisplay;
+  struct Case {
+    std::exception_ptr fault;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(std::bad_alloc()),
+       "There is not enough memory to finish this translation."},
+      {std::make_exception_ptr(std::runtime_error("no grid")),
+       "This translation could not be finished.\r\nno grid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Dialog d;
+    d.engine.Form_Load();
+    ChooseZoneToGeographic(d);
+    d.hDatumOut.SetText("NAD 27");  // no NADCON grids in this program folder
+    ConversionSettings.ConversionPoints = {PlanePoint()};
+    test::FaultAtBox faults("The NADCON grid", c.fault);
+    platform::ScopedMessages use(faults);
+    EXPECT_TRUE(d.engine.cmdConvertFOK_Click());
+    EXPECT_TRUE(faults.Raised());
+    EXPECT_EQ(test::MessageTexts(faults), std::vector<std::string>{c.message});
+    EXPECT_FALSE(ConversionSettings.ConversionAccepted);
+    EXPECT_TRUE(ConversionSettings.ConversionPoints.empty());
+    EXPECT_TRUE(settings_.Values().empty());
+  }
 }
 
 TEST_F(CoordinateConversionTest, SinglePointAsksForThePointOnEveryOk) {

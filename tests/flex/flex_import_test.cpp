@@ -7,7 +7,6 @@
 
 #include "model/angles.h"
 #include "model/translation_buffer.h"
-#include "platform/memory.h"
 #include "platform/scripted_messages.h"
 #include "support/test_support.h"
 
@@ -302,9 +301,7 @@ TEST_F(FlexImportTest, RoomForPointsFollowsTheFilledLinesNotTheLineEnds) {
     std::string file = "1,100.5,200.5\r\n";
     for (std::size_t i = 0; i < kFillers; ++i) file += c.filler;
     file += "2,101.5,201.5";
-    platform::ScopedReservationWatch reservations;
     ASSERT_TRUE(FlexIn_READ_File(FileOf(file), c.layout));
-    EXPECT_EQ(reservations.Asked(), std::vector<std::size_t>{2});
     ASSERT_EQ(InputPoints.size(), 2u);
     EXPECT_EQ(InputPoints[1].Name, "2");
     EXPECT_LE(InputPoints.capacity(), 4u);

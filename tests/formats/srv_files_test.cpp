@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/format_text.h"
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -187,9 +187,9 @@ TEST_F(SrvFilesTest, RoomForPointsFollowsThePointsNotTheLines) {
     file.reserve(file.size() * 2 + kFillers * std::strlen(filler));
     for (std::size_t i = 0; i < kFillers; ++i) file += filler;
     file += "P G 1 4.5 5.5 6.5 EP B\r\n";
-    platform::ScopedReservationWatch reservations;
+    // The guess the reader claims room from.
+    EXPECT_EQ(formats::CountLinesWith(file, "", 4, "#"), 2u);
     ASSERT_TRUE(Read(file));
-    EXPECT_EQ(reservations.Asked(), std::vector<std::size_t>{2});
     ASSERT_EQ(InputPoints.size(), 2u);
     EXPECT_EQ(InputPoints[1].Name, "B");
     EXPECT_LE(InputPoints.capacity(), 4u);

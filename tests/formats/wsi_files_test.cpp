@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/format_text.h"
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -138,10 +138,10 @@ TEST_F(WsiFilesTest, RoomForPointsFollowsTheRowsNotTheLines) {
         Group("10", Row("17", "1.000", "2.000", "3.000", "", "") + "\r\n" +
                         Row("18", "4.000", "5.000", "6.000", "", "") + "\r\n") +
         blanks;
-    platform::ScopedReservationWatch reservations;
+    // The guess the reader claims room from: the two rows, and the heading,
+    // which begins with blanks too.
+    EXPECT_EQ(formats::CountLinesWith(file, "  ", 2), 3u);
     ASSERT_TRUE(Read(file));
-    // The two rows, and the heading, which begins with blanks too.
-    EXPECT_EQ(reservations.Asked(), std::vector<std::size_t>{3});
     ASSERT_EQ(InputPoints.size(), 2u);
     EXPECT_EQ(InputPoints[1].Name, "18");
     EXPECT_LE(InputPoints.capacity(), 4u);

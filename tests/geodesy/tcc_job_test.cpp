@@ -16,7 +16,6 @@
 #include "geodesy/conversion_database.h"
 #include "model/conversion_settings.h"
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
 #include "support/unprivileged_writes.h"
@@ -455,14 +454,35 @@ TEST_F(TccJobTest, EmptyLinesAndBadAngles) {
   EXPECT_EQ(ConversionSettings.ConversionPoints[1].Latitude, NoValue);
   EXPECT_EQ(messages_.Shown().size(), 1u);
   EXPECT_EQ(platform::SplitLines(Answer()).size(), 14u);
+}
 
-  // Room claimed ahead for every line that may be a point: where the system
-  // will not give it, the job reads on without it and answers the same.
-  const std::string answer = Answer();
-  platform::ScopedReservationWatch refuse(platform::ScopedReservationWatch::Answer::Refuse);
+// A request joined from files saved with a UTF-8 mark carries marks at the start
+// of later lines: they are no part of a point's name nor of a header line, and
+// the answer is the one the request without them gets.
+TEST_F(TccJobTest, MarksAtTheStartOfLinesAreNoPartOfTheRequest) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::vector<std::string> points = {"CP1,600000.0,2100000.0,100.0,0.01,0.02,0.05",
+                                           "CP2,500000,2000000,,,,"};
+  WriteRequest(Request(PlaneHeader(), points));
   ASSERT_TRUE(CoordConvert_RUN_TccJob());
-  EXPECT_EQ(refuse.Asked(), std::vector<std::size_t>{4});
-  EXPECT_EQ(Answer(), answer);
+  const std::string plain = Answer();
+  ASSERT_NE(plain.find("\r\nCP2,"), std::string::npos);
+
+  std::vector<std::string> markedMode = PlaneHeader();
+  markedMode[2] = mark + markedMode[2];  // "Automatic"
+  const std::string cases[] = {
+      Request(PlaneHeader(), {points[0], mark + points[1]}),
+      mark + Request(PlaneHeader(), {mark + mark + points[0], mark + points[1]}),
+      Request(markedMode, {points[0], "", mark + points[1]}),
+  };
+  for (const std::string& request : cases) {
+    SCOPED_TRACE(testing::PrintToString(request));
+    ResetConversionSettings();
+    WriteRequest(request);
+    ASSERT_TRUE(CoordConvert_RUN_TccJob());
+    EXPECT_EQ(Answer(), plain);
+  }
+  EXPECT_TRUE(messages_.Shown().empty());
 }
 
 // Line 7 "27" on a NAD 83 zone: NAD 27 only when datums.ini knows its type.

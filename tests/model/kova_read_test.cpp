@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "model/angles.h"
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
-#include "platform/memory.h"
 #include "platform/scripted_messages.h"
+#include "platform/text_files.h"
 #include "support/test_support.h"
 
 namespace marquill {
@@ -364,9 +366,9 @@ TEST_F(KovaReadTest, RoomClaimedForTheChainsOfAFileIsGivenBack) {
     lines.push_back("PL:1,1");
   }
   lines.push_back("EG:");
-  platform::ScopedReservationWatch reservations;
-  ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(FileOf(CrLf(lines))));
-  EXPECT_EQ(reservations.Asked(), std::vector<std::size_t>{1002 + 1});
+  const std::string path = FileOf(CrLf(lines));
+  EXPECT_EQ(platform::CountLinesStartingWith(path, "AC:", platform::LineMarks::Skipped), 1002u);
+  ASSERT_TRUE(KOVAFiles_READ_PointsAndChainsFile(path));
   ASSERT_EQ(InputPoints.size(), 1u);
   EXPECT_EQ(InputPoints[0].Name, "1");
   EXPECT_EQ(InputChains.size(), 1000u);
@@ -448,6 +450,31 @@ TEST_F(KovaReadTest, AnAngleTheParserRefusesIsReportedAndReadingGoesOn) {
   EXPECT_EQ(script.Shown()[0].title, "Invalid Angle");
   EXPECT_EQ(InputPoints[0].Latitude, NoValue);
   EXPECT_EQ(InputPoints[0].Name, "9");
+}
+
+// A point whose lines pass what a point's text can hold (4 GB, too dear for a
+// test file) refuses the file as points that do not fit in memory do, and
+// stores nothing.  Its text raises std::length_error then: here the angle
+// parser's box, in the midst of the point, raises it in its place.
+TEST_F(KovaReadTest, APointTooLongToHoldRefusesTheFile) {
+  InputHeader.ProjectLine = "PR:BEFORE";
+  InputPoints.resize(5);
+  InputChains.resize(2);
+  const ReadFn readers[] = {KOVAFiles_READ_ControlFile, KOVAFiles_READ_PointsAndChainsFile,
+                            KOVAFiles_READ_ProjectFile};
+  for (const ReadFn read : readers) {
+    test::FaultAtBox faults("Invalid Angle",
+                            std::make_exception_ptr(std::length_error("longer than 4 GB")));
+    ScopedMessages useFaults(faults);
+    EXPECT_FALSE(read(FileOf(CrLf({"AC:PR", "AC:OS", "PN:1", "AC:OS", "CM:LONG", "LT:45.7500"}))));
+    EXPECT_TRUE(faults.Raised());
+    ASSERT_EQ(test::MessageTexts(faults),
+              std::vector<std::string>{"There is not enough memory to finish this translation."});
+    EXPECT_EQ(faults.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(InputHeader.ProjectLine, "PR:BEFORE");
+    EXPECT_EQ(InputPoints.size(), 5u);
+    EXPECT_EQ(InputChains.size(), 2u);
+  }
 }
 
 TEST_F(KovaReadTest, BadFilesAreRefusedWithTheirMessageAndStoreNothing) {

@@ -4,9 +4,12 @@
 #include "model/point_text.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,6 +110,27 @@ TEST(PointTextTest, ComparesAndJoinsAsAString) {
   EXPECT_EQ(std::string(b), "ABC");
   EXPECT_EQ(b.substr(1), "BC");
   EXPECT_EQ(b.find('C'), 2u);
+}
+
+// A point's text holds less than 4 GB.  A longer one (a point carrying dozens
+// of long comment lines) is refused with std::length_error, which its reader
+// turns into a refusal of the file, before anything is taken or copied, and the
+// text is as it was.  The long text is address space only: it is never read.
+TEST(PointTextTest, RefusesATextOf4GBOrMore) {
+  constexpr std::size_t kLength = (std::size_t{1} << 32) + 16;
+  void* block =
+      ::mmap(nullptr, kLength, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (block == MAP_FAILED) GTEST_SKIP() << "no address space for the text";
+  const std::string_view tooLong(static_cast<const char*>(block), kLength);
+  for (const std::string& before : {std::string("PN:1"), std::string(40, 'x')}) {
+    PointText text(before);
+    EXPECT_THROW(text.append(tooLong), std::length_error);
+    ExpectText(text, before);
+    EXPECT_THROW(text = tooLong, std::length_error);
+    ExpectText(text, before);
+  }
+  EXPECT_THROW(PointText{tooLong}, std::length_error);
+  ::munmap(block, kLength);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A list filled one element at a time: room claimed ahead from a guess, which
-// may not be had, and pages taken from the system ahead of the filling.
+// may not be had, and pages taken from the system ahead of the filling.  And
+// how a lack of memory, or any other fault, ends a road and a reader.
 
 #include "platform/memory.h"
 
@@ -9,33 +10,100 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/app_info.h"
+#include "platform/scripted_messages.h"
 
 namespace marquill::platform {
 namespace {
 
+// An allocator that gives blocks of up to `most` elements and refuses larger
+// ones, as a system that limits a process's memory does; the sizes asked for are
+// kept.  (A test build under AddressSanitizer ends the process where a real
+// allocation fails, instead of failing it.)
+struct Refusals {
+  std::size_t most = 0;
+  std::vector<std::size_t> asked;
+};
+
+template <class T>
+struct RefusingAllocator {
+  using value_type = T;
+  explicit RefusingAllocator(Refusals& refusals) : refusals(&refusals) {}
+  template <class U>
+  RefusingAllocator(const RefusingAllocator<U>& other) : refusals(other.refusals) {}
+  T* allocate(std::size_t count) {
+    refusals->asked.push_back(count);
+    if (count > refusals->most) throw std::bad_alloc();
+    return std::allocator<T>().allocate(count);
+  }
+  void deallocate(T* block, std::size_t count) { std::allocator<T>().deallocate(block, count); }
+  friend bool operator==(const RefusingAllocator& a, const RefusingAllocator& b) {
+    return a.refusals == b.refusals;
+  }
+  Refusals* refusals;
+};
+
 // Room claimed ahead that cannot be had leaves the list as it was, and the
 // caller goes on filling it: more than a list can hold at all, or room the
-// system refuses (played by the watch, which the tests of the readers use).
+// system refuses.
 TEST(MemoryTest, RoomAheadThatCannotBeHadLeavesTheListToGrow) {
   std::vector<std::string> list = {"1"};
   EXPECT_FALSE(ReserveAhead(list, list.max_size() + 1));
-  {
-    ScopedReservationWatch refuse(ScopedReservationWatch::Answer::Refuse);
-    EXPECT_FALSE(ReserveAhead(list, 1000));
-    EXPECT_FALSE(ReserveAhead(list, 10));
-    EXPECT_EQ(refuse.Asked(), (std::vector<std::size_t>{1000, 10}));
-  }
   EXPECT_EQ(list, std::vector<std::string>{"1"});
-  list.push_back("2");
-  {
-    ScopedReservationWatch grant;
-    EXPECT_TRUE(ReserveAhead(list, 1000));
-    EXPECT_EQ(grant.Asked(), std::vector<std::size_t>{1000});
+
+  Refusals refusals{100, {}};
+  using Refused = std::vector<std::string, RefusingAllocator<std::string>>;
+  Refused refused({"1"}, RefusingAllocator<std::string>(refusals));
+  EXPECT_FALSE(ReserveAhead(refused, 1000));
+  EXPECT_FALSE(ReserveAhead(refused, 101));
+  EXPECT_TRUE(ReserveAhead(refused, 100));
+  EXPECT_EQ(refusals.asked, (std::vector<std::size_t>{1, 1000, 101, 100}));
+  EXPECT_EQ(refused, Refused({"1"}, RefusingAllocator<std::string>(refusals)));
+  EXPECT_EQ(refused.capacity(), 100u);
+}
+
+// A list filled through Add takes the room the guess claims where it can be
+// had, fills without it where it cannot, and gives back what the guess left
+// mostly unused.
+TEST(MemoryTest, AListFilledAheadReadsOnWithoutTheRoomItCannotHave) {
+  struct Case {
+    std::size_t most;   // elements the allocator gives at once
+    std::size_t guess;  // room claimed ahead
+    std::size_t held;
+    std::size_t capacity;  // once taken
+  };
+  const Case cases[] = {
+      {1 << 20, 1000, 1000, 1000},  // the guess fitted: the room stays
+      {1 << 20, 1000, 600, 1000},
+      {1 << 20, 1000, 3, 3},        // far above: given back
+      {64, 1000, 40, 64},           // refused: the list grows as it is filled
+      {64, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.most << " " << c.guess << " " << c.held);
+    Refusals refusals{c.most, {}};
+    ListFilledAhead<std::string, RefusingAllocator<std::string>> list(
+        RefusingAllocator<std::string>{refusals});
+    list.ReserveAhead(c.guess);
+    if (c.guess > 0) {
+      EXPECT_EQ(refusals.asked.front(), c.guess);
+    }
+    for (std::size_t i = 0; i < c.held; ++i) list.Add(std::to_string(i));
+    EXPECT_EQ(list.size(), c.held);
+    const std::vector<std::string, RefusingAllocator<std::string>> taken = list.Take();
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(taken.size(), c.held);
+    for (std::size_t i = 0; i < c.held; ++i) ASSERT_EQ(taken[i], std::to_string(i));
+    EXPECT_EQ(taken.capacity(), c.capacity);
   }
-  EXPECT_GE(list.capacity(), 1000u);
-  EXPECT_EQ(list, (std::vector<std::string>{"1", "2"}));
 }
 
 // Room far above what the list came to hold goes back; room the list fills
@@ -61,6 +129,60 @@ TEST(MemoryTest, RoomAheadLeftMostlyUnusedIsGivenBack) {
       EXPECT_EQ(list.back(), std::to_string(c.held - 1));
     }
   }
+}
+
+// At the top of a road every exception ends in a message: a lack of memory
+// where the system would not give it or where a text is longer than the
+// program can hold, the exception's own words for anything else.
+TEST(MemoryTest, ACaughtExceptionIsToldInTheProgramsWords) {
+  const std::string kNoMemory = "There is not enough memory to finish this translation.";
+  struct Case {
+    std::exception_ptr fault;
+    std::string text;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(std::bad_alloc()), kNoMemory},
+      {std::make_exception_ptr(std::length_error("a point's text longer than 4 GB")), kNoMemory},
+      {std::make_exception_ptr(std::out_of_range("stoul")),
+       "This translation could not be finished.\r\nstoul"},
+      {std::make_exception_ptr(std::runtime_error("")), "This translation could not be finished."},
+      {std::make_exception_ptr(42), "This translation could not be finished."},
+  };
+  ScriptedMessages messages;
+  ScopedMessages use(messages);
+  for (const Case& c : cases) {
+    try {
+      std::rethrow_exception(c.fault);
+    } catch (...) {
+      ReportCaughtException();
+    }
+  }
+  ASSERT_EQ(messages.Shown().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(messages.Shown()[i].text, cases[i].text);
+    EXPECT_EQ(messages.Shown()[i].title, kAppTitle);
+    EXPECT_EQ(messages.Shown()[i].buttons, Buttons::OK);
+    EXPECT_EQ(messages.Shown()[i].icon, Icon::Exclamation);
+  }
+}
+
+// A reader that meets a text longer than the program can hold refuses the file
+// with the message of points that do not fit; what else it raises goes on to
+// the top of the road, and its own result passes as it is.
+TEST(MemoryTest, AReaderRefusesWhatCannotBeHeld) {
+  ScriptedMessages messages;
+  ScopedMessages use(messages);
+  EXPECT_TRUE(ReadRefusingWhatCannotBeHeld([] { return true; }));
+  EXPECT_FALSE(ReadRefusingWhatCannotBeHeld([] { return false; }));
+  EXPECT_TRUE(messages.Shown().empty());
+  EXPECT_FALSE(ReadRefusingWhatCannotBeHeld([]() -> bool {
+    throw std::length_error("a point's text longer than 4 GB");
+  }));
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, "There is not enough memory to finish this translation.");
+  EXPECT_THROW(ReadRefusingWhatCannotBeHeld([]() -> bool { throw std::bad_alloc(); }),
+               std::bad_alloc);
+  EXPECT_EQ(messages.Shown().size(), 1u);
 }
 
 struct Record {

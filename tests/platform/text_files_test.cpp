@@ -267,6 +267,35 @@ TEST(TextFilesTest, TextReadersSkipAUtf8MarkAtTheStartOfTheFileRecordReadersAtEv
   }
 }
 
+// The count a reader sizes its list by never falls below the lines it reads:
+// several marks before a line start (one is always seen whole), with the edge
+// of a block at every byte of them, inside a mark too, for each line end
+// before them.
+TEST(TextFilesTest, CountWithMarksSkippedHoldsAcrossTheEdgeOfABlock) {
+  constexpr std::size_t kBlock = 1 << 20;
+  const std::string mark(kUtf8Mark);
+  TempFolder folder;
+  const std::string path = folder.File("joined.CTL");
+  for (const std::size_t marks : {2u, 3u}) {
+    for (const char* lineEnd : {"\n", "\r", "\r\n"}) {
+      std::string run;
+      for (std::size_t i = 0; i < marks; ++i) run += mark;
+      run += "AC:PD";
+      for (std::size_t cut = 0; cut <= run.size(); ++cut) {
+        SCOPED_TRACE(testing::Message() << marks << " marks, cut " << cut << " "
+                                        << testing::PrintToString(lineEnd));
+        std::string text = "AC:PR\r\n";
+        text += std::string(kBlock - cut - std::strlen(lineEnd) - text.size(), 'x');
+        text += lineEnd;
+        text += run;
+        ASSERT_EQ(text.size(), kBlock - cut + run.size());
+        WriteBytes(path, text);
+        EXPECT_EQ(CountLinesStartingWith(path, "AC:", LineMarks::Skipped), 2u);
+      }
+    }
+  }
+}
+
 // A reader takes regular files only.  A pipe that no one writes would keep an
 // open waiting for ever, a device may never end; FileExists still sees them, so
 // that a caller tells the user the file cannot be read rather than that it is not

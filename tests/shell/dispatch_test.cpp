@@ -21,7 +21,6 @@
 #include "model/kova_format.h"
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
@@ -135,7 +134,6 @@ class EachFileTypeTest : public testing::Test {
     std::string second;  // another file of the type, with points of its own
     Read read;
     std::size_t refusals = 0;  // of writers that cannot write what the file holds
-    bool reserves = true;      // claims room for its points from a count of lines
   };
 
   struct Output {
@@ -291,10 +289,10 @@ class EachFileTypeTest : public testing::Test {
                            "       400 "),
                   "6000456.789", "6000556.789"),
          reader("Zudazodoz Summary Index Files (*.WSI)")},
-        // Geographic: no SRV or WSI file.  A sheet is read whole, with no count.
+        // Geographic: no SRV or WSI file.
         {"IN.TXT", sheet,
          replaced(replaced(sheet, "DE8117", "DE8118"), "40 00 56.55493", "40 00 57.55493"),
-         reader("NGS Data Sheets (*.TXT)"), 2, false},
+         reader("NGS Data Sheets (*.TXT)"), 2},
         {"IN.ASC", "100,500100.5,2000200.25,10.5,IP\r\n101,500110,2000210,11,CP\r\n",
          "102,500120,2000220,12,EP\r\n",
          [layout](const std::string& path) { return flex::FlexIn_READ_File(path, layout); }},
@@ -366,22 +364,6 @@ TEST_F(EachFileTypeTest, AMarkedFileOfEachTypeReadsAndWritesAsTheUnmarkedOne) {
     const Run marked = ReadAndWrite(c.name, mark + c.bytes + mark + c.second, c.read);
     EXPECT_EQ(places(marked.points), both);
     ExpectSameRun(marked, joined);
-  }
-}
-
-// Room for a file's points is claimed at once from a count of its lines, which
-// may be far more than its points take (millions of comment lines beside two
-// points).  Where the system will not give that room, the reader reads on
-// without it: the file reads and writes as it does with it, with no message.
-TEST_F(EachFileTypeTest, AReaderThatCannotClaimRoomAheadReadsOnWithoutIt) {
-  for (const Case& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    const Run reserved = ReadAndWrite(c.name, c.bytes, c.read);
-    ASSERT_TRUE(reserved.read) << testing::PrintToString(reserved.messages);
-    platform::ScopedReservationWatch refuse(platform::ScopedReservationWatch::Answer::Refuse);
-    const Run unreserved = ReadAndWrite(c.name, c.bytes, c.read);
-    EXPECT_EQ(refuse.Asked().size(), c.reserves ? 1u : 0u);
-    ExpectSameRun(unreserved, reserved);
   }
 }
 

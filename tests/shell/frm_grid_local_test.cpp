@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <utility>
 #include <string>
 #include <vector>
@@ -226,9 +229,9 @@ TEST_F(GridLocalFormTest, FailedLaunchIsNotReportedComplete) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Memory running out while either dialog prepares its job is said once, and the
-// dialog closes, unaccepted; the old output stays as it was, and an output made
-// for the job goes again.
+// Memory running out, or any other fault, while either dialog prepares its job
+// is said once, and the dialog closes, unaccepted; the old output stays as it
+// was, and an output made for the job goes again.
 TEST_F(GridLocalFormTest, RunningOutOfMemoryClosesTheDialog) {
   struct Case {
     const char* name;
@@ -236,6 +239,8 @@ TEST_F(GridLocalFormTest, RunningOutOfMemoryClosesTheDialog) {
                                                                    const std::string& output)>
         open;  // the dialog shown for the files, and its OK
     const char* old;  // the output's bytes before; nullptr: no output
+    std::exception_ptr fault;
+    const char* message;
   };
   const Case cases[] = {
       {"Grid to Local",
@@ -245,7 +250,8 @@ TEST_F(GridLocalFormTest, RunningOutOfMemoryClosesTheDialog) {
          QPushButton* ok = dialog->cmdOK;
          return std::pair<std::unique_ptr<QDialog>, QPushButton*>(std::move(dialog), ok);
        },
-       "old\r\n"},
+       "old\r\n", std::make_exception_ptr(std::bad_alloc()),
+       "There is not enough memory to finish this translation."},
       {"Local to Grid",
        [](const std::string& input, const std::string& output) {
          auto dialog = std::make_unique<frmLocal2Grid>();
@@ -253,13 +259,14 @@ TEST_F(GridLocalFormTest, RunningOutOfMemoryClosesTheDialog) {
          QPushButton* ok = dialog->cmdOK;
          return std::pair<std::unique_ptr<QDialog>, QPushButton*>(std::move(dialog), ok);
        },
-       nullptr},
+       nullptr, std::make_exception_ptr(std::runtime_error("no job")),
+       "This translation could not be finished.\r\nno job"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(output_);
     if (c.old != nullptr) test::WriteBytes(output_, c.old);
-    test::MemoryRunsOutAtBox messages("The job file could not be written");
+    test::FaultAtBox messages("The job file could not be written", c.fault);
     platform::ScopedMessages use(messages);
     auto [dialog, ok] = c.open(input_, output_);
     dialog->show();
@@ -267,8 +274,8 @@ TEST_F(GridLocalFormTest, RunningOutOfMemoryClosesTheDialog) {
     ok->click();
     fs::rename(veltrix_ + " away", veltrix_);
 
-    ASSERT_EQ(test::MessageTexts(messages),
-              std::vector<std::string>{"There is not enough memory to finish this translation."});
+    EXPECT_TRUE(messages.Raised());
+    ASSERT_EQ(test::MessageTexts(messages), std::vector<std::string>{c.message});
     EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
     EXPECT_EQ(messages.Shown()[0].buttons, platform::Buttons::OK);
     EXPECT_EQ(messages.Shown()[0].icon, Icon::Exclamation);

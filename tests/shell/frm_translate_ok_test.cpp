@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,14 +102,18 @@ void WhenOpen(std::function<void(Form&)> play) {
   });
 }
 
-// Memory running out where a file is dated.
+// A fault where a file is dated.
 class RunsOutClock : public platform::Clock {
  public:
+  explicit RunsOutClock(std::exception_ptr fault) : fault_(std::move(fault)) {}
   platform::DateTime Now() override {
     ranOut = true;
-    throw std::bad_alloc();
+    std::rethrow_exception(fault_);
   }
   bool ranOut = false;
+
+ private:
+  std::exception_ptr fault_;
 };
 
 class TranslateOkTest : public ::testing::Test {
@@ -665,42 +671,60 @@ TEST_F(TranslateOkTest, TheOutputIsNeverTheFilterFile) {
   }
 }
 
-// A translation that needs more memory than it gets is given up with a message,
-// in the window and in the batch alike, and the old output stays as it was.
+// A translation that needs more memory than it gets, or that meets any other
+// fault, is given up with a message, in the window and in the batch alike (which
+// then ends as a failure), and the old output stays as it was.
 TEST_F(TranslateOkTest, RunningOutOfMemoryLeavesTheOldOutput) {
-  test::WriteBytes(Data("OLD.PAC"), "old\r\n");
-  const auto exhaust = [](const platform::FormFields&) -> platform::FormAnswer {
-    InputPoints.resize(1000);
-    throw std::bad_alloc();
+  const std::string kNoMemory = "There is not enough memory to finish this translation.";
+  struct Case {
+    std::exception_ptr fault;
+    std::string message;
   };
-  forms_.Queue("frmFlexIn", exhaust);
-  Choose(kFlex, kPac, "Import Columns", Data("SITE.CTL"), Data("OLD.PAC"));
-  window_.cmdTranslateOK->click();
-
+  const Case cases[] = {
+      {std::make_exception_ptr(std::bad_alloc()), kNoMemory},
+      // A point's text past what the program can hold.
+      {std::make_exception_ptr(std::length_error("a point's text longer than 4 GB")), kNoMemory},
+      {std::make_exception_ptr(std::runtime_error("filesystem error: cannot open")),
+       "This translation could not be finished.\r\nfilesystem error: cannot open"},
+      {std::make_exception_ptr(42), "This translation could not be finished."},
+  };
   const std::string launch =
       program_ + "/RKDFiles/" + std::to_string(10 + std::size(kLaunches) - 1) + ".rkd";
-  forms_.Queue("frmFlexIn", exhaust);
-  messages_.QueueAnswer(Answer::Yes);  // the overwrite question
-  EXPECT_FALSE(Translate_RUN_Batch(launch, Data("SITE.CTL"), Data("OLD.PAC"), ""));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    messages_.Clear();
+    test::WriteBytes(Data("OLD.PAC"), "old\r\n");
+    const auto exhaust = [&c](const platform::FormFields&) -> platform::FormAnswer {
+      InputPoints.resize(1000);
+      std::rethrow_exception(c.fault);
+    };
+    forms_.Queue("frmFlexIn", exhaust);
+    Choose(kFlex, kPac, "Import Columns", Data("SITE.CTL"), Data("OLD.PAC"));
+    window_.cmdTranslateOK->click();
 
-  const std::string kNoMemory = "There is not enough memory to finish this translation.";
-  ASSERT_EQ(test::MessageTexts(messages_),
-            (std::vector<std::string>{kNoMemory,
-                                      "The specified output file '" + Data("OLD.PAC") +
-                                          "' already exists.  Overwrite it?",
-                                      kNoMemory}));
-  for (std::size_t i : {0u, 2u}) {
-    EXPECT_EQ(messages_.Shown()[i].title, kAppTitle);
-    EXPECT_EQ(messages_.Shown()[i].icon, Icon::Exclamation);
+    forms_.Queue("frmFlexIn", exhaust);
+    messages_.QueueAnswer(Answer::Yes);  // the overwrite question
+    EXPECT_FALSE(Translate_RUN_Batch(launch, Data("SITE.CTL"), Data("OLD.PAC"), ""));
+
+    ASSERT_EQ(test::MessageTexts(messages_),
+              (std::vector<std::string>{c.message,
+                                        "The specified output file '" + Data("OLD.PAC") +
+                                            "' already exists.  Overwrite it?",
+                                        c.message}));
+    for (std::size_t i : {0u, 2u}) {
+      EXPECT_EQ(messages_.Shown()[i].title, kAppTitle);
+      EXPECT_EQ(messages_.Shown()[i].icon, Icon::Exclamation);
+    }
+    EXPECT_EQ(test::ReadBytes(Data("OLD.PAC")), "old\r\n");
+    EXPECT_TRUE(InputPoints.empty()) << "the memory given back";
+    EXPECT_TRUE(Viewers().empty());
   }
-  EXPECT_EQ(test::ReadBytes(Data("OLD.PAC")), "old\r\n");
-  EXPECT_TRUE(InputPoints.empty()) << "the memory given back";
-  EXPECT_TRUE(Viewers().empty());
 }
 
-// Memory running out inside a dialog's OK, while it reads, converts or writes a
-// file: the dialog says so once and closes unaccepted, the batch fails with no
-// other word, and the old output is as it was, with nothing left beside it.
+// Memory running out, or another fault, inside a dialog's OK, while it reads,
+// converts or writes a file: the dialog says so once and closes unaccepted, the
+// batch fails with no other word, and the old output is as it was, with nothing
+// left beside it.
 TEST_F(TranslateOkTest, RunningOutOfMemoryInADialogClosesIt) {
   test::CopyShippedDatabase(program_);
   platform::MemorySettings settings;
@@ -740,9 +764,12 @@ TEST_F(TranslateOkTest, RunningOutOfMemoryInADialogClosesIt) {
     const char* inputType;
     const char* outputType;
     std::function<void()> play;  // the user in the dialog, once it is open
-    const char* runsOutAt;       // the box where memory runs out; nullptr: the file's date
+    const char* runsOutAt;       // the box where the fault comes; nullptr: the file's date
     bool formatQuestion;         // the flexible dialogs ask to save the format first
+    std::exception_ptr fault;
+    const char* message;
   };
+  const char* const kNoMemory = "There is not enough memory to finish this translation.";
   const Case cases[] = {
       {"import", "POINTS.TXT", kFlex, kPac,
        [&] {
@@ -753,7 +780,8 @@ TEST_F(TranslateOkTest, RunningOutOfMemoryInADialogClosesIt) {
          });
        },
        "There appears to be more data fields",  // a fourth field in a line of three
-       true},
+       true, std::make_exception_ptr(std::runtime_error("no field")),
+       "This translation could not be finished.\r\nno field"},
       {"export", "PLAIN.CTL", kCtl, kFlex,
        [&] {
          WhenOpen<frmFlexOut>([&](frmFlexOut& f) {
@@ -764,7 +792,7 @@ TEST_F(TranslateOkTest, RunningOutOfMemoryInADialogClosesIt) {
          });
        },
        nullptr,  // the header's date, with the new file open
-       true},
+       true, std::make_exception_ptr(std::length_error("too long")), kNoMemory},
       {"KML", "PLAIN.CTL", kCtl, kKMLOutputType,
        [&] {
          WhenOpen<frmKMLOut>([](frmKMLOut& f) {
@@ -773,7 +801,7 @@ TEST_F(TranslateOkTest, RunningOutOfMemoryInADialogClosesIt) {
            f.cmdKMLOutOK->click();
          });
        },
-       "Vertical datum must be", false},
+       "Vertical datum must be", false, std::make_exception_ptr(std::bad_alloc()), kNoMemory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -784,22 +812,22 @@ TEST_F(TranslateOkTest, RunningOutOfMemoryInADialogClosesIt) {
     test::WriteBytes(output, "old\r\n");
     const std::vector<std::string> before = listing();
 
-    test::MemoryRunsOutAtBox messages(c.runsOutAt == nullptr ? "" : c.runsOutAt);
+    test::FaultAtBox messages(c.runsOutAt == nullptr ? "" : c.runsOutAt, c.fault);
     platform::ScopedMessages useMessages(messages);
-    RunsOutClock clock;
+    RunsOutClock clock(c.fault);
     platform::ScopedClock useClock(clock);
     messages.QueueAnswer(Answer::Yes);                       // overwrite
     if (c.formatQuestion) messages.QueueAnswer(Answer::No);  // save the format
     c.play();
     EXPECT_FALSE(Translate_RUN_Batch(launch, Data(c.input), output, ""));
 
-    EXPECT_TRUE(c.runsOutAt == nullptr ? clock.ranOut : messages.RanOut());
+    EXPECT_TRUE(c.runsOutAt == nullptr ? clock.ranOut : messages.Raised());
     std::vector<std::string> texts{"The specified output file '" + output +
                                    "' already exists.  Overwrite it?"};
     if (c.formatQuestion) {
       texts.push_back("Changes have been made to the format. Do you wish to save them?");
     }
-    texts.push_back("There is not enough memory to finish this translation.");
+    texts.push_back(c.message);
     ASSERT_EQ(test::MessageTexts(messages), texts);
     const platform::MessageBoxRequest& shown = messages.Shown().back();
     EXPECT_EQ(shown.title, kAppTitle);

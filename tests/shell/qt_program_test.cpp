@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -522,6 +523,39 @@ TEST_F(ProgramTest, WithoutARuntimeFolderVariable) {
   const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|FREE.PAC"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(fs::exists(Work("FREE.PAC")));
+}
+
+// A runtime folder the toolkit refuses (open to others) sends the one-copy lock
+// to the folder it falls back to, in the temporary folder.  Its note on the
+// refused folder reaches the caller, so that a copy refused there, and one that
+// runs, say why the lock is where it is.
+TEST_F(ProgramTest, ARefusedRuntimeFolderIsNamed) {
+  test::TempFolder temporary;
+  test::TempFolder refused;
+  ASSERT_EQ(::chmod(refused.Path().c_str(), 0755), 0);
+  const passwd* user = ::getpwuid(::geteuid());
+  ASSERT_NE(user, nullptr);
+  const std::string fallback = temporary.Path() + "/runtime-" + user->pw_name;
+  ASSERT_EQ(::mkdir(fallback.c_str(), 0700), 0);
+  const std::vector<std::string> variables = {"XDG_RUNTIME_DIR=" + refused.Path(),
+                                              "TMPDIR=" + temporary.Path()};
+  const std::string note =
+      "QStandardPaths: wrong permissions on runtime directory " + refused.Path() + ", ";
+  {
+    platform::qt::QtInstanceLock held(fallback);
+    ASSERT_EQ(held.TryLock(), platform::LockState::Taken) << held.Path();
+    const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|HELD.PAC"}, variables);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find(note), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("An instance of KOVA Zezevarode is already running."),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(fs::exists(Work("HELD.PAC")));
+  }
+  const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|FREE.PAC"}, variables);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.err.find(note), std::string::npos) << outcome.err;
   EXPECT_TRUE(fs::exists(Work("FREE.PAC")));
 }
 

@@ -101,10 +101,10 @@ std::vector<std::string> MessageTexts(const platform::ScriptedMessages& messages
   return texts;
 }
 
-platform::Answer MemoryRunsOutAtBox::Show(const platform::MessageBoxRequest& request) {
-  if (!ranOut_ && !at_.empty() && request.text.starts_with(at_)) {
-    ranOut_ = true;
-    throw std::bad_alloc();
+platform::Answer FaultAtBox::Show(const platform::MessageBoxRequest& request) {
+  if (!raised_ && !at_.empty() && request.text.starts_with(at_)) {
+    raised_ = true;
+    std::rethrow_exception(fault_);
   }
   return ScriptedMessages::Show(request);
 }

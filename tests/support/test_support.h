@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the test programs.
 
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,18 +82,22 @@ class ScopedNoDisplay {
 // The texts of the message boxes a script has seen, in order.
 std::vector<std::string> MessageTexts(const platform::ScriptedMessages& messages);
 
-// Plays the system running out of memory in the midst of some work: the first
-// box whose text begins with `at` throws std::bad_alloc instead of showing; every
-// other box is answered and recorded as by ScriptedMessages.
-class MemoryRunsOutAtBox : public platform::ScriptedMessages {
+// Plays a fault in the midst of some work, the system running out of memory
+// unless another is given: the first box whose text begins with `at` raises it
+// instead of showing; every other box is answered and recorded as by
+// ScriptedMessages.
+class FaultAtBox : public platform::ScriptedMessages {
  public:
-  explicit MemoryRunsOutAtBox(std::string at) : at_(std::move(at)) {}
+  explicit FaultAtBox(std::string at,
+                      std::exception_ptr fault = std::make_exception_ptr(std::bad_alloc()))
+      : at_(std::move(at)), fault_(std::move(fault)) {}
   platform::Answer Show(const platform::MessageBoxRequest& request) override;
-  bool RanOut() const { return ranOut_; }
+  bool Raised() const { return raised_; }
 
  private:
   std::string at_;
-  bool ranOut_ = false;
+  std::exception_ptr fault_;
+  bool raised_ = false;
 };
 
 // Writes bytes to a file as they are (no line-end translation); fails the test when

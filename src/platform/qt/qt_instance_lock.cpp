@@ -35,16 +35,16 @@ namespace {
 
 QtMessageHandler noteHandlerBefore = nullptr;
 
-// "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'",
-// and its notes on a folder of that name with the wrong owner or mode.
-bool IsRuntimeFolderNote(const QString& message) {
-  return message.startsWith(QLatin1String("QStandardPaths: ")) &&
-         (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
-          message.contains(QLatin1String("runtime directory")));
+// "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'".
+// Its notes on a folder with the wrong owner or mode pass: a folder the toolkit
+// refuses moves the lock elsewhere, and a copy refused later has only them to
+// explain it.
+bool IsUnsetVariableNote(const QString& message) {
+  return message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
 }
 
 void PassOtherNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtFatalMsg && IsRuntimeFolderNote(message)) return;
+  if (type != QtFatalMsg && IsUnsetVariableNote(message)) return;
   if (noteHandlerBefore != nullptr) {
     noteHandlerBefore(type, context, message);
   } else {
@@ -55,8 +55,13 @@ void PassOtherNotes(QtMsgType type, const QMessageLogContext& context, const QSt
 }  // namespace
 
 void QuietRuntimeFolderNotes() {
-  const QtMessageHandler before = qInstallMessageHandler(PassOtherNotes);
-  if (before != PassOtherNotes) noteHandlerBefore = before;
+  // Once for the process: installed again over a handler that passes its notes
+  // on to this one, each would pass every note to the other without end.
+  static const bool installed = [] {
+    noteHandlerBefore = qInstallMessageHandler(PassOtherNotes);
+    return true;
+  }();
+  (void)installed;
 }
 
 }  // namespace marquill::platform::qt

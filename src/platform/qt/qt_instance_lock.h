@@ -19,11 +19,13 @@ class QtInstanceLock : public InstanceLock {
   std::unique_ptr<FlockInstanceLock> lock_;
 };
 
-// Keeps the toolkit's notes on the runtime folder it falls back to (a run from
-// a scheduled job, a service or su has no XDG_RUNTIME_DIR) off standard error,
-// where a caller reads the run's own messages.  The lock above copes with every
-// folder the toolkit gives, or none.  Every other note of the toolkit passes.
-// Called before the application object is made, which asks for the folder too.
+// Keeps the toolkit's note that XDG_RUNTIME_DIR is not set (a run from a
+// scheduled job, a service or su has none) off standard error, where a caller
+// reads the run's own messages: the lock above copes with the folder the
+// toolkit falls back to.  Every other note passes, those on a runtime folder it
+// refuses (another owner, the wrong mode) too: the lock then moves, and they
+// explain a copy refused later.  Called before the application object is made,
+// which asks for the folder too; installed once, a second call does nothing.
 void QuietRuntimeFolderNotes();
 
 }  // namespace marquill::platform::qt
