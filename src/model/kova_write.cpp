@@ -343,6 +343,10 @@ class KovaWriter {
   [[gnu::noinline, gnu::cold]] bool WriteCheckedPoint(const SurveyPoint& point) {
     const std::size_t k = static_cast<std::size_t>(&point - OutputPoints.data());
     const std::string where = "point " + Ordinal(k) + " '" + Shown(point.Name) + "'";
+    // Its records in the order they are written: the block opener first.
+    if (kind_ == KovaFileKind::Project && OpensAnotherBlock(point.ActivityCode)) {
+      return Refuse(where, ReaderRefusal::Misplaced("AC:" + point.ActivityCode.str()));
+    }
     if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
     const std::string description =
         LinesAsWritten(point.DescriptionLines, kPointDescriptionPlace, &where);
@@ -351,6 +355,12 @@ class KovaWriter {
     if (refusal.detail != nullptr) return Refuse(where, refusal);
     WritePoint(point, description, extra);
     return true;
+  }
+
+  // A project file's point opens with its activity code, which the reader would
+  // take for the header's ("PR...") or a chain's ("CH...") and not open a point.
+  static bool OpensAnotherBlock(std::string_view activityCode) {
+    return activityCode.starts_with("PR") || activityCode.starts_with("CH");
   }
 
   // Calls `each` with every line of carried lines as it goes out, so that it
@@ -432,6 +442,7 @@ class KovaWriter {
            length(point.ScaleFactor) && single(point.NorthingError) && single(point.EastingError) &&
            single(point.HeightError) && angle(point.Latitude) && angle(point.Longitude) &&
            angle(point.ConvergenceAngle) &&
+           (kind_ != KovaFileKind::Project || !OpensAnotherBlock(point.ActivityCode)) &&
            CarriedLinesPlain(kind_, kPointDescriptionPlace, point.DescriptionLines) &&
            CarriedLinesPlain(kind_, kPointExtraPlace, point.ExtraLines);
   }

@@ -659,6 +659,16 @@ TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWr
          p.Latitude = 1e10;
        },
        "", ""},
+      // A project file opens a point with its activity code: the reader would take
+      // one beginning "PR" for the header's, one beginning "CH" for a chain's.
+      {&kProject, [](SurveyPoint& p) { p.ActivityCode = "PRISM"; }, "Invalid KOVA File",
+       "An KOVA File can not carry the line 'AC:PRISM' there: it would not be read back as it "
+       "is."},
+      {&kProject, [](SurveyPoint& p) { p.ActivityCode = "CHECK"; }, "Invalid KOVA File",
+       "An KOVA File can not carry the line 'AC:CHECK' there: it would not be read back as it "
+       "is."},
+      {&kProject, [](SurveyPoint& p) { p.ActivityCode = " PR"; }, "", ""},
+      {&kControl, [](SurveyPoint& p) { p.ActivityCode = "PRISM"; }, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type->extension) + ": " + c.detail);
@@ -678,6 +688,8 @@ TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWr
       ASSERT_TRUE(c.type->read(path));
       ASSERT_EQ(InputPoints.size(), 2u);
       EXPECT_EQ(InputPoints[1].Name, OutputPoints[1].Name);
+      EXPECT_EQ(InputPoints[1].ActivityCode,
+                c.type == &kProject ? OutputPoints[1].ActivityCode : PointText());
       EXPECT_TRUE(script.Shown().empty());
       continue;
     }
