@@ -155,7 +155,7 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
   if (line.empty()) {
     return kind == KovaFileKind::Control           ? kova_words::kControlBlankLine
            : kind == KovaFileKind::PointsAndChains ? kova_words::kPointsAndChainsBlankLine
-                                                    : kova_words::kProjectBlankLine;
+                                                   : kova_words::kProjectBlankLine;
   }
   const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
   const auto number = [value](const char* detail) -> ReaderRefusal {
@@ -392,8 +392,7 @@ class KovaWriter {
 
   // Carried lines as they go out (EachLineAsWritten), CR LF-joined; a point's own
   // datum lines as the file has them (OwnDatumAsWritten).
-  std::string LinesAsWritten(std::string_view lines, CarriedPlace place,
-                             const std::string* where) {
+  std::string LinesAsWritten(std::string_view lines, CarriedPlace place, const std::string* where) {
     std::string written;
     std::string comment;
     EachLineAsWritten(lines, where, false, [&](std::string_view line) {
@@ -419,8 +418,7 @@ class KovaWriter {
     const bool horizontal = KovaTagOf(record) == KovaTag::HD;
     const std::string_view datum = record.substr(3);
     if (datum == platform::TrimEndSpaces(HeaderDatum(horizontal))) return false;
-    comment =
-        (horizontal ? "CM:HORIZONTAL DATUM = " : "CM:VERTICAL DATUM = ") + std::string(datum);
+    comment = (horizontal ? "CM:HORIZONTAL DATUM = " : "CM:VERTICAL DATUM = ") + std::string(datum);
     return true;
   }
 
@@ -450,8 +448,9 @@ class KovaWriter {
   // The reader's words for the first record of the point it would refuse, as the
   // point's records are written, its carried lines as they go out; nothing when
   // it takes them all.
-  [[gnu::noinline, gnu::cold]] ReaderRefusal ValueTheReaderRefuses(
-      const SurveyPoint& point, std::string_view description, std::string_view extra) const {
+  [[gnu::noinline, gnu::cold]] ReaderRefusal ValueTheReaderRefuses(const SurveyPoint& point,
+                                                                   std::string_view description,
+                                                                   std::string_view extra) const {
     const auto length = [this](double value, const std::string& units, int decimals) {
       return platform::ParseNumber(platform::FormatFixed(InFileUnit(value, units), decimals))
           .has_value();
@@ -497,8 +496,7 @@ class KovaWriter {
       return kova_words::kScaleFactor;
     }
     if (flags_.convergence && !angle(point.ConvergenceAngle, 1)) return kova_words::kConvergence;
-    if (ReaderRefusal refusal = CarriedLinesRefusal(extra, kPointExtraPlace);
-        refusal.detail)
+    if (ReaderRefusal refusal = CarriedLinesRefusal(extra, kPointExtraPlace); refusal.detail)
       return refusal;
     if (!single(point.NorthingError, point.HorizontalUnits)) return kova_words::kNorthingError;
     if (!single(point.EastingError, point.HorizontalUnits)) return kova_words::kEastingError;
@@ -550,8 +548,8 @@ class KovaWriter {
                                                       std::string_view pointList) {
     const std::size_t k = static_cast<std::size_t>(&chain - OutputChains.data());
     const std::string where = "chain " + Ordinal(k) + " '" + Shown(chain.ChainName) + "'";
-    const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace,
-                                   kChainNumbersPlace, kChainExtraPlace};
+    const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace, kChainNumbersPlace,
+                                   kChainExtraPlace};
     const std::string lines[] = {
         LinesAsWritten(chain.DescriptionLines, places[0], &where),
         LinesAsWritten(pointList, places[1], &where),

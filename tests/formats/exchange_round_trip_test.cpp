@@ -179,8 +179,8 @@ TEST_F(ExchangeRoundTripTest, SummaryIndexLinesAKovaReaderWouldRefuseOrPlaceAreN
       const std::string where = detail.ends_with("as it is.")
                                     ? "point 2 '101'"
                                     : std::string("point 2 '101', on the line '") + l.line + "'";
-      EXPECT_EQ(messages.Shown()[0].text, std::string(w.title) + " '" + output +
-                                              "'.\r\nError in " + where + ".\r\n" + detail);
+      EXPECT_EQ(messages.Shown()[0].text, std::string(w.title) + " '" + output + "'.\r\nError in " +
+                                              where + ".\r\n" + detail);
       EXPECT_EQ(test::ReadBytes(output), "old\r\n");
     }
   }
@@ -219,8 +219,8 @@ TEST_F(ExchangeRoundTripTest, AnSrvHeaderMarkGoesIntoNoKovaFileAtALineStart) {
     EXPECT_EQ(messages.Shown()[0].text,
               "The file '" + output +
                   "' was written, but 2 texts could not be written as they were: each was "
-                  "written as it reads back.\r\nThe first, in the header: '" + mark +
-                  "' was left out.");
+                  "written as it reads back.\r\nThe first, in the header: '" +
+                  mark + "' was left out.");
 
     messages.Clear();
     ClearInputSide();

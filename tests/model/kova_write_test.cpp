@@ -1084,8 +1084,8 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
           }
           ASSERT_EQ(script.Shown().size(), 1u);
           EXPECT_EQ(script.Shown()[0].title, writer.title);
-          EXPECT_EQ(script.Shown()[0].text, std::string(writer.title) + " '" + path + "'.\r\n" +
-                                                where + "\r\n" + detail);
+          EXPECT_EQ(script.Shown()[0].text,
+                    std::string(writer.title) + " '" + path + "'.\r\n" + where + "\r\n" + detail);
           EXPECT_EQ(test::ReadBytes(path), "old\r\n");
         }
 
@@ -1126,10 +1126,12 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
 // refuses the file.  A point's name is no line start: it goes out as it is.
 TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldOnce) {
   const std::string mark = "\xEF\xBB\xBF";
+  // clang-format off
   enum class Place {
     Project, Header, HeaderPoints, Description, PointExtra,
     ChainDescription, PointList, ChainNumbers, ChainExtra, Name,
   };
+  // clang-format on
   const struct {
     Place place;
     std::string lines;
@@ -1142,11 +1144,14 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldO
       {Place::Header, "OB:SMITH\r\n" + mark, {"OB:SMITH"}, mark, "", 1},
       {Place::Header, mark + "CM:5\r\n  \r\n", {"CM:5"}, mark + "CM:5", "CM:5", 1},
       {Place::Project, mark + "PR:JOB", {"PR:JOB"}, mark + "PR:JOB", "PR:JOB", 1},
-      {Place::HeaderPoints, "PN:X\r\n" + mark + "GM:P", {"PN:X", "GM:P"}, mark + "GM:P", "GM:P",
-       1},
+      {Place::HeaderPoints, "PN:X\r\n" + mark + "GM:P", {"PN:X", "GM:P"}, mark + "GM:P", "GM:P", 1},
       {Place::Description, mark + "PD:PIN", {"PD:PIN"}, mark + "PD:PIN", "PD:PIN", 1},
-      {Place::PointExtra, "CM:one\r\n   \r\nCM:two\r\n" + mark + mark + "CM:3\r\n",
-       {"CM:3", "CM:one", "CM:two"}, "   ", "", 3},
+      {Place::PointExtra,
+       "CM:one\r\n   \r\nCM:two\r\n" + mark + mark + "CM:3\r\n",
+       {"CM:3", "CM:one", "CM:two"},
+       "   ",
+       "",
+       3},
       {Place::ChainDescription, mark + "CD:CURB", {"CD:CURB"}, mark + "CD:CURB", "CD:CURB", 1},
       {Place::PointList, mark + "PL:1,B", {"PL:1,B"}, mark + "PL:1,B", "PL:1,B", 1},
       {Place::ChainNumbers, "CH:7\r\n" + mark, {"CH:7"}, mark, "", 1},
@@ -1159,8 +1164,8 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldO
     for (const auto& c : cases) {
       const bool chains = c.place >= Place::ChainDescription && c.place <= Place::ChainExtra;
       if ((chains || c.place == Place::HeaderPoints) && w.type == &kControl) continue;
-      SCOPED_TRACE(std::string(w.type->extension) + " " + std::to_string(static_cast<int>(c.place)) +
-                   ": " + c.lines);
+      SCOPED_TRACE(std::string(w.type->extension) + " " +
+                   std::to_string(static_cast<int>(c.place)) + ": " + c.lines);
       ResetTranslationBuffer();
       script.Clear();
       SurveyPoint& p = OnePlanePoint("Meters");
@@ -1212,10 +1217,10 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldO
       if (c.refusedAs != nullptr) {
         EXPECT_FALSE(w.type->write(path));
         ASSERT_EQ(script.Shown().size(), 1u);
-        EXPECT_EQ(script.Shown()[0].text,
-                  std::string(w.title) + " '" + path + "'.\r\nError in " + where + ".\r\n" +
-                      w.subject + " can not carry the line '" + c.refusedAs +
-                      "' there: it would not be read back as it is.");
+        EXPECT_EQ(script.Shown()[0].text, std::string(w.title) + " '" + path + "'.\r\nError in " +
+                                              where + ".\r\n" + w.subject +
+                                              " can not carry the line '" + c.refusedAs +
+                                              "' there: it would not be read back as it is.");
         EXPECT_EQ(test::ReadBytes(path), "old\r\n");
         continue;
       }
@@ -1229,8 +1234,9 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldO
         ASSERT_EQ(script.Shown().size(), 1u);
         const std::string told =
             c.changes == 1
-                ? std::string("one text could not be written as it was: it was written as it "
-                              "reads back.")
+                ? std::string(
+                      "one text could not be written as it was: it was written as it "
+                      "reads back.")
                 : std::to_string(c.changes) +
                       " texts could not be written as they were: each was written as it reads "
                       "back.";
