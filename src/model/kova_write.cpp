@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "model/angles.h"
+#include "model/changed_texts.h"
 #include "model/conversion_settings.h"
 #include "model/distances.h"
 #include "model/kova_format.h"
@@ -73,21 +74,31 @@ std::string FileDateTime(const platform::DateTime& when) {
          ZeroPadded(when.minute, 2) + ":" + ZeroPadded(when.second, 2);
 }
 
+// A line or a name in a message: a carried line (or an SRV point id) may be
+// hundreds of megabytes long, and the message shows its start.
+constexpr std::size_t kShownLength = 60;
+std::string Shown(std::string_view line) {
+  if (line.size() <= kShownLength) return std::string(line);
+  return std::string(line.substr(0, kShownLength)) + "...";
+}
+
 // What a reader says when it refuses a record: its words, and its title where
 // that is not the file type's own.  A carried line the reader takes but would not
-// keep whole where it is written is refused too, the line named (`misplaced`).
+// keep whole where it is written is refused too (`kMisplacedLine`).  Either way a
+// refusal of a carried line names it (`line`): the words alone would read as if
+// the record's own field were wrong.
 struct ReaderRefusal {
   ReaderRefusal(const char* words = nullptr, const char* ownTitle = nullptr)
       : detail(words), title(ownTitle) {}
   static ReaderRefusal Misplaced(std::string_view line) {
     ReaderRefusal refusal(kMisplacedLine);
-    refusal.misplaced = line;
+    refusal.line = Shown(line);
     return refusal;
   }
   static constexpr const char* kMisplacedLine = "misplaced";
   const char* detail;
   const char* title;
-  std::string misplaced;
+  std::string line;
 };
 
 // Where carried lines go out, and the lines their reader must keep them as there:
@@ -96,7 +107,7 @@ struct ReaderRefusal {
 // the other loses nothing.  Every other place keeps only its own kind of line,
 // since its reader gives the others a meaning of their own.  A point's lines may
 // hold the datums of its station (`ownDatums`), which go out as the file has them
-// (OwnDatumsAsWritten).
+// (LinesAsWritten).
 struct CarriedPlace {
   bool header;
   bool chain;
@@ -144,7 +155,7 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
   if (line.empty()) {
     return kind == KovaFileKind::Control           ? kova_words::kControlBlankLine
            : kind == KovaFileKind::PointsAndChains ? kova_words::kPointsAndChainsBlankLine
-                                                    : kova_words::kProjectBlankLine;
+                                                   : kova_words::kProjectBlankLine;
   }
   const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
   const auto number = [value](const char* detail) -> ReaderRefusal {
@@ -207,7 +218,7 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
 // pass at a look at their tags; a point of a large file has one or two, so the
 // line ends are found by memchr rather than character by character.  Of the
 // lines kept whole only a header block's point records have values to check.  A
-// point's own datum lines are not plain: they go out changed (OwnDatumsAsWritten).
+// point's own datum lines are not plain: they go out changed (LinesAsWritten).
 [[gnu::noinline]] bool NoneRefused(KovaFileKind kind, CarriedPlace place, std::string_view lines) {
   const char* line = lines.data();
   const char* const end = line + lines.size();
@@ -217,7 +228,7 @@ ReaderRefusal RecordRefusal(KovaFileKind kind, std::string_view line) {
     const std::size_t length = static_cast<std::size_t>(lineEnd - line);
     if (std::memchr(line, '\n', length) != nullptr) return false;
     const std::string_view record = platform::TrimEndSpaces(std::string_view(line, length));
-    // A line that begins with a mark is read past it: the closer look sees it so.
+    // A line that begins with a mark goes out without it: the closer look sees to that.
     if (record.starts_with(platform::kUtf8Mark.front())) return false;
     if (record.empty() || !KeptThere(kind, place, record)) return false;
     if (place.as == KovaKept::HeaderPointLines && RecordRefusal(kind, record).detail != nullptr) {
@@ -273,6 +284,7 @@ class KovaWriter {
 
     PassLinesOn();
     if (!file_.Commit()) return CannotWrite();
+    changed_.Tell(path_);
     return true;
   }
 
@@ -327,61 +339,93 @@ class KovaWriter {
   }
 
   // A point that needs a closer look: written when its reader takes back every
-  // record it makes, its own datum lines as the file has them.
+  // record it makes, its carried lines as they read back (LinesAsWritten).
   [[gnu::noinline, gnu::cold]] bool WriteCheckedPoint(const SurveyPoint& point) {
-    if (!CheckPoint(point)) return false;
-    const std::string description = OwnDatumsAsWritten(point.DescriptionLines);
-    const std::string extra = OwnDatumsAsWritten(point.ExtraLines);
+    const std::size_t k = static_cast<std::size_t>(&point - OutputPoints.data());
+    const std::string where = "point " + Ordinal(k) + " '" + Shown(point.Name) + "'";
+    // Its records in the order they are written: the block opener first.
+    if (kind_ == KovaFileKind::Project && OpensAnotherBlock(point.ActivityCode)) {
+      return Refuse(where, ReaderRefusal::Misplaced("AC:" + point.ActivityCode.str()));
+    }
+    if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
+    const std::string description =
+        LinesAsWritten(point.DescriptionLines, kPointDescriptionPlace, &where);
+    const std::string extra = LinesAsWritten(point.ExtraLines, kPointExtraPlace, &where);
+    const ReaderRefusal refusal = ValueTheReaderRefuses(point, description, extra);
+    if (refusal.detail != nullptr) return Refuse(where, refusal);
     WritePoint(point, description, extra);
     return true;
+  }
+
+  // A project file's point opens with its activity code, which the reader would
+  // take for the header's ("PR...") or a chain's ("CH...") and not open a point.
+  static bool OpensAnotherBlock(std::string_view activityCode) {
+    return activityCode.starts_with("PR") || activityCode.starts_with("CH");
+  }
+
+  // Calls `each` with every line of carried lines as it goes out, so that it
+  // reads back as itself: split as the reader splits them (at any line end), past
+  // the UTF-8 marks at its start (the reader skips them there), and left out when
+  // it is blank then (the reader refuses a blank line).  Every line so changed is
+  // noted for the user, under `where` (none: the lines are only looked at); but
+  // with `quietBlanks` a line blank as it stood is left out without a word, as the
+  // header's always were.
+  template <class Each>
+  void EachLineAsWritten(std::string_view lines, const std::string* where, bool quietBlanks,
+                         Each&& each) {
+    if (lines.empty()) return;
+    const auto one = [&](std::string_view line) {
+      const std::string_view written = platform::WithoutLeadingMarks(line);
+      const bool blank = platform::TrimEndSpaces(written).empty();
+      if (where != nullptr && (written.size() != line.size() || (blank && !quietBlanks))) {
+        changed_.Note(*where, line, blank ? std::string_view{} : written);
+      }
+      if (!blank) each(written);
+    };
+    platform::LineCursor cursor(lines);
+    std::string_view line;
+    while (cursor.Next(line)) one(line);
+    // The lines go out with a line end after them: one at the end of the text
+    // ends a line of its own, a blank one.
+    if (lines.back() == '\r' || lines.back() == '\n') one({});
+  }
+
+  // Carried lines as they go out (EachLineAsWritten), CR LF-joined; a point's own
+  // datum lines as the file has them (OwnDatumAsWritten).
+  std::string LinesAsWritten(std::string_view lines, CarriedPlace place, const std::string* where) {
+    std::string written;
+    std::string comment;
+    EachLineAsWritten(lines, where, false, [&](std::string_view line) {
+      if (place.ownDatums && IsOwnDatumLine(line)) {
+        if (!OwnDatumAsWritten(line, comment)) return;
+        line = comment;
+      }
+      if (!written.empty()) written += kCrLf;
+      written += line;
+    });
+    return written;
   }
 
   // A point's carried "HD:" or "VD:" line records the datum of its own station
   // (an NGS data sheet keeps them so); the reader would take it for the whole
   // file's.  One that says what the header's line says for every point is left
-  // out; one that differs (a station whose datum differed, points reprojected to
-  // another datum) goes out as the comment the data sheet reader itself gives a
-  // station's own datum, and reads back as a line of the point.  Either way the
-  // file reads back with every datum it was given.  The other lines go out as
-  // they are, one by one, as the reader takes them (any line end).
-  std::string OwnDatumsAsWritten(std::string_view lines) const {
-    std::string written;
-    if (lines.empty()) return written;
-    platform::LineCursor cursor(lines, platform::LineMarks::Skipped);
-    std::string_view line;
-    while (cursor.Next(line)) {
-      const std::string_view record = platform::TrimEndSpaces(line);
-      std::string_view kept = line;
-      std::string comment;
-      if (IsOwnDatumLine(record)) {
-        const bool horizontal = KovaTagOf(record) == KovaTag::HD;
-        const std::string_view datum = record.substr(3);
-        if (datum == platform::TrimEndSpaces(HeaderDatum(horizontal))) continue;
-        comment =
-            (horizontal ? "CM:HORIZONTAL DATUM = " : "CM:VERTICAL DATUM = ") + std::string(datum);
-        kept = comment;
-      }
-      if (!written.empty()) written += kCrLf;
-      written += kept;
-    }
-    return written;
+  // out (false); one that differs (a station whose datum differed, points
+  // reprojected to another datum) goes out as the comment the data sheet reader
+  // itself gives a station's own datum (`comment`), and reads back as a line of
+  // the point.  Either way the file reads back with every datum it was given.
+  bool OwnDatumAsWritten(std::string_view line, std::string& comment) const {
+    const std::string_view record = platform::TrimEndSpaces(line);
+    const bool horizontal = KovaTagOf(record) == KovaTag::HD;
+    const std::string_view datum = record.substr(3);
+    if (datum == platform::TrimEndSpaces(HeaderDatum(horizontal))) return false;
+    comment = (horizontal ? "CM:HORIZONTAL DATUM = " : "CM:VERTICAL DATUM = ") + std::string(datum);
+    return true;
   }
 
   // The datum of each kind the header gives the file (none: no such line).
   std::string_view HeaderDatum(bool horizontal) const {
     if (horizontal) return reference_.HorizontalDatum;
     return reference_.VerticalDatum == "None" ? std::string_view{} : reference_.VerticalDatum;
-  }
-
-  // A point whose records its reader would refuse is not written: the reader's
-  // words name it, and the file is given up.
-  [[gnu::noinline, gnu::cold]] bool CheckPoint(const SurveyPoint& point) const {
-    const std::size_t k = static_cast<std::size_t>(&point - OutputPoints.data());
-    const std::string where = "Error in point " + Ordinal(k) + " '" + point.Name + "'.";
-    if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
-    const ReaderRefusal refusal = ValueTheReaderRefuses(point);
-    if (refusal.detail == nullptr) return true;
-    return Refuse(where, refusal);
   }
 
   // A few comparisons that pass for every point a survey gives, NoValue included
@@ -396,13 +440,17 @@ class KovaWriter {
            length(point.ScaleFactor) && single(point.NorthingError) && single(point.EastingError) &&
            single(point.HeightError) && angle(point.Latitude) && angle(point.Longitude) &&
            angle(point.ConvergenceAngle) &&
+           (kind_ != KovaFileKind::Project || !OpensAnotherBlock(point.ActivityCode)) &&
            CarriedLinesPlain(kind_, kPointDescriptionPlace, point.DescriptionLines) &&
            CarriedLinesPlain(kind_, kPointExtraPlace, point.ExtraLines);
   }
 
   // The reader's words for the first record of the point it would refuse, as the
-  // point's records are written; nothing when it takes them all.
-  [[gnu::noinline, gnu::cold]] ReaderRefusal ValueTheReaderRefuses(const SurveyPoint& point) const {
+  // point's records are written, its carried lines as they go out; nothing when
+  // it takes them all.
+  [[gnu::noinline, gnu::cold]] ReaderRefusal ValueTheReaderRefuses(const SurveyPoint& point,
+                                                                   std::string_view description,
+                                                                   std::string_view extra) const {
     const auto length = [this](double value, const std::string& units, int decimals) {
       return platform::ParseNumber(platform::FormatFixed(InFileUnit(value, units), decimals))
           .has_value();
@@ -439,7 +487,7 @@ class KovaWriter {
     }
     if (!optional(point.EllipsoidHeight, point.VerticalUnits, 3))
       return kova_words::kEllipsoidHeight;
-    if (ReaderRefusal refusal = CarriedLinesRefusal(point.DescriptionLines, kPointDescriptionPlace);
+    if (ReaderRefusal refusal = CarriedLinesRefusal(description, kPointDescriptionPlace);
         refusal.detail)
       return refusal;
     if (!optional(point.GeoidHeight, point.VerticalUnits, 3)) return kova_words::kGeoidHeight;
@@ -448,8 +496,7 @@ class KovaWriter {
       return kova_words::kScaleFactor;
     }
     if (flags_.convergence && !angle(point.ConvergenceAngle, 1)) return kova_words::kConvergence;
-    if (ReaderRefusal refusal = CarriedLinesRefusal(point.ExtraLines, kPointExtraPlace);
-        refusal.detail)
+    if (ReaderRefusal refusal = CarriedLinesRefusal(extra, kPointExtraPlace); refusal.detail)
       return refusal;
     if (!single(point.NorthingError, point.HorizontalUnits)) return kova_words::kNorthingError;
     if (!single(point.EastingError, point.HorizontalUnits)) return kova_words::kEastingError;
@@ -457,33 +504,33 @@ class KovaWriter {
     return nullptr;
   }
 
-  // Carried lines of the header are checked once, before the file is opened.  The
-  // header's blank lines are left out rather than refused (KeptHeaderLines).
-  [[gnu::noinline, gnu::cold]] bool CheckHeader() const {
+  // The header's carried lines are checked once, before the file is opened, as
+  // they go out (EachLineAsWritten): its blank lines are left out, not refused.
+  [[gnu::noinline, gnu::cold]] bool CheckHeader() {
     // A later project line would take the place of the first.
-    ReaderRefusal refusal = CarriedLinesRefusal(OutputHeader.ProjectLine, kProjectLinePlace, true);
+    const std::string projectLine =
+        LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, nullptr);
+    ReaderRefusal refusal = CarriedLinesRefusal(projectLine, kProjectLinePlace, true);
     // Another file may keep a project line among the header lines (an SRV header
     // record "#PR:"): the reader takes it back as the project line, which loses
     // nothing while the header has none of its own and it is the only one.
-    bool projectLineFree = OutputHeader.ProjectLine.empty();
-    std::string_view lines = OutputHeader.HeaderLines;
-    while (refusal.detail == nullptr && !lines.empty()) {
-      const std::size_t end = lines.find(kCrLf);
-      const std::string_view line = lines.substr(0, end);
-      const std::string_view record = platform::TrimEndSpaces(platform::WithoutLeadingMarks(line));
-      if (projectLineFree && KeptThere(kind_, kProjectLineInHeaderPlace, record) &&
-          CarriedLinesRefusal(line, kProjectLineInHeaderPlace).detail == nullptr) {
+    bool projectLineFree = projectLine.empty();
+    EachLineAsWritten(OutputHeader.HeaderLines, nullptr, true, [&](std::string_view line) {
+      if (refusal.detail != nullptr) return;
+      if (projectLineFree &&
+          KeptThere(kind_, kProjectLineInHeaderPlace, platform::TrimEndSpaces(line))) {
         projectLineFree = false;
-      } else if (!record.empty()) {
-        refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
+        return;
       }
-      if (end == std::string_view::npos) break;
-      lines.remove_prefix(end + kCrLf.size());
+      refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
+    });
+    if (refusal.detail == nullptr && TakesHeaderPointLines()) {
+      refusal = CarriedLinesRefusal(
+          LinesAsWritten(OutputHeader.HeaderPointLines, kHeaderPointLinesPlace, nullptr),
+          kHeaderPointLinesPlace);
     }
-    if (refusal.detail == nullptr && TakesHeaderPointLines())
-      refusal = CarriedLinesRefusal(OutputHeader.HeaderPointLines, kHeaderPointLinesPlace);
     if (refusal.detail == nullptr) return true;
-    return Refuse("Error in the header.", refusal);
+    return Refuse("the header", refusal);
   }
 
   // A chain's carried lines, the point list as it is laid out.
@@ -494,41 +541,45 @@ class KovaWriter {
            CarriedLinesPlain(kind_, kChainExtraPlace, chain.ExtraLines);
   }
 
-  // In the order the chain's lines are written.
-  [[gnu::noinline, gnu::cold]] bool CheckChain(const ChainRecord& chain,
-                                               std::string_view pointList) const {
-    const std::pair<std::string_view, CarriedPlace> carried[] = {
-        {chain.DescriptionLines, kChainDescriptionPlace},
-        {pointList, kChainPointListPlace},
-        {chain.ChainNumberLines, kChainNumbersPlace},
-        {chain.ExtraLines, kChainExtraPlace},
+  // A chain that needs a closer look: written when its reader keeps every carried
+  // line whole again, each as it goes out (LinesAsWritten); checked in the order
+  // the lines are written.
+  [[gnu::noinline, gnu::cold]] bool WriteCheckedChain(const ChainRecord& chain,
+                                                      std::string_view pointList) {
+    const std::size_t k = static_cast<std::size_t>(&chain - OutputChains.data());
+    const std::string where = "chain " + Ordinal(k) + " '" + Shown(chain.ChainName) + "'";
+    const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace, kChainNumbersPlace,
+                                   kChainExtraPlace};
+    const std::string lines[] = {
+        LinesAsWritten(chain.DescriptionLines, places[0], &where),
+        LinesAsWritten(pointList, places[1], &where),
+        LinesAsWritten(chain.ChainNumberLines, places[2], &where),
+        LinesAsWritten(chain.ExtraLines, places[3], &where),
     };
-    for (const auto& [lines, place] : carried) {
-      const ReaderRefusal refusal = CarriedLinesRefusal(lines, place);
-      if (refusal.detail == nullptr) continue;
-      const std::size_t k = static_cast<std::size_t>(&chain - OutputChains.data());
-      return Refuse("Error in chain " + Ordinal(k) + " '" + chain.ChainName + "'.", refusal);
+    for (std::size_t f = 0; f < std::size(lines); ++f) {
+      const ReaderRefusal refusal = CarriedLinesRefusal(lines[f], places[f]);
+      if (refusal.detail != nullptr) return Refuse(where, refusal);
     }
+    WriteChain(chain, lines[0], lines[1], lines[2], lines[3]);
     return true;
   }
 
-  // The reader's words for the first of the carried lines it would refuse, as
-  // they are written (a CR LF after them), or the first it would not keep whole
-  // there (`oneLine`: past the first line); nothing when it keeps them all.
+  // The reader's words for the first of the carried lines (as they go out: CR LF
+  // between them, none blank) that it would refuse, or the first it would not
+  // keep whole there (`oneLine`: past the first line); nothing when it keeps them
+  // all.
   [[gnu::noinline, gnu::cold]] ReaderRefusal CarriedLinesRefusal(std::string_view lines,
                                                                  CarriedPlace place,
                                                                  bool oneLine = false) const {
-    if (lines.empty()) return {};
-    std::string written(lines);
-    written += kCrLf;
-    // Split as the reader splits, marks at the starts of lines skipped as it skips them.
-    platform::LineCursor cursor(written, platform::LineMarks::Skipped);
+    platform::LineCursor cursor(lines);
     std::string_view line;
     for (bool first = true; cursor.Next(line); first = false) {
       const std::string_view record = platform::TrimEndSpaces(line);
       ReaderRefusal refusal = RecordRefusal(kind_, record);
-      if (refusal.detail != nullptr) return refusal;
-      if (place.ownDatums && IsOwnDatumLine(record)) continue;
+      if (refusal.detail != nullptr) {
+        refusal.line = Shown(record);
+        return refusal;
+      }
       if (!KeptThere(kind_, place, record) || (oneLine && !first)) {
         return ReaderRefusal::Misplaced(record);
       }
@@ -540,23 +591,28 @@ class KovaWriter {
     return platform::FormatInteger(static_cast<std::int64_t>(index) + 1);
   }
 
-  // The reader's message, with the point, chain or header in place of the line it
-  // would stand on.  A line the reader would not keep whole is named in the
-  // manner of the reader's sentences on what a file type can not contain.
+  // The reader's message, with the point, chain or header (`where`) in place of
+  // the line it would stand on, and the carried line its words are about.  A line
+  // the reader would not keep whole is named in the manner of the reader's
+  // sentences on what a file type can not contain.
   bool Refuse(std::string_view where, const ReaderRefusal& refusal) const {
     const char* fileTitle = kind_ == KovaFileKind::Control ? kova_words::kControlTitle
                             : kind_ == KovaFileKind::PointsAndChains
                                 ? kova_words::kPointsAndChainsTitle
                                 : kova_words::kProjectTitle;
+    const bool misplaced = refusal.detail == ReaderRefusal::kMisplacedLine;
     std::string text = std::string(fileTitle) + " '" + path_ + "'.";
     text += kCrLf;
+    text += "Error in ";
     text += where;
+    if (!misplaced && !refusal.line.empty()) text += ", on the line '" + refusal.line + "'";
+    text += ".";
     text += kCrLf;
-    if (refusal.detail == ReaderRefusal::kMisplacedLine) {
+    if (misplaced) {
       text += kind_ == KovaFileKind::Control           ? "An KOVA Control File"
               : kind_ == KovaFileKind::PointsAndChains ? "An KOVA Points and Chains File"
                                                        : "An KOVA File";
-      text += " can not carry the line '" + refusal.misplaced +
+      text += " can not carry the line '" + refusal.line +
               "' there: it would not be read back as it is.";
     } else {
       text += refusal.detail;
@@ -590,19 +646,6 @@ class KovaWriter {
     if (lines.empty()) return;
     lines_ += lines;
     lines_ += kCrLf;
-  }
-
-  // Header lines kept from another type of file may hold a blank line (an SRV
-  // header record of "#" alone), which the reader refuses: it carries nothing, and
-  // is left out.
-  void KeptHeaderLines(std::string_view lines) {
-    while (!lines.empty()) {
-      const std::size_t end = lines.find(kCrLf);
-      const std::string_view line = lines.substr(0, end);
-      if (!platform::TrimEndSpaces(line).empty()) Record("", line);
-      if (end == std::string_view::npos) break;
-      lines.remove_prefix(end + kCrLf.size());
-    }
   }
 
   void NumberRecord(std::string_view tag, double value, int decimals) {
@@ -643,11 +686,18 @@ class KovaWriter {
     return fileUnit_;
   }
 
+  // The header's carried lines as they go out (EachLineAsWritten).  Header lines
+  // kept from another type of file may hold a blank line (an SRV header record of
+  // "#" alone), which carries nothing and is left out without a word.
   void WriteHeader(const platform::DateTime& now) {
-    TextRecord("", OutputHeader.ProjectLine);
+    const std::string where = "the header";
+    TextRecord("", LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, &where));
     Record("AC:", "PR");
-    KeptHeaderLines(OutputHeader.HeaderLines);
-    if (TakesHeaderPointLines()) KeptLines(OutputHeader.HeaderPointLines);
+    EachLineAsWritten(OutputHeader.HeaderLines, &where, true,
+                      [this](std::string_view line) { Record("", line); });
+    if (TakesHeaderPointLines()) {
+      KeptLines(LinesAsWritten(OutputHeader.HeaderPointLines, kHeaderPointLinesPlace, &where));
+    }
 
     std::string_view system;
     if (!reference_.CoordinateSystem.empty()) {
@@ -760,22 +810,32 @@ class KovaWriter {
     for (const ChainRecord& chain : OutputChains) {
       pointList.clear();
       if (!chain.PointListLines.empty()) pointList = KOVAFiles_WRAP_PointList(chain.PointListLines);
-      if (!ChainTakenBack(chain, pointList)) [[unlikely]] {
-        if (!CheckChain(chain, pointList)) return false;
+      if (ChainTakenBack(chain, pointList)) [[likely]] {
+        WriteChain(chain, chain.DescriptionLines, pointList, chain.ChainNumberLines,
+                   chain.ExtraLines);
+      } else if (!WriteCheckedChain(chain, pointList)) {
+        return false;
       }
-      Record("AC:", "CH");
-      TextRecord("FE:", chain.FeatureCode);
-      KeptLines(chain.DescriptionLines);
-      TextRecord("FG:", chain.FigureCode);
-      KeptLines(pointList);
-      KeptLines(chain.ChainNumberLines);
-      KeptLines(chain.ExtraLines);
-      TextRecord("GR:", chain.Group);
-      TextRecord("CL:", chain.Class);
+      if (lines_.size() >= kLinesBlockSize) PassLinesOn();
     }
     Record("EG:", "END CHAIN LIST");
     Record("CP:", FileDateTime(now));
     return true;
+  }
+
+  // The chain's carried lines as they go out.
+  void WriteChain(const ChainRecord& chain, std::string_view descriptionLines,
+                  std::string_view pointList, std::string_view chainNumberLines,
+                  std::string_view extraLines) {
+    Record("AC:", "CH");
+    TextRecord("FE:", chain.FeatureCode);
+    KeptLines(descriptionLines);
+    TextRecord("FG:", chain.FigureCode);
+    KeptLines(pointList);
+    KeptLines(chainNumberLines);
+    KeptLines(extraLines);
+    TextRecord("GR:", chain.Group);
+    TextRecord("CL:", chain.Class);
   }
 
   const KovaFileKind kind_;
@@ -786,6 +846,8 @@ class KovaWriter {
   OutputFlags flags_;
   std::string fileUnit_;
   bool convertLengths_ = false;
+  // The carried lines that went out changed, told once the file is written.
+  ChangedTexts changed_;
 };
 
 }  // namespace

@@ -175,10 +175,61 @@ TEST_F(ExchangeRoundTripTest, SummaryIndexLinesAKovaReaderWouldRefuseOrPlaceAreN
                                       "as it is.";
       ASSERT_EQ(messages.Shown().size(), 1u);
       EXPECT_EQ(messages.Shown()[0].title, w.title);
-      EXPECT_EQ(messages.Shown()[0].text, std::string(w.title) + " '" + output +
-                                              "'.\r\nError in point 2 '101'.\r\n" + detail);
+      // The reader's own words name the line beside the point.
+      const std::string where = detail.ends_with("as it is.")
+                                    ? "point 2 '101'"
+                                    : std::string("point 2 '101', on the line '") + l.line + "'";
+      EXPECT_EQ(messages.Shown()[0].text, std::string(w.title) + " '" + output + "'.\r\nError in " +
+                                              where + ".\r\n" + detail);
       EXPECT_EQ(test::ReadBytes(output), "old\r\n");
     }
+  }
+}
+
+// An SRV header record of "#" and a UTF-8 mark (files saved with a mark and then
+// joined) is a header line of the mark alone; one of "#", a mark and "CM:5" puts
+// the mark before the record.  Every KOVA file type is written without a mark at
+// the start of a line, since its reader would skip it there: the mark alone is
+// left out, the record goes out without it, the user is told once, and the file
+// reads back with its header line and its point.
+TEST_F(ExchangeRoundTripTest, AnSrvHeaderMarkGoesIntoNoKovaFileAtALineStart) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string input = folder.File("MARKED.SRV");
+  test::WriteBytes(input, "#AC:PR\r\n#" + mark + "\r\n#" + mark + "CM:5\r\n#UL:F\r\n" +
+                              "P G 1 6000456.7891 2000123.4567 101.2340 CP 100 IRON PIN\r\n");
+  const struct {
+    Writer write;
+    Reader read;
+    const char* name;
+  } writers[] = {
+      {KOVAFiles_WRITE_ControlFile, KOVAFiles_READ_ControlFile, "OUT.CTL"},
+      {KOVAFiles_WRITE_PointsAndChainsFile, KOVAFiles_READ_PointsAndChainsFile, "OUT.PAC"},
+      {KOVAFiles_WRITE_ProjectFile, KOVAFiles_READ_ProjectFile, "OUT.PRJ"},
+      {KOVAFiles_WRITE_ProjectFile, KOVAFiles_READ_ProjectFile, "OUT.EDI"},
+      {KOVAFiles_WRITE_ProjectFile, KOVAFiles_READ_ProjectFile, "OUT.CAL"},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    messages.Clear();
+    const std::string output = folder.File(w.name);
+    ASSERT_TRUE(Convert(SRVFiles_READ_File, input, w.write, output));
+    EXPECT_EQ(test::ReadBytes(output).find(mark), std::string::npos);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
+    EXPECT_EQ(messages.Shown()[0].text,
+              "The file '" + output +
+                  "' was written, but 2 texts could not be written as they were: each was "
+                  "written as it reads back.\r\nThe first, in the header: '" +
+                  mark + "' was left out.");
+
+    messages.Clear();
+    ClearInputSide();
+    ASSERT_TRUE(w.read(output));
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(InputHeader.HeaderLines.starts_with("CM:5\r\nVR:")) << InputHeader.HeaderLines;
+    ASSERT_EQ(InputPoints.size(), 1u);
+    EXPECT_EQ(InputPoints[0].Name, "100");
+    EXPECT_EQ(InputPoints[0].DescriptionLines, "PD:IRON PIN");
   }
 }
 

@@ -659,6 +659,16 @@ TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWr
          p.Latitude = 1e10;
        },
        "", ""},
+      // A project file opens a point with its activity code: the reader would take
+      // one beginning "PR" for the header's, one beginning "CH" for a chain's.
+      {&kProject, [](SurveyPoint& p) { p.ActivityCode = "PRISM"; }, "Invalid KOVA File",
+       "An KOVA File can not carry the line 'AC:PRISM' there: it would not be read back as it "
+       "is."},
+      {&kProject, [](SurveyPoint& p) { p.ActivityCode = "CHECK"; }, "Invalid KOVA File",
+       "An KOVA File can not carry the line 'AC:CHECK' there: it would not be read back as it "
+       "is."},
+      {&kProject, [](SurveyPoint& p) { p.ActivityCode = " PR"; }, "", ""},
+      {&kControl, [](SurveyPoint& p) { p.ActivityCode = "PRISM"; }, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type->extension) + ": " + c.detail);
@@ -678,6 +688,8 @@ TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWr
       ASSERT_TRUE(c.type->read(path));
       ASSERT_EQ(InputPoints.size(), 2u);
       EXPECT_EQ(InputPoints[1].Name, OutputPoints[1].Name);
+      EXPECT_EQ(InputPoints[1].ActivityCode,
+                c.type == &kProject ? OutputPoints[1].ActivityCode : PointText());
       EXPECT_TRUE(script.Shown().empty());
       continue;
     }
@@ -698,7 +710,9 @@ TEST_F(KovaWriteTest, AValueItsReaderWouldRefuseRefusesTheFileBeforeAnythingIsWr
 
 // Lines carried whole from another file (a summary index file's "SY:abc") go out
 // as they are, so each writer checks them as its reader would check them in the
-// file, and refuses, with the reader's words, what the reader would refuse.
+// file, and refuses, with the reader's words, what the reader would refuse; the
+// message names the line (here always the last), for the words alone would read
+// as if the point's, chain's or header's own field were wrong.
 TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
   enum class Carrier { PointExtra, PointDescription, ChainExtra, ChainNumbers, Header, Project };
   struct Case {
@@ -746,12 +760,6 @@ TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
        "Ellipsoid Height must be numeric."},
       {&kControl, Carrier::PointExtra, "CM:one\rSY:x", control,
        "Northing Error Estimate must be numeric."},
-      {&kControl, Carrier::PointExtra, "CM:one\r\n   \r\nCM:two", control,
-       "An KOVA Control File can not contain blank lines."},
-      {&kPointsAndChains, Carrier::PointExtra, "CM:one\r\n", pac,
-       "An KOVA Points and Chains File can not contain blank lines."},
-      {&kProject, Carrier::PointExtra, "CM:one\n\r\n", project,
-       "An KOVA File can not contain blank lines."},
       {&kPointsAndChains, Carrier::ChainExtra, "XY:1\r\nSF:x", pac,
        "Scale Factor must be numeric."},
       {&kProject, Carrier::ChainNumbers, "CH:1\r\nCA:bad", project,
@@ -782,7 +790,7 @@ TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
     ChainRecord chain;
     chain.ChainName = "EDGE";
     chain.PointListLines = "PL:1,B";
-    std::string where = "Error in point 2 'B'.";
+    std::string where = "Error in point 2 'B'";
     switch (c.carrier) {
       case Carrier::PointExtra:
         carrier.ExtraLines = c.lines;
@@ -794,19 +802,19 @@ TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
         break;
       case Carrier::ChainExtra:
         chain.ExtraLines = c.lines;
-        where = "Error in chain 2 'EDGE'.";
+        where = "Error in chain 2 'EDGE'";
         break;
       case Carrier::ChainNumbers:
         chain.ChainNumberLines = c.lines;
-        where = "Error in chain 2 'EDGE'.";
+        where = "Error in chain 2 'EDGE'";
         break;
       case Carrier::Header:
         OutputHeader.HeaderLines = c.lines;
-        where = "Error in the header.";
+        where = "Error in the header";
         break;
       case Carrier::Project:
         OutputHeader.ProjectLine = c.lines;
-        where = "Error in the header.";
+        where = "Error in the header";
         break;
     }
     OutputChains = {ChainRecord{}, chain};
@@ -868,8 +876,9 @@ TEST_F(KovaWriteTest, CarriedLinesItsReaderWouldRefuseRefuseTheFile) {
     const std::string fileTitle = c.type == &kControl           ? control
                                   : c.type == &kPointsAndChains ? pac
                                                                 : project;
-    EXPECT_EQ(script.Shown()[0].text,
-              fileTitle + " '" + path + "'.\r\n" + where + "\r\n" + c.detail);
+    const std::string named = platform::SplitLines(c.lines).back();
+    EXPECT_EQ(script.Shown()[0].text, fileTitle + " '" + path + "'.\r\n" + where +
+                                          ", on the line '" + named + "'.\r\n" + c.detail);
     EXPECT_EQ(script.Shown()[0].icon, Icon::Exclamation);
     EXPECT_EQ(test::ReadBytes(path), "old\r\n");
 
@@ -1061,6 +1070,8 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
           EXPECT_EQ(InputChains.size(), &type == &kControl ? 0u : 2u);
           EXPECT_EQ(back(at.place), expectedBack);
         } else {
+          // The reader's own words name the line beside the record it is in.
+          std::string where = at.where;
           std::string detail = std::string(writer.subject) + " can not carry the line '" + line +
                                "' there: it would not be read back as it is.";
           if (&type == &kControl && (tag == "XX" || tag == "YY" || tag == "ZZ")) {
@@ -1068,10 +1079,13 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
           } else if (&type == &kPointsAndChains && (tag == "XC" || tag == "YC" || tag == "ZC")) {
             detail = "An KOVA Points and Chains File can not contain control coordinates.";
           }
+          if (!detail.ends_with("as it is.")) {
+            where.insert(where.size() - 1, ", on the line '" + line + "'");
+          }
           ASSERT_EQ(script.Shown().size(), 1u);
           EXPECT_EQ(script.Shown()[0].title, writer.title);
-          EXPECT_EQ(script.Shown()[0].text, std::string(writer.title) + " '" + path + "'.\r\n" +
-                                                at.where + "\r\n" + detail);
+          EXPECT_EQ(script.Shown()[0].text,
+                    std::string(writer.title) + " '" + path + "'.\r\n" + where + "\r\n" + detail);
           EXPECT_EQ(test::ReadBytes(path), "old\r\n");
         }
 
@@ -1102,55 +1116,179 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
   }
 }
 
-// A carried line that begins with a UTF-8 mark is read past the mark, so it is
-// judged by the record that follows it: a placed record refuses the file, one
-// kept whole comes back without the mark.
-TEST_F(KovaWriteTest, ACarriedLineIsJudgedPastAMarkAsItsReaderReadsIt) {
+// No line of a written file begins with a UTF-8 mark: every reader skips marks
+// there, so a carried line that begins with one would come back without it, and
+// a line of a mark alone would come back blank, which the reader refuses (an SRV
+// header record of "#" and a mark).  A carried line goes out without its marks, a
+// line blank then is left out, and so is a blank line of a point or a chain;
+// the user is told once, after the file is written, naming the first.  The line
+// is then judged as the reader reads it: one the reader would place still
+// refuses the file.  A point's name is no line start: it goes out as it is.
+TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldOnce) {
   const std::string mark = "\xEF\xBB\xBF";
-  enum class Place { Description, PointExtra, Header };
+  // clang-format off
+  enum class Place {
+    Project, Header, HeaderPoints, Description, PointExtra,
+    ChainDescription, PointList, ChainNumbers, ChainExtra, Name,
+  };
+  // clang-format on
   const struct {
     Place place;
-    std::string line;
-    const char* refusedAs;  // the line the refusal names, or nullptr where written
+    std::string lines;
+    std::vector<std::string> back;  // the lines read back in the place
+    std::string before;             // the first line changed ("": none)
+    std::string after;              // as it went out ("": left out)
+    int changes;
+    const char* refusedAs = nullptr;  // the line the refusal names
   } cases[] = {
-      {Place::Description, mark + "SY:5", "SY:5"},
-      {Place::PointExtra, mark + mark + "FE:XX", "FE:XX"},
-      {Place::Header, mark + "UL:M", "UL:M"},
-      {Place::Description, mark + "PD:PIN", nullptr},
-      {Place::PointExtra, mark + "CM:NOTE", nullptr},
-      {Place::Header, mark + "CM:NOTE", nullptr},
+      {Place::Header, "OB:SMITH\r\n" + mark, {"OB:SMITH"}, mark, "", 1},
+      {Place::Header, mark + "CM:5\r\n  \r\n", {"CM:5"}, mark + "CM:5", "CM:5", 1},
+      {Place::Project, mark + "PR:JOB", {"PR:JOB"}, mark + "PR:JOB", "PR:JOB", 1},
+      {Place::HeaderPoints, "PN:X\r\n" + mark + "GM:P", {"PN:X", "GM:P"}, mark + "GM:P", "GM:P", 1},
+      {Place::Description, mark + "PD:PIN", {"PD:PIN"}, mark + "PD:PIN", "PD:PIN", 1},
+      {Place::PointExtra,
+       "CM:one\r\n   \r\nCM:two\r\n" + mark + mark + "CM:3\r\n",
+       {"CM:3", "CM:one", "CM:two"},
+       "   ",
+       "",
+       3},
+      {Place::ChainDescription, mark + "CD:CURB", {"CD:CURB"}, mark + "CD:CURB", "CD:CURB", 1},
+      {Place::PointList, mark + "PL:1,B", {"PL:1,B"}, mark + "PL:1,B", "PL:1,B", 1},
+      {Place::ChainNumbers, "CH:7\r\n" + mark, {"CH:7"}, mark, "", 1},
+      {Place::ChainExtra, "CM:X\n\r\n", {"CM:X"}, "", "", 2},
+      {Place::Name, mark + "1", {mark + "1"}, "", "", 0},
+      {Place::Description, mark + "SY:5", {}, "", "", 0, "SY:5"},
+      {Place::Header, mark + "UL:M", {}, "", "", 0, "UL:M"},
   };
-  for (const FileType* type : {&kControl, &kPointsAndChains}) {
+  for (const WriterWords& w : kWriterWords) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(type->extension) + " " + c.line.substr(3));
+      const bool chains = c.place >= Place::ChainDescription && c.place <= Place::ChainExtra;
+      if ((chains || c.place == Place::HeaderPoints) && w.type == &kControl) continue;
+      SCOPED_TRACE(std::string(w.type->extension) + " " +
+                   std::to_string(static_cast<int>(c.place)) + ": " + c.lines);
       ResetTranslationBuffer();
       script.Clear();
-      OnePlanePoint("Meters");
-      if (c.place == Place::Header) OutputHeader.HeaderLines = c.line;
-      if (c.place == Place::Description) OutputPoints[0].DescriptionLines = c.line;
-      if (c.place == Place::PointExtra) OutputPoints[0].ExtraLines = c.line;
-      const std::string path = folder.File(std::string("OUT.") + type->extension);
+      SurveyPoint& p = OnePlanePoint("Meters");
+      OutputChains.assign(1, ChainRecord{});
+      ChainRecord& edge = OutputChains[0];
+      edge.ChainName = "EDGE";
+      edge.PointListLines = "PL:1";
+      std::string where = "point 1 '1'";
+      switch (c.place) {
+        case Place::Project:
+          OutputHeader.ProjectLine = c.lines;
+          where = "the header";
+          break;
+        case Place::Header:
+          OutputHeader.HeaderLines = c.lines;
+          where = "the header";
+          break;
+        case Place::HeaderPoints:
+          OutputHeader.HeaderPointLines = c.lines;
+          OutputHeader.HeaderPointLinesType =
+              w.type == &kProject ? kKovaProjectFilesLabel : kKovaPointsAndChainsFilesLabel;
+          where = "the header";
+          break;
+        case Place::Description:
+          p.DescriptionLines = c.lines;
+          break;
+        case Place::PointExtra:
+          p.ExtraLines = c.lines;
+          break;
+        case Place::ChainDescription:
+          edge.DescriptionLines = c.lines;
+          break;
+        case Place::PointList:
+          edge.PointListLines = c.lines;
+          break;
+        case Place::ChainNumbers:
+          edge.ChainNumberLines = c.lines;
+          break;
+        case Place::ChainExtra:
+          edge.ExtraLines = c.lines;
+          break;
+        case Place::Name:
+          p.Name = c.lines;
+          break;
+      }
+      if (chains) where = "chain 1 'EDGE'";
+      const std::string path = folder.File(std::string("OUT.") + w.type->extension);
       test::WriteBytes(path, "old\r\n");
-      ASSERT_EQ(type->write(path), c.refusedAs == nullptr);
       if (c.refusedAs != nullptr) {
+        EXPECT_FALSE(w.type->write(path));
         ASSERT_EQ(script.Shown().size(), 1u);
-        EXPECT_NE(script.Shown()[0].text.find(std::string("can not carry the line '") +
-                                              c.refusedAs + "' there"),
-                  std::string::npos)
-            << script.Shown()[0].text;
+        EXPECT_EQ(script.Shown()[0].text, std::string(w.title) + " '" + path + "'.\r\nError in " +
+                                              where + ".\r\n" + w.subject +
+                                              " can not carry the line '" + c.refusedAs +
+                                              "' there: it would not be read back as it is.");
         EXPECT_EQ(test::ReadBytes(path), "old\r\n");
         continue;
       }
-      ClearInputSide();
-      ASSERT_TRUE(type->read(path));
-      ASSERT_EQ(InputPoints.size(), 1u);
-      const std::string back = c.line.substr(3);
-      if (c.place == Place::Header) {
-        EXPECT_EQ(platform::SplitLines(InputHeader.HeaderLines).front(), back);
+      ASSERT_TRUE(w.type->write(path));
+      const std::string bytes = test::ReadBytes(path);
+      EXPECT_FALSE(bytes.starts_with(mark));
+      EXPECT_EQ(bytes.find("\n" + mark), std::string::npos);
+      if (c.changes == 0) {
+        EXPECT_TRUE(script.Shown().empty());
       } else {
-        EXPECT_EQ(CarriedLinesOf(InputPoints[0].DescriptionLines, InputPoints[0].ExtraLines),
-                  std::vector<std::string>{back});
+        ASSERT_EQ(script.Shown().size(), 1u);
+        const std::string told =
+            c.changes == 1
+                ? std::string(
+                      "one text could not be written as it was: it was written as it "
+                      "reads back.")
+                : std::to_string(c.changes) +
+                      " texts could not be written as they were: each was written as it reads "
+                      "back.";
+        EXPECT_EQ(script.Shown()[0].text,
+                  "The file '" + path + "' was written, but " + told + "\r\nThe first, in " +
+                      where + ": '" + c.before + "' " +
+                      (c.after.empty() ? std::string("was left out.")
+                                       : "was written as '" + c.after + "'."));
+        EXPECT_EQ(script.Shown()[0].title, "Texts Changed");
+        EXPECT_EQ(script.Shown()[0].icon, Icon::Information);
       }
+
+      script.Clear();
+      ClearInputSide();
+      ASSERT_TRUE(w.type->read(path));
+      EXPECT_TRUE(script.Shown().empty());
+      ASSERT_EQ(InputPoints.size(), 1u);
+      const SurveyPoint& b = InputPoints[0];
+      const ChainRecord none;
+      const ChainRecord& e = InputChains.size() == 1 ? InputChains[0] : none;
+      std::vector<std::string> back;
+      switch (c.place) {
+        case Place::Project:
+          back = {InputHeader.ProjectLine};
+          break;
+        case Place::Header:
+          back = platform::SplitLines(InputHeader.HeaderLines);
+          EXPECT_EQ(back.back(), kDateLine);
+          back.resize(back.size() - 2);  // the writer's own dated records
+          break;
+        case Place::HeaderPoints:
+          back = platform::SplitLines(InputHeader.HeaderPointLines);
+          break;
+        case Place::Description:
+        case Place::PointExtra:
+          back = CarriedLinesOf(b.DescriptionLines, b.ExtraLines);
+          break;
+        case Place::ChainDescription:
+        case Place::ChainExtra:
+          back = CarriedLinesOf(e.DescriptionLines, e.ExtraLines);
+          break;
+        case Place::PointList:
+          back = platform::SplitLines(e.PointListLines);
+          break;
+        case Place::ChainNumbers:
+          back = platform::SplitLines(e.ChainNumberLines);
+          break;
+        case Place::Name:
+          back = {b.Name.str()};
+          break;
+      }
+      EXPECT_EQ(back, c.back);
     }
   }
 }

@@ -389,8 +389,8 @@ TEST_F(ProgramTest, ASummaryIndexLineAKovaReaderWouldPlaceFailsTheRun) {
       {"-t|WSI_to_PAC_Convert|PLACED.WSI|OLD.PAC", "OLD.PAC",
        "[Invalid KOVA Points and Chains File] Invalid KOVA Points and Chains File '" +
            Work("OLD.PAC") +
-           "'.\r\nError in point 1 '100'.\r\nAn KOVA Points and Chains File can not contain "
-           "control coordinates."},
+           "'.\r\nError in point 1 '100', on the line 'YC:5'.\r\nAn KOVA Points and Chains "
+           "File can not contain control coordinates."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

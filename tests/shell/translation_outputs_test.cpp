@@ -457,8 +457,11 @@ TEST_F(TranslationOutputsTest, ASummaryIndexLineAKovaReaderWouldPlaceGoesIntoNoK
     const std::vector<platform::MessageBoxRequest>& shown = messages_.Shown();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().title, r.title);
+    // The reader's own words name the line beside the point.
+    const std::string where =
+        r.detail.ends_with("as it is.") ? "point 1 '100'" : "point 1 '100', on the line 'YC:5'";
     EXPECT_EQ(shown.back().text,
-              std::string(r.title) + " '" + path + "'.\r\nError in point 1 '100'.\r\n" + r.detail);
+              std::string(r.title) + " '" + path + "'.\r\nError in " + where + ".\r\n" + r.detail);
     EXPECT_EQ(test::ReadBytes(path), "old\r\n");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Out(""))) ++files;
