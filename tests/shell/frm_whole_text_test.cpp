@@ -590,6 +590,24 @@ TEST_F(FrmWholeTextTest, AFormOpenedJustAfterABoxClosedOpensOverTheDialogItBlock
   blocked.close();
 }
 
+// Opens the registered form as the program does, acts on it once it is up, and
+// closes it.
+void WithRegisteredForm(const std::string& name, const platform::FormFields& inputs,
+                        const std::function<void(QDialog*)>& act) {
+  platform::RegisteredForms forms;
+  RegisterProgramForms(forms);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    seen = true;
+    act(form);
+    form->done(QDialog::Rejected);
+  });
+  forms.Show(name, inputs);
+  EXPECT_TRUE(seen);
+}
+
 // The states a form is looked over in besides the one it opens in: those that
 // fill its lists with their longest entries.
 using StateSetter = std::function<void(QDialog*)>;
@@ -644,11 +662,7 @@ TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
   ASSERT_FALSE(forms.Names().empty());
   for (const std::string& name : forms.Names()) {
     SCOPED_TRACE(name);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      seen = true;
+    WithRegisteredForm(name, inputs, [&](QDialog* form) {
       EXPECT_EQ(Joined(Faults(form, name)), "");
       const auto states = States().find(name);
       if (states != States().end()) {
@@ -657,10 +671,7 @@ TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
           EXPECT_EQ(Joined(Faults(form, name + " (" + state + ")")), "");
         }
       }
-      form->done(QDialog::Rejected);
     });
-    forms.Show(name, inputs);
-    EXPECT_TRUE(seen);
   }
 }
 
@@ -685,15 +696,9 @@ TEST_F(FrmWholeTextTest, WhatEndsAtAWidenedFramesRightEdgeInTheDesignEndsThereSt
   };
   constexpr int kInside = 8;      // 120 twips
   constexpr int kButtonsGap = 7;  // 105 twips between OK and Cancel
-  platform::RegisteredForms forms;
-  RegisterProgramForms(forms);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      seen = true;
+    WithRegisteredForm(c.form, {}, [&](QDialog* form) {
       const auto* frame = form->findChild<QGroupBox*>(c.frame);
       ASSERT_NE(frame, nullptr);
       EXPECT_GT(frame->width(), c.designWidth) << "the case needs a frame the fitting widened";
@@ -723,10 +728,7 @@ TEST_F(FrmWholeTextTest, WhatEndsAtAWidenedFramesRightEdgeInTheDesignEndsThereSt
       }
       EXPECT_EQ(left, kInside);
       EXPECT_EQ(frame->width() - right, kInside);
-      form->done(QDialog::Rejected);
     });
-    forms.Show(c.form, {});
-    EXPECT_TRUE(seen);
   }
 }
 
@@ -808,15 +810,9 @@ TEST_F(FrmWholeTextTest, TheDialogsWhoseListsFillAsTheUserChoosesKeepOneSizeWhat
       {"frmDatums", ChooseEveryDatumEntry},
       {"frmZones", ChooseEveryZoneEntry},
   };
-  platform::RegisteredForms forms;
-  RegisterProgramForms(forms);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      seen = true;
+    WithRegisteredForm(c.form, {}, [&](QDialog* form) {
       const QSize opened = form->size();
       std::vector<std::string> changes;
       c.chooseEvery(form, [&](const std::string& what) {
@@ -830,10 +826,7 @@ TEST_F(FrmWholeTextTest, TheDialogsWhoseListsFillAsTheUserChoosesKeepOneSizeWhat
       });
       EXPECT_EQ(Joined(changes), "");
       EXPECT_EQ(Joined(Faults(form, c.form)), "");
-      form->done(QDialog::Rejected);
     });
-    forms.Show(c.form, {});
-    EXPECT_TRUE(seen);
   }
 }
 
