@@ -15,7 +15,6 @@ namespace marquill {
 namespace {
 
 using platform::qt::PlaceTwips;
-using platform::qt::TwipsSize;
 
 constexpr int kClientWidth = 10230;
 constexpr int kClientHeight = 5145;
@@ -39,7 +38,7 @@ frmCoordinateResults::frmCoordinateResults(QWidget* owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setFont(platform::qt::DesignFont());
   setWindowTitle("Single Point Conversion Results");
-  setFixedSize(TwipsSize(kClientWidth, kClientHeight));
+  platform::qt::FixDesignSize(this, kClientWidth, kClientHeight);
 
   txtCoordResults = new QPlainTextEdit(this);
   txtCoordResults->setObjectName("txtCoordResults");

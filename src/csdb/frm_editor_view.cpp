@@ -123,7 +123,7 @@ EditorDialog::EditorDialog(QWidget* owner, const char* caption, int width, int h
                          Qt::WindowCloseButtonHint) {
   setFont(platform::qt::DesignFont());
   setWindowTitle(QString::fromUtf8(caption));
-  setFixedSize(platform::qt::TwipsSize(width, height));
+  platform::qt::FixDesignSize(this, width, height);
   setModal(true);
 }
 

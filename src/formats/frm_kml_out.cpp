@@ -69,7 +69,7 @@ frmKMLOut::frmKMLOut(QWidget* owner)
   PlaceTwips(cmbKMLOutGeoid, 2400, 3930, 2175, 315);
   PlaceTwips(cmdKMLOutOK, 1200, 4470, 1095, 375);
   PlaceTwips(cmdKMLOutCancel, 2520, 4470, 1095, 375);
-  setFixedSize(platform::qt::TwipsSize(4725, 5040));
+  platform::qt::FixDesignSize(this, 4725, 5040);
 
   connect(chkKMLOutElev, &QCheckBox::clicked, this, [this] { chkKMLOutElev_Click(); });
   connect(chkKMLOutTransform, &QCheckBox::clicked, this, [this] { chkKMLOutTransform_Click(); });

@@ -1,7 +1,5 @@
 #include "geodesy/frm_htdp_dates.h"
 
-#include <algorithm>
-
 #include "geodesy/tools/htdp.h"
 #include "platform/qt/form_design.h"
 
@@ -43,15 +41,9 @@ frmHTDPDates::frmHTDPDates(QWidget* owner)
   PlaceTwips(dtpHTDPOut, 2280, 540, 1695, 315);
   PlaceTwips(cmdHTDPOK, 960, 1080, 1095, 375);
   PlaceTwips(cmdHTDPCancel, 2280, 1080, 1095, 375);
-  // A platform font wider than the design's widens the labels: the pickers and
-  // the dialog move over, so that nothing overlaps.
-  const int shift =
-      std::max(0, std::max(lblHTDPDateIn->geometry().right(), lblHTDPDateOut->geometry().right()) +
-                      8 - dtpHTDPIn->x());
-  dtpHTDPIn->move(dtpHTDPIn->x() + shift, dtpHTDPIn->y());
-  dtpHTDPOut->move(dtpHTDPOut->x() + shift, dtpHTDPOut->y());
-  const QSize size = platform::qt::TwipsSize(4125, 1620);
-  setFixedSize(size.width() + shift, size.height());
+  // A platform font wider than the design's widens the labels; the window
+  // fitting moves the pickers over, with Cancel in their column, as it opens.
+  platform::qt::FixDesignSize(this, 4125, 1620);
 
   connect(cmdHTDPOK, &QPushButton::clicked, this, [this] { cmdHTDPOK_Click(); });
   connect(cmdHTDPCancel, &QPushButton::clicked, this, [this] { cmdHTDPCancel_Click(); });

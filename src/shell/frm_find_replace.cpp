@@ -65,7 +65,7 @@ frmFindReplace::frmFindReplace(platform::RichTextBox& target, QWidget* owner)
   PlaceTwips(cmdFRReplaceAll, 4320, 1800, 1095, 375);
   PlaceTwips(chkFRMatchWord, 120, 1560, 2055, 255);
   PlaceTwips(chkFRMatchCase, 120, 1920, 1215, 255);
-  setFixedSize(platform::qt::TwipsSize(kClientWidth, kReplaceClientHeight));
+  platform::qt::FixDesignSize(this, kClientWidth, kReplaceClientHeight);
 
   QWidget* order[] = {txtFRFind,       txtFRReplace,     cmdFRFind,
                       cmdFRCancel,     cmdFRShowReplace, cmdFRReplace,
@@ -83,8 +83,9 @@ void frmFindReplace::Layout(bool replace) {
   setWindowTitle(replace ? "Replace" : "Find");
   // The design's height for the layout; the width the window was fitted to when
   // it opened stays, or what was moved over to fit would be cut off.
-  const QSize design = platform::qt::TwipsSize(
-      kClientWidth, (replace ? kReplaceHeight : kFindHeight) - kFrameHeight);
+  const int designHeight = (replace ? kReplaceHeight : kFindHeight) - kFrameHeight;
+  const QSize design = platform::qt::TwipsSize(kClientWidth, designHeight);
+  platform::qt::SetDesignSize(this, kClientWidth, designHeight);
   const QSize was = size();
   setFixedSize(std::max(width(), design.width()), design.height());
   // Grown or shrunk while open (Find switched to Replace), it belongs centred
@@ -96,7 +97,8 @@ void frmFindReplace::Layout(bool replace) {
     cmdFRShowReplace->hide();
   } else {
     // In the column of the buttons above it, wherever fitting the window put it.
-    cmdFRShowReplace->move(cmdFRFind->x(), platform::qt::TwipsToPixels(1200));
+    MoveTwips(cmdFRShowReplace, 4320, 1200);
+    cmdFRShowReplace->move(cmdFRFind->x(), cmdFRShowReplace->y());
     cmdFRShowReplace->show();
     cmdFRShowReplace->setEnabled(true);
   }

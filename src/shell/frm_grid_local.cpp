@@ -113,7 +113,7 @@ frmGrid2Local::frmGrid2Local(QWidget* owner) : QDialog(owner, kFixedDialog) {
   PlaceTwips(optPointNumber, 240, 1170, 1455, 255);
   PlaceTwips(txtPointNumber, 1800, 1140, 2295, 315);
   PlaceTwips(cmdOK, 1560, 1620, 1095, 375);
-  setFixedSize(platform::qt::TwipsSize(4215, 2160));
+  platform::qt::FixDesignSize(this, 4215, 2160);
 
   connect(optAllXYZ, &QRadioButton::clicked, this, [this] { optAllXYZ_Click(); });
   connect(optUserDefined, &QRadioButton::clicked, this, [this] { optUserDefined_Click(); });
@@ -213,7 +213,7 @@ frmLocal2Grid::frmLocal2Grid(QWidget* owner)
   PlaceTwips(Label1, 120, 1500, 1815, 255);
   PlaceTwips(txtCombinedFactor, 120, 1755, 2775, 315);
   PlaceTwips(cmdOK, 960, 2250, 1095, 375);
-  setFixedSize(platform::qt::TwipsSize(3015, 2760));
+  platform::qt::FixDesignSize(this, 3015, 2760);
 
   datums_.SetSelectionHandler([this] { cmbHorDatum_Click(); });
   zones_.SetSelectionHandler([this] { cmbZones_Click(); });

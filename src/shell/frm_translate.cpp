@@ -168,7 +168,7 @@ frmTranslate::frmTranslate(QWidget* owner)
 
   PlacePixels(cmdTranslateOK, 184, 176, 73, 25);
   PlacePixels(cmdTranslateCancel, 264, 176, 73, 25);
-  setFixedSize(343, 215);
+  platform::qt::FixDesignSize(this, 343 * kTwipsPerPixel, 215 * kTwipsPerPixel);
 
   inputTypes_.SetSelectionHandler([this] { cmbInputType_Click(); });
   outputTypes_.SetSelectionHandler([this] { cmbOutputType_Click(); });

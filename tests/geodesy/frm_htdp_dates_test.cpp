@@ -24,8 +24,11 @@ TEST(frmHTDPDatesTest, CaptionsAndPickersAsDesigned) {
   EXPECT_EQ(form.lblHTDPDateOut->text(), "Reference Date for Output:");
   EXPECT_EQ(form.cmdHTDPOK->text(), "&OK");
   EXPECT_EQ(form.cmdHTDPCancel->text(), "&Cancel");
+  // Fitted to the platform's font as it opens.
+  form.show();
   EXPECT_LT(form.lblHTDPDateOut->geometry().right(), form.dtpHTDPOut->x()) << "no overlap";
   EXPECT_LE(form.dtpHTDPOut->geometry().right(), form.width());
+  form.hide();
   for (QDateEdit* picker : {form.dtpHTDPIn, form.dtpHTDPOut}) {
     EXPECT_EQ(picker->date(), QDate(2014, 1, 8));
     EXPECT_TRUE(picker->calendarPopup());

@@ -1,7 +1,8 @@
 // Fitting a window as it opens: lists fitted to the entries they may come to hold,
 // a window that must grow once open centred again, a frame's controls kept off its
-// border and title with the rows below it, and a label's text kept apart from the
-// field beside it.  The form test main installs the fitting, as the program does.
+// border and title with the rows below it, a label's text kept apart from the
+// field beside it, and what the design ends at a widened edge moved with it.  The
+// form test main installs the fitting, as the program does.
 
 #include "platform/qt/qt_window_fit.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <cstdlib>
 
 #include "platform/qt/form_design.h"
@@ -158,6 +160,44 @@ TEST(QtWindowFitTest, ALabelsTextKeepsItsGapFromTheFieldBesideIt) {
     }
     dialog.close();
   }
+}
+
+TEST(QtWindowFitTest, WhatTheDesignEndsAtAWidenedEdgeMovesWithIt) {
+  // A list on a tab page grows past the design and widens the tab control and the
+  // window.  The page's Browse button keeps the page's margin and the path box
+  // beside it stretches after it; Cancel, a pixel short of the tab control's edge
+  // in the design, ends with it, OK beside it.
+  QDialog dialog;
+  dialog.setFont(DesignFont());
+  FixDesignSize(&dialog, 5100, 3000);
+  auto* tabs = new QTabWidget(&dialog);
+  auto* page = new QWidget;
+  tabs->addTab(page, "Input");
+  PlaceTwips(tabs, 120, 120, 4860, 2160);
+  auto* list = new QComboBox(page);
+  PlaceTwips(list, 120, 120, 2400, 315);
+  list->addItem(kLongEntry + ", and longer still than that");
+  auto* path = new QLineEdit(page);
+  PlaceTwips(path, 120, 600, 3375, 285);
+  auto* browse = new QPushButton("Browse...", page);
+  PlaceTwips(browse, 3600, 560, 1095, 375);
+  auto* ok = new QPushButton("OK", &dialog);
+  PlaceTwips(ok, 2670, 2460, 1095, 375);
+  auto* cancel = new QPushButton("Cancel", &dialog);
+  PlaceTwips(cancel, 3870, 2460, 1095, 375);
+  dialog.show();
+  QApplication::processEvents();
+
+  ASSERT_GT(tabs->width(), TwipsToPixels(4860)) << "the case needs a widened tab control";
+  const int around = tabs->width() - page->width();
+  const int pageMargin = TwipsToPixels(4860) - around - TwipsToPixels(3600 + 1095);
+  EXPECT_EQ(page->width() - browse->geometry().right() - 1, pageMargin);
+  EXPECT_EQ(browse->x() - path->geometry().right() - 1, 7) << "the path box stretched after it";
+  EXPECT_EQ(path->x(), 8);
+  EXPECT_EQ(cancel->geometry().right(), tabs->geometry().right());
+  EXPECT_EQ(cancel->x() - ok->geometry().right() - 1, 7);
+  EXPECT_EQ(dialog.width() - tabs->geometry().right() - 1, tabs->x()) << "margins alike";
+  dialog.close();
 }
 
 }  // namespace

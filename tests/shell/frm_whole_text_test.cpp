@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -269,6 +270,130 @@ void CheckLabelGap(const QWidget* label, const QWidget* other, const std::string
   }
 }
 
+// Right edges the design puts this few pixels apart are one edge, lined up by
+// eye.
+constexpr int kSameEdge = 4;
+
+// The controls the form placed in the container by hand (none where a layout
+// places them), and of those the ones shown where the design put them: a list
+// the form shows in a cell of a grid stands over the grid.
+struct Placed {
+  std::vector<QWidget*> all;
+  std::vector<QWidget*> shown;
+};
+
+Placed PlacedIn(QWidget* container) {
+  Placed placed;
+  for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow() || child->objectName().startsWith(QLatin1String("qt_")) ||
+        (container->layout() != nullptr && container->layout()->indexOf(child) >= 0)) {
+      continue;
+    }
+    placed.all.push_back(child);
+  }
+  for (QWidget* child : placed.all) {
+    const bool over = std::any_of(placed.all.begin(), placed.all.end(), [child](QWidget* other) {
+      return other != child && !other->isHidden() && other->geometry().contains(child->geometry());
+    });
+    if (!child->isHidden() && !over) placed.shown.push_back(child);
+  }
+  return placed;
+}
+
+// The container's controls end where the design lines them up, and keep the
+// design's margins on both sides, however far the fitting widened it.  Which
+// edges line up, and the margins, come from the design's own places.
+void CheckDesignEdges(QWidget* container, int designWidth, const std::string& where,
+                      std::vector<std::string>& faults) {
+  if (container->layout() != nullptr) return;
+  const Placed placed = PlacedIn(container);
+  const std::vector<QWidget*>& shown = placed.shown;
+  using platform::qt::DesignPlace;
+  // A caption's text begins at its left: where its control ends is not seen.
+  std::vector<QWidget*> edged;
+  for (QWidget* control : shown) {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    const bool caption = (label != nullptr && !(label->alignment() & Qt::AlignRight)) ||
+                         qobject_cast<const QCheckBox*>(control) != nullptr ||
+                         qobject_cast<const QRadioButton*>(control) != nullptr;
+    if (!caption) edged.push_back(control);
+  }
+  for (std::size_t i = 0; i < edged.size(); ++i) {
+    for (std::size_t j = i + 1; j < edged.size(); ++j) {
+      const int designI = DesignPlace(edged[i]).right();
+      const int designJ = DesignPlace(edged[j]).right();
+      if (std::abs(designI - designJ) <= kSameEdge &&
+          edged[i]->geometry().right() != edged[j]->geometry().right()) {
+        faults.push_back(where + ": " + Name(edged[i]) + " ends at " +
+                         std::to_string(edged[i]->geometry().right() + 1) + " px, " +
+                         Name(edged[j]) + " at " +
+                         std::to_string(edged[j]->geometry().right() + 1) +
+                         ", where the design lines them up (" + std::to_string(designI + 1) + ", " +
+                         std::to_string(designJ + 1) + ")");
+      }
+    }
+  }
+  // Buttons the design puts side by side (OK beside Cancel) stay so: at the
+  // design's gap, or at the 8 px a button that grew moves its neighbour over by.
+  constexpr int kButtonGap = 8;
+  for (const QWidget* leftButton : edged) {
+    for (const QWidget* rightButton : edged) {
+      if (qobject_cast<const QPushButton*>(leftButton) == nullptr ||
+          qobject_cast<const QPushButton*>(rightButton) == nullptr) {
+        continue;
+      }
+      const QRect a = DesignPlace(leftButton);
+      const QRect b = DesignPlace(rightButton);
+      const int designGap = b.left() - a.right() - 1;
+      if (designGap < 0 || designGap > kButtonGap || a.top() > b.bottom() || b.top() > a.bottom()) {
+        continue;
+      }
+      const int gap = rightButton->x() - leftButton->geometry().right() - 1;
+      if (gap < designGap || gap > kButtonGap || leftButton->y() != rightButton->y()) {
+        faults.push_back(where + ": " + Name(leftButton) + " and " + Name(rightButton) + " " +
+                         std::to_string(gap) + " px apart, side by side in the design (" +
+                         std::to_string(designGap) + ")");
+      }
+    }
+  }
+  if (designWidth > 0 && !shown.empty()) {
+    int left = container->width();
+    int right = 0;
+    int designLeft = designWidth;
+    int designRight = 0;
+    for (const QWidget* control : shown) {
+      left = std::min(left, control->x());
+      right = std::max(right, control->geometry().right() + 1);
+      designLeft = std::min(designLeft, DesignPlace(control).left());
+      designRight = std::max(designRight, DesignPlace(control).right() + 1);
+    }
+    const std::pair<int, int> margins[] = {{left, designLeft},
+                                           {container->width() - right, designWidth - designRight}};
+    const char* const sides[] = {"left", "right"};
+    for (int side = 0; side < 2; ++side) {
+      if (margins[side].first != margins[side].second) {
+        faults.push_back(where + ": " + sides[side] + " margin " +
+                         std::to_string(margins[side].first) + " px, the design's " +
+                         std::to_string(margins[side].second));
+      }
+    }
+  }
+  for (QWidget* child : placed.all) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(child)) {
+      // A page has the tab control's width less what the control draws around it.
+      const int around = tabs->width() - tabs->currentWidget()->width();
+      for (int i = 0; i < tabs->count(); ++i) {
+        CheckDesignEdges(tabs->widget(i), DesignPlace(tabs).width() - around,
+                         where + " / " + Name(tabs) + " page " + std::to_string(i), faults);
+      }
+    } else if (!IsControl(child) || qobject_cast<QGroupBox*>(child) != nullptr) {
+      const bool designed = child->property(platform::qt::kDesignPlaceProperty).isValid();
+      CheckDesignEdges(child, designed ? DesignPlace(child).width() : 0,
+                       where + " / " + Name(child), faults);
+    }
+  }
+}
+
 // Every fault of the window as it is now, each naming the form, the control and
 // its text.
 std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
@@ -340,6 +465,8 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
       CheckLabelGap(other, control, formName, faults);
     }
   }
+  const bool designed = form->property(platform::qt::kDesignPlaceProperty).isValid();
+  CheckDesignEdges(form, designed ? platform::qt::DesignPlace(form).width() : 0, formName, faults);
   return faults;
 }
 
@@ -463,6 +590,24 @@ TEST_F(FrmWholeTextTest, AFormOpenedJustAfterABoxClosedOpensOverTheDialogItBlock
   blocked.close();
 }
 
+// Opens the registered form as the program does, acts on it once it is up, and
+// closes it.
+void WithRegisteredForm(const std::string& name, const platform::FormFields& inputs,
+                        const std::function<void(QDialog*)>& act) {
+  platform::RegisteredForms forms;
+  RegisterProgramForms(forms);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    seen = true;
+    act(form);
+    form->done(QDialog::Rejected);
+  });
+  forms.Show(name, inputs);
+  EXPECT_TRUE(seen);
+}
+
 // The states a form is looked over in besides the one it opens in: those that
 // fill its lists with their longest entries.
 using StateSetter = std::function<void(QDialog*)>;
@@ -517,11 +662,7 @@ TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
   ASSERT_FALSE(forms.Names().empty());
   for (const std::string& name : forms.Names()) {
     SCOPED_TRACE(name);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      seen = true;
+    WithRegisteredForm(name, inputs, [&](QDialog* form) {
       EXPECT_EQ(Joined(Faults(form, name)), "");
       const auto states = States().find(name);
       if (states != States().end()) {
@@ -530,10 +671,64 @@ TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
           EXPECT_EQ(Joined(Faults(form, name + " (" + state + ")")), "");
         }
       }
-      form->done(QDialog::Rejected);
     });
-    forms.Show(name, inputs);
-    EXPECT_TRUE(seen);
+  }
+}
+
+TEST_F(FrmWholeTextTest, WhatEndsAtAWidenedFramesRightEdgeInTheDesignEndsThereStill) {
+  // The datum editor's grid and the conversion dialog's lists widen their frames
+  // well past the design (the editor's OK and Cancel were left 165 px short of
+  // its frame's edge, the dialog's Cancel 175 px): what the design ends at the
+  // frame's right edge moves with it, OK keeps beside Cancel, and the frame keeps
+  // the design's 120 twips inside on both sides.
+  struct Case {
+    const char* form;
+    const char* frame;
+    int designWidth;  // the frame's, px
+    std::vector<const char*> atItsEdge;
+  };
+  const Case cases[] = {
+      {"frmDatums", "fraDatumsTrans", 368, {"cmdDatumsCancel"}},
+      {"frmCoordinateConversion",
+       "fraConvertFOut",
+       345,
+       {"fraConvertFOptions", "cmdConvertFCancel"}},
+  };
+  constexpr int kInside = 8;      // 120 twips
+  constexpr int kButtonsGap = 7;  // 105 twips between OK and Cancel
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    WithRegisteredForm(c.form, {}, [&](QDialog* form) {
+      const auto* frame = form->findChild<QGroupBox*>(c.frame);
+      ASSERT_NE(frame, nullptr);
+      EXPECT_GT(frame->width(), c.designWidth) << "the case needs a frame the fitting widened";
+      for (const char* name : c.atItsEdge) {
+        const auto* control = form->findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->geometry().right(), frame->geometry().right()) << name;
+      }
+      const QList<QPushButton*> buttons = form->findChildren<QPushButton*>();
+      const auto named = [&](const char* ending) {
+        for (QPushButton* button : buttons) {
+          if (button->objectName().endsWith(ending)) return button;
+        }
+        return static_cast<QPushButton*>(nullptr);
+      };
+      const QPushButton* ok = named("OK");
+      const QPushButton* cancel = named("Cancel");
+      ASSERT_TRUE(ok != nullptr && cancel != nullptr);
+      EXPECT_EQ(cancel->x() - ok->geometry().right() - 1, kButtonsGap);
+      EXPECT_EQ(ok->y(), cancel->y());
+      int left = frame->width();
+      int right = 0;
+      for (const QWidget* inside : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (inside->isHidden()) continue;
+        left = std::min(left, inside->x());
+        right = std::max(right, inside->geometry().right() + 1);
+      }
+      EXPECT_EQ(left, kInside);
+      EXPECT_EQ(frame->width() - right, kInside);
+    });
   }
 }
 
@@ -615,15 +810,9 @@ TEST_F(FrmWholeTextTest, TheDialogsWhoseListsFillAsTheUserChoosesKeepOneSizeWhat
       {"frmDatums", ChooseEveryDatumEntry},
       {"frmZones", ChooseEveryZoneEntry},
   };
-  platform::RegisteredForms forms;
-  RegisterProgramForms(forms);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      seen = true;
+    WithRegisteredForm(c.form, {}, [&](QDialog* form) {
       const QSize opened = form->size();
       std::vector<std::string> changes;
       c.chooseEvery(form, [&](const std::string& what) {
@@ -637,10 +826,7 @@ TEST_F(FrmWholeTextTest, TheDialogsWhoseListsFillAsTheUserChoosesKeepOneSizeWhat
       });
       EXPECT_EQ(Joined(changes), "");
       EXPECT_EQ(Joined(Faults(form, c.form)), "");
-      form->done(QDialog::Rejected);
     });
-    forms.Show(c.form, {});
-    EXPECT_TRUE(seen);
   }
 }
 

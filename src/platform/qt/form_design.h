@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRect>
 #include <QSize>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 
@@ -49,21 +51,52 @@ inline void InstallDesignFont() {
   QApplication::setFont(DesignFont());
 }
 
+// Where the design put a control, in pixels, kept beside where it stands once
+// fitted: the window fitting lines up what the design lines up and keeps the
+// design's margins, which it can tell only from the design's own places.
+inline constexpr const char* kDesignPlaceProperty = "marquillDesignPlace";
+
+// The design's place of the control, or where it stands if it was placed
+// otherwise.
+inline QRect DesignPlace(const QWidget* control) {
+  const QVariant place = control->property(kDesignPlaceProperty);
+  return place.isValid() ? place.toRect() : control->geometry();
+}
+
 // Places a control at left, top with width and height, all in twips.  A label,
 // check box or option button whose caption needs more room in the platform's
 // font than the design gave it grows to the right, so that no caption is cut.
 inline void PlaceTwips(QWidget* control, int left, int top, int width, int height) {
-  int pixels = TwipsToPixels(width);
+  const QRect design(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                     TwipsToPixels(height));
+  control->setProperty(kDesignPlaceProperty, design);
+  int pixels = design.width();
   if (qobject_cast<QLabel*>(control) != nullptr || qobject_cast<QCheckBox*>(control) != nullptr ||
       qobject_cast<QRadioButton*>(control) != nullptr) {
     pixels = std::max(pixels, control->sizeHint().width());
   }
-  control->setGeometry(TwipsToPixels(left), TwipsToPixels(top), pixels, TwipsToPixels(height));
+  control->setGeometry(design.x(), design.y(), pixels, design.height());
 }
 
-// Moves a control to left, top in twips, keeping its size.
+// Records the client size the design gives a window, in twips, from which the
+// fitting takes the window's margins.
+inline void SetDesignSize(QWidget* window, int width, int height) {
+  window->setProperty(kDesignPlaceProperty, QRect(QPoint(0, 0), TwipsSize(width, height)));
+}
+
+// A fixed window of the design's client size, in twips.
+inline void FixDesignSize(QWidget* window, int width, int height) {
+  SetDesignSize(window, width, height);
+  window->setFixedSize(TwipsSize(width, height));
+}
+
+// Moves a control to left, top in twips, keeping its size: the design's other
+// place for it.
 inline void MoveTwips(QWidget* control, int left, int top) {
-  control->move(TwipsToPixels(left), TwipsToPixels(top));
+  QRect design = DesignPlace(control);
+  design.moveTo(TwipsToPixels(left), TwipsToPixels(top));
+  control->setProperty(kDesignPlaceProperty, design);
+  control->move(design.topLeft());
 }
 
 }  // namespace marquill::platform::qt

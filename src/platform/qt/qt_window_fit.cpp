@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/qt/form_design.h"
+
 namespace marquill::platform::qt {
 
 namespace {
@@ -34,6 +36,12 @@ namespace {
 // Room left between a grown control and what had to move over for it: the
 // design's usual spacing of 120 twips.
 constexpr int kGap = 8;
+// Right edges the design puts this few pixels apart are one edge: its designer
+// lined them up by eye, and missed by a pixel or three.
+constexpr int kSameEdge = 4;
+// Lining up one edge can push what stands beside it into another; a design lines
+// up few enough edges that this many rounds settle it.
+constexpr int kLineUpRounds = 4;
 // The room a frame or window keeps right of and below its controls, taken as the
 // design gave it before anything grew.
 constexpr const char* kMarginProperty = "marquillFitMargin";
@@ -100,13 +108,22 @@ QSize ChildrenExtent(QWidget* container) {
 }
 
 // The room right of and below the container's controls as the design made it,
-// kept from the first fitting on.
+// kept from the first fitting on.  Taken from the design's places where the form
+// gave them: a control may have grown before its window first opens (a grid
+// widened to its columns), and its room is no part of the margin.
 QSize DesignMargin(QWidget* container) {
   const QVariant kept = container->property(kMarginProperty);
   if (kept.isValid()) return kept.toSize();
-  const QSize extent = ChildrenExtent(container);
-  const QSize margin(std::max(0, container->width() - extent.width()),
-                     std::max(0, container->height() - extent.height()));
+  QSize extent(0, 0);
+  for (const QWidget* child : PlacedChildren(container)) {
+    const QRect place = DesignPlace(child);
+    extent = extent.expandedTo(QSize(place.right() + 1, place.bottom() + 1));
+  }
+  const QSize size = container->property(kDesignPlaceProperty).isValid()
+                         ? DesignPlace(container).size()
+                         : container->size();
+  const QSize margin(std::max(0, size.width() - extent.width()),
+                     std::max(0, size.height() - extent.height()));
   container->setProperty(kMarginProperty, margin);
   return margin;
 }
@@ -138,19 +155,25 @@ QRect FrameInside(QWidget* frame) {
   return inside;
 }
 
-// The size the container needs to hold its controls with the design's margin,
-// and a frame's border right of and below them.
-QSize ContainerNeed(QWidget* container) {
-  if (container->layout() != nullptr) return container->size();
-  const QSize extent = ChildrenExtent(container);
-  if (extent.isEmpty()) return container->size();
+// The room the container keeps right of and below its controls: the design's
+// margin, and a frame's border at least.
+QSize KeptMargin(QWidget* container) {
   QSize margin = DesignMargin(container);
   if (qobject_cast<const QGroupBox*>(container) != nullptr) {
     const QRect inside = FrameInside(container);
     margin = margin.expandedTo(
         QSize(container->width() - inside.right() - 1, container->height() - inside.bottom() - 1));
   }
-  return extent + margin;
+  return margin;
+}
+
+// The size the container needs to hold its controls with the design's margin,
+// and a frame's border right of and below them.
+QSize ContainerNeed(QWidget* container) {
+  if (container->layout() != nullptr) return container->size();
+  const QSize extent = ChildrenExtent(container);
+  if (extent.isEmpty()) return container->size();
+  return extent + KeptMargin(container);
 }
 
 // Moves a frame's controls together off its border and title, where the
@@ -170,6 +193,15 @@ void KeepOffFrameBorder(QWidget* container, const std::vector<QWidget*>& childre
   for (QWidget* child : children) child->move(child->x() + right, child->y() + down);
 }
 
+// Whether the two controls share columns, as they stand or as the design put
+// them: a button moved over for what grew above it still stood under a frame.
+bool SharesColumns(const QWidget* a, const QWidget* b) {
+  const QRect placeA = DesignPlace(a);
+  const QRect placeB = DesignPlace(b);
+  return (a->x() <= b->geometry().right() && b->x() <= a->geometry().right()) ||
+         (placeA.left() <= placeB.right() && placeB.left() <= placeA.right());
+}
+
 // What stood wholly below a control that has grown taller or moved down moves
 // down with it, keeping the gap the two had: rows under a frame stay under it.
 void KeepRowsBelow(const std::vector<QWidget*>& children, const std::vector<QRect>& before) {
@@ -183,7 +215,7 @@ void KeepRowsBelow(const std::vector<QWidget*>& children, const std::vector<QRec
     for (const std::size_t above : order) {
       const QWidget* over = children[above];
       if (above == below || over->isHidden() || before[above].bottom() >= before[below].top() ||
-          over->geometry().right() < moved->x() || over->x() > moved->geometry().right()) {
+          !SharesColumns(over, moved)) {
         continue;
       }
       top = std::max(top, over->geometry().bottom() + before[below].top() - before[above].bottom());
@@ -221,6 +253,195 @@ bool SpanOverlaps(int top, int bottom, const QRect& rect) {
   return top <= rect.bottom() && bottom >= rect.top();
 }
 
+bool SameRow(const QWidget* a, const QWidget* b) {
+  return SpanOverlaps(a->y(), a->geometry().bottom(), b->geometry());
+}
+
+// The container's controls grouped by the right edges the design gives them,
+// from the rightmost edge leftwards: the first group is what the design puts at
+// the container's right, against its margin.
+std::vector<std::vector<QWidget*>> SharedRightEdges(const std::vector<QWidget*>& children) {
+  std::vector<std::pair<int, QWidget*>> edges;
+  for (QWidget* child : children) edges.emplace_back(DesignPlace(child).right(), child);
+  std::stable_sort(edges.begin(), edges.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::vector<QWidget*>> groups;
+  int first = 0;
+  for (const auto& [right, child] : edges) {
+    if (groups.empty() || first - right > kSameEdge) {
+      groups.emplace_back();
+      first = right;
+    }
+    groups.back().push_back(child);
+  }
+  return groups;
+}
+
+// Whether the control stands over another one, as a list the form shows in a
+// cell of a grid does: the form places it there, not the design.
+bool StandsOverAnother(const QWidget* control, const std::vector<QWidget*>& siblings) {
+  return std::any_of(siblings.begin(), siblings.end(), [control](const QWidget* other) {
+    return other != control && !other->isHidden() &&
+           other->geometry().contains(control->geometry());
+  });
+}
+
+// Whether the control, as it is now, keeps the edge the design gives it: it is
+// shown, where the design put it.
+bool KeepsDesignEdge(const QWidget* control, const std::vector<QWidget*>& siblings) {
+  return !control->isHidden() && !StandsOverAnother(control, siblings);
+}
+
+void KeepRightEdge(QWidget* container);
+
+// The control the design puts just left of this one in its row, at most the
+// design's usual spacing from it, and the gap between the two; null where there
+// is none.
+QWidget* DesignNeighbourLeft(const QWidget* control, const std::vector<QWidget*>& siblings,
+                             int& gap) {
+  const QRect place = DesignPlace(control);
+  QWidget* beside = nullptr;
+  for (QWidget* other : siblings) {
+    const QRect otherPlace = DesignPlace(other);
+    const int otherGap = place.left() - otherPlace.right() - 1;
+    if (other == control || !KeepsDesignEdge(other, siblings) || otherGap < 0 || otherGap > kGap ||
+        !SpanOverlaps(otherPlace.top(), otherPlace.bottom(), place)) {
+      continue;
+    }
+    if (beside == nullptr || otherPlace.right() > DesignPlace(beside).right()) {
+      beside = other;
+      gap = otherGap;
+    }
+  }
+  return beside;
+}
+
+// Brings the control's right edge over to `right`.  A button keeps its size and
+// moves, and takes along the button the design puts just left of it in its row
+// (OK beside Cancel), which keeps the design's gap to it, and so on; the first
+// control there that is no button stretches to that gap.  Anything else
+// stretches: a field or a frame, and a caption, whose text stays where it
+// stood.  A frame's own controls then keep their edges.
+void Reach(QWidget* control, int right, const std::vector<QWidget*>& siblings) {
+  QWidget* at = control;
+  while (true) {
+    const int by = right - at->geometry().right();
+    if (by <= 0) return;
+    if (qobject_cast<const QPushButton*>(at) == nullptr) {
+      at->resize(at->width() + by, at->height());
+      if (!IsLeaf(at)) KeepRightEdge(at);
+      return;
+    }
+    at->move(at->x() + by, at->y());
+    int gap = 0;
+    QWidget* beside = DesignNeighbourLeft(at, siblings, gap);
+    if (beside == nullptr) return;
+    right = at->x() - 1 - gap;
+    at = beside;
+  }
+}
+
+// Where the control's text or body reaches further right than `before`, what
+// stands right of it in its row keeps the design's gap from it, up to the
+// design's usual spacing, and everything right of that moves over with it, so
+// columns stay in line.
+void KeepGapRightOf(const QWidget* control, const QRect& before,
+                    const std::vector<QWidget*>& children) {
+  const int end = Occupied(control).right();
+  if (end <= before.right()) return;
+  const QWidget* next = nullptr;
+  for (const QWidget* other : children) {
+    if (other != control && !other->isHidden() && other->x() > before.right() &&
+        SameRow(other, control) && (next == nullptr || other->x() < next->x())) {
+      next = other;
+    }
+  }
+  if (next == nullptr) return;
+  const int designGap = DesignPlace(next).left() - DesignPlace(control).right() - 1;
+  const int from = next->x();
+  const int shift = end + 1 + std::clamp(designGap, 0, kGap) - from;
+  if (shift <= 0) return;
+  for (QWidget* moved : children) {
+    if (moved != control && moved->x() >= from) moved->move(moved->x() + shift, moved->y());
+  }
+}
+
+// Buttons the design puts side by side stay so (OK beside Cancel): where one
+// was moved over for what grew beside it, the buttons left of it in its row
+// follow it, from the right.
+void KeepButtonRowsTogether(const std::vector<QWidget*>& children) {
+  std::vector<QWidget*> buttons;
+  for (QWidget* child : children) {
+    if (qobject_cast<const QPushButton*>(child) != nullptr && KeepsDesignEdge(child, children)) {
+      buttons.push_back(child);
+    }
+  }
+  std::stable_sort(buttons.begin(), buttons.end(),
+                   [](const QWidget* a, const QWidget* b) { return a->x() > b->x(); });
+  for (const QWidget* button : buttons) {
+    int gap = 0;
+    QWidget* beside = DesignNeighbourLeft(button, children, gap);
+    const int by = button->x() - 1 - gap - (beside != nullptr ? beside->geometry().right() : 0);
+    if (beside != nullptr && qobject_cast<const QPushButton*>(beside) != nullptr && by > 0) {
+      beside->move(beside->x() + by, beside->y());
+    }
+  }
+}
+
+// Controls whose right edges the design lines up, away from the container's
+// right, end together: each reaches the furthest of them.  (Those at its right
+// reach its edge once its size is known.)
+void LineUpRightEdges(const std::vector<QWidget*>& children) {
+  const std::vector<std::vector<QWidget*>> groups = SharedRightEdges(children);
+  for (int round = 0; round < kLineUpRounds; ++round) {
+    bool moved = false;
+    for (std::size_t group = 1; group < groups.size(); ++group) {
+      int right = -1;
+      for (const QWidget* member : groups[group]) {
+        if (KeepsDesignEdge(member, children)) right = std::max(right, member->geometry().right());
+      }
+      for (QWidget* member : groups[group]) {
+        if (!KeepsDesignEdge(member, children) || member->geometry().right() >= right) continue;
+        const QRect before = Occupied(member);
+        Reach(member, right, children);
+        KeepGapRightOf(member, before, children);
+        moved = true;
+      }
+    }
+    if (!moved) return;
+  }
+}
+
+// What the design puts at the container's right keeps the design's margin from
+// its right edge, wherever that edge now is: the container grew to hold what
+// grew inside it, or stretched to an edge its neighbours line up with.
+void KeepRightEdge(QWidget* container) {
+  if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
+    QResizeEvent resize(tabs->size(), tabs->size());
+    QCoreApplication::sendEvent(tabs, &resize);
+    const auto* pages = tabs->findChild<QWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"));
+    for (int i = 0; pages != nullptr && i < tabs->count(); ++i) {
+      QWidget* page = tabs->widget(i);
+      page->resize(page->size().expandedTo(pages->size()));
+      KeepRightEdge(page);
+    }
+    return;
+  }
+  if (container->layout() != nullptr) return;
+  const std::vector<QWidget*> children = PlacedChildren(container);
+  const std::vector<std::vector<QWidget*>> groups = SharedRightEdges(children);
+  if (groups.empty()) return;
+  // A hidden control there too (one the form shows in place of another), so that
+  // it stands where the one it replaces does.
+  const int right = container->width() - KeptMargin(container).width() - 1;
+  for (QWidget* member : groups.front()) {
+    if (member->isHidden() || !StandsOverAnother(member, children)) Reach(member, right, children);
+  }
+  // A button that moved with the edge may have taken one along that lines up
+  // with others further in (New beside Edit, under a path box): they follow it.
+  LineUpRightEdges(children);
+}
+
 void FitContainer(QWidget* container);
 
 // Grows the control to what its text, or the controls it holds, need.
@@ -253,6 +474,7 @@ void FitControl(QWidget* control) {
   if (width > control->width() || height > control->height()) {
     control->resize(std::max(width, control->width()), std::max(height, control->height()));
   }
+  if (!IsLeaf(control)) KeepRightEdge(control);
 }
 
 // Fits the container's controls, moving over whatever a grown control's text
@@ -301,6 +523,8 @@ void FitContainer(QWidget* container) {
     }
   }
   KeepRowsBelow(children, before);
+  LineUpRightEdges(children);
+  KeepButtonRowsTogether(children);
 }
 
 // Keeps the window wholly on its screen.
@@ -434,13 +658,15 @@ void FitWindowToText(QWidget* window) {
   if (window->layout() != nullptr) return;
   FitContainer(window);
   const QSize need = ContainerNeed(window).expandedTo(window->size());
-  if (need == window->size()) return;
-  if (window->minimumSize() == window->maximumSize()) {
-    window->setFixedSize(need);
-  } else {
-    window->setMinimumSize(window->minimumSize().expandedTo(need));
-    window->resize(need);
+  if (need != window->size()) {
+    if (window->minimumSize() == window->maximumSize()) {
+      window->setFixedSize(need);
+    } else {
+      window->setMinimumSize(window->minimumSize().expandedTo(need));
+      window->resize(need);
+    }
   }
+  KeepRightEdge(window);
 }
 
 QWidget* ActiveOwner() {

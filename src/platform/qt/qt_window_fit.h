@@ -12,6 +12,13 @@
 //   or title (the frame's controls move down and right off them), what stood
 //   below a control that grew taller moves down with it, and a label's text keeps
 //   kLabelGap from the control beside it.
+// - A widened window keeps the edges its design lines up, read from the design's
+//   places (form_design.h): controls whose right edges the design lines up end
+//   together, and what it puts at the right of a frame, page or window keeps the
+//   design's margin from that edge as the edge moves, so that the margins stay
+//   alike on both sides.  A button keeps its size and moves, taking along the
+//   buttons the design puts beside it (OK beside Cancel); anything else
+//   stretches.
 // - A window opens centred over its owner's window, an ownerless one centred on
 //   the screen, always wholly on the screen, at the size it shows (a message box
 //   takes its size only as it is shown).  One that must grow once it is open is
