@@ -215,6 +215,7 @@ class RequestReader {
     std::vector<RequestPoint>& points = request.points;
     points.clear();
     platform::ReserveAhead(points, lineCount - kHeaderLines);
+    platform::PagesAhead<RequestPoint> pagesAhead;
     LineFields fields;
     std::size_t number = kHeaderLines;
     while (cursor.Next(line)) {
@@ -231,6 +232,7 @@ class RequestReader {
         return Fail(LineText(number) + "has " + std::to_string(fields.size()) +
                     " fields; a point line holds at most " + std::to_string(kMostFields) + ".");
       }
+      pagesAhead.Before(points);
       RequestPoint& point = points.emplace_back();
       point.name = fields[0];
       if (plane) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/memory.h"
 
 namespace marquill::platform {
 
@@ -289,22 +290,41 @@ int OpenTextToRead(const std::string& path, struct stat& st) {
 }
 
 // The rest of the file from where the descriptor stands, which it closes;
-// nothing when reading fails.
+// nothing when reading fails.  The size the file had when it was opened is read
+// straight into the text, whose pages are taken from the system in one call:
+// read through a small buffer, a file of 70 MB cost a fault for each page and
+// a copy of every byte, as much as the reading itself.  Whatever the file has
+// grown by since comes after.  (Small pages: a block advised for large ones
+// waits at its first touch while the system gathers them, which took a
+// whole-file read of 60 MB from some 35 ms to some 180.)
 std::optional<std::string> ReadToEnd(int fd, const struct stat& st) {
+  const auto fail = [fd] {
+    ::close(fd);
+    return std::nullopt;
+  };
   std::string bytes;
-  // Small pages: a block advised for large ones waits at its first touch while
-  // the system gathers them, which took a whole-file read of 60 MB from some
-  // 35 ms to some 180.
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
+  const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (expected > 0) {
+    bytes.reserve(expected);
+    TakePagesInBulk(bytes.data(), expected);
+    bytes.resize(expected);
+  }
+  std::size_t filled = 0;
+  while (filled < expected) {
+    const ssize_t n = ReadSome(fd, bytes.data() + filled, expected - filled);
+    if (n < 0) return fail();
     if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
+  }
+  bytes.resize(filled);
+  if (filled == expected) {
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
+      if (n < 0) return fail();
+      if (n == 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(n));
+    }
   }
   ::close(fd);
   return bytes;
@@ -355,24 +375,46 @@ std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t size) {
   return i;
 }
 
+// The high bit of each byte of `word` that is zero, and of no other byte.
+[[gnu::always_inline]] inline std::uint64_t ZeroBytes(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
 }  // namespace
 
 std::size_t CountLines(std::string_view bytes) {
-  // Each LF ends a line, and each CR that no LF follows.  The ends of up to 255
-  // bytes are summed in one byte: a loop the compiler does many bytes at a time.
+  // Each LF ends a line, and each CR that no LF follows.  Eight bytes at a time
+  // (a request of a million lines is counted before it is read): the bytes that
+  // end a line are counted in the eight lanes of one word, for at most 255 words
+  // so that no lane overflows, then summed across.
   const std::size_t size = bytes.size();
   if (size == 0) return 0;
-  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const char* const data = bytes.data();
   std::size_t ends = 0;
   std::size_t i = 0;
-  while (i + 1 < size) {
-    const std::size_t stop = std::min(size - 1, i + 255);
-    unsigned char block = 0;
-    for (; i < stop; ++i) {
-      block += static_cast<unsigned char>((data[i] == '\n') |
-                                          ((data[i] == '\r') & (data[i + 1] != '\n')));
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0Au;
+    constexpr std::uint64_t kReturns = 0x0D0D0D0D0D0D0D0Du;
+    constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
+    // Each word is looked at with the byte after it, which tells a CR LF.
+    while (size - 1 - i >= 8) {
+      std::uint64_t lanes = 0;
+      for (int words = 0; words < 255 && size - 1 - i >= 8; ++words, i += 8) {
+        std::uint64_t word;
+        std::uint64_t next;
+        std::memcpy(&word, data + i, sizeof word);
+        std::memcpy(&next, data + i + 1, sizeof next);
+        const std::uint64_t lineEnds = ZeroBytes(word ^ kLineFeeds) |
+                                       (ZeroBytes(word ^ kReturns) & ~ZeroBytes(next ^ kLineFeeds));
+        lanes += lineEnds >> 7;
+      }
+      const std::uint64_t pairs = (lanes & kLowBytes) + ((lanes >> 8) & kLowBytes);
+      ends += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
     }
-    ends += block;
+  }
+  for (; i + 1 < size; ++i) {
+    ends += static_cast<std::size_t>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
   }
   // The last byte ends the last line, or the last line has no end: one line either way.
   return ends + 1;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "support/test_support.h"
 #include "support/unprivileged_writes.h"
@@ -44,6 +45,16 @@ TEST(TextFilesTest, LinesEndWithCrLfLfOrLoneCr) {
       EXPECT_EQ(SplitLines(text), (std::vector<std::string>{first, "bbbbbbbbb\xB0"})) << at;
       EXPECT_EQ(CountLines(text.substr(0, text.size() - end.size())), 2u) << at;
     }
+  }
+  // Texts long enough that the count runs over many groups of eight, whose line
+  // ends fall anywhere, beside bytes that differ from CR and LF only in their
+  // high bit.
+  std::mt19937 random(7);
+  const char bytes[] = {'\r', '\n', 'a', '\x8D', '\x8A', '\x0B'};
+  for (int turn = 0; turn < 300; ++turn) {
+    std::string text(std::uniform_int_distribution<std::size_t>(0, 5000)(random), 'a');
+    for (char& c : text) c = bytes[std::uniform_int_distribution<int>(0, 5)(random)];
+    ASSERT_EQ(CountLines(text), SplitLines(text).size()) << turn;
   }
 }
 
