@@ -243,9 +243,9 @@ void PointIdMath(std::string& out, std::string_view value, const Arithmetic& mat
 }
 
 bool SecondsMath(std::string& out, double seconds, const Arithmetic& math) {
-  const double r = Apply(seconds / 3600 * kDegreesToRadians,
-                         math.operand / 3600 * kDegreesToRadians, math.op) *
-                   kRadiansToDegrees * 3600;
+  const double r =
+      Apply(seconds / 3600 * kDegreesToRadians, math.operand / 3600 * kDegreesToRadians, math.op) *
+      kRadiansToDegrees * 3600;
   if (!std::isfinite(r)) return false;
   platform::AppendFixed(out, r, 3);
   return true;
@@ -411,9 +411,9 @@ class CommandsByTag {
     return static_cast<std::uint16_t>(Byte(first) << 8 | Byte(second));
   }
 
-  List none_;                                  // empty tags
-  std::array<List, 256> byFirst_;              // tags of at most one character
-  std::vector<List> byPair_;                   // by the first two characters
+  List none_;                      // empty tags
+  std::array<List, 256> byFirst_;  // tags of at most one character
+  std::vector<List> byPair_;       // by the first two characters
   std::vector<std::uint32_t> slot_ = std::vector<std::uint32_t>(1 << 16);  // into byPair_, + 1
 };
 
@@ -543,7 +543,8 @@ bool FilterRecords(platform::FileLineReader& input, const std::string& inputPath
           ++i;
         } else {
           candidates = now;
-          i = static_cast<std::size_t>(std::upper_bound(now->begin(), now->end(), c) - now->begin());
+          i = static_cast<std::size_t>(std::upper_bound(now->begin(), now->end(), c) -
+                                       now->begin());
         }
       }
       if (stop == commands.size() && !line.empty()) WriteRecord(writer, line);

@@ -221,9 +221,9 @@ TEST_F(FilterEngineTest, CommandsLookedUpByTagDoWhatTryingEachOnEveryRecordDoes)
                      platform::FormatGeneral(command.Operand) +
                      "' is invalid.  The math operation requires a numeric response."}};
           }
-          line = tag + ":" +
-                 SearchReplace_APPLY_Math(value, command.Operand, command.TagClass,
-                                          command.Operator);
+          line =
+              tag + ":" +
+              SearchReplace_APPLY_Math(value, command.Operand, command.TagClass, command.Operator);
         } else if (value.starts_with(command.FindValue)) {
           line = tag + ":";
         }
@@ -259,8 +259,8 @@ TEST_F(FilterEngineTest, CommandsLookedUpByTagDoWhatTryingEachOnEveryRecordDoes)
           break;
       }
       trn += line + "\r\n";
-      ASSERT_TRUE(SearchReplace_PARSE_Command(platform::TrimEndSpaces(line),
-                                              commands.emplace_back()))
+      ASSERT_TRUE(
+          SearchReplace_PARSE_Command(platform::TrimEndSpaces(line), commands.emplace_back()))
           << line;
     }
     std::string input;
