@@ -129,7 +129,7 @@ void SplitAtCommas(std::string_view line, LineFields& fields) {
   fields.Add(line.substr(start));
 }
 
-// A point line as read: its numbers parsed, its name still in the request's bytes.
+// A point line's values: its numbers parsed, its name still in the request's bytes.
 struct RequestPoint {
   std::string_view name;
   double first = NoValue;   // northing, or latitude of a geographic request
@@ -140,13 +140,50 @@ struct RequestPoint {
   float heightError = NoValueSingle;
 };
 
-// The request as read.  A point line holds some fifty bytes of values where a
-// SurveyPoint takes over five hundred, so the lines are kept as read and made
-// into points only where they are converted.
+// The values of a point line the reader has checked, which can no longer fail.
+// A geographic line's angles may not read, which the reader has told the user
+// of; they are read again without a word.
+RequestPoint ValuesOfCheckedLine(std::string_view line, bool plane) {
+  LineFields fields;
+  SplitAtCommas(line, fields);
+  RequestPoint point;
+  point.name = fields[0];
+  const auto number = [](std::string_view text) {
+    return platform::ParseNumber(text).value_or(NoValue);
+  };
+  const auto estimate = [&number](std::string_view text) {
+    return text.empty() ? NoValueSingle : static_cast<float>(number(text));
+  };
+  if (plane) {
+    point.first = number(fields[1]);
+    point.second = number(fields[2]);
+  } else {
+    const auto angle = [](std::string_view text) {
+      if (const std::optional<double> plain = ReadPlainPackedDMS(text)) return *plain;
+      platform::SilentMessages silent;
+      platform::ScopedMessages told(silent);
+      return Angles_PARSE_PackedDMS(text);
+    };
+    point.first = angle(fields[1]);
+    point.second = angle(fields[2]);
+  }
+  if (!fields[3].empty()) point.height = number(fields[3]);
+  if (plane) {
+    point.northingError = estimate(fields[4]);
+    point.eastingError = estimate(fields[5]);
+    point.heightError = estimate(fields[6]);
+  }
+  return point;
+}
+
+// The request as read.  A million point lines would take some fifty megabytes
+// as values and three hundred as SurveyPoints, each page of them new memory, so
+// the lines stay where the file lies, mapped, and are read again where they are
+// made into points, a part at a time.
 struct TccRequest {
-  std::string bytes;  // the names lie in them
+  platform::MappedTextFile file;
   TccHeader header;
-  std::vector<RequestPoint> points;
+  std::vector<std::string_view> points;  // the point lines, checked
   bool plane = false;
   bool orthometric = false;
   bool ellipsoid = false;
@@ -154,7 +191,8 @@ struct TccRequest {
   UnitName verticalUnits;
 
   // `point` is a new element, what CoordConvert_INIT_Point makes of a point.
-  void MakePoint(const RequestPoint& line, SurveyPoint& point) const {
+  void MakePoint(std::string_view pointLine, SurveyPoint& point) const {
+    const RequestPoint line = ValuesOfCheckedLine(pointLine, plane);
     point.Name.assign(line.name);
     if (plane) {
       point.Northing = line.first;
@@ -184,10 +222,8 @@ class RequestReader {
   explicit RequestReader(std::string path) : path_(std::move(path)) {}
 
   bool Read(TccRequest& request) {
-    std::optional<std::string> bytes = platform::ReadTextBytes(path_);
-    if (!bytes) return Fail(path_ + " cannot be read.");
-    request.bytes = std::move(*bytes);
-    const std::string_view text = request.bytes;
+    if (!request.file.Open(path_)) return Fail(path_ + " cannot be read.");
+    const std::string_view text = request.file.Text();
 
     const std::size_t lineCount = platform::CountLines(text);
     if (lineCount < kHeaderLines) {
@@ -212,10 +248,10 @@ class RequestReader {
     request.verticalUnits = UnitsOfCode(header.Line(10));
 
     // One element per point line, reserved once: a request may hold millions.
-    std::vector<RequestPoint>& points = request.points;
+    std::vector<std::string_view>& points = request.points;
     points.clear();
     platform::ReserveAhead(points, lineCount - kHeaderLines);
-    platform::PagesAhead<RequestPoint> pagesAhead;
+    platform::PagesAhead<std::string_view> pagesAhead;
     LineFields fields;
     std::size_t number = kHeaderLines;
     while (cursor.Next(line)) {
@@ -233,8 +269,8 @@ class RequestReader {
                     " fields; a point line holds at most " + std::to_string(kMostFields) + ".");
       }
       pagesAhead.Before(points);
-      RequestPoint& point = points.emplace_back();
-      point.name = fields[0];
+      points.push_back(line);
+      RequestPoint point;
       if (plane) {
         if (!Number(fields[1], number, "northing", point.first)) return false;
         if (!Number(fields[2], number, "easting", point.second)) return false;
@@ -493,7 +529,7 @@ void MakePoints(const TccRequest& request, std::size_t first, std::size_t count,
 void MakeAllPoints(TccRequest& request) {
   MakePoints(request, 0, request.points.size(), ConversionSettings.ConversionPoints);
   request.points = {};
-  request.bytes = {};
+  request.file.Close();
 }
 
 void CannotWrite(const std::string& path) {

@@ -1,18 +1,21 @@
 #include "platform/text_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/memory.h"
+#include "platform/app_info.h"
 
 namespace marquill::platform {
 
@@ -290,47 +293,116 @@ int OpenTextToRead(const std::string& path, struct stat& st) {
 }
 
 // The rest of the file from where the descriptor stands, which it closes;
-// nothing when reading fails.  The size the file had when it was opened is read
-// straight into the text, whose pages are taken from the system in one call:
-// read through a small buffer, a file of 70 MB cost a fault for each page and
-// a copy of every byte, as much as the reading itself.  Whatever the file has
-// grown by since comes after.  (Small pages: a block advised for large ones
-// waits at its first touch while the system gathers them, which took a
-// whole-file read of 60 MB from some 35 ms to some 180.)
+// nothing when reading fails.
 std::optional<std::string> ReadToEnd(int fd, const struct stat& st) {
-  const auto fail = [fd] {
-    ::close(fd);
-    return std::nullopt;
-  };
   std::string bytes;
-  const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  if (expected > 0) {
-    bytes.reserve(expected);
-    TakePagesInBulk(bytes.data(), expected);
-    bytes.resize(expected);
-  }
-  std::size_t filled = 0;
-  while (filled < expected) {
-    const ssize_t n = ReadSome(fd, bytes.data() + filled, expected - filled);
-    if (n < 0) return fail();
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  bytes.resize(filled);
-  if (filled == expected) {
-    char chunk[1 << 16];
-    for (;;) {
-      const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
-      if (n < 0) return fail();
-      if (n == 0) break;
-      bytes.append(chunk, static_cast<std::size_t>(n));
+  // Small pages: a block advised for large ones waits at its first touch while
+  // the system gathers them, which took a whole-file read of 60 MB from some
+  // 35 ms to some 180.
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
     }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
   return bytes;
 }
 
+// The one mapping a bus error may come from (another program made the file
+// shorter, and its last pages are gone), and what is said then.  The handler
+// may only write and end: no message box, no allocation.
+struct GuardedMapping {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  char message[600] = {};
+  std::size_t length = 0;
+};
+GuardedMapping guardedMapping;
+std::atomic<bool> mappingGuarded{false};
+struct sigaction busActionBefore {};
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const auto* at = static_cast<const char*>(info->si_addr);
+  if (mappingGuarded.load() && at >= guardedMapping.begin && at < guardedMapping.end) {
+    const ssize_t written = ::write(STDERR_FILENO, guardedMapping.message, guardedMapping.length);
+    (void)written;
+    ::_exit(1);
+  }
+  // Not the file's: the fault goes as it would have gone without this handler.
+  if ((busActionBefore.sa_flags & SA_SIGINFO) != 0 && busActionBefore.sa_sigaction != nullptr) {
+    busActionBefore.sa_sigaction(signal, info, context);
+    return;
+  }
+  ::sigaction(SIGBUS, &busActionBefore, nullptr);
+}
+
+void GuardMapping(const char* begin, std::size_t size, const std::string& path) {
+  const std::string message = std::string("[") + kAppTitle + " Error] The file '" + path +
+                              "' was changed while it was read.\n";
+  guardedMapping.length = std::min(message.size(), sizeof guardedMapping.message);
+  std::memcpy(guardedMapping.message, message.data(), guardedMapping.length);
+  guardedMapping.begin = begin;
+  guardedMapping.end = begin + size;
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &busActionBefore) == 0;
+  }();
+  (void)installed;
+  mappingGuarded.store(true);
+}
+
 }  // namespace
+
+MappedTextFile::~MappedTextFile() {
+  Close();
+}
+
+void MappedTextFile::Close() {
+  if (map_ != nullptr) {
+    mappingGuarded.store(false);
+    ::munmap(map_, mapSize_);
+  }
+  map_ = nullptr;
+  mapSize_ = 0;
+  read_ = {};
+  text_ = {};
+}
+
+bool MappedTextFile::Open(const std::string& path) {
+  Close();
+  struct stat st {};
+  const int fd = OpenTextToRead(path, st);
+  if (fd < 0) return false;
+  const off_t start = ::lseek(fd, 0, SEEK_CUR);  // past a UTF-8 mark
+  const auto size = static_cast<std::size_t>(st.st_size);
+  // One mapping is guarded at a time; another is read instead.
+  if (start >= 0 && st.st_size > start && !mappingGuarded.load()) {
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map != MAP_FAILED) {
+      ::close(fd);
+      map_ = map;
+      mapSize_ = size;
+      text_ = std::string_view(static_cast<const char*>(map), size)
+                  .substr(static_cast<std::size_t>(start));
+      GuardMapping(static_cast<const char*>(map), size, path);
+      return true;
+    }
+  }
+  std::optional<std::string> bytes = ReadToEnd(fd, st);
+  if (!bytes) return false;
+  read_ = std::move(*bytes);
+  text_ = read_;
+  return true;
+}
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   struct stat st {};
@@ -414,7 +486,8 @@ std::size_t CountLines(std::string_view bytes) {
     }
   }
   for (; i + 1 < size; ++i) {
-    ends += static_cast<std::size_t>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
+    ends +=
+        static_cast<std::size_t>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
   }
   // The last byte ends the last line, or the last line has no end: one line either way.
   return ends + 1;
