@@ -551,9 +551,7 @@ bool FileLineReader::Next(std::string_view& line) {
   if (failed_) return false;
   for (;;) {
     const std::string_view rest(buffer_.data() + position_, end_ - position_);
-    // Lines are short: a plain loop beats a search for either of two bytes.
-    std::size_t at = 0;
-    while (at < rest.size() && rest[at] != '\r' && rest[at] != '\n') ++at;
+    const std::size_t at = FindLineEnd(rest.data(), 0, rest.size());
     // A CR at the end of what was read may be the first half of a CR LF.
     const bool complete = at < rest.size() && (rest[at] == '\n' || at + 1 < rest.size() || atEnd_);
     if (complete) {

@@ -211,15 +211,26 @@ bool AngleMath(std::string& out, std::string_view value, const Arithmetic& math)
   return true;
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 void PointIdError() {
   platform::MsgBox("Point ID Assignment Error.", Buttons::OK, Icon::Exclamation,
                    "Invalid Point ID");
 }
 
 void PointIdMath(std::string& out, std::string_view value, const Arithmetic& math) {
-  // The numeric ending: the longest run of last characters that reads as a number.
+  // The numeric ending: the last characters that read as a number, as many as
+  // read so before the first count that does not.  Every run of last digits
+  // reads, so the count starts past them; the character before them stops it
+  // at once unless it may start or carry on a number ("-", ".", "E", a blank).
   std::size_t n = 1;
-  while (n <= value.size() && platform::IsNumeric(value.substr(value.size() - n))) ++n;
+  while (n <= value.size() && IsDigit(value[value.size() - n])) ++n;
+  if (n <= value.size() && std::string_view("+-. \teE").find(value[value.size() - n]) !=
+                               std::string_view::npos) {
+    while (n <= value.size() && platform::IsNumeric(value.substr(value.size() - n))) ++n;
+  }
   if (n == 1) {
     out += value;
     return;

@@ -91,6 +91,10 @@ TEST_F(FilterEngineTest, CommandsRewriteRecords) {
       {"PN:+0.5", "PN:2", "PN:2\r\n", ""},
       {"PN:+1", "PN:1.5", "PN:3\r\n", ""},
       {"PN:+1", "PN:PT", "PN:PT\r\n", ""},
+      // The numeric ending runs on past the last digits while it still reads.
+      {"PN:+1", "PN:A-5", "PN:A-4\r\n", ""},
+      {"PN:+1", "PN:1E5", "PN:1E6\r\n", ""},
+      {"PN:+1", "PN:X 12", "PN:X13\r\n", ""},
       {"PN:+5", "PN:PT1234567", "PN:PT1234567\r\n", "Point ID Assignment Error."},
       {"PN:+1", "PN:99999999999", "PN:99999999999\r\n", "Point ID Assignment Error."},
       {"PN:*1000000000", "PN:5", "PN:5\r\n", "Point ID Assignment Error."},
