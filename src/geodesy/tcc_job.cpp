@@ -375,9 +375,9 @@ class AnswerWriter {
       out = Number(out, point.Northing, 4);
       out = Number(out, point.Easting, 4);
       out = Number(out, point.Elevation, 4);
-      out = Estimate(out, point.NorthingError);
-      out = Estimate(out, point.EastingError);
-      out = Estimate(out, point.HeightError);
+      out = estimates_[0].Put(out, point.NorthingError);
+      out = estimates_[1].Put(out, point.EastingError);
+      out = estimates_[2].Put(out, point.HeightError);
       out = Angle(out, convergence, point.ConvergenceAngle, 1);
       out = Number(out, scaleFactor ? point.ScaleFactor : NoValue, 8);
       out = Number(out, geoidHeight ? point.GeoidHeight : NoValue, 4);
@@ -409,10 +409,31 @@ class AnswerWriter {
     *out++ = ',';
     return IsNoValue(value) ? out : platform::PutFixed(out, value, decimals);
   }
-  static char* Estimate(char* out, float value) {
-    *out++ = ',';
-    return IsNoValue(value) ? out : platform::PutFixed(out, static_cast<double>(value), 4);
-  }
+  // An error estimate's column.  A request's estimates are mostly one value for
+  // every point, its instrument's, so the column keeps the text of its last.
+  class EstimateColumn {
+   public:
+    char* Put(char* out, float value) {
+      *out++ = ',';
+      if (IsNoValue(value)) return out;
+      const auto bits = std::bit_cast<std::uint32_t>(value);
+      if (size_ == 0 || bits != bits_) {
+        char* const end = platform::PutFixed(out, static_cast<double>(value), 4);
+        const auto size = static_cast<std::size_t>(end - out);
+        size_ = size <= sizeof text_ ? size : 0;  // a float's text always fits
+        std::memcpy(text_, out, size_);
+        bits_ = bits;
+        return end;
+      }
+      std::memcpy(out, text_, size_);
+      return out + size_;
+    }
+
+   private:
+    std::uint32_t bits_ = 0;
+    std::size_t size_ = 0;  // none kept
+    char text_[64];
+  };
   static char* Angle(char* out, bool wanted, double radians, int decimals) {
     *out++ = ',';
     return wanted && !IsNoValue(radians) ? PutPackedDMS(out, radians, decimals) : out;
@@ -436,6 +457,7 @@ class AnswerWriter {
   static constexpr std::size_t kLineRoom = 64 + kFieldsRoom;
 
   platform::TextFileWriter writer_;
+  EstimateColumn estimates_[3];
   std::string block_;  // its bytes up to used_ are the lines laid out
   std::size_t used_ = 0;
 };
