@@ -717,7 +717,6 @@ namespace {
 // trailing zeros dropped, laid out eight at a time.
 constexpr std::size_t kGeneralTextRoom = 48;
 char* PutGeneral(char* out, double value) {
-  static_assert(std::endian::native == std::endian::little, "figures are laid out little-endian");
   const Decimal15 d = ToDecimal15(value);
   if (d.significand == 0) {
     *out++ = '0';
@@ -725,19 +724,19 @@ char* PutGeneral(char* out, double value) {
   }
   // The 15 digits as 16 figures, the first a zero.
   char figures[32] = {};
-  const std::uint64_t high = EightFigures(static_cast<std::uint32_t>(d.significand / 100000000));
-  const std::uint64_t low = EightFigures(static_cast<std::uint32_t>(d.significand % 100000000));
-  std::memcpy(figures, &high, 8);
-  std::memcpy(figures + 8, &low, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t high = EightFigures(static_cast<std::uint32_t>(d.significand / 100000000));
+    const std::uint64_t low = EightFigures(static_cast<std::uint32_t>(d.significand % 100000000));
+    std::memcpy(figures, &high, 8);
+    std::memcpy(figures + 8, &low, 8);
+  } else {
+    std::uint64_t rest = d.significand;
+    for (int at = 15; at >= 0; --at, rest /= 10) figures[at] = static_cast<char>('0' + rest % 10);
+  }
   const char* const digits = figures + 1;
-  // The digits left once the trailing zeros are dropped, from the bytes that
-  // differ from "0" (the last figure is the highest byte of `low`); the first
-  // digit is never a zero.
-  const std::uint64_t highSet = high ^ 0x3030303030303030u;
-  const std::uint64_t lowSet = low ^ 0x3030303030303030u;
-  const int trailingZeros =
-      lowSet != 0 ? std::countl_zero(lowSet) / 8 : 8 + std::countl_zero(highSet) / 8;
-  const int count = 15 - trailingZeros;
+  // The digits left once the trailing zeros are dropped; the first is never a zero.
+  int count = 15;
+  while (digits[count - 1] == '0') --count;
 
   const int e = d.exponent;
   const int leadingZeros = e < 0 ? -e - 1 : 0;

@@ -227,8 +227,8 @@ void PointIdMath(std::string& out, std::string_view value, const Arithmetic& mat
   // at once unless it may start or carry on a number ("-", ".", "E", a blank).
   std::size_t n = 1;
   while (n <= value.size() && IsDigit(value[value.size() - n])) ++n;
-  if (n <= value.size() && std::string_view("+-. \teE").find(value[value.size() - n]) !=
-                               std::string_view::npos) {
+  if (n <= value.size() &&
+      std::string_view("+-. \teE").find(value[value.size() - n]) != std::string_view::npos) {
     while (n <= value.size() && platform::IsNumeric(value.substr(value.size() - n))) ++n;
   }
   if (n == 1) {
