@@ -134,6 +134,48 @@ inline double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The filter's yardstick: a project file of `points` points, 12 records each,
+// and a .TRN file of 20 commands of every kind over them: deletes, replacements
+// with and without a find value and with several records, and arithmetic on
+// plain numbers, point names, angles, bearings and seconds.
+inline std::string FilterBenchProject(int points) {
+  std::string project;
+  project.reserve(static_cast<std::size_t>(points) * 160);
+  for (int i = 0; i < points; ++i) {
+    const std::string n = std::to_string(i);
+    project += "AC:OS\r\nPN:P" + std::to_string(10000 + i % 80000) +
+               "\r\nYC:" + std::to_string(2000000 + i) +
+               ".1234\r\nXC:" + std::to_string(6000000 + i) + ".5678\r\nZC:1" +
+               std::to_string(i % 1000) + ".25\r\nCD:EP" + n +
+               "\r\nPD:EDGE OF PAVEMENT\r\nHT:5.25\r\nBR:N" + std::to_string(i % 90) +
+               ".3015E\r\nAZ:" + std::to_string(i % 360) + ".4530\r\nVE:1." +
+               std::to_string(i % 10) + "\r\nFG:P1\r\n";
+  }
+  return project;
+}
+
+inline constexpr const char* kFilterBenchCommands =
+    "CD:EP CD:EDGE\r\n"
+    "PD:EDGE PD:EOP\r\n"
+    "FG:\r\n"
+    "CD:TREE CD:TREE AC:OAK\r\n"
+    "AC:OS AC:SS\r\n"
+    "SX:\r\n"
+    "OD:P1\r\n"
+    "DS: DS:NONE\r\n"
+    "HT:+0.5\r\n"
+    "HT:/2\r\n"
+    "ZC:-100\r\n"
+    "ZC:+0.01\r\n"
+    "YC:*0.3048006096\r\n"
+    "XC:*0.3048006096\r\n"
+    "PN:+1000\r\n"
+    "PN:-1\r\n"
+    "BR:+0.3000\r\n"
+    "AZ:-1.1500\r\n"
+    "VE:+0.5\r\n"
+    "EH:*1\r\n";
+
 // The main window as the dispatch sees it, with nothing to show: the road's own
 // work alone is timed.
 class QuietWindow : public TranslateWindow {

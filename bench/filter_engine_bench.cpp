@@ -36,47 +36,14 @@ constexpr int kPoints = 1000000;
 constexpr double kTimeTarget = 1.5;
 constexpr double kMemoryTarget = 2.0;
 
-constexpr const char* kCommands =
-    "CD:EP CD:EDGE\r\n"
-    "PD:EDGE PD:EOP\r\n"
-    "FG:\r\n"
-    "CD:TREE CD:TREE AC:OAK\r\n"
-    "AC:OS AC:SS\r\n"
-    "SX:\r\n"
-    "OD:P1\r\n"
-    "DS: DS:NONE\r\n"
-    "HT:+0.5\r\n"
-    "HT:/2\r\n"
-    "ZC:-100\r\n"
-    "ZC:+0.01\r\n"
-    "YC:*0.3048006096\r\n"
-    "XC:*0.3048006096\r\n"
-    "PN:+1000\r\n"
-    "PN:-1\r\n"
-    "BR:+0.3000\r\n"
-    "AZ:-1.1500\r\n"
-    "VE:+0.5\r\n"
-    "EH:*1\r\n";
-
 using platform::SilentMessages;
 
 class BenchFiles {
  public:
   BenchFiles() {
-    std::string project;
-    project.reserve(static_cast<std::size_t>(kPoints) * 160);
-    for (int i = 0; i < kPoints; ++i) {
-      const std::string n = std::to_string(i);
-      project += "AC:OS\r\nPN:P" + std::to_string(10000 + i % 80000) +
-                 "\r\nYC:" + std::to_string(2000000 + i) +
-                 ".1234\r\nXC:" + std::to_string(6000000 + i) + ".5678\r\nZC:1" +
-                 std::to_string(i % 1000) + ".25\r\nCD:EP" + n +
-                 "\r\nPD:EDGE OF PAVEMENT\r\nHT:5.25\r\nBR:N" + std::to_string(i % 90) +
-                 ".3015E\r\nAZ:" + std::to_string(i % 360) + ".4530\r\nVE:1." +
-                 std::to_string(i % 10) + "\r\nFG:P1\r\n";
-    }
+    const std::string project = bench::FilterBenchProject(kPoints);
     platform::WriteFileBytes(Input(), project);
-    platform::WriteFileBytes(Trn(), kCommands);
+    platform::WriteFileBytes(Trn(), bench::kFilterBenchCommands);
     platform::WriteFileBytes(NoCommands(), "\r\n  \r\n");
     size_ = static_cast<double>(project.size());
   }
@@ -100,7 +67,9 @@ double Seconds(Run run) {
 
 using bench::Median;
 
-const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
+const char* Verdict(bool met) {
+  return met ? "met" : "NOT met";
+}
 
 void BM_FilterAgainstPlainTranslation(benchmark::State& state) {
   SilentMessages silent;

@@ -15,7 +15,11 @@
 //   zone II, through the real dispatch in a process that makes its application
 //   object as the program does, against cs2cs from zone I to zone II, at most 0.6;
 // - the main window's KML export of the control file, likewise, against GDAL's
-//   ogr2ogr turning a CSV file of the same points into KML, at most 0.25.
+//   ogr2ogr turning a CSV file of the same points into KML, at most 0.25;
+// - a command-line filter translation ("Replace") of a project file of 1,000,000
+//   points (12 records each) through 20 commands of every kind, against the same
+//   file translated without them, the command line's plain translation of a
+//   project file (to a points-and-chains file), at most 1.5.
 // cs2cs and ogr2ogr come from Debian's proj-bin and gdal-bin; a road whose peer
 // is missing is skipped with a note.  Beside each ratio: the page faults and the
 // kernel time of both sides.  A machine whose page faults cost several times
@@ -37,6 +41,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -86,7 +91,8 @@ class RunFolder {
       fs::copy_file(shipped / name, File(name));
     }
     for (const char* name :
-         {"CTL_to_PAC_Convert.rkd", "CTL_to_PRJ_Reproject.rkd", "CTL_to_KML_Convert.rkd"}) {
+         {"CTL_to_PAC_Convert.rkd", "CTL_to_PRJ_Reproject.rkd", "CTL_to_KML_Convert.rkd",
+          "PRJ_Replace.rkd", "PRJ_to_PAC_Convert.rkd"}) {
       fs::copy_file(shipped / "RKDFiles" / name, File("RKDFiles/" + std::string(name)));
     }
     ::setenv("MARQUILL_HOME", File("").c_str(), 1);
@@ -139,6 +145,18 @@ class RunFolder {
     return written;
   }
 
+  // The filter's project file and commands, written when first asked for.
+  bool WriteFilterFiles() {
+    if (!filterFiles_) {
+      platform::SilentMessages silent;
+      platform::ScopedMessages use(silent);
+      filterFiles_ =
+          platform::WriteFileBytes(File("FILTER.PRJ"), bench::FilterBenchProject(kPoints)) &&
+          platform::WriteFileBytes(File("FILTER.TRN"), bench::kFilterBenchCommands);
+    }
+    return *filterFiles_;
+  }
+
   bool Ok() const { return ok_; }
   std::string File(const std::string& name) const { return folder_.File(name); }
   std::string Input() const { return File("SURVEY.CTL"); }
@@ -146,6 +164,7 @@ class RunFolder {
  private:
   bench::TempFolder folder_;
   bool ok_ = false;
+  std::optional<bool> filterFiles_;
 };
 
 RunFolder& Folder() {
@@ -295,6 +314,29 @@ void BM_WindowKmlExportAgainstOgr2ogr(benchmark::State& state) {
       {folder.File("SURVEY.KML"), theirs}, 0.25, "window KML export / ogr2ogr");
 }
 
+void BM_FilterAgainstPlainTranslation(benchmark::State& state) {
+  RunFolder& folder = Folder();
+  if (!folder.Ok() || !folder.WriteFilterFiles()) {
+    state.SkipWithError("no input");
+    return;
+  }
+  const std::string input = folder.File("FILTER.PRJ");
+  const std::string filtered = folder.File("FILTERED.PRJ");
+  const std::string plain = folder.File("PLAIN.PAC");
+  Compare(
+      state,
+      [&](bench::RunUsage& usage) {
+        return TimeRun({kProgram, "-t|PRJ_Replace|" + input + "|" + filtered + "|" +
+                                      folder.File("FILTER.TRN")},
+                       "/dev/null", "/dev/null", &usage);
+      },
+      [&](bench::RunUsage& usage) {
+        return TimeRun({kProgram, "-t|PRJ_to_PAC_Convert|" + input + "|" + plain}, "/dev/null",
+                       "/dev/null", &usage);
+      },
+      {filtered, plain}, 1.5, "filtered translation / plain translation");
+}
+
 // What the window system's libraries do before they return: one 256-bit
 // instruction and no `vzeroupper`.
 void LeaveUpperHalvesInUse() {
@@ -358,6 +400,10 @@ BENCHMARK(BM_WindowReprojectionAgainstCs2cs)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowKmlExportAgainstOgr2ogr)
+    ->Iterations(kTurns)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterAgainstPlainTranslation)
     ->Iterations(kTurns)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -129,7 +129,7 @@ void SplitAtCommas(std::string_view line, LineFields& fields) {
   fields.Add(line.substr(start));
 }
 
-// A point line as read: its numbers parsed, its name still in the request's bytes.
+// A point line's values: its numbers parsed, its name still in the request's bytes.
 struct RequestPoint {
   std::string_view name;
   double first = NoValue;   // northing, or latitude of a geographic request
@@ -140,13 +140,50 @@ struct RequestPoint {
   float heightError = NoValueSingle;
 };
 
-// The request as read.  A point line holds some fifty bytes of values where a
-// SurveyPoint takes over five hundred, so the lines are kept as read and made
-// into points only where they are converted.
+// The values of a point line the reader has checked, which can no longer fail.
+// A geographic line's angles may not read, which the reader has told the user
+// of; they are read again without a word.
+RequestPoint ValuesOfCheckedLine(std::string_view line, bool plane) {
+  LineFields fields;
+  SplitAtCommas(line, fields);
+  RequestPoint point;
+  point.name = fields[0];
+  const auto number = [](std::string_view text) {
+    return platform::ParseNumber(text).value_or(NoValue);
+  };
+  const auto estimate = [&number](std::string_view text) {
+    return text.empty() ? NoValueSingle : static_cast<float>(number(text));
+  };
+  if (plane) {
+    point.first = number(fields[1]);
+    point.second = number(fields[2]);
+  } else {
+    const auto angle = [](std::string_view text) {
+      if (const std::optional<double> plain = ReadPlainPackedDMS(text)) return *plain;
+      platform::SilentMessages silent;
+      platform::ScopedMessages told(silent);
+      return Angles_PARSE_PackedDMS(text);
+    };
+    point.first = angle(fields[1]);
+    point.second = angle(fields[2]);
+  }
+  if (!fields[3].empty()) point.height = number(fields[3]);
+  if (plane) {
+    point.northingError = estimate(fields[4]);
+    point.eastingError = estimate(fields[5]);
+    point.heightError = estimate(fields[6]);
+  }
+  return point;
+}
+
+// The request as read.  A million point lines would take some fifty megabytes
+// as values and three hundred as SurveyPoints, each page of them new memory, so
+// the lines stay where the file lies, mapped, and are read again where they are
+// made into points, a part at a time.
 struct TccRequest {
-  std::string bytes;  // the names lie in them
+  platform::MappedTextFile file;
   TccHeader header;
-  std::vector<RequestPoint> points;
+  std::vector<std::string_view> points;  // the point lines, checked
   bool plane = false;
   bool orthometric = false;
   bool ellipsoid = false;
@@ -154,7 +191,8 @@ struct TccRequest {
   UnitName verticalUnits;
 
   // `point` is a new element, what CoordConvert_INIT_Point makes of a point.
-  void MakePoint(const RequestPoint& line, SurveyPoint& point) const {
+  void MakePoint(std::string_view pointLine, SurveyPoint& point) const {
+    const RequestPoint line = ValuesOfCheckedLine(pointLine, plane);
     point.Name.assign(line.name);
     if (plane) {
       point.Northing = line.first;
@@ -184,10 +222,8 @@ class RequestReader {
   explicit RequestReader(std::string path) : path_(std::move(path)) {}
 
   bool Read(TccRequest& request) {
-    std::optional<std::string> bytes = platform::ReadTextBytes(path_);
-    if (!bytes) return Fail(path_ + " cannot be read.");
-    request.bytes = std::move(*bytes);
-    const std::string_view text = request.bytes;
+    if (!request.file.Open(path_)) return Fail(path_ + " cannot be read.");
+    const std::string_view text = request.file.Text();
 
     const std::size_t lineCount = platform::CountLines(text);
     if (lineCount < kHeaderLines) {
@@ -214,9 +250,10 @@ class RequestReader {
     request.verticalUnits = UnitsOfCode(header.Line(10));
 
     // One element per point line, reserved once: a request may hold millions.
-    std::vector<RequestPoint>& points = request.points;
+    std::vector<std::string_view>& points = request.points;
     points.clear();
     platform::ReserveAhead(points, lineCount - kHeaderLines);
+    platform::PagesAhead<std::string_view> pagesAhead;
     LineFields fields;
     std::size_t number = kHeaderLines;
     while (cursor.Next(line)) {
@@ -233,8 +270,9 @@ class RequestReader {
         return Fail(LineText(number) + "has " + std::to_string(fields.size()) +
                     " fields; a point line holds at most " + std::to_string(kMostFields) + ".");
       }
-      RequestPoint& point = points.emplace_back();
-      point.name = fields[0];
+      pagesAhead.Before(points);
+      points.push_back(line);
+      RequestPoint point;
       if (plane) {
         if (!Number(fields[1], number, "northing", point.first)) return false;
         if (!Number(fields[2], number, "easting", point.second)) return false;
@@ -339,9 +377,9 @@ class AnswerWriter {
       out = Number(out, point.Northing, 4);
       out = Number(out, point.Easting, 4);
       out = Number(out, point.Elevation, 4);
-      out = Estimate(out, point.NorthingError);
-      out = Estimate(out, point.EastingError);
-      out = Estimate(out, point.HeightError);
+      out = estimates_[0].Put(out, point.NorthingError);
+      out = estimates_[1].Put(out, point.EastingError);
+      out = estimates_[2].Put(out, point.HeightError);
       out = Angle(out, convergence, point.ConvergenceAngle, 1);
       out = Number(out, scaleFactor ? point.ScaleFactor : NoValue, 8);
       out = Number(out, geoidHeight ? point.GeoidHeight : NoValue, 4);
@@ -373,10 +411,31 @@ class AnswerWriter {
     *out++ = ',';
     return IsNoValue(value) ? out : platform::PutFixed(out, value, decimals);
   }
-  static char* Estimate(char* out, float value) {
-    *out++ = ',';
-    return IsNoValue(value) ? out : platform::PutFixed(out, static_cast<double>(value), 4);
-  }
+  // An error estimate's column.  A request's estimates are mostly one value for
+  // every point, its instrument's, so the column keeps the text of its last.
+  class EstimateColumn {
+   public:
+    char* Put(char* out, float value) {
+      *out++ = ',';
+      if (IsNoValue(value)) return out;
+      const auto bits = std::bit_cast<std::uint32_t>(value);
+      if (size_ == 0 || bits != bits_) {
+        char* const end = platform::PutFixed(out, static_cast<double>(value), 4);
+        const auto size = static_cast<std::size_t>(end - out);
+        size_ = size <= sizeof text_ ? size : 0;  // a float's text always fits
+        std::memcpy(text_, out, size_);
+        bits_ = bits;
+        return end;
+      }
+      std::memcpy(out, text_, size_);
+      return out + size_;
+    }
+
+   private:
+    std::uint32_t bits_ = 0;
+    std::size_t size_ = 0;  // none kept
+    char text_[64];
+  };
   static char* Angle(char* out, bool wanted, double radians, int decimals) {
     *out++ = ',';
     return wanted && !IsNoValue(radians) ? PutPackedDMS(out, radians, decimals) : out;
@@ -400,6 +459,7 @@ class AnswerWriter {
   static constexpr std::size_t kLineRoom = 64 + kFieldsRoom;
 
   platform::TextFileWriter writer_;
+  EstimateColumn estimates_[3];
   std::string block_;  // its bytes up to used_ are the lines laid out
   std::size_t used_ = 0;
 };
@@ -493,7 +553,7 @@ void MakePoints(const TccRequest& request, std::size_t first, std::size_t count,
 void MakeAllPoints(TccRequest& request) {
   MakePoints(request, 0, request.points.size(), ConversionSettings.ConversionPoints);
   request.points = {};
-  request.bytes = {};
+  request.file.Close();
 }
 
 void CannotWrite(const std::string& path) {

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace marquill::platform {
@@ -113,20 +112,6 @@ constexpr std::uint64_t kBeyond15 = kPowersOfTen[15];
   d.negative = std::signbit(value);
   if (ExactDecimal15(std::fabs(value), d)) return d;
   return AnyDecimal15(value);
-}
-
-// The decimal digits of a whole number, at least `width` of them (leading zeros).
-void AppendDigits(std::string& text, std::uint64_t value, std::size_t width) {
-  char buffer[24];
-  char* end = buffer + sizeof buffer;
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  const auto count = static_cast<std::size_t>(end - p);
-  if (count < width) text.append(width - count, '0');
-  text.append(p, count);
 }
 
 // Rough power of ten of a numeric text, enough to tell overflow from underflow.
@@ -724,44 +709,88 @@ std::optional<double> ValueOfGeneral(double value) {
   return ParseNumber(FormatGeneral(value));
 }
 
-std::string FormatGeneral(double value) {
-  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+namespace {
+
+// The general text of a finite value laid out from `out`, which has room for
+// kGeneralTextRoom bytes (whole words are copied past the text's end); gives the
+// end.  The digits come from the 15-digit value as one whole number, its
+// trailing zeros dropped, laid out eight at a time.
+constexpr std::size_t kGeneralTextRoom = 48;
+char* PutGeneral(char* out, double value) {
   const Decimal15 d = ToDecimal15(value);
-  std::string digits;
-  AppendDigits(digits, d.significand, 15);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  if (digits == "0") return "0";
+  if (d.significand == 0) {
+    *out++ = '0';
+    return out;
+  }
+  // The 15 digits as 16 figures, the first a zero.
+  char figures[32] = {};
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t high = EightFigures(static_cast<std::uint32_t>(d.significand / 100000000));
+    const std::uint64_t low = EightFigures(static_cast<std::uint32_t>(d.significand % 100000000));
+    std::memcpy(figures, &high, 8);
+    std::memcpy(figures + 8, &low, 8);
+  } else {
+    std::uint64_t rest = d.significand;
+    for (int at = 15; at >= 0; --at, rest /= 10) figures[at] = static_cast<char>('0' + rest % 10);
+  }
+  const char* const digits = figures + 1;
+  // The digits left once the trailing zeros are dropped; the first is never a zero.
+  int count = 15;
+  while (digits[count - 1] == '0') --count;
 
   const int e = d.exponent;
   const int leadingZeros = e < 0 ? -e - 1 : 0;
-  const bool exponentForm =
-      e >= 15 || e < -4 || (e < 0 && leadingZeros + static_cast<int>(digits.size()) > 15);
-
-  std::string text = d.negative ? "-" : "";
+  const bool exponentForm = e >= 15 || e < -4 || (e < 0 && leadingZeros + count > 15);
+  if (d.negative) *out++ = '-';
   if (exponentForm) {
-    text.push_back(digits[0]);
-    if (digits.size() > 1) {
-      text.push_back('.');
-      text.append(digits, 1);
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = '.';
+      std::memcpy(out, digits + 1, 16);
+      out += count - 1;
     }
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
-    text += exponent;
+    *out++ = 'E';
+    *out++ = e < 0 ? '-' : '+';
+    const int magnitude = e < 0 ? -e : e;
+    if (magnitude >= 100) *out++ = static_cast<char>('0' + magnitude / 100);
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
   } else if (e >= 0) {
-    const std::size_t intLen = static_cast<std::size_t>(e) + 1;
-    if (digits.size() <= intLen) {
-      text += digits;
-      text.append(intLen - digits.size(), '0');
+    const int whole = e + 1;
+    std::memcpy(out, digits, 16);
+    if (count <= whole) {
+      out += count;
+      for (int zero = count; zero < whole; ++zero) *out++ = '0';
     } else {
-      text.append(digits, 0, intLen);
-      text.push_back('.');
-      text.append(digits, intLen);
+      out += whole;
+      *out++ = '.';
+      std::memcpy(out, digits + whole, 16);
+      out += count - whole;
     }
   } else {
-    text += "0.";
-    text.append(static_cast<std::size_t>(leadingZeros), '0');
-    text += digits;
+    *out++ = '0';
+    *out++ = '.';
+    for (int zero = 0; zero < leadingZeros; ++zero) *out++ = '0';
+    std::memcpy(out, digits, 16);
+    out += count;
   }
+  return out;
+}
+
+}  // namespace
+
+void AppendGeneral(std::string& text, double value) {
+  if (!std::isfinite(value)) {
+    text += NotFiniteText(value);
+    return;
+  }
+  char room[kGeneralTextRoom];
+  text.append(room, static_cast<std::size_t>(PutGeneral(room, value) - room));
+}
+
+std::string FormatGeneral(double value) {
+  std::string text;
+  AppendGeneral(text, value);
   return text;
 }
 

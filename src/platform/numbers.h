@@ -110,6 +110,8 @@ std::optional<double> ValueOfGeneral(double value);
 // plain form would need more than 15 digits after the leading zeros of a value
 // below 1.
 std::string FormatGeneral(double value);
+// FormatGeneral's text added to the end of `text`.
+void AppendGeneral(std::string& text, double value);
 
 // Whole number in plain digits, "-" for negatives.
 std::string FormatInteger(std::int64_t value);

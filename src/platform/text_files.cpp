@@ -1,17 +1,21 @@
 #include "platform/text_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/app_info.h"
 
 namespace marquill::platform {
 
@@ -310,7 +314,95 @@ std::optional<std::string> ReadToEnd(int fd, const struct stat& st) {
   return bytes;
 }
 
+// The one mapping a bus error may come from (another program made the file
+// shorter, and its last pages are gone), and what is said then.  The handler
+// may only write and end: no message box, no allocation.
+struct GuardedMapping {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  char message[600] = {};
+  std::size_t length = 0;
+};
+GuardedMapping guardedMapping;
+std::atomic<bool> mappingGuarded{false};
+struct sigaction busActionBefore {};
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const auto* at = static_cast<const char*>(info->si_addr);
+  if (mappingGuarded.load() && at >= guardedMapping.begin && at < guardedMapping.end) {
+    const ssize_t written = ::write(STDERR_FILENO, guardedMapping.message, guardedMapping.length);
+    (void)written;
+    ::_exit(1);
+  }
+  // Not the file's: the fault goes as it would have gone without this handler.
+  if ((busActionBefore.sa_flags & SA_SIGINFO) != 0 && busActionBefore.sa_sigaction != nullptr) {
+    busActionBefore.sa_sigaction(signal, info, context);
+    return;
+  }
+  ::sigaction(SIGBUS, &busActionBefore, nullptr);
+}
+
+void GuardMapping(const char* begin, std::size_t size, const std::string& path) {
+  const std::string message = std::string("[") + kAppTitle + " Error] The file '" + path +
+                              "' was changed while it was read.\n";
+  guardedMapping.length = std::min(message.size(), sizeof guardedMapping.message);
+  std::memcpy(guardedMapping.message, message.data(), guardedMapping.length);
+  guardedMapping.begin = begin;
+  guardedMapping.end = begin + size;
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &busActionBefore) == 0;
+  }();
+  (void)installed;
+  mappingGuarded.store(true);
+}
+
 }  // namespace
+
+MappedTextFile::~MappedTextFile() {
+  Close();
+}
+
+void MappedTextFile::Close() {
+  if (map_ != nullptr) {
+    mappingGuarded.store(false);
+    ::munmap(map_, mapSize_);
+  }
+  map_ = nullptr;
+  mapSize_ = 0;
+  read_ = {};
+  text_ = {};
+}
+
+bool MappedTextFile::Open(const std::string& path) {
+  Close();
+  struct stat st {};
+  const int fd = OpenTextToRead(path, st);
+  if (fd < 0) return false;
+  const off_t start = ::lseek(fd, 0, SEEK_CUR);  // past a UTF-8 mark
+  const auto size = static_cast<std::size_t>(st.st_size);
+  // One mapping is guarded at a time; another is read instead.
+  if (start >= 0 && st.st_size > start && !mappingGuarded.load()) {
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map != MAP_FAILED) {
+      ::close(fd);
+      map_ = map;
+      mapSize_ = size;
+      text_ = std::string_view(static_cast<const char*>(map), size)
+                  .substr(static_cast<std::size_t>(start));
+      GuardMapping(static_cast<const char*>(map), size, path);
+      return true;
+    }
+  }
+  std::optional<std::string> bytes = ReadToEnd(fd, st);
+  if (!bytes) return false;
+  read_ = std::move(*bytes);
+  text_ = read_;
+  return true;
+}
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   struct stat st {};
@@ -355,24 +447,47 @@ std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t size) {
   return i;
 }
 
+// The high bit of each byte of `word` that is zero, and of no other byte.
+[[gnu::always_inline]] inline std::uint64_t ZeroBytes(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
 }  // namespace
 
 std::size_t CountLines(std::string_view bytes) {
-  // Each LF ends a line, and each CR that no LF follows.  The ends of up to 255
-  // bytes are summed in one byte: a loop the compiler does many bytes at a time.
+  // Each LF ends a line, and each CR that no LF follows.  Eight bytes at a time
+  // (a request of a million lines is counted before it is read): the bytes that
+  // end a line are counted in the eight lanes of one word, for at most 255 words
+  // so that no lane overflows, then summed across.
   const std::size_t size = bytes.size();
   if (size == 0) return 0;
-  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const char* const data = bytes.data();
   std::size_t ends = 0;
   std::size_t i = 0;
-  while (i + 1 < size) {
-    const std::size_t stop = std::min(size - 1, i + 255);
-    unsigned char block = 0;
-    for (; i < stop; ++i) {
-      block += static_cast<unsigned char>((data[i] == '\n') |
-                                          ((data[i] == '\r') & (data[i + 1] != '\n')));
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0Au;
+    constexpr std::uint64_t kReturns = 0x0D0D0D0D0D0D0D0Du;
+    constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
+    // Each word is looked at with the byte after it, which tells a CR LF.
+    while (size - 1 - i >= 8) {
+      std::uint64_t lanes = 0;
+      for (int words = 0; words < 255 && size - 1 - i >= 8; ++words, i += 8) {
+        std::uint64_t word;
+        std::uint64_t next;
+        std::memcpy(&word, data + i, sizeof word);
+        std::memcpy(&next, data + i + 1, sizeof next);
+        const std::uint64_t lineEnds = ZeroBytes(word ^ kLineFeeds) |
+                                       (ZeroBytes(word ^ kReturns) & ~ZeroBytes(next ^ kLineFeeds));
+        lanes += lineEnds >> 7;
+      }
+      const std::uint64_t pairs = (lanes & kLowBytes) + ((lanes >> 8) & kLowBytes);
+      ends += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
     }
-    ends += block;
+  }
+  for (; i + 1 < size; ++i) {
+    ends +=
+        static_cast<std::size_t>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
   }
   // The last byte ends the last line, or the last line has no end: one line either way.
   return ends + 1;
@@ -436,9 +551,7 @@ bool FileLineReader::Next(std::string_view& line) {
   if (failed_) return false;
   for (;;) {
     const std::string_view rest(buffer_.data() + position_, end_ - position_);
-    // Lines are short: a plain loop beats a search for either of two bytes.
-    std::size_t at = 0;
-    while (at < rest.size() && rest[at] != '\r' && rest[at] != '\n') ++at;
+    const std::size_t at = FindLineEnd(rest.data(), 0, rest.size());
     // A CR at the end of what was read may be the first half of a CR LF.
     const bool complete = at < rest.size() && (rest[at] == '\n' || at + 1 < rest.size() || atEnd_);
     if (complete) {

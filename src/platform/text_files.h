@@ -41,6 +41,34 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // The bytes of a text file: ReadFileBytes without a UTF-8 mark at its start.
 std::optional<std::string> ReadTextBytes(const std::string& path);
 
+// The bytes of a text file as ReadTextBytes gives them, seen in the file itself,
+// mapped into memory, for a large file that is read once: its pages are already
+// in the system's cache, where a copy takes new memory a page at a time, and on
+// a virtual machine whose host backs each new page as it is first touched that
+// costs more than the reading.  Where the file cannot be mapped it is read into
+// memory instead.  While a mapping is held, a file made shorter by another
+// program ends this one with a message naming it and exit status 1, not with the
+// system's bus error.
+class MappedTextFile {
+ public:
+  MappedTextFile() = default;
+  ~MappedTextFile();
+  MappedTextFile(const MappedTextFile&) = delete;
+  MappedTextFile& operator=(const MappedTextFile&) = delete;
+
+  // False when the file cannot be opened or read, or is not a regular file.
+  bool Open(const std::string& path);
+  std::string_view Text() const { return text_; }
+  // Lets go of the file; Text() is then empty.
+  void Close();
+
+ private:
+  void* map_ = nullptr;
+  std::size_t mapSize_ = 0;
+  std::string read_;  // where the file could not be mapped
+  std::string_view text_;
+};
+
 // The lines of a text, without their ends.  A final line end does not start
 // another line; a text without any line end is one line (none when empty).
 std::vector<std::string> SplitLines(std::string_view bytes);

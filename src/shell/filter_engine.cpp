@@ -1,8 +1,10 @@
 #include "shell/filter_engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -74,22 +76,6 @@ std::string CommandText(const FilterCommand& command) {
   return command.FindTag + ": " + command.Operator + platform::FormatGeneral(command.Operand);
 }
 
-// value op operand; the operator was checked when the command was read.
-double Apply(double value, double operand, std::string_view op) {
-  switch (op.empty() ? '\0' : op.front()) {
-    case '+':
-      return value + operand;
-    case '-':
-      return value - operand;
-    case '*':
-      return value * operand;
-    case '/':
-      return value / operand;
-    default:
-      return value;
-  }
-}
-
 // Brings a result above a full turn back into the turn, as subtracting whole
 // turns one by one would, but in one step, so that a huge operand ends too.
 double FoldAboveFullTurn(double r) {
@@ -117,28 +103,72 @@ std::optional<std::int32_t> ToInt32(double value) {
   return static_cast<std::int32_t>(whole);
 }
 
-struct MathResult {
-  std::string text;
-  bool notFinite = false;  // the value came back unchanged for that reason
+// The classes of tags arithmetic is done on.
+enum class TagClass { kNone, kBearing, kPointID, kAngle, kSeconds, kMath };
+
+TagClass ClassOf(std::string_view tagClass) {
+  if (tagClass == "Bearing") return TagClass::kBearing;
+  if (tagClass == "PointID") return TagClass::kPointID;
+  if (tagClass == "Angle") return TagClass::kAngle;
+  if (tagClass == "Seconds") return TagClass::kSeconds;
+  if (tagClass == "Math") return TagClass::kMath;
+  return TagClass::kNone;
+}
+
+// An arithmetic command as each record meets it: the class and operator looked
+// at once, and the operand of a class that reads it as a packed angle read
+// once, where it reads without a word to the user (a word is said for each
+// record that meets it, so such an operand is read each time).
+struct Arithmetic {
+  TagClass tagClass = TagClass::kNone;
+  char op = '\0';
+  double operand = NoValue;
+  std::optional<double> angleOperand;
+
+  Arithmetic(std::string_view tagClassName, std::string_view opText, double operandValue)
+      : tagClass(ClassOf(tagClassName)),
+        op(opText.empty() ? '\0' : opText.front()),
+        operand(operandValue) {
+    if (tagClass == TagClass::kBearing || tagClass == TagClass::kAngle) {
+      angleOperand = ReadPlainPackedDMS(platform::FormatGeneral(operand));
+    }
+  }
+
+  double AngleOperand() const {
+    return angleOperand ? *angleOperand : Angles_PARSE_PackedDMS(platform::FormatGeneral(operand));
+  }
 };
 
-MathResult Unchanged(std::string_view value, bool notFinite = false) {
-  return {std::string(value), notFinite};
+// value op operand; the operator was checked when the command was read.
+double Apply(double value, double operand, char op) {
+  switch (op) {
+    case '+':
+      return value + operand;
+    case '-':
+      return value - operand;
+    case '*':
+      return value * operand;
+    case '/':
+      return value / operand;
+    default:
+      return value;
+  }
 }
 
-std::string PackedAngle(double radians) {
-  return Angles_FORMAT_PackedDMS(radians, 0);
-}
+// Each class's arithmetic adds the new value to `out`; false, with `out` to be
+// thrown away, when the result is not a finite number and the value stays.
 
-MathResult BearingMath(std::string_view value, double operand, std::string_view op) {
+bool BearingMath(std::string& out, std::string_view value, const Arithmetic& math) {
   const char first = value.front();
   const char last = value.back();
   const std::string_view packed =
       value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string_view();
   double a = Angles_PARSE_PackedDMS(packed);
-  if (IsNoValue(a)) return {kNoValueText};
-  const double o = Angles_PARSE_PackedDMS(platform::FormatGeneral(operand));
-  if (IsNoValue(o)) return {kNoValueText};
+  const double o = IsNoValue(a) ? NoValue : math.AngleOperand();
+  if (IsNoValue(a) || IsNoValue(o)) {
+    out += kNoValueText;
+    return true;
+  }
 
   // Quadrant bearing to azimuth.
   if (first == 'N' && last == 'W') {
@@ -148,19 +178,19 @@ MathResult BearingMath(std::string_view value, double operand, std::string_view 
   } else if (first == 'S' && last == 'W') {
     a = a + kHalfTurn;
   }
-  double r = Apply(a, o, op);
-  if (!std::isfinite(r)) return Unchanged(value, true);
+  double r = Apply(a, o, math.op);
+  if (!std::isfinite(r)) return false;
   // + 0.0 turns a negative zero into the zero it means.
   r = FoldBelowZero(FoldAboveFullTurn(r)) + 0.0;
 
   // Back to a quadrant bearing.  A result on a quarter, half or three-quarter
   // turn, or on the full turn, takes the quadrant it closes, so that the letters
   // name its direction (N90E is east, S0E south, S90W west, N0W north).
-  const auto bearing = [](char first, double angle, char last) {
-    MathResult result{std::string(1, first)};
-    AppendPackedDMS(result.text, angle, 0);
-    result.text += last;
-    return result;
+  const auto bearing = [&out](char first, double angle, char last) {
+    out += first;
+    AppendPackedDMS(out, angle, 0);
+    out += last;
+    return true;
   };
   if (r <= kQuarterTurn) return bearing('N', r, 'E');
   if (r <= kHalfTurn) return bearing('S', kHalfTurn - r, 'E');
@@ -168,14 +198,21 @@ MathResult BearingMath(std::string_view value, double operand, std::string_view 
   return bearing('N', kFullTurn - r, 'W');
 }
 
-MathResult AngleMath(std::string_view value, double operand, std::string_view op) {
+bool AngleMath(std::string& out, std::string_view value, const Arithmetic& math) {
   const double a = Angles_PARSE_PackedDMS(value);
-  if (IsNoValue(a)) return {kNoValueText};
-  const double o = Angles_PARSE_PackedDMS(platform::FormatGeneral(operand));
-  if (IsNoValue(o)) return {kNoValueText};
-  const double r = Apply(a, o, op);
-  if (!std::isfinite(r)) return Unchanged(value, true);
-  return {PackedAngle(FoldAboveFullTurn(r))};
+  const double o = IsNoValue(a) ? NoValue : math.AngleOperand();
+  if (IsNoValue(a) || IsNoValue(o)) {
+    out += kNoValueText;
+    return true;
+  }
+  const double r = Apply(a, o, math.op);
+  if (!std::isfinite(r)) return false;
+  AppendPackedDMS(out, FoldAboveFullTurn(r), 0);
+  return true;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
 void PointIdError() {
@@ -183,59 +220,85 @@ void PointIdError() {
                    "Invalid Point ID");
 }
 
-MathResult PointIdMath(std::string_view value, double operand, std::string_view op) {
-  // The numeric ending: the longest run of last characters that reads as a number.
+void PointIdMath(std::string& out, std::string_view value, const Arithmetic& math) {
+  // The numeric ending: the last characters that read as a number, as many as
+  // read so before the first count that does not.  Every run of last digits
+  // reads, so the count starts past them; the character before them stops it
+  // at once unless it may start or carry on a number ("-", ".", "E", a blank).
   std::size_t n = 1;
-  while (n <= value.size() && platform::IsNumeric(value.substr(value.size() - n))) ++n;
-  if (n == 1) return Unchanged(value);
+  while (n <= value.size() && IsDigit(value[value.size() - n])) ++n;
+  if (n <= value.size() &&
+      std::string_view("+-. \teE").find(value[value.size() - n]) != std::string_view::npos) {
+    while (n <= value.size() && platform::IsNumeric(value.substr(value.size() - n))) ++n;
+  }
+  if (n == 1) {
+    out += value;
+    return;
+  }
   const std::size_t digits = n - 1;
   const std::string_view prefix = value.substr(0, value.size() - digits);
 
   const std::optional<double> read = platform::ParseNumber(value.substr(value.size() - digits));
   const std::optional<std::int32_t> number = read ? ToInt32(*read) : std::nullopt;
   const std::optional<std::int32_t> result =
-      number ? ToInt32(Apply(*number, operand, op)) : std::nullopt;
-  if (!result) {
-    PointIdError();
-    return Unchanged(value);
-  }
-  std::string text(prefix);
-  text += platform::FormatInteger(*result);
+      number ? ToInt32(Apply(*number, math.operand, math.op)) : std::nullopt;
+  const std::string figures = result ? platform::FormatInteger(*result) : std::string();
   // A point name holds at most 8 characters in tagged files.
-  if (text.size() > 8) {
+  if (!result || prefix.size() + figures.size() > 8) {
     PointIdError();
-    return Unchanged(value);
+    out += value;
+    return;
   }
-  return {std::move(text)};
+  out += prefix;
+  out += figures;
 }
 
-MathResult SecondsMath(std::string_view value, double operand, std::string_view op) {
-  const std::optional<double> seconds = platform::ParseNumber(value);
-  if (!seconds) return Unchanged(value);
+bool SecondsMath(std::string& out, double seconds, const Arithmetic& math) {
   const double r =
-      Apply(*seconds / 3600 * kDegreesToRadians, operand / 3600 * kDegreesToRadians, op) *
+      Apply(seconds / 3600 * kDegreesToRadians, math.operand / 3600 * kDegreesToRadians, math.op) *
       kRadiansToDegrees * 3600;
-  if (!std::isfinite(r)) return Unchanged(value, true);
-  return {platform::FormatFixed(r, 3)};
+  if (!std::isfinite(r)) return false;
+  platform::AppendFixed(out, r, 3);
+  return true;
 }
 
-MathResult PlainMath(std::string_view value, double operand, std::string_view op) {
-  const std::optional<double> number = platform::ParseNumber(value);
-  if (!number) return Unchanged(value);
-  const double r = Apply(*number, operand, op);
-  if (!std::isfinite(r)) return Unchanged(value, true);
-  return {platform::FormatGeneral(r)};
+bool PlainMath(std::string& out, double number, const Arithmetic& math) {
+  const double r = Apply(number, math.operand, math.op);
+  if (!std::isfinite(r)) return false;
+  platform::AppendGeneral(out, r);
+  return true;
 }
 
-MathResult ApplyMath(std::string_view value, double operand, std::string_view tagClass,
-                     std::string_view op) {
-  if (value.empty() || value == kNoValueText) return Unchanged(value);
-  if (tagClass == "Bearing") return BearingMath(value, operand, op);
-  if (tagClass == "PointID") return PointIdMath(value, operand, op);
-  if (tagClass == "Angle") return AngleMath(value, operand, op);
-  if (tagClass == "Seconds") return SecondsMath(value, operand, op);
-  if (tagClass == "Math") return PlainMath(value, operand, op);
-  return Unchanged(value);
+// The value `op` operand added to `out` as the class reads both.  `number` is
+// the value read as a number where the class reads it so and it reads, which
+// the caller has often done already.  False when the result is not finite.
+bool AppendMath(std::string& out, std::string_view value, std::optional<double> number,
+                const Arithmetic& math) {
+  if (value.empty() || value == kNoValueText) {
+    out += value;
+    return true;
+  }
+  switch (math.tagClass) {
+    case TagClass::kBearing:
+      return BearingMath(out, value, math);
+    case TagClass::kPointID:
+      PointIdMath(out, value, math);
+      return true;
+    case TagClass::kAngle:
+      return AngleMath(out, value, math);
+    case TagClass::kSeconds:
+    case TagClass::kMath:
+      if (!number) {
+        out += value;
+        return true;
+      }
+      return math.tagClass == TagClass::kSeconds ? SecondsMath(out, *number, math)
+                                                 : PlainMath(out, *number, math);
+    case TagClass::kNone:
+      break;
+  }
+  out += value;
+  return true;
 }
 
 // The tag classes by the first two characters of a tag; the first group that
@@ -271,11 +334,8 @@ enum class Met {
 
 // One command on one record, which it rewrites in place; `scratch` is room the
 // record's next text is built in.
-Met ApplyCommand(const FilterCommand& command, std::string& line, std::string& scratch) {
-  // Most commands miss most records at the first character.
-  if (!command.FindTag.empty() && (line.empty() || line.front() != command.FindTag.front())) {
-    return Met::kDone;
-  }
+Met ApplyCommand(const FilterCommand& command, const Arithmetic& math, std::string& line,
+                 std::string& scratch) {
   if (!line.starts_with(command.FindTag)) return Met::kDone;
   const std::size_t tagLength = command.FindTag.size();
   const std::string_view value = ValueAfterTag(line, tagLength);
@@ -290,19 +350,83 @@ Met ApplyCommand(const FilterCommand& command, std::string& line, std::string& s
     }
     line.swap(scratch);
   } else if (!command.Operator.empty()) {
-    const bool textValues = command.TagClass == "Bearing" || command.TagClass == "PointID";
-    if (!textValues && !platform::IsNumeric(value)) return Met::kNotNumeric;
-    MathResult result = ApplyMath(value, command.Operand, command.TagClass, command.Operator);
-    if (result.notFinite) return Met::kNotFinite;
-    line.resize(tagLength);
-    line += ':';
-    line += result.text;
+    // A number that reads is numeric, so the test for one is made only for
+    // what does not read (a number beyond a double is numeric yet unread).
+    std::optional<double> number;
+    if (math.tagClass != TagClass::kBearing && math.tagClass != TagClass::kPointID) {
+      number = platform::ParseNumber(value);
+      if (!number && !platform::IsNumeric(value)) return Met::kNotNumeric;
+    }
+    scratch.assign(line, 0, tagLength);
+    scratch += ':';
+    if (!AppendMath(scratch, value, number, math)) return Met::kNotFinite;
+    line.swap(scratch);
   } else if (command.FindValue.empty() || value.starts_with(command.FindValue)) {
     line.resize(tagLength);
     line += ':';
   }
   return Met::kDone;
 }
+
+// The commands that may match a record, looked up by the record's first two
+// characters, in file order.  A command matches every record that begins with
+// its find tag, so one whose tag is a single character, or empty, stands in the
+// lists of every record that begins so; a command with a longer tag only in
+// the list of its own first two characters.  A record of no or one character
+// can match only commands whose tags are as short.
+class CommandsByTag {
+ public:
+  using List = std::vector<std::size_t>;
+
+  explicit CommandsByTag(const std::vector<FilterCommand>& commands) {
+    // The lists of the tags of two characters or more, each with the short
+    // tags that also match its records.
+    std::vector<std::uint16_t> pairs;
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+      const std::string& tag = commands[c].FindTag;
+      if (tag.size() >= 2) {
+        pairs.push_back(Pair(tag[0], tag[1]));
+      } else if (tag.size() == 1) {
+        byFirst_[Byte(tag[0])].push_back(c);
+      } else {
+        none_.push_back(c);
+        for (List& list : byFirst_) list.push_back(c);
+      }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    byPair_.resize(pairs.size());
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+      slot_[pairs[p]] = static_cast<std::uint32_t>(p + 1);
+      const auto first = static_cast<char>(pairs[p] >> 8);
+      const auto second = static_cast<char>(pairs[p] & 0xFF);
+      for (std::size_t c = 0; c < commands.size(); ++c) {
+        const std::string& tag = commands[c].FindTag;
+        if (tag.empty() || (tag[0] == first && (tag.size() == 1 || tag[1] == second))) {
+          byPair_[p].push_back(c);
+        }
+      }
+    }
+  }
+
+  const List& For(std::string_view line) const {
+    if (line.empty()) return none_;
+    if (line.size() == 1) return byFirst_[Byte(line[0])];
+    const std::uint32_t slot = slot_[Pair(line[0], line[1])];
+    return slot != 0 ? byPair_[slot - 1] : byFirst_[Byte(line[0])];
+  }
+
+ private:
+  static std::size_t Byte(char c) { return static_cast<unsigned char>(c); }
+  static std::uint16_t Pair(char first, char second) {
+    return static_cast<std::uint16_t>(Byte(first) << 8 | Byte(second));
+  }
+
+  List none_;                      // empty tags
+  std::array<List, 256> byFirst_;  // tags of at most one character
+  std::vector<List> byPair_;       // by the first two characters
+  std::vector<std::uint32_t> slot_ = std::vector<std::uint32_t>(1 << 16);  // into byPair_, + 1
+};
 
 // The commands act on each record in turn as the record is read, all of them
 // before the next record, so a file is passed through once.  Their messages
@@ -349,13 +473,32 @@ void WriteRecord(platform::TextFileWriter& writer, std::string_view record) {
   writer.WriteLine(trimmed);
 }
 
-// The upper case of every byte, looked up: each byte of the input goes through it.
+// The upper case of every byte of a record: each byte of the input goes
+// through it.  Eight plain ASCII bytes at a time, where "a" to "z" lose the bit
+// that makes them small; any other byte is looked up.
 class UpperCase {
  public:
   UpperCase() {
     for (int c = 0; c < 256; ++c) table_[c] = platform::ToUpper1252(static_cast<char>(c));
   }
-  char operator()(char c) const { return table_[static_cast<unsigned char>(c)]; }
+
+  void Apply(std::string& text) const {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    constexpr std::uint64_t kFromA = 0x1F1F1F1F1F1F1F1Fu;  // 0x80 - 'a': the high bit from "a" on
+    constexpr std::uint64_t kPastZ = 0x0505050505050505u;  // 0x80 - '{': the high bit past "z"
+    char* p = text.data();
+    char* const end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & kHighBits) != 0) break;
+      // No byte carries into the next: each is below 0x80.
+      const std::uint64_t small = (word + kFromA) & ~(word + kPastZ) & kHighBits;
+      word ^= small >> 2;  // 0x20 off each small letter
+      std::memcpy(p, &word, sizeof word);
+    }
+    for (; p != end; ++p) *p = table_[static_cast<unsigned char>(*p)];
+  }
 
  private:
   char table_[256];
@@ -375,6 +518,12 @@ bool FilterRecords(platform::FileLineReader& input, const std::string& inputPath
   std::size_t stop = commands.size();
   std::size_t firstNotFinite = commands.size();
 
+  const CommandsByTag byTag(commands);
+  std::vector<Arithmetic> arithmetic;
+  arithmetic.reserve(commands.size());
+  for (const FilterCommand& command : commands) {
+    arithmetic.emplace_back(command.TagClass, command.Operator, command.Operand);
+  }
   MessagesByCommand messages(commands.size());
   {
     platform::ScopedMessages keep(messages);
@@ -386,15 +535,27 @@ bool FilterRecords(platform::FileLineReader& input, const std::string& inputPath
       const std::string_view trimmed = platform::TrimSpaces(read);
       if (trimmed.empty()) continue;
       line.assign(trimmed);
-      for (char& c : line) c = kUpper(c);
-      for (std::size_t c = 0; c < stop; ++c) {
+      kUpper.Apply(line);
+      // A command that rewrites the record's first characters hands it on to
+      // the commands after it in the list of its new ones.
+      const CommandsByTag::List* candidates = &byTag.For(line);
+      for (std::size_t i = 0; i < candidates->size() && (*candidates)[i] < stop;) {
+        const std::size_t c = (*candidates)[i];
         messages.SetCommand(c);
-        const Met met = ApplyCommand(commands[c], line, scratch);
+        const Met met = ApplyCommand(commands[c], arithmetic[c], line, scratch);
         if (met == Met::kNotNumeric) {
           stop = c;
           messages.ForgetAfter(c);
         } else if (met == Met::kNotFinite && c < firstNotFinite) {
           firstNotFinite = c;
+        }
+        const CommandsByTag::List* now = &byTag.For(line);
+        if (now == candidates) {
+          ++i;
+        } else {
+          candidates = now;
+          i = static_cast<std::size_t>(std::upper_bound(now->begin(), now->end(), c) -
+                                       now->begin());
         }
       }
       if (stop == commands.size() && !line.empty()) WriteRecord(writer, line);
@@ -513,7 +674,14 @@ std::string SearchReplace_GET_TagClass(std::string_view findTag) {
 
 std::string SearchReplace_APPLY_Math(std::string_view value, double operand,
                                      std::string_view tagClass, std::string_view op) {
-  return ApplyMath(value, operand, tagClass, op).text;
+  const Arithmetic math(tagClass, op, operand);
+  std::optional<double> number;
+  if (math.tagClass == TagClass::kSeconds || math.tagClass == TagClass::kMath) {
+    number = platform::ParseNumber(value);
+  }
+  std::string text;
+  if (!AppendMath(text, value, number, math)) return std::string(value);
+  return text;
 }
 
 bool SearchReplace_RUN_Filter(const std::string& input, const std::string& output,

@@ -106,7 +106,8 @@ TEST_F(TccJobTest, AutomaticGeographicRequestGetsPlaneAnswer) {
 
 // A large request is converted and answered a part at a time: every point keeps
 // its own line, in order, across the parts, and a point refused in a late part
-// still leaves no answer at all.
+// still leaves no answer at all.  A point's line is the one it gets alone,
+// whatever came before it (error estimates that change and repeat among them).
 TEST_F(TccJobTest, ManyPointsAnswerAsEachPointAlone) {
   struct Case {
     std::vector<std::string> header;
@@ -117,7 +118,8 @@ TEST_F(TccJobTest, ManyPointsAnswerAsEachPointAlone) {
        [](int i) {
          return "P" + std::to_string(i) + "," + std::to_string(425000 + i * 37 % 90000) + ".125," +
                 std::to_string(1925000 + i * 53 % 150000) + ".5," +
-                (i % 3 ? std::to_string(i % 900) : "") + ",0.01,,0.02";
+                (i % 3 ? std::to_string(i % 900) : "") + "," + (i % 5 ? "0.01" : "0.015") +
+                "," + (i % 7 ? "" : "0.5") + "," + (i % 4 ? "0.02" : "-0.004");
        }},
       {GeographicHeader(),
        [](int i) {

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <optional>
 
 namespace marquill::platform {
 namespace {
@@ -158,6 +159,203 @@ TEST(NumbersTest, NumbersLaidOutInPlaceAreTheAppendedTexts) {
       AppendFixedUnits(expected, value < 0, units, decimals);
       ASSERT_EQ(std::string(room, PutFixedUnits(room, value < 0, units, decimals)), expected)
           << units << " " << decimals;
+    }
+  }
+}
+
+// The number texts as their rules say, the slow and plain way, from the
+// correctly rounded 15-digit decimal value as text: the reference the fast
+// layouts are held to, digit for digit.
+struct Digits15 {
+  bool negative = false;
+  std::string digits;  // 15 of them; all zeros for zero
+  int exponent = 0;    // of the first: d.dddd... x 10^exponent
+};
+
+Digits15 Reference15(double value) {
+  char text[64];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr;
+  const std::string written(text, end);  // "-d.dddddddddddddde+xx"
+  Digits15 d;
+  d.negative = written[0] == '-';
+  const std::size_t e = written.find('e');
+  for (std::size_t i = d.negative ? 1 : 0; i < e; ++i) {
+    if (written[i] != '.') d.digits += written[i];
+  }
+  d.exponent = std::stoi(written.substr(e + 1));
+  if (d.digits.find_first_not_of('0') == std::string::npos) d = {false, std::string(15, '0'), 0};
+  return d;
+}
+
+std::string NotFinite(double value) {
+  return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+}
+
+// Half away from zero at `decimals` on the 15-digit value.
+std::string ReferenceFixed(double value, int decimals, bool leadingZero) {
+  if (!std::isfinite(value)) return NotFinite(value);
+  decimals = std::max(decimals, 0);
+  const Digits15 d = Reference15(value);
+  std::string whole, fraction;
+  if (d.exponent >= 0) {
+    whole = d.digits.substr(0, std::min<std::size_t>(15, d.exponent + 1));
+    whole.append(static_cast<std::size_t>(d.exponent + 1) - whole.size(), '0');
+    if (d.exponent + 1 < 15) fraction = d.digits.substr(d.exponent + 1);
+  } else {
+    whole = "0";
+    fraction = std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  }
+  bool up = false;
+  if (fraction.size() > static_cast<std::size_t>(decimals)) {
+    up = fraction[static_cast<std::size_t>(decimals)] >= '5';
+    fraction.resize(static_cast<std::size_t>(decimals));
+  }
+  fraction.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+  std::string figures = whole + fraction;
+  for (std::size_t i = figures.size(); up && i-- > 0;) {
+    up = figures[i] == '9';
+    figures[i] = up ? '0' : static_cast<char>(figures[i] + 1);
+  }
+  if (up) figures.insert(0, "1");
+  whole = figures.substr(0, figures.size() - fraction.size());
+  fraction = figures.substr(whole.size());
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  const bool zero = figures.find_first_not_of('0') == std::string::npos;
+  std::string text = d.negative && !zero ? "-" : "";
+  if (leadingZero || whole != "0" || decimals == 0) text += whole;
+  if (decimals > 0) text += "." + fraction;
+  return text;
+}
+
+// The general form as the platform's was written before it was laid out in
+// place: the 15 digits without trailing zeros, plain or with an exponent.
+std::string ReferenceGeneral(double value) {
+  if (!std::isfinite(value)) return NotFinite(value);
+  const Digits15 d = Reference15(value);
+  std::string digits = d.digits;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (digits == "0") return "0";
+  const int e = d.exponent;
+  const int leadingZeros = e < 0 ? -e - 1 : 0;
+  const bool exponentForm =
+      e >= 15 || e < -4 || (e < 0 && leadingZeros + static_cast<int>(digits.size()) > 15);
+  std::string text = d.negative ? "-" : "";
+  if (exponentForm) {
+    text += digits[0];
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    const std::string magnitude = std::to_string(std::abs(e));
+    text += std::string("E") + (e < 0 ? "-" : "+") + (magnitude.size() < 2 ? "0" : "") + magnitude;
+  } else if (e >= 0) {
+    const auto whole = static_cast<std::size_t>(e) + 1;
+    if (digits.size() <= whole) {
+      text += digits + std::string(whole - digits.size(), '0');
+    } else {
+      text += digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+  } else {
+    text += "0." + std::string(static_cast<std::size_t>(leadingZeros), '0') + digits;
+  }
+  return text;
+}
+
+// Values where a layout goes wrong if it goes wrong anywhere: halves of the
+// last kept digit at every decimal count, 15 to 17 significant digits, the
+// edges of the plain and exponent forms, huge and tiny values, negative zero,
+// NoValue, and random doubles of every size.
+std::vector<double> HardValues() {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                -99999,
+                                -99999.5,
+                                99999.99995,
+                                0.5,
+                                -0.5,
+                                2.675,
+                                1.005,
+                                1.0000000000000002,
+                                0.9999999999999999,
+                                1e15,
+                                -1e15,
+                                999999999999999.0,
+                                999999999999999.5,
+                                9.999999999999995e14,
+                                1e16,
+                                1e20,
+                                1e22,
+                                1e23,
+                                1e300,
+                                1e308,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                1e-5,
+                                9.99999999999999e-6,
+                                1e-4,
+                                0.00099999999999999995,
+                                1e-10,
+                                1.5e-10,
+                                123456789012.345678,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::nan("")};
+  std::mt19937_64 random(20261213);
+  const auto digitsOf = [&random](int count) {
+    std::string digits = std::to_string(std::uniform_int_distribution<int>(1, 9)(random));
+    while (static_cast<int>(digits.size()) < count) {
+      digits += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
+    }
+    return digits;
+  };
+  const auto read = [](const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  for (int decimals = 0; decimals <= 20; ++decimals) {
+    for (int figures = 1; figures <= 17; ++figures) {
+      // A half of the `decimals`th decimal, with `figures` figures before it.
+      for (int turn = 0; turn < 20; ++turn) {
+        std::string digits = digitsOf(figures) + "5";
+        const int whole = std::uniform_int_distribution<int>(-3, figures)(random);
+        const std::string text = whole <= 0 ? "0." + std::string(-whole, '0') + digits
+                                            : digits.substr(0, whole) + "." + digits.substr(whole);
+        const double value = read(text);
+        values.push_back(random() % 2 ? value : -value);
+        values.push_back(std::round(value * 1e4) / 1e4 + 0.5 / std::pow(10.0, decimals));
+      }
+    }
+  }
+  for (int figures = 15; figures <= 17; ++figures) {
+    for (int exponent = -30; exponent <= 30; ++exponent) {
+      values.push_back(read(digitsOf(figures) + "e" + std::to_string(exponent - figures + 1)));
+    }
+  }
+  for (int turn = 0; turn < 6000; ++turn) {
+    values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                std::uniform_int_distribution<int>(-70, 70)(random)));
+    const auto bits = random();
+    const auto any = std::bit_cast<double>(bits);
+    if (std::isfinite(any)) values.push_back(any);
+  }
+  return values;
+}
+
+// Every text of a double the platform lays out fast is the text the rules give:
+// the fixed form at every decimal count, with and without a leading zero, in a
+// string and in place, and the general form.
+TEST(NumbersTest, FastTextsAreTheReferenceTextsForHardValues) {
+  for (const double value : HardValues()) {
+    ASSERT_EQ(FormatGeneral(value), ReferenceGeneral(value)) << value;
+    for (int decimals = 0; decimals <= 20; ++decimals) {
+      const std::string expected = ReferenceFixed(value, decimals, true);
+      ASSERT_EQ(FormatFixed(value, decimals), expected) << value << " " << decimals;
+      ASSERT_EQ(FormatFixed(value, decimals, false), ReferenceFixed(value, decimals, false))
+          << value << " " << decimals;
+      char room[kFixedTextRoom];
+      ASSERT_EQ(std::string(room, PutFixed(room, value, decimals)), expected)
+          << value << " " << decimals;
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "support/test_support.h"
 #include "support/unprivileged_writes.h"
@@ -44,6 +45,16 @@ TEST(TextFilesTest, LinesEndWithCrLfLfOrLoneCr) {
       EXPECT_EQ(SplitLines(text), (std::vector<std::string>{first, "bbbbbbbbb\xB0"})) << at;
       EXPECT_EQ(CountLines(text.substr(0, text.size() - end.size())), 2u) << at;
     }
+  }
+  // Texts long enough that the count runs over many groups of eight, whose line
+  // ends fall anywhere, beside bytes that differ from CR and LF only in their
+  // high bit.
+  std::mt19937 random(7);
+  const char bytes[] = {'\r', '\n', 'a', '\x8D', '\x8A', '\x0B'};
+  for (int turn = 0; turn < 300; ++turn) {
+    std::string text(std::uniform_int_distribution<std::size_t>(0, 5000)(random), 'a');
+    for (char& c : text) c = bytes[std::uniform_int_distribution<int>(0, 5)(random)];
+    ASSERT_EQ(CountLines(text), SplitLines(text).size()) << turn;
   }
 }
 
@@ -254,6 +265,9 @@ TEST(TextFilesTest, TextReadersSkipAUtf8MarkAtTheStartOfTheFileRecordReadersAtEv
     WriteBytes(path, c.bytes);
     EXPECT_EQ(ReadFileBytes(path), c.bytes);
     EXPECT_EQ(ReadTextBytes(path), c.text);
+    MappedTextFile mapped;
+    ASSERT_TRUE(mapped.Open(path));
+    EXPECT_EQ(mapped.Text(), c.text);
     EXPECT_EQ(ReadTextLines(path), SplitLines(c.text));
     EXPECT_EQ(fileLines(LineMarks::Kept), SplitLines(c.text));
     EXPECT_EQ(CountLinesStartingWith(path, "AC:"), openers(SplitLines(c.text)));
@@ -324,7 +338,35 @@ TEST(TextFilesTest, ReadersRefuseAnythingButARegularFileWithoutWaiting) {
     EXPECT_EQ(CountLinesStartingWith(c.path, "AC:"), std::nullopt);
     FileLineReader reader(c.path);
     EXPECT_FALSE(reader.Open());
+    MappedTextFile mapped;
+    EXPECT_FALSE(mapped.Open(c.path));
   }
+}
+
+// A file seen mapped that another program makes shorter takes its last pages
+// away; touching them ends the program with a message naming the file, not with
+// the system's bus error.  A second mapping while one is held is read instead,
+// and gives the same text.
+TEST(TextFilesTest, AMappedFileMadeShorterEndsTheRunWithAMessage) {
+  TempFolder folder;
+  const std::string path = folder.File("tccin.tmp");
+  const std::string text(3 * 65536, 'x');
+  WriteBytes(path, text);
+  MappedTextFile mapped;
+  ASSERT_TRUE(mapped.Open(path));
+  MappedTextFile second;
+  ASSERT_TRUE(second.Open(path));
+  EXPECT_EQ(second.Text(), text);
+  EXPECT_EXIT(
+      {
+        std::filesystem::resize_file(path, 0);
+        volatile char last = mapped.Text().back();
+        (void)last;
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(1), "The file '" + path + "' was changed while it was read.");
+  mapped.Close();
+  EXPECT_TRUE(mapped.Text().empty());
 }
 
 TEST(TextFilesTest, ReadsBackWhatWasWrittenByteForByte) {

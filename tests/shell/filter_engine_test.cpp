@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/numbers.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -89,6 +91,10 @@ TEST_F(FilterEngineTest, CommandsRewriteRecords) {
       {"PN:+0.5", "PN:2", "PN:2\r\n", ""},
       {"PN:+1", "PN:1.5", "PN:3\r\n", ""},
       {"PN:+1", "PN:PT", "PN:PT\r\n", ""},
+      // The numeric ending runs on past the last digits while it still reads.
+      {"PN:+1", "PN:A-5", "PN:A-4\r\n", ""},
+      {"PN:+1", "PN:1E5", "PN:1E6\r\n", ""},
+      {"PN:+1", "PN:X 12", "PN:X13\r\n", ""},
       {"PN:+5", "PN:PT1234567", "PN:PT1234567\r\n", "Point ID Assignment Error."},
       {"PN:+1", "PN:99999999999", "PN:99999999999\r\n", "Point ID Assignment Error."},
       {"PN:*1000000000", "PN:5", "PN:5\r\n", "Point ID Assignment Error."},
@@ -179,6 +185,105 @@ TEST_F(FilterEngineTest, MessagesComeInCommandOrder) {
     EXPECT_EQ(outcome.ok, c.output != nullptr);
     EXPECT_EQ(outcome.output, c.output ? std::optional<std::string>(c.output) : std::nullopt);
     EXPECT_EQ(MessageTexts(), c.messages);
+  }
+}
+
+// The commands a record meets are looked up by its first characters; the output
+// must be what trying every command on every record gives, command after
+// command, where tags begin one another ("", "P", "PN", "PNX"), a replacement
+// or a delete changes a record's tag, and records have no colon or one
+// character.  Random filters over random records, against that plain reading.
+TEST_F(FilterEngineTest, CommandsLookedUpByTagDoWhatTryingEachOnEveryRecordDoes) {
+  const std::vector<std::string> tags = {"", "P", "PN", "PNX", "PD", "C", "CD", "DS", "H", "HT"};
+  const std::vector<std::string> values = {"", "1", "10", "A", "A B", "5.5"};
+  const std::vector<std::string> operations = {"+1", "*2", "-0.5"};
+  std::mt19937 random(42);
+  const auto pick = [&random](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+
+  // Every command over every record, in file order, as the engine's rules read.
+  struct Expected {
+    std::optional<std::string> output;
+    std::vector<std::string> messages;
+  };
+  const auto expect = [](const std::vector<FilterCommand>& commands,
+                         std::vector<std::string> lines) -> Expected {
+    for (const FilterCommand& command : commands) {
+      const std::string& tag = command.FindTag;
+      for (std::string& line : lines) {
+        if (!line.starts_with(tag)) continue;
+        const std::string value = line.size() > tag.size() + 1 ? line.substr(tag.size() + 1) : "";
+        if (!command.Replacement.empty()) {
+          if (value.starts_with(command.FindValue)) {
+            line = command.Replacement + value.substr(command.FindValue.size());
+          }
+        } else if (!command.Operator.empty()) {
+          if (!platform::IsNumeric(value)) {
+            return {std::nullopt,
+                    {"Invalid math operation.  The line '" + tag + ": " + command.Operator +
+                     platform::FormatGeneral(command.Operand) +
+                     "' is invalid.  The math operation requires a numeric response."}};
+          }
+          line =
+              tag + ":" +
+              SearchReplace_APPLY_Math(value, command.Operand, command.TagClass, command.Operator);
+        } else if (value.starts_with(command.FindValue)) {
+          line = tag + ":";
+        }
+      }
+    }
+    std::string output;
+    for (const std::string& line : lines) {
+      const std::string_view record = platform::TrimSpaces(line);
+      if (record.empty() || record.find(':') + 1 == record.size()) continue;
+      output += std::string(record) + "\r\n";
+    }
+    return {output, {}};
+  };
+
+  for (int trial = 0; trial < 400; ++trial) {
+    std::string trn;
+    std::vector<FilterCommand> commands;
+    const int commandCount = std::uniform_int_distribution<int>(1, 8)(random);
+    for (int c = 0; c < commandCount; ++c) {
+      std::string line = pick(tags) + ":";
+      switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0:  // delete
+          line += pick(values);
+          break;
+        case 1:  // replace, with or without a find value, by one or two records
+        case 2:
+          line += pick(values) + " " + pick({"P", "PN", "PNX", "CD", "DS", "HT", "X"}) + ":" +
+                  pick(values);
+          if (random() % 3 == 0) line += " " + pick(tags) + ":" + pick(values);
+          break;
+        default:  // arithmetic on a tag that has a class
+          line = pick({"HT", "HTX"}) + ":" + pick(operations);
+          break;
+      }
+      trn += line + "\r\n";
+      ASSERT_TRUE(
+          SearchReplace_PARSE_Command(platform::TrimEndSpaces(line), commands.emplace_back()))
+          << line;
+    }
+    std::string input;
+    std::vector<std::string> lines;
+    const int lineCount = std::uniform_int_distribution<int>(1, 10)(random);
+    for (int l = 0; l < lineCount; ++l) {
+      std::string line = pick(tags);
+      if (random() % 8 != 0) line += ":" + pick(values);
+      if (line.empty()) line = pick({"P", "C", "HT:5"});
+      lines.push_back(line);
+      input += line + "\r\n";
+    }
+    SCOPED_TRACE(trn + "|" + input);
+    messages_.Clear();
+    const Expected expected = expect(commands, lines);
+    const Outcome outcome = Run(trn, input);
+    ASSERT_EQ(outcome.ok, expected.output.has_value());
+    ASSERT_EQ(outcome.output, expected.output);
+    ASSERT_EQ(MessageTexts(), expected.messages);
   }
 }
 
