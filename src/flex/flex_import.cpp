@@ -190,6 +190,13 @@ class Importer {
   bool Angle(std::string_view field, double& value, const char* reason, bool convergence) {
     const std::string& format = layout_.HorizontalUnits;
     const std::string_view text = platform::TrimBlanks(field);
+    // -99999 is every file's "no value": the export writes it for a point without
+    // the angle, and it reads back as none, as it does for a length, not as
+    // -99999 degrees.
+    if (platform::ParseNumber(text) == NoValue) {
+      value = NoValue;
+      return true;
+    }
     if (IsAngleFormat(format)) {
       value = Angles_PARSE_ByFormat(text, format);
     } else if (convergence) {
