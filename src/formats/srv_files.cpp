@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -470,6 +469,13 @@ bool IsChainWordMisread(std::string_view word) {
          word.find('+') != std::string_view::npos;
 }
 
+// The reader takes a word with "+" for the chain's starting station, unless it
+// is a number ("1e+5"), which it passes over.
+bool IsAttributeKept(std::string_view attribute) {
+  return attribute.find('+') != std::string_view::npos && !HasBreak(attribute) &&
+         !IsNumber(attribute);
+}
+
 // Without a feature code before them, the first would be read as the code.
 bool IsChainWordKept(std::string_view word, const ChainRecord& chain) {
   return !chain.FeatureCode.empty() && !IsChainWordMisread(word);
@@ -520,8 +526,8 @@ class RecordCheck {
     const std::string who = "Point '" + point.Name + "'";
     if (point.Name.empty() || HasBreak(point.Name)) return Refuse(who, "point id", point.Name);
     if (HasBreak(point.FeatureCode)) return Refuse(who, "feature code", point.FeatureCode);
-    // A coordinate beyond every number ("Inf", "NaN"), as one in metres can
-    // become in feet, would be read as a description word.
+    // A coordinate beyond every number ("Inf", "NaN", as one in metres can become
+    // in feet) or beyond a double once written would be read as a description word.
     const struct {
       const char* field;
       double value;
@@ -531,7 +537,9 @@ class RecordCheck {
                        {"elevation", point.Elevation, point.VerticalUnits}};
     for (const auto& c : coordinates) {
       const double value = formats::ToFileUnit(c.value, c.units, outputUnit_);
-      if (!std::isfinite(value)) return Refuse(who, c.field, platform::FormatFixed(value, 4));
+      if (!platform::ValueOfFixed(value, 4)) {
+        return Refuse(who, c.field, platform::FormatFixed(value, 4));
+      }
     }
     return true;
   }
@@ -599,11 +607,15 @@ class WriteNotes {
   }
 
   void PointInBlock(std::size_t k, const DescriptionKept& kept) {
-    if (kept.leftOut || OutputPoints[k].FeatureCode == kNoFeatureCode) later_.push_back({k, {}, kept});
+    if (kept.leftOut || OutputPoints[k].FeatureCode == kNoFeatureCode)
+      later_.push_back({k, {}, kept});
   }
-  // `c` is the chain's place in OutputChains, `name` its first block's.
+  // `c` is the chain's place in OutputChains, `name` its first block's.  Told
+  // only of a chain the file holds.
   void Chain(std::size_t c, std::string name, const DescriptionKept& kept) {
-    if (kept.leftOut) later_.push_back({c, std::move(name), kept});
+    const ChainRecord& chain = OutputChains[c];
+    const bool attributeLeftOut = !chain.Attribute.empty() && !IsAttributeKept(chain.Attribute);
+    if (kept.leftOut || attributeLeftOut) later_.push_back({c, std::move(name), kept});
   }
 
   // What the chain blocks changed, once the points on their own are written.
@@ -613,9 +625,15 @@ class WriteNotes {
         Point(later.index, later.kept);
         continue;
       }
-      texts.Note("chain " + platform::FormatInteger(static_cast<long long>(later.index + 1)) +
-                     " '" + later.chainName + "'",
-                 OutputChains[later.index].DescriptionLines, later.kept.start);
+      const ChainRecord& chain = OutputChains[later.index];
+      if (!chain.Keep) continue;
+      const std::string where = "chain " +
+                                platform::FormatInteger(static_cast<long long>(later.index + 1)) +
+                                " '" + later.chainName + "'";
+      if (!chain.Attribute.empty() && !IsAttributeKept(chain.Attribute)) {
+        texts.Note(where, chain.Attribute, "");
+      }
+      if (later.kept.leftOut) texts.Note(where, chain.DescriptionLines, later.kept.start);
     }
     later_.clear();
   }
@@ -689,9 +707,7 @@ std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter, std::st
   };
   if (IsChainClass(chain.Class)) add(chain.Class);
   if (IsWholeNumber16(chain.Group)) add(chain.Group);
-  if (chain.Attribute.find('+') != std::string::npos && !HasBreak(chain.Attribute)) {
-    add(chain.Attribute);
-  }
+  if (IsAttributeKept(chain.Attribute)) add(chain.Attribute);
   add(chain.FeatureCode);
   ChainWords(chain, add);
   return line;
@@ -864,8 +880,8 @@ void WriteHeaderLine(platform::TextFileWriter& file, std::string_view line, Chan
   if (written.size() != line.size()) changed.Note("the header", line, written);
 }
 
-void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
-                 const std::string& outputUnit, ChangedTexts& changed) {
+void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::string& outputUnit,
+                 ChangedTexts& changed) {
   const CoordinateReference& reference = header.Reference;
   file.WriteLine("#AC:PR");
   if (!header.ProjectLine.empty()) WriteHeaderLine(file, header.ProjectLine, changed);
@@ -878,7 +894,8 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
     for (;;) {
       const std::size_t end = rest.find(kCrLf);
       const std::string_view line = rest.substr(0, end);
-      if (platform::ToUpper1252(line) != "RE:CREATED BY DRAVIK") WriteHeaderLine(file, line, changed);
+      if (platform::ToUpper1252(line) != "RE:CREATED BY DRAVIK")
+        WriteHeaderLine(file, line, changed);
       if (end == std::string_view::npos) break;
       rest.remove_prefix(end + kCrLf.size());
     }
@@ -897,7 +914,9 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
   if (!reference.VerticalDatum.empty() && reference.VerticalDatum != "None") {
     file.WriteLine("#VD:" + reference.VerticalDatum);
   }
-  if (!outputUnit.empty()) file.WriteLine("#UL:" + reference.HorizontalUnits);
+  // A unit the file has no letter for is none to it: written, its first letter
+  // could name another ("Fathoms" feet), and the coordinates are not converted.
+  if (!formats::UnitCodeOf(outputUnit).empty()) file.WriteLine("#UL:" + reference.HorizontalUnits);
   file.WriteLine("#CM:OUTPUT FROM");
   file.WriteLine("#VR:" + platform::AppTitleWithVersion());
   file.WriteLine("#DT:" + formats::FileDate(platform::CurrentClock().Now()));

@@ -3,7 +3,6 @@
 #include "formats/wsi_files.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -337,8 +336,8 @@ bool CheckNumbers(const SurveyPoint& point, const RowNumbers& numbers) {
                 {"elevation", numbers.elevation, numbers.elevationText, kHeightWidth}};
   for (const auto& f : fields) {
     if (f.text.empty()) continue;
-    if (!std::isfinite(f.value)) return RefuseNoNumber(point, f.field, f.text);
     if (f.text.size() > f.width) return RefuseWide(point, f.field, f.text, f.width);
+    if (!platform::ValueOfFixed(f.value, 3)) return RefuseNoNumber(point, f.field, f.text);
   }
   return true;
 }
@@ -431,8 +430,7 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
     constexpr std::string_view from = "CM:Retrieval Date = ";
     if (point.ExtraLines.find(from) != std::string::npos) {
       std::string lines(point.ExtraLines);
-      for (std::size_t at = lines.find(from); at != std::string::npos;
-           at = lines.find(from, at)) {
+      for (std::size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at)) {
         lines.replace(at, from.size(), "RE:");
         at += 3;
       }
@@ -442,8 +440,8 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   }
 }
 
-void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
-                 const std::string& outputUnit, ChangedTexts& changed) {
+void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::string& outputUnit,
+                 ChangedTexts& changed) {
   std::string& lines = header.HeaderLines;
   const CoordinateReference& reference = header.Reference;
   const auto take = [&lines](std::string_view tag) {
@@ -475,7 +473,9 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
   take("HT:");
   file.WriteLine("HT:ORTHO");
   take("UL:");
-  if (!outputUnit.empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
+  // A unit the file has no letter for is none to it: written, its first letter
+  // could name another ("Fathoms" feet), and the coordinates are not converted.
+  if (!formats::UnitCodeOf(outputUnit).empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
   take("VR:");
   print(take("RE:"));
   print(take("DT:"));

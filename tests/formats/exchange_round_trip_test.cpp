@@ -182,5 +182,47 @@ TEST_F(ExchangeRoundTripTest, SummaryIndexLinesAKovaReaderWouldRefuseOrPlaceAreN
   }
 }
 
+// A unit the exchange files have no letter for is no unit to them: written, its
+// first letter would name another ("Fathoms" feet, "Meridians" metres, and "Xs"
+// no unit the reader knows), and the coordinates are not converted to one.  The
+// file is written without a unit line and reads back with its reader's default.
+TEST_F(ExchangeRoundTripTest, AUnitTheFilesHaveNoLetterForIsNotWritten) {
+  struct Road {
+    const char* name;
+    Reader read;
+    Writer write;
+    const char* unitLine;
+    const char* unitBack;
+  };
+  for (const Road& road :
+       {Road{"OUT.SRV", SRVFiles_READ_File, SRVFiles_WRITE_File, "#UL:", ""},
+        Road{"OUT.WSI", WSIFiles_READ_File, WSIFiles_WRITE_File, "UL:", "Meters"}}) {
+    for (const char* unit : {"Fathoms", "Meridians", "Xs"}) {
+      SCOPED_TRACE(std::string(road.name) + " " + unit);
+      ResetTranslationBuffer();
+      messages.Clear();
+      OutputHeader.Reference = {"SPC83", "0401", "NAD 83", unit, "NAVD 88", unit};
+      SurveyPoint point;
+      point.Name = "1";
+      point.Northing = 609601.219;
+      point.Easting = 100.5;
+      point.Elevation = 10.25;
+      point.HorizontalUnits = point.VerticalUnits = unit;
+      OutputPoints = {point};
+      const std::string path = folder.File(road.name);
+      ASSERT_TRUE(road.write(path));
+      EXPECT_TRUE(messages.Shown().empty());
+      for (const std::string& line : platform::SplitLines(test::ReadBytes(path))) {
+        EXPECT_FALSE(line.starts_with(road.unitLine)) << line;
+      }
+      ClearInputSide();
+      ASSERT_TRUE(road.read(path));
+      ASSERT_EQ(InputPoints.size(), 1u);
+      EXPECT_EQ(InputPoints[0].Northing, 609601.219);
+      EXPECT_EQ(InputPoints[0].HorizontalUnits, road.unitBack);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marquill

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -371,12 +372,14 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
     const char* what;
     SurveyPoint point;
     ChainRecord chain;
-    const char* text;
+    std::string text;
   };
   SurveyPoint blankName = Point("A 1", 1, 2, 3);
   SurveyPoint blankCode = Point("A", 1, 2, 3, "E P");
   ChainRecord numberCode = Chain("L", "PL:A");
   numberCode.FeatureCode = "12";
+  SurveyPoint largest = Point("A", 1, 2, std::numeric_limits<double>::max());
+  largest.HorizontalUnits = largest.VerticalUnits = "U.S. Survey Feet";
   ChainRecord numberLines = Chain("", "PL:A");
   numberLines.ChainNumberLines = "CH:5\r\nCH:6";
   ChainRecord blankLine = Chain("", "PL:A");
@@ -398,6 +401,10 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
       {"a northing beyond every number in feet", Point("A", 1e308, 2, 3), {},
        "Point 'A' can not be written to a CAiCE SRV File.  Its northing 'Inf' would be read "
        "back as something else."},
+      {"a number whose figures round past the largest", largest, {},
+       "Point 'A' can not be written to a CAiCE SRV File.  Its elevation '" +
+           platform::FormatFixed(std::numeric_limits<double>::max(), 4) +
+           "' would be read back as something else."},
       {"a chain named by two lines", Point("A", 1, 2, 3), numberLines,
        "Chain 1 'CH:5' can not be written to a CAiCE SRV File.  It is named by its lines, and its "
        "name can not carry the line 'CH:6': it would not be read back as it is."},
@@ -555,6 +562,43 @@ TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
     EXPECT_NE(std::find(records.begin(), records.end(), "BEGIN " + name + " "), records.end())
         << name;
     ExpectChanged(folder.File("OUT.SRV"), test.told, test.first + " was left out.");
+  }
+}
+
+// A chain's attribute is the word with "+" that the reader takes for its
+// starting station; one it would pass over (a number, "1e+5") or split is left
+// out and told.  A chain too short to write is not told of at all.
+TEST_F(SrvFilesTest, ChainAttributesReadBackOrAreTold) {
+  struct Case {
+    const char* attribute;
+    const char* back;
+    bool told;
+  };
+  const Case cases[] = {
+      {"12+34.5", "12+34.5", false},
+      {"+", "+", false},
+      {"1e+5", "", true},
+      {"A +B", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputPoints = {Point("A", 1, 1, 1), Point("B", 2, 2, 2), Point("C", 3, 3, 3)};
+    OutputChains = {Chain("L", "PL:A,B"), Chain("S", "PL:C")};
+    OutputChains[0].Attribute = c.attribute;
+    OutputChains[1].DescriptionLines = "CD:NOT WRITTEN";
+    const std::string path = folder.File("OUT.SRV");
+    Written();
+    if (c.told) {
+      ExpectChanged(path, 1, "chain 1 'L': '" + std::string(c.attribute) + "' was left out.");
+    } else {
+      EXPECT_TRUE(messages.Shown().empty());
+    }
+    ASSERT_TRUE(SRVFiles_READ_File(path));
+    ASSERT_EQ(InputChains.size(), 1u);
+    EXPECT_EQ(InputChains[0].Attribute, c.back);
   }
 }
 
