@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <utility>
 #include <optional>
+#include <utility>
 
+#include "flex/flex_import.h"
 #include "geodesy/pipeline.h"
 #include "model/angles.h"
 #include "model/changed_texts.h"
@@ -235,9 +236,26 @@ bool IsDescriptive(Field field) {
   return IsText(field) && field != Field::PointId;
 }
 
-// What the number formatting writes for a value that is none.
-bool IsNoNumber(std::string_view text) {
-  return text == "NaN" || text == "Inf" || text == "-Inf";
+// Whether the import reads the text of a number or an angle back as one: a
+// value beyond every number ("Inf", "NaN"), or one that the 15 figures the text
+// keeps round past the largest double (or single, for an error estimate), has
+// no text it reads.
+bool ReadsBack(Field field, std::string_view text, const ExportLayout& l) {
+  switch (field) {
+    case Field::Latitude:
+    case Field::Longitude:
+      return AngleFieldValue(text, l.HorizontalUnits, false).has_value();
+    case Field::Convergence:
+      return AngleFieldValue(text, l.HorizontalUnits, true).has_value();
+    case Field::NorthingError:
+    case Field::EastingError:
+    case Field::HeightError: {
+      const std::optional<double> value = platform::ParseNumber(text);
+      return value && std::fabs(*value) <= FLT_MAX;
+    }
+    default:
+      return platform::ParseNumber(text).has_value();
+  }
 }
 
 std::string FileDate(const platform::DateTime& when) {
@@ -339,7 +357,10 @@ class LineBuilder {
   LineBuilder(const std::vector<ResolvedColumn>& columns,
               const std::optional<std::string>& separator, const ExportLayout& layout,
               ChangedTexts& changed)
-      : columns_(columns), separator_(separator), layout_(layout), changed_(changed),
+      : columns_(columns),
+        separator_(separator),
+        layout_(layout),
+        changed_(changed),
         texts_(columns.size()) {
     if (layout.WriteHeader) prefix_ = layout.HeaderPrefix;
     if (separator_) return;
@@ -365,22 +386,27 @@ class LineBuilder {
       const ResolvedColumn& column = columns_[i];
       std::string& text = texts_[i];
       text = Text(p, column.field, column.decimals, layout_);
-      if (!IsText(column.field) && IsNoNumber(text)) return Refuse(p, i, "is not a number.");
-      if (separator_ && !separator_->empty() && text.find(*separator_) != std::string::npos) {
+      if (!IsText(column.field) && !ReadsBack(column.field, text, layout_)) {
+        return Refuse(p, i, "is not a number.");
+      }
+      if (separator_ && !separator_->empty() && !Splits(text, i + 1 == columns_.size())) {
         if (!IsDescriptive(column.field)) {
-          return Refuse(p, i, "holds the delimiter '" + *separator_ +
-                                  "', where its line would be split.");
+          const bool holds = text.find(*separator_) != std::string::npos;
+          return Refuse(p, i,
+                        (holds ? "holds the delimiter '" : "runs into the delimiter '") +
+                            *separator_ + "', where its line would be split.");
         }
         const std::string before = text;
         for (std::size_t at; (at = text.find(*separator_)) != std::string::npos;) {
           text.erase(at, separator_->size());
         }
+        while (!Splits(text, i + 1 == columns_.size())) text.pop_back();
         Note(p, k, before, text);
       }
       if (!separator_ && widths_[i] >= 0 && text.size() > static_cast<std::size_t>(widths_[i])) {
         if (!IsDescriptive(column.field)) {
-          return Refuse(p, i, "is wider than its " + platform::FormatInteger(widths_[i]) +
-                                  " columns.");
+          return Refuse(p, i,
+                        "is wider than its " + platform::FormatInteger(widths_[i]) + " columns.");
         }
         const std::string before = text;
         text.resize(static_cast<std::size_t>(widths_[i]));
@@ -429,6 +455,22 @@ class LineBuilder {
     return start;
   }
 
+  // The import cuts a line at the first delimiter after a field's start: a field
+  // splits off as itself when the delimiter is first found right after it, not
+  // inside it, nor begun inside it ("0" before "000").  The last needs no
+  // delimiter after it.
+  bool Splits(std::string_view text, bool last) const {
+    const std::string& separator = *separator_;
+    if (text.find(separator) != std::string_view::npos) return false;
+    if (last) return true;
+    // Only the field's last characters can begin a delimiter that runs on into
+    // the one written after it.
+    const std::size_t keep = separator.size() - 1;
+    std::string tail(text.substr(text.size() > keep ? text.size() - keep : 0));
+    tail += separator;
+    return tail.find(separator) == tail.size() - separator.size();
+  }
+
   bool StartsBadly(std::size_t skip) const {
     const std::string start = Start(skip);
     const std::string_view unmarked = platform::WithoutLeadingMarks(start);
@@ -448,9 +490,9 @@ class LineBuilder {
   }
 
   void Note(const SurveyPoint& p, std::size_t k, std::string_view before, std::string_view after) {
-    changed_.Note("point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" +
-                      p.Name + "'",
-                  before, after);
+    changed_.Note(
+        "point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" + p.Name + "'",
+        before, after);
   }
 
   bool Refuse(const SurveyPoint& p, std::size_t i, const std::string& why) const {
@@ -477,9 +519,9 @@ class LineBuilder {
   const std::optional<std::string>& separator_;
   const ExportLayout& layout_;
   ChangedTexts& changed_;
-  std::string prefix_;                     // the header prefix, when a header is written
-  std::vector<int> widths_;                // column-specific: the room of each field
-  std::size_t first_ = 0;                  // the field that begins the line, npos for none
+  std::string prefix_;       // the header prefix, when a header is written
+  std::vector<int> widths_;  // column-specific: the room of each field
+  std::size_t first_ = 0;    // the field that begins the line, npos for none
   std::vector<std::string> texts_;
 };
 

@@ -13,6 +13,7 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -295,6 +296,12 @@ TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
   prefixed.HeaderPrefix = "P";
   SurveyPoint wideError = PlanePoint("E", 1, 2);
   wideError.EastingError = 3e38f;
+  SurveyPoint largestError = PlanePoint("E", 1, 2);
+  largestError.EastingError = std::numeric_limits<float>::max();
+  ExportLayout metres =
+      PlaneLayout({{"Point ID", "1", ""}, {"Easting Error Estimate", "2", "3"}});
+  ExportLayout zeros = PlaneLayout(
+      {{"Point ID", "1", ""}, {"Orthometric Height", "2", "0"}, {"Northing", "3", "0"}}, "000");
   struct Case {
     const char* what;
     SurveyPoint point;
@@ -314,6 +321,16 @@ TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
        comma, "Its Northing 'Inf' is not a number."},
       {"an error estimate beyond a single's range", wideError, feet,
        "Its Easting Error Estimate 'Inf' is not a number."},
+      {"a number whose figures round past the largest",
+       PlanePoint("A", std::numeric_limits<double>::max(), 2), comma,
+       "Its Northing '" + platform::FormatFixed(std::numeric_limits<double>::max(), 3) +
+           "' is not a number."},
+      {"an error estimate whose figures round past a single's range", largestError, metres,
+       "Its Easting Error Estimate '" +
+           platform::FormatFixed(std::numeric_limits<float>::max(), 3) + "' is not a number."},
+      {"a number that runs into the delimiter", PlanePoint("A", 7, 2), zeros,
+       "Its Orthometric Height '10' runs into the delimiter '000', where its line would be "
+       "split."},
       {"a line that begins with the header prefix", PlanePoint("PT1", 1, 2), prefixed,
        "Its line would begin with the header prefix 'P' and be read back as a header line."},
       {"a line that begins with a mark", PlanePoint("\xEF\xBB\xBF" "A", 1, 2), comma,
@@ -323,6 +340,7 @@ TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
     SCOPED_TRACE(c.what);
     messages_.Clear();
     OutputPoints = {PlanePoint("FIRST", 9, 9), c.point};
+    OutputPoints[1].Elevation = 10;
     test::WriteBytes(Out(), "old\r\n");
     EXPECT_FALSE(FlexOut_WRITE_File(Out(), c.layout));
     ASSERT_EQ(Messages().size(), 1u);
@@ -351,6 +369,9 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
   codeFirst.HeaderPrefix = "#";
   SurveyPoint marked = described;
   marked.FeatureCode = "\xEF\xBB\xBF" "CP";
+  SurveyPoint zeroCode = described;
+  zeroCode.FeatureCode = "AB0";
+  const ExportLayout zeros = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}}, "000");
   struct Case {
     const char* what;
     SurveyPoint point;
@@ -369,6 +390,7 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
        "TAG"},
       {"without a mark that begins the line", marked, codeFirst, "CP,A", "\xEF\xBB\xBF" "CP",
        "CP"},
+      {"without what would run into the delimiter", zeroCode, zeros, "AB000A", "AB0", "AB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
