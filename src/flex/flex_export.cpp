@@ -397,9 +397,7 @@ class LineBuilder {
                             *separator_ + "', where its line would be split.");
         }
         const std::string before = text;
-        for (std::size_t at; (at = text.find(*separator_)) != std::string::npos;) {
-          text.erase(at, separator_->size());
-        }
+        text = WithoutDelimiter(text);
         while (!Splits(text, i + 1 == columns_.size())) text.pop_back();
         Note(p, k, before, text);
       }
@@ -453,6 +451,23 @@ class LineBuilder {
       start += text.substr(0, wanted);
     }
     return start;
+  }
+
+  // The text with every delimiter left out, also one that leaving out another
+  // makes ("aabb" without "ab"): each character goes on after what is kept, and
+  // a delimiter that then ends what is kept goes.  One pass, however long the text.
+  std::string WithoutDelimiter(std::string_view text) const {
+    const std::string& separator = *separator_;
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text) {
+      kept += c;
+      if (kept.size() >= separator.size() &&
+          std::string_view(kept).substr(kept.size() - separator.size()) == separator) {
+        kept.resize(kept.size() - separator.size());
+      }
+    }
+    return kept;
   }
 
   // The import cuts a line at the first delimiter after a field's start: a field

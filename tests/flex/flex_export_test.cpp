@@ -372,6 +372,9 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
   SurveyPoint zeroCode = described;
   zeroCode.FeatureCode = "AB0";
   const ExportLayout zeros = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}}, "000");
+  SurveyPoint abCode = described;
+  abCode.FeatureCode = "XaabbY";
+  const ExportLayout ab = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}}, "ab");
   struct Case {
     const char* what;
     SurveyPoint point;
@@ -391,6 +394,8 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
       {"without a mark that begins the line", marked, codeFirst, "CP,A", "\xEF\xBB\xBF" "CP",
        "CP"},
       {"without what would run into the delimiter", zeroCode, zeros, "AB000A", "AB0", "AB"},
+      // Leaving one delimiter out makes another.
+      {"without every delimiter", abCode, ab, "XYabA", "XaabbY", "XY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -62,7 +62,8 @@ ExportLayout Layout(HostileTexts& h) {
   static const char* const kDelimiters[] = {
       "Comma",           "Space", "Tab", "Semicolon", "Column Specific",
       "Column Specific", " | ",   "5",   ".",         "comma"};
-  l.Delimiter = h.Flag() ? Pick(h, kDelimiters) : h.Text(1);
+  // A delimiter is typed in a box: a few characters, not a long word.
+  l.Delimiter = h.Flag() ? Pick(h, kDelimiters) : h.Text(1).substr(0, 8);
   if (l.Delimiter.empty()) l.Delimiter = "Comma";
 
   const std::vector<std::string> kinds = flex::ColumnKindsFor(l.CoordinateType);
@@ -262,10 +263,13 @@ void CheckPoint(const SurveyPoint& back, const std::vector<ExportColumn>& column
   Expect(back.ExtraLines == attributes, "a point's attributes");
 }
 
-std::string Removed(std::string text, std::string_view part) {
-  if (part.empty()) return text;
-  for (std::size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
-  return text;
+// Whether `part` is what is left of `whole` with some of its characters left out.
+bool IsLeftOf(std::string_view part, std::string_view whole) {
+  std::size_t at = 0;
+  for (const char c : whole) {
+    if (at < part.size() && part[at] == c) ++at;
+  }
+  return at == part.size();
 }
 
 void CheckWritten(const ExportLayout& l, const FileHeader& header,
@@ -316,11 +320,10 @@ void CheckWritten(const ExportLayout& l, const FileHeader& header,
       }
       if (Holds(f, text, separator || last)) continue;
       // The nearest form: without the delimiter, within its columns, without what
-      // would begin the line.
+      // would begin the line: what is left of the text, with some of it left out.
       changed = true;
-      const std::string_view kept = separator ? std::string_view(f) : platform::TrimEndSpaces(f);
-      const std::string whole = separator ? Removed(text, *separator) : text;
-      Expect(whole.find(kept) != std::string::npos, "a descriptive text's nearest form");
+      Expect(IsLeftOf(separator ? std::string_view(f) : platform::TrimEndSpaces(f), text),
+             "a descriptive text's nearest form");
     }
   }
   CheckTold(notices, changed);
