@@ -298,8 +298,7 @@ TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
   wideError.EastingError = 3e38f;
   SurveyPoint largestError = PlanePoint("E", 1, 2);
   largestError.EastingError = std::numeric_limits<float>::max();
-  ExportLayout metres =
-      PlaneLayout({{"Point ID", "1", ""}, {"Easting Error Estimate", "2", "3"}});
+  ExportLayout metres = PlaneLayout({{"Point ID", "1", ""}, {"Easting Error Estimate", "2", "3"}});
   ExportLayout zeros = PlaneLayout(
       {{"Point ID", "1", ""}, {"Orthometric Height", "2", "0"}, {"Northing", "3", "0"}}, "000");
   struct Case {
@@ -333,8 +332,11 @@ TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
        "split."},
       {"a line that begins with the header prefix", PlanePoint("PT1", 1, 2), prefixed,
        "Its line would begin with the header prefix 'P' and be read back as a header line."},
-      {"a line that begins with a mark", PlanePoint("\xEF\xBB\xBF" "A", 1, 2), comma,
-       "Its line would begin with a UTF-8 mark, which is read as no part of it."},
+      {"a line that begins with a mark",
+       PlanePoint("\xEF\xBB\xBF"
+                  "A",
+                  1, 2),
+       comma, "Its line would begin with a UTF-8 mark, which is read as no part of it."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -359,16 +361,18 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
   described.FeatureCode = "#TAG";
   ExportLayout comma = PlaneLayout(
       {{"Point ID", "1", ""}, {"Point Description", "2", ""}, {"Feature Code", "3", ""}});
-  ExportLayout narrow = PlaneLayout(
-      {{"Point ID", "1", ""}, {"Point Description", "3", ""}, {"Northing", "7", "1"}},
-      "Column Specific");
-  ExportLayout last = PlaneLayout({{"Point ID", "1", ""}, {"Point Description", "996", ""}},
-                                  "Column Specific");
+  ExportLayout narrow =
+      PlaneLayout({{"Point ID", "1", ""}, {"Point Description", "3", ""}, {"Northing", "7", "1"}},
+                  "Column Specific");
+  ExportLayout last =
+      PlaneLayout({{"Point ID", "1", ""}, {"Point Description", "996", ""}}, "Column Specific");
   ExportLayout codeFirst = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}});
   codeFirst.WriteHeader = true;
   codeFirst.HeaderPrefix = "#";
   SurveyPoint marked = described;
-  marked.FeatureCode = "\xEF\xBB\xBF" "CP";
+  marked.FeatureCode =
+      "\xEF\xBB\xBF"
+      "CP";
   SurveyPoint zeroCode = described;
   zeroCode.FeatureCode = "AB0";
   const ExportLayout zeros = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}}, "000");
@@ -387,11 +391,13 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
       {"the delimiter left out", described, comma, "A,PIN FOUND  IN ROAD,#TAG",
        "PIN, FOUND  IN ROAD", "PIN FOUND  IN ROAD"},
       {"cut to its columns", described, narrow, "A PIN,1.0", "PIN, FOUND  IN ROAD", "PIN,"},
-      {"cut where the import stops reading", described, last,
-       "A" + std::string(994, ' ') + "PIN,", "PIN, FOUND  IN ROAD", "PIN,"},
+      {"cut where the import stops reading", described, last, "A" + std::string(994, ' ') + "PIN,",
+       "PIN, FOUND  IN ROAD", "PIN,"},
       {"without the header prefix that begins the line", described, codeFirst, "TAG,A", "#TAG",
        "TAG"},
-      {"without a mark that begins the line", marked, codeFirst, "CP,A", "\xEF\xBB\xBF" "CP",
+      {"without a mark that begins the line", marked, codeFirst, "CP,A",
+       "\xEF\xBB\xBF"
+       "CP",
        "CP"},
       {"without what would run into the delimiter", zeroCode, zeros, "AB000A", "AB0", "AB"},
       // Leaving one delimiter out makes another.

@@ -224,5 +224,34 @@ TEST_F(ExchangeRoundTripTest, AUnitTheFilesHaveNoLetterForIsNotWritten) {
   }
 }
 
+// An SRV header record of "#", a UTF-8 mark and "CM:5" keeps the mark in its
+// header line.  A summary index file puts header lines at the start of a line,
+// where every reader skips a mark: it goes out without it, and the user is told.
+TEST_F(ExchangeRoundTripTest, AMarkFromAnSrvHeaderLineStartsNoLineOfASummaryIndexFile) {
+  const std::string srv = folder.File("IN.SRV");
+  test::WriteBytes(srv,
+                   "#\xEF\xBB\xBF"
+                   "CM:5\r\n#\xEF\xBB\xBF"
+                   "\r\n#CS:SPC83\r\n#UL:M\r\n"
+                   "P G 1 2.0000 1.0000 3.0000 EP A\r\n");
+  const std::string wsi = folder.File("OUT.WSI");
+  ASSERT_TRUE(Convert(SRVFiles_READ_File, srv, WSIFiles_WRITE_File, wsi));
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
+  EXPECT_TRUE(messages.Shown()[0].text.ends_with(
+      "2 texts could not be written as they were: each was written as it reads back.\r\nThe "
+      "first, in the header: '\xEF\xBB\xBF"
+      "CM:5' was written as 'CM:5'."))
+      << messages.Shown()[0].text;
+  for (const std::string& line : platform::SplitLines(test::ReadBytes(wsi))) {
+    EXPECT_FALSE(line.starts_with("\xEF\xBB\xBF")) << line;
+  }
+  ClearInputSide();
+  ASSERT_TRUE(WSIFiles_READ_File(wsi));
+  EXPECT_EQ(InputHeader.HeaderLines.find("HT:ORTHO\r\nCM:5\r\nVR:"), 0u) << InputHeader.HeaderLines;
+  ASSERT_EQ(InputPoints.size(), 1u);
+  EXPECT_EQ(InputPoints[0].Name, "A");
+}
+
 }  // namespace
 }  // namespace marquill

@@ -558,7 +558,8 @@ TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
     OutputChains = test.chains;
     const std::vector<std::string> records = Records();
     const std::size_t quote = test.first.find('\'');
-    const std::string name = test.first.substr(quote + 1, test.first.find('\'', quote + 1) - quote - 1);
+    const std::string name =
+        test.first.substr(quote + 1, test.first.find('\'', quote + 1) - quote - 1);
     EXPECT_NE(std::find(records.begin(), records.end(), "BEGIN " + name + " "), records.end())
         << name;
     ExpectChanged(folder.File("OUT.SRV"), test.told, test.first + " was left out.");
@@ -636,7 +637,8 @@ TEST_F(SrvFilesTest, HeaderLinesAndCodesTheReaderWouldTakeOtherwise) {
     EXPECT_EQ(SrvHeaderLineAsWritten(c.line), c.written ? c.written : "");
     if (c.told) {
       ExpectChanged(path, 1,
-                    "the header: '" + std::string(c.line) + "' was written as '" + c.written + "'.");
+                    "the header: '" + std::string(c.line) + "' was written as '" + c.written +
+                        "'.");
     } else {
       EXPECT_TRUE(messages.Shown().empty());
     }

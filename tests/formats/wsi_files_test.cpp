@@ -464,8 +464,8 @@ TEST_F(WsiFilesTest, CarriedLinesReadBackAsWrittenInTheirPlace) {
       const std::string where = c.place == WsiPlace::Header ? "the header" : "point 1 '1'";
       const std::string change =
           c.written.empty() ? "was left out." : "was written as '" + c.written + "'.";
-      EXPECT_TRUE(messages.Shown()[0].text.ends_with("\r\nThe first, in " + where + ": '" +
-                                                     c.line + "' " + change))
+      EXPECT_TRUE(messages.Shown()[0].text.ends_with("\r\nThe first, in " + where + ": '" + c.line +
+                                                     "' " + change))
           << messages.Shown()[0].text;
     } else {
       EXPECT_TRUE(messages.Shown().empty());

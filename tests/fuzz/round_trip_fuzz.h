@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/engine_fuzz.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/hostile_texts.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
 #include "platform/text_files.h"
@@ -83,6 +85,36 @@ inline std::size_t ChangedNotices() {
 // A changed text is told once, and nothing is told when nothing changed.
 inline void CheckTold(std::size_t notices, bool changed) {
   Expect(notices == (changed ? 1u : 0u), "the notice of changed texts");
+}
+
+// Units a header or a point may name: the three lengths, none, an angle format
+// (geographic data), or any text at all.
+inline std::string Units(HostileTexts& h) {
+  static const char* const kUnits[] = {"Meters", "U.S. Survey Feet", "International Feet", "",
+                                       "DDD.MMSSssss"};
+  return h.Flag() ? kUnits[h.Below(std::size(kUnits))] : h.Text(2);
+}
+
+// The lines of a block joined by CR LF, and back.
+inline std::vector<std::string> LinesOf(std::string_view block) {
+  if (block.empty()) return {};
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = block.find("\r\n", start);
+    lines.emplace_back(block.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) joined += "\r\n";
+    joined += lines[k];
+  }
+  return joined;
 }
 
 }  // namespace marquill::fuzz

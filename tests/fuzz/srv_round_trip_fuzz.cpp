@@ -29,12 +29,6 @@ namespace {
 
 using formats::TrimEndSpaces;
 
-std::string Units(HostileTexts& h) {
-  static const char* const kUnits[] = {"Meters", "U.S. Survey Feet", "International Feet", "",
-                                       "DDD.MMSSssss"};
-  return h.Flag() ? kUnits[h.Below(std::size(kUnits))] : h.Text(2);
-}
-
 // A text without blanks, or one as it comes.
 std::string Word(HostileTexts& h, std::size_t pieces) {
   std::string text = h.Text(pieces);
@@ -105,27 +99,6 @@ void Build(HostileTexts& h) {
     if (names > 0) chain.PointListLines = "PL:" + list;
     OutputChains.push_back(std::move(chain));
   }
-}
-
-std::vector<std::string> LinesOf(std::string_view block) {
-  if (block.empty()) return {};
-  std::vector<std::string> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = block.find("\r\n", start);
-    lines.emplace_back(block.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 2;
-  }
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (k > 0) joined += "\r\n";
-    joined += lines[k];
-  }
-  return joined;
 }
 
 // A line read as the reader reads every line: blanks at its end dropped, then in

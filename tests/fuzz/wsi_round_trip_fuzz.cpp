@@ -33,12 +33,6 @@ constexpr std::string_view kHeightModernization =
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kRemarkWidth = 13;
 
-std::string Units(HostileTexts& h) {
-  static const char* const kUnits[] = {"Meters", "U.S. Survey Feet", "International Feet", "",
-                                       "DDD.MMSSssss"};
-  return h.Flag() ? kUnits[h.Below(std::size(kUnits))] : h.Text(2);
-}
-
 void BuildHeader(HostileTexts& h) {
   static const char* const kSystems[] = {"SPC83 - State Plane NAD 83", "WISCRS - Wisconsin", "WCCS",
                                          "", "GCS - Geographic Coordinates"};
@@ -71,27 +65,6 @@ void BuildPoints(HostileTexts& h) {
     point.ExtraLines = h.Lines(5);
     OutputPoints.push_back(std::move(point));
   }
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (k > 0) joined += "\r\n";
-    joined += lines[k];
-  }
-  return joined;
-}
-
-std::vector<std::string> LinesOf(std::string_view block) {
-  if (block.empty()) return {};
-  std::vector<std::string> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = block.find("\r\n", start);
-    lines.emplace_back(block.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 2;
-  }
-  return lines;
 }
 
 // A line as it comes back after the writer put it out in `place`: in the writer's
