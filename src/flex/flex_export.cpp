@@ -236,6 +236,14 @@ bool IsDescriptive(Field field) {
   return IsText(field) && field != Field::PointId;
 }
 
+// A number's or an angle's text of fewer figures than the largest double (or
+// single) has: the import reads it back, and it need not be read to know.
+bool SurelyReadsBack(Field field, std::string_view text) {
+  const bool single =
+      field == Field::NorthingError || field == Field::EastingError || field == Field::HeightError;
+  return text.size() < (single ? 30u : 200u) && text != "NaN" && text != "Inf" && text != "-Inf";
+}
+
 // Whether the import reads the text of a number or an angle back as one: a
 // value beyond every number ("Inf", "NaN"), or one that the 15 figures the text
 // keeps round past the largest double (or single, for an error estimate), has
@@ -386,7 +394,8 @@ class LineBuilder {
       const ResolvedColumn& column = columns_[i];
       std::string& text = texts_[i];
       text = Text(p, column.field, column.decimals, layout_);
-      if (!IsText(column.field) && !ReadsBack(column.field, text, layout_)) {
+      if (!IsText(column.field) && !SurelyReadsBack(column.field, text) &&
+          !ReadsBack(column.field, text, layout_)) {
         return Refuse(p, i, "is not a number.");
       }
       if (separator_ && !separator_->empty() && !Splits(text, i + 1 == columns_.size())) {
@@ -411,7 +420,7 @@ class LineBuilder {
         Note(p, k, before, text);
       }
     }
-    if (columns_.empty() || !StartsBadly(0)) {
+    if (columns_.empty() || !MayStartBadly() || !StartsBadly(0)) {
       Join(line);
       return true;
     }
@@ -477,13 +486,36 @@ class LineBuilder {
   bool Splits(std::string_view text, bool last) const {
     const std::string& separator = *separator_;
     if (text.find(separator) != std::string_view::npos) return false;
-    if (last) return true;
+    if (last || separator.size() == 1) return true;
     // Only the field's last characters can begin a delimiter that runs on into
     // the one written after it.
     const std::size_t keep = separator.size() - 1;
     std::string tail(text.substr(text.size() > keep ? text.size() - keep : 0));
     tail += separator;
     return tail.find(separator) == tail.size() - separator.size();
+  }
+
+  // What the line begins with can be wrong only when its first character is
+  // that of a mark or of the prefix: a look at that one character spares
+  // putting the start of every line together.
+  bool MayStartBadly() const {
+    char first = ' ';  // a column-specific line without a field at 1 begins with blanks
+    if (separator_) {
+      for (std::size_t i = 0; i < texts_.size(); ++i) {
+        if (i > 0 && !separator_->empty()) {
+          first = separator_->front();
+          break;
+        }
+        if (!texts_[i].empty()) {
+          first = texts_[i].front();
+          break;
+        }
+      }
+    } else if (first_ != std::string::npos) {
+      if (texts_[first_].empty()) return true;
+      first = texts_[first_].front();
+    }
+    return first == platform::kUtf8Mark.front() || (!prefix_.empty() && first == prefix_.front());
   }
 
   bool StartsBadly(std::size_t skip) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -490,29 +491,39 @@ void AddToNote(std::string& note, std::string_view word) {
   note += word.substr(0, kNoteLength);
 }
 
-// What a description lost: whether any word was left out, and the start of what
-// reads back in its place.
-struct DescriptionKept {
-  bool leftOut = false;
-  std::string start;
-};
-
-// The description words of a chain's "BEGIN" line, each handed to `add`.
+// The description words of a chain's "BEGIN" line, each handed to `add`; true
+// when a word was left out.
 template <class Add>
-DescriptionKept ChainWords(const ChainRecord& chain, const Add& add) {
-  DescriptionKept kept;
-  kept.start = "CD:";
+bool ChainWords(const ChainRecord& chain, const Add& add) {
+  bool leftOut = false;
   DescriptionWords words(chain.DescriptionLines, "CD:");
   for (std::string_view word; words.Next(word);) {
-    if (!IsChainWordKept(word, chain)) {
-      kept.leftOut = true;
-      continue;
+    if (IsChainWordKept(word, chain)) {
+      add(word);
+    } else {
+      leftOut = true;
     }
-    add(word);
-    AddToNote(kept.start, word);
   }
-  if (kept.start.size() == 3) kept.start.clear();
-  return kept;
+  return leftOut;
+}
+
+// The start of a description as it reads back, for the note of what it lost.
+std::string PointDescriptionBack(const SurveyPoint& point) {
+  std::string back = "PD:";
+  bool anyKept = false;
+  DescriptionWords words(point.DescriptionLines, "PD:");
+  for (std::string_view word; back.size() < kNoteLength && words.Next(word);) {
+    if (!IsPointWordKept(word, !anyKept)) continue;
+    AddToNote(back, word);
+    anyKept = true;
+  }
+  return anyKept ? back : std::string();
+}
+
+std::string ChainDescriptionBack(const ChainRecord& chain) {
+  std::string back = "CD:";
+  ChainWords(chain, [&back](std::string_view word) { AddToNote(back, word); });
+  return back.size() > 3 ? back : std::string();
 }
 
 // Names, codes and coordinates go out bare and are read back word by word.  One
@@ -523,9 +534,9 @@ class RecordCheck {
   explicit RecordCheck(std::string outputUnit) : outputUnit_(std::move(outputUnit)) {}
 
   bool Point(const SurveyPoint& point) {
-    const std::string who = "Point '" + point.Name + "'";
-    if (point.Name.empty() || HasBreak(point.Name)) return Refuse(who, "point id", point.Name);
-    if (HasBreak(point.FeatureCode)) return Refuse(who, "feature code", point.FeatureCode);
+    const auto who = [&point] { return "Point '" + point.Name + "'"; };
+    if (point.Name.empty() || HasBreak(point.Name)) return Refuse(who(), "point id", point.Name);
+    if (HasBreak(point.FeatureCode)) return Refuse(who(), "feature code", point.FeatureCode);
     // A coordinate beyond every number ("Inf", "NaN", as one in metres can become
     // in feet) or beyond a double once written would be read as a description word.
     const struct {
@@ -537,8 +548,10 @@ class RecordCheck {
                        {"elevation", point.Elevation, point.VerticalUnits}};
     for (const auto& c : coordinates) {
       const double value = formats::ToFileUnit(c.value, c.units, outputUnit_);
+      // Far below the largest double no rounding of its text reaches past it.
+      if (std::fabs(value) < 1e300) continue;
       if (!platform::ValueOfFixed(value, 4)) {
-        return Refuse(who, c.field, platform::FormatFixed(value, 4));
+        return Refuse(who(), c.field, platform::FormatFixed(value, 4));
       }
     }
     return true;
@@ -594,35 +607,36 @@ class WriteNotes {
  public:
   explicit WriteNotes(std::size_t points) : noted_(points, 0) {}
 
-  void Point(std::size_t k, const DescriptionKept& kept) {
+  // `leftOut`: the record of point `k` left words of its description out.
+  void Point(std::size_t k, bool leftOut) {
     const SurveyPoint& point = OutputPoints[k];
     // "-1" is what the file writes for no code: it reads back as none.
     const bool noCode = point.FeatureCode == kNoFeatureCode;
-    if (noted_[k] || (!kept.leftOut && !noCode)) return;
+    if (noted_[k] || (!leftOut && !noCode)) return;
     noted_[k] = 1;
     const std::string where =
         "point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" + point.Name + "'";
     if (noCode) texts.Note(where, point.FeatureCode, "");
-    if (kept.leftOut) texts.Note(where, point.DescriptionLines, kept.start);
+    if (leftOut) texts.Note(where, point.DescriptionLines, PointDescriptionBack(point));
   }
 
-  void PointInBlock(std::size_t k, const DescriptionKept& kept) {
-    if (kept.leftOut || OutputPoints[k].FeatureCode == kNoFeatureCode)
-      later_.push_back({k, {}, kept});
+  void PointInBlock(std::size_t k, bool leftOut) {
+    if (leftOut || OutputPoints[k].FeatureCode == kNoFeatureCode)
+      later_.push_back({k, {}, leftOut});
   }
   // `c` is the chain's place in OutputChains, `name` its first block's.  Told
   // only of a chain the file holds.
-  void Chain(std::size_t c, std::string name, const DescriptionKept& kept) {
+  void Chain(std::size_t c, std::string name, bool leftOut) {
     const ChainRecord& chain = OutputChains[c];
     const bool attributeLeftOut = !chain.Attribute.empty() && !IsAttributeKept(chain.Attribute);
-    if (kept.leftOut || attributeLeftOut) later_.push_back({c, std::move(name), kept});
+    if (leftOut || attributeLeftOut) later_.push_back({c, std::move(name), leftOut});
   }
 
   // What the chain blocks changed, once the points on their own are written.
   void BlocksWritten() {
     for (const Later& later : later_) {
       if (later.chainName.empty()) {
-        Point(later.index, later.kept);
+        Point(later.index, later.leftOut);
         continue;
       }
       const ChainRecord& chain = OutputChains[later.index];
@@ -633,7 +647,7 @@ class WriteNotes {
       if (!chain.Attribute.empty() && !IsAttributeKept(chain.Attribute)) {
         texts.Note(where, chain.Attribute, "");
       }
-      if (later.kept.leftOut) texts.Note(where, chain.DescriptionLines, later.kept.start);
+      if (later.leftOut) texts.Note(where, chain.DescriptionLines, ChainDescriptionBack(chain));
     }
     later_.clear();
   }
@@ -644,53 +658,52 @@ class WriteNotes {
   struct Later {
     std::size_t index;
     std::string chainName;  // empty for a point
-    DescriptionKept kept;
+    bool leftOut;
   };
   std::vector<char> noted_;
   std::vector<Later> later_;
 };
 
-std::string FormatLength(double value, std::string_view fromUnits, std::string_view outputUnit) {
-  return platform::FormatFixed(formats::ToFileUnit(value, fromUnits, outputUnit), 4);
-}
-
 // One point record, its words with single blanks between them, handed piece by
 // piece to `out` (a point's description may be hundreds of megabytes: it is never
 // put together whole).  Description words the reader would not give back as
-// such are left out, and the result tells of them.
+// such are left out: true when one was.  `head` is room for the words before
+// the description, kept from one record to the next.
 template <class Out>
-DescriptionKept AppendPoint(const Out& out, const SurveyPoint& point, std::string_view outputUnit) {
-  std::string head;
+bool AppendPoint(const Out& out, const SurveyPoint& point, std::string_view outputUnit,
+                 std::string& head) {
+  head.clear();
   const auto add = [&head](std::string_view word) {
     if (word.empty()) return;
     if (!head.empty()) head += ' ';
     head += word;
   };
+  const auto addLength = [&head](double value, std::string_view from, std::string_view to) {
+    if (!head.empty()) head += ' ';
+    platform::AppendFixed(head, formats::ToFileUnit(value, from, to), 4);
+  };
   add(GeometryWord(point));
   add(ClassWord(point));
   add(GroupWord(point));
-  add(FormatLength(point.Easting, point.HorizontalUnits, outputUnit));
-  add(FormatLength(point.Northing, point.HorizontalUnits, outputUnit));
-  add(FormatLength(point.Elevation, point.VerticalUnits, outputUnit));
+  addLength(point.Easting, point.HorizontalUnits, outputUnit);
+  addLength(point.Northing, point.HorizontalUnits, outputUnit);
+  addLength(point.Elevation, point.VerticalUnits, outputUnit);
   add(point.FeatureCode.empty() ? kNoFeatureCode : std::string_view(point.FeatureCode));
   add(point.Name);
   out(head);
-  DescriptionKept kept;
-  kept.start = "PD:";
+  bool leftOut = false;
   bool anyKept = false;
   DescriptionWords words(point.DescriptionLines, "PD:");
   for (std::string_view word; words.Next(word);) {
     if (!IsPointWordKept(word, !anyKept)) {
-      kept.leftOut = true;
+      leftOut = true;
       continue;
     }
     out(" ");
     out(word);
-    AddToNote(kept.start, word);
     anyKept = true;
   }
-  if (!anyKept) kept.start.clear();
-  return kept;
+  return leftOut;
 }
 
 // "BEGIN", the name and the chain's words, each followed by one blank.  Words the
@@ -793,9 +806,9 @@ class ChainFormatter {
       if (!found) continue;
       SurveyPoint& point = OutputPoints[*found];
       block += kCrLf;
-      const DescriptionKept kept =
-          AppendPoint([&block](std::string_view piece) { block += piece; }, point, outputUnit_);
-      if (notes_ != nullptr) notes_->PointInBlock(*found, kept);
+      const bool leftOut = AppendPoint([&block](std::string_view piece) { block += piece; }, point,
+                                       outputUnit_, head_);
+      if (notes_ != nullptr) notes_->PointInBlock(*found, leftOut);
       point.PendingOutput = false;
       written.push_back(*found);
       searchFrom = *found;
@@ -848,6 +861,7 @@ class ChainFormatter {
   std::string outputUnit_;
   WriteNotes* notes_;
   std::vector<std::size_t> byName_;
+  std::string head_;
 };
 
 // The reader's own header records: it takes their values into the coordinate
@@ -940,7 +954,8 @@ bool SRVFiles_READ_File(const std::string& path) {
 std::string SRVFiles_FORMAT_Point(SurveyPoint& point, const std::string& outputUnit, bool force) {
   if (!point.PendingOutput && !force) return {};
   std::string record;
-  AppendPoint([&record](std::string_view piece) { record += piece; }, point, outputUnit);
+  std::string head;
+  AppendPoint([&record](std::string_view piece) { record += piece; }, point, outputUnit, head);
   return record;
 }
 
@@ -1005,13 +1020,14 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     }
   }
 
+  std::string head;
   for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
     const SurveyPoint& point = OutputPoints[k];
     if (!point.PendingOutput) continue;
-    const DescriptionKept kept =
-        AppendPoint([&file](std::string_view piece) { file.Write(piece); }, point, outputUnit);
+    const bool leftOut = AppendPoint([&file](std::string_view piece) { file.Write(piece); }, point,
+                                     outputUnit, head);
     file.Write(kCrLf);
-    notes.Point(k, kept);
+    notes.Point(k, leftOut);
   }
   notes.BlocksWritten();
   // Only the blocks made here: what a chain's ExtraLines held before is no SRV.
