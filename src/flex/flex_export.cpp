@@ -1,11 +1,15 @@
 #include "flex/flex_export.h"
 
 #include <algorithm>
-#include <utility>
+#include <cfloat>
+#include <cmath>
 #include <optional>
+#include <utility>
 
+#include "flex/flex_import.h"
 #include "geodesy/pipeline.h"
 #include "model/angles.h"
+#include "model/changed_texts.h"
 #include "model/conversion_settings.h"
 #include "model/distances.h"
 #include "model/translation_buffer.h"
@@ -20,7 +24,6 @@ namespace marquill::flex {
 
 namespace {
 
-using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
@@ -63,13 +66,21 @@ std::string Length(double value, std::string_view from, std::string_view to, int
 
 std::string Single(float value, std::string_view from, std::string_view to, int decimals) {
   if (IsNoValue(value)) return Number(NoValue, decimals);
-  return Number(static_cast<float>(Converted(value, from, to)), decimals);
+  const double converted = Converted(value, from, to);
+  // Past a single's range there is no value to write: the text says so ("Inf"),
+  // and the point is refused.
+  if (!(std::fabs(converted) <= FLT_MAX)) {
+    return Number(std::isnan(converted) ? converted : std::copysign(HUGE_VAL, converted), decimals);
+  }
+  return Number(static_cast<float>(converted), decimals);
 }
 
 // An angle in the chosen format; a plane export has a length unit there and
 // writes its convergence in decimal degrees, which the import reads back.
 std::string Angle(double radians, std::string_view format, int decimals) {
   if (radians == NoValue) return Number(NoValue, decimals);
+  // The angle formatters write "-99999", no value, for these.
+  if (!std::isfinite(radians)) return Number(radians, decimals);
   if (format == kAngleFormatDMS) return Angles_FORMAT_DMS(radians, decimals, false);
   if (format == kAngleFormatPackedDMS) return Angles_FORMAT_PackedDMS(radians, decimals);
   if (format == kAngleFormatDM) return Angles_FORMAT_DM(radians, decimals, false);
@@ -213,17 +224,45 @@ void AppendLine(std::string& line, const SurveyPoint& point,
   }
 }
 
-// Numbers and angles are made of digits, signs, points and blanks (DMS).
-bool MayHold(Field field, std::string_view separator) {
+// Texts of the point itself, as against numbers and angles.
+bool IsText(Field field) {
+  return field == Field::PointId || field == Field::FeatureCode || field == Field::Description ||
+         field == Field::Attribute || field == Field::Geometry;
+}
+
+// Texts that describe the point, as against its name: written in the nearest
+// form that reads back, never a reason to refuse the file.
+bool IsDescriptive(Field field) {
+  return IsText(field) && field != Field::PointId;
+}
+
+// A number's or an angle's text of fewer figures than the largest double (or
+// single) has: the import reads it back, and it need not be read to know.
+bool SurelyReadsBack(Field field, std::string_view text) {
+  const bool single =
+      field == Field::NorthingError || field == Field::EastingError || field == Field::HeightError;
+  return text.size() < (single ? 30u : 200u) && text != "NaN" && text != "Inf" && text != "-Inf";
+}
+
+// Whether the import reads the text of a number or an angle back as one: a
+// value beyond every number ("Inf", "NaN"), or one that the 15 figures the text
+// keeps round past the largest double (or single, for an error estimate), has
+// no text it reads.
+bool ReadsBack(Field field, std::string_view text, const ExportLayout& l) {
   switch (field) {
-    case Field::PointId:
-    case Field::FeatureCode:
-    case Field::Description:
-    case Field::Attribute:
-    case Field::Geometry:
-      return true;
+    case Field::Latitude:
+    case Field::Longitude:
+      return AngleFieldValue(text, l.HorizontalUnits, false).has_value();
+    case Field::Convergence:
+      return AngleFieldValue(text, l.HorizontalUnits, true).has_value();
+    case Field::NorthingError:
+    case Field::EastingError:
+    case Field::HeightError: {
+      const std::optional<double> value = platform::ParseNumber(text);
+      return value && std::fabs(*value) <= FLT_MAX;
+    }
     default:
-      return separator.find_first_of("0123456789.-+ ") != std::string_view::npos;
+      return platform::ParseNumber(text).has_value();
   }
 }
 
@@ -311,24 +350,237 @@ std::vector<std::string> HeaderBlock(const ExportLayout& l, const FileHeader& he
 
 namespace {
 
-// Fields are written as they stand: a field holding the delimiter would split
-// there on reading, so the user decides once, before anything is written.
-bool DelimiterAccepted(const std::vector<SurveyPoint>& points,
-                       const std::vector<ResolvedColumn>& columns,
-                       const std::optional<std::string>& separator, const ExportLayout& l) {
-  if (!separator || separator->empty()) return true;
-  for (const SurveyPoint& p : points) {
-    for (const ResolvedColumn& column : columns) {
-      if (!MayHold(column.field, *separator)) continue;
-      if (Text(p, column.field, column.decimals, l).find(*separator) == std::string::npos) continue;
-      return platform::MsgBox("The " + *column.kind + " of point '" + p.Name +
-                                  "' contains the delimiter.  Readers of the file will split it "
-                                  "there.  Write the file anyway?",
-                              Buttons::YesNo, Icon::Exclamation, "Delimiter in Field",
-                              1) == Answer::Yes;
+// The import reads a column-specific line up to this character.
+constexpr int kLastImportedColumn = 999;
+
+// Builds the lines of the points as the import reads them back with the same
+// layout: fields split where the delimiter stands, column-specific fields within
+// their columns, no mark at the start of a line, where the import skips it, and
+// no line that begins with the header prefix when a header is written.  A
+// descriptive text that would read back otherwise goes out in the nearest form
+// that does not (without the delimiter, cut to its columns, without what begins
+// the line) and is noted; a name or a number that would is refused.
+class LineBuilder {
+ public:
+  LineBuilder(const std::vector<ResolvedColumn>& columns,
+              const std::optional<std::string>& separator, const ExportLayout& layout,
+              ChangedTexts& changed)
+      : columns_(columns),
+        separator_(separator),
+        layout_(layout),
+        changed_(changed),
+        texts_(columns.size()) {
+    if (layout.WriteHeader) prefix_ = layout.HeaderPrefix;
+    if (separator_) return;
+    first_ = std::string::npos;  // until a field begins at the first character
+    // Where each field begins, and how many characters it has before the next:
+    // a position of 1 or less begins the line afresh.
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const int start = std::max(columns_[i].position, 1);
+      int width = -1;  // the last field runs to the end of the line
+      if (i + 1 < columns_.size()) {
+        width = std::max(columns_[i + 1].position, 1) - start;
+      } else if (start <= kLastImportedColumn) {
+        width = kLastImportedColumn + 1 - start;
+      }
+      widths_.push_back(width);
+      if (start == 1) first_ = i;
     }
   }
-  return true;
+
+  // The line of the point (index `k` of the list), or false after a message.
+  bool Build(const SurveyPoint& p, std::size_t k, std::string& line) {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const ResolvedColumn& column = columns_[i];
+      std::string& text = texts_[i];
+      text = Text(p, column.field, column.decimals, layout_);
+      if (!IsText(column.field) && !SurelyReadsBack(column.field, text) &&
+          !ReadsBack(column.field, text, layout_)) {
+        return Refuse(p, i, "is not a number.");
+      }
+      if (separator_ && !separator_->empty() && !Splits(text, i + 1 == columns_.size())) {
+        if (!IsDescriptive(column.field)) {
+          const bool holds = text.find(*separator_) != std::string::npos;
+          return Refuse(p, i,
+                        (holds ? "holds the delimiter '" : "runs into the delimiter '") +
+                            *separator_ + "', where its line would be split.");
+        }
+        const std::string before = text;
+        text = WithoutDelimiter(text);
+        while (!Splits(text, i + 1 == columns_.size())) text.pop_back();
+        Note(p, k, before, text);
+      }
+      if (!separator_ && widths_[i] >= 0 && text.size() > static_cast<std::size_t>(widths_[i])) {
+        if (!IsDescriptive(column.field)) {
+          return Refuse(p, i,
+                        "is wider than its " + platform::FormatInteger(widths_[i]) + " columns.");
+        }
+        const std::string before = text;
+        text.resize(static_cast<std::size_t>(widths_[i]));
+        Note(p, k, before, text);
+      }
+    }
+    if (columns_.empty() || !MayStartBadly() || !StartsBadly(0)) {
+      Join(line);
+      return true;
+    }
+    // The field that begins the line gives up what it begins with.
+    if (first_ == std::string::npos || !IsDescriptive(columns_[first_].field)) {
+      return RefuseStart(p);
+    }
+    // Marks go whole, never a byte of one at a time.
+    const std::string_view text = texts_[first_];
+    std::size_t skip = text.size() - platform::WithoutLeadingMarks(text).size();
+    while (skip < text.size() && StartsBadly(skip)) {
+      ++skip;
+      skip = text.size() - platform::WithoutLeadingMarks(text.substr(skip)).size();
+    }
+    if (StartsBadly(skip)) return RefuseStart(p);
+    const std::string before = texts_[first_];
+    texts_[first_].erase(0, skip);
+    Note(p, k, before, texts_[first_]);
+    Join(line);
+    return true;
+  }
+
+ private:
+  // The start of the line with `skip` characters of its first field left out:
+  // enough of it to hold the header prefix behind any marks.
+  std::string Start(std::size_t skip) const {
+    const std::size_t wanted = prefix_.size() + 3 * 8;
+    std::string start;
+    for (std::size_t i = 0; i < columns_.size() && start.size() < wanted; ++i) {
+      std::string_view text = texts_[i];
+      if (i == first_) text.remove_prefix(std::min(skip, text.size()));
+      if (separator_) {
+        if (i > 0) start += *separator_;
+      } else {
+        start = FlexOut_FORMAT_FixedWidth(start, columns_[i].position);
+      }
+      start += text.substr(0, wanted);
+    }
+    return start;
+  }
+
+  // The text with every delimiter left out, also one that leaving out another
+  // makes ("aabb" without "ab"): each character goes on after what is kept, and
+  // a delimiter that then ends what is kept goes.  One pass, however long the text.
+  std::string WithoutDelimiter(std::string_view text) const {
+    const std::string& separator = *separator_;
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text) {
+      kept += c;
+      if (kept.size() >= separator.size() &&
+          std::string_view(kept).substr(kept.size() - separator.size()) == separator) {
+        kept.resize(kept.size() - separator.size());
+      }
+    }
+    return kept;
+  }
+
+  // The import cuts a line at the first delimiter after a field's start: a field
+  // splits off as itself when the delimiter is first found right after it, not
+  // inside it, nor begun inside it ("0" before "000").  The last needs no
+  // delimiter after it.
+  bool Splits(std::string_view text, bool last) const {
+    const std::string& separator = *separator_;
+    if (text.find(separator) != std::string_view::npos) return false;
+    if (last || separator.size() == 1) return true;
+    // Only the field's last characters can begin a delimiter that runs on into
+    // the one written after it.
+    const std::size_t keep = separator.size() - 1;
+    std::string tail(text.substr(text.size() > keep ? text.size() - keep : 0));
+    tail += separator;
+    return tail.find(separator) == tail.size() - separator.size();
+  }
+
+  // What the line begins with can be wrong only when its first character is
+  // that of a mark or of the prefix: a look at that one character spares
+  // putting the start of every line together.
+  bool MayStartBadly() const {
+    char first = ' ';  // a column-specific line without a field at 1 begins with blanks
+    if (separator_) {
+      for (std::size_t i = 0; i < texts_.size(); ++i) {
+        if (i > 0 && !separator_->empty()) {
+          first = separator_->front();
+          break;
+        }
+        if (!texts_[i].empty()) {
+          first = texts_[i].front();
+          break;
+        }
+      }
+    } else if (first_ != std::string::npos) {
+      if (texts_[first_].empty()) return true;
+      first = texts_[first_].front();
+    }
+    return first == platform::kUtf8Mark.front() || (!prefix_.empty() && first == prefix_.front());
+  }
+
+  bool StartsBadly(std::size_t skip) const {
+    const std::string start = Start(skip);
+    const std::string_view unmarked = platform::WithoutLeadingMarks(start);
+    return unmarked.size() != start.size() || (!prefix_.empty() && unmarked.starts_with(prefix_));
+  }
+
+  void Join(std::string& line) const {
+    line.clear();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (!separator_) {
+        line = FlexOut_FORMAT_FixedWidth(line, columns_[i].position);
+      } else if (i > 0) {
+        line += *separator_;
+      }
+      line += texts_[i];
+    }
+  }
+
+  void Note(const SurveyPoint& p, std::size_t k, std::string_view before, std::string_view after) {
+    changed_.Note(
+        "point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" + p.Name + "'",
+        before, after);
+  }
+
+  bool Refuse(const SurveyPoint& p, std::size_t i, const std::string& why) const {
+    return RefuseWith(p, "Its " + *columns_[i].kind + " '" + texts_[i] + "' " + why);
+  }
+
+  bool RefuseStart(const SurveyPoint& p) const {
+    return RefuseWith(p, prefix_.empty() || StartsWithMark()
+                             ? std::string("Its line would begin with a UTF-8 mark, which is read "
+                                           "as no part of it.")
+                             : "Its line would begin with the header prefix '" + prefix_ +
+                                   "' and be read back as a header line.");
+  }
+
+  bool StartsWithMark() const { return Start(0).starts_with(platform::kUtf8Mark); }
+
+  static bool RefuseWith(const SurveyPoint& p, const std::string& why) {
+    platform::MsgBox("Point '" + p.Name + "' can not be written in this format.  " + why,
+                     Buttons::OK, Icon::Exclamation, "Invalid Field");
+    return false;
+  }
+
+  const std::vector<ResolvedColumn>& columns_;
+  const std::optional<std::string>& separator_;
+  const ExportLayout& layout_;
+  ChangedTexts& changed_;
+  std::string prefix_;       // the header prefix, when a header is written
+  std::vector<int> widths_;  // column-specific: the room of each field
+  std::size_t first_ = 0;    // the field that begins the line, npos for none
+  std::vector<std::string> texts_;
+};
+
+// The header block's lines as they go out: a line that would begin with a
+// UTF-8 mark (no prefix before it) goes without it, and is noted.
+void WriteHeaderBlock(platform::TextFileWriter& writer, const ExportLayout& l,
+                      const FileHeader& header, ChangedTexts& changed) {
+  for (const std::string& line : HeaderBlock(l, header)) {
+    const std::string_view unmarked = platform::WithoutLeadingMarks(line);
+    if (unmarked.size() != line.size()) changed.Note("the header", line, unmarked);
+    if (!unmarked.empty() || line.empty()) writer.WriteLine(unmarked);
+  }
 }
 
 }  // namespace
@@ -387,16 +639,17 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
   const std::vector<ExportColumn> sorted = SortedColumns(l.Columns);
   const std::vector<ResolvedColumn> columns = Resolved(sorted);
 
-  if (!DelimiterAccepted(*points, columns, separator, l)) return false;
+  // A point refused stops the file before it takes the target's place: the old
+  // file stays as it was.
+  ChangedTexts changed;
+  LineBuilder builder(columns, separator, l, changed);
   platform::TextFileWriter writer(path);
   bool written = writer.Open();
   if (written) {
-    if (l.WriteHeader) {
-      for (const std::string& line : HeaderBlock(l, OutputHeader)) writer.WriteLine(line);
-    }
+    if (l.WriteHeader) WriteHeaderBlock(writer, l, OutputHeader, changed);
     std::string line;
-    for (const SurveyPoint& p : *points) {
-      AppendLine(line, p, columns, separator, l);
+    for (std::size_t k = 0; k < points->size(); ++k) {
+      if (!builder.Build((*points)[k], k, line)) return false;
       writer.WriteLine(line);
     }
     written = writer.Commit();
@@ -406,6 +659,7 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
                      "File Not Written");
     return false;
   }
+  changed.Tell(path);
   if (converted) converted->Keep();
   return true;
 }

@@ -58,10 +58,14 @@ std::string PointLine(const SurveyPoint& point, const std::vector<ExportColumn>&
 std::vector<std::string> HeaderBlock(const ExportLayout& layout, const FileHeader& header);
 
 // Writes OutputPoints to the path, reprojected first when the layout's coordinate
-// system differs from OutputHeader's.  False after the user was told why (or
-// declined to write fields holding the delimiter); the file and OutputPoints are
-// then as they were.  After a reprojection OutputPoints takes the converted
-// points once the file is written.
+// system differs from OutputHeader's.  Every line reads back as written through
+// an import layout of the same delimiter, columns and header prefix: a name or
+// number that would not (one that holds the delimiter, is wider than its
+// columns, is no number, or would begin the line with a UTF-8 mark or the
+// header prefix) refuses the file; a descriptive text goes out in the nearest
+// form that does, and the user hears once of what changed.  False after the
+// user was told why; the file and OutputPoints are then as they were.  After a
+// reprojection OutputPoints takes the converted points once the file is written.
 bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& layout);
 
 }  // namespace marquill::flex

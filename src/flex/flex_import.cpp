@@ -184,17 +184,11 @@ class Importer {
     return true;
   }
 
-  // A convergence angle is no position: beside a length unit it is read in
-  // decimal degrees, as a plane export writes it.
   bool Angle(std::string_view field, double& value, const char* reason, bool convergence) {
-    const std::string& format = layout_.HorizontalUnits;
-    const std::string_view text = platform::TrimBlanks(field);
-    if (IsAngleFormat(format)) {
-      value = Angles_PARSE_ByFormat(text, format);
-    } else if (convergence) {
-      value = Angles_PARSE_DecimalDegrees(text);
-    }
-    if (value == NoValue) return Invalid(reason);
+    const std::optional<double> angle =
+        AngleFieldValue(field, layout_.HorizontalUnits, convergence);
+    if (!angle) return Invalid(reason);
+    value = *angle;
     return true;
   }
 
@@ -267,6 +261,25 @@ class Importer {
 };
 
 }  // namespace
+
+// A convergence angle is no position: beside a length unit it is read in
+// decimal degrees, as a plane export writes it.
+std::optional<double> AngleFieldValue(std::string_view field, std::string_view horizontalUnits,
+                                      bool convergence) {
+  const std::string_view text = platform::TrimBlanks(field);
+  // -99999 is every file's "no value": the export writes it for a point without
+  // the angle, and it reads back as none, as it does for a length, not as
+  // -99999 degrees.
+  if (platform::ParseNumber(text) == NoValue) return NoValue;
+  double value = NoValue;
+  if (IsAngleFormat(horizontalUnits)) {
+    value = Angles_PARSE_ByFormat(text, horizontalUnits);
+  } else if (convergence) {
+    value = Angles_PARSE_DecimalDegrees(text);
+  }
+  if (value == NoValue) return std::nullopt;
+  return value;
+}
 
 bool ReadFlexFile(const std::string& path, const ImportLayout& layout, ImportResult& result) {
   return platform::ReadRefusingWhatCannotBeHeld([&] { return Importer(path, layout).Run(result); });

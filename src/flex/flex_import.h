@@ -3,7 +3,9 @@
 // buffer.  The dialog reads its controls once into an ImportLayout; the engine
 // needs no window.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/survey_records.h"
@@ -26,6 +28,13 @@ struct ImportResult {
   std::string HeaderLines;  // header lines, prefix included, joined by CR LF
   std::vector<SurveyPoint> Points;
 };
+
+// What the import reads from the text of an angle column, in the angle format
+// `horizontalUnits` names (a convergence beside a length unit in decimal
+// degrees): radians, NoValue for -99999 (every file's "no value"), or nothing
+// for a text it refuses.
+std::optional<double> AngleFieldValue(std::string_view field, std::string_view horizontalUnits,
+                                      bool convergence);
 
 // Reads the file; false after the user was told why (or declined a subset), the
 // result then unset.

@@ -4,7 +4,6 @@
 // written in and the file date.
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,32 +143,6 @@ inline std::optional<std::string> ReadInputFile(const std::string& path, std::st
   }
   return bytes;
 }
-
-// The lines of a message that lists what a writer changed, one line a point: the
-// first few in full, then how many more, so that a file of thousands of such
-// points still gives a message one can read.
-class ChangeList {
- public:
-  static constexpr std::size_t kShown = 20;
-
-  bool Empty() const { return count_ == 0; }
-  void Add(std::string line) {
-    if (count_++ < kShown) {
-      text_ += kCrLf;
-      text_ += line;
-    }
-  }
-  // The lines, each after CR LF, and "and 12 more." when some were not shown.
-  std::string Lines() const {
-    if (count_ <= kShown) return text_;
-    return text_ + std::string(kCrLf) + "and " +
-           platform::FormatInteger(static_cast<std::int64_t>(count_ - kShown)) + " more.";
-  }
-
- private:
-  std::size_t count_ = 0;
-  std::string text_;
-};
 
 // The message of a writer whose file cannot be created or completed.
 inline bool ReportCannotWrite(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "formats/format_text.h"
 #include "formats/wsi_files.h"
+#include "model/changed_texts.h"
 #include "model/conversion_settings.h"
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
@@ -365,29 +367,59 @@ class SrvReader {
 // ---------------------------------------------------------------------------
 // Writer: the words a record is made of
 
-// The words of description lines: every tag removed, line ends taken as blanks,
-// empty words dropped.  The words are views into `scratch`.
-void SplitDescription(std::string_view lines, std::string_view tag, std::string& scratch,
-                      std::vector<std::string_view>& words) {
-  scratch.clear();
-  for (std::size_t i = 0; i < lines.size();) {
-    if (lines.substr(i, tag.size()) == tag) {
-      i += tag.size();
-    } else if (lines.substr(i, 2) == kCrLf) {
-      scratch += ' ';
-      i += 2;
-    } else {
-      scratch += lines[i++];
+// The words of description lines as the reader gets them back: every tag
+// removed, line ends taken as blanks, empty words dropped.  A word that stands
+// whole in the text is a view of it; only one that a removed tag split is put
+// together, in the reader's own room.  A description of hundreds of megabytes is
+// so never copied whole, nor held again as a list of its words.
+class DescriptionWords {
+ public:
+  DescriptionWords(std::string_view lines, std::string_view tag) : lines_(lines), tag_(tag) {}
+
+  bool Next(std::string_view& word) {
+    while (at_ < lines_.size()) {
+      if (IsTag()) {
+        at_ += tag_.size();
+      } else if (lines_[at_] == ' ') {
+        ++at_;
+      } else if (IsLineEnd()) {
+        at_ += kCrLf.size();
+      } else {
+        break;
+      }
     }
+    if (at_ >= lines_.size()) return false;
+    std::size_t start = at_;
+    bool split = false;
+    joined_.clear();
+    while (at_ < lines_.size() && lines_[at_] != ' ' && !IsLineEnd()) {
+      if (IsTag()) {
+        joined_.append(lines_.substr(start, at_ - start));
+        at_ += tag_.size();
+        start = at_;
+        split = true;
+      } else {
+        ++at_;
+      }
+    }
+    if (!split) {
+      word = lines_.substr(start, at_ - start);
+      return true;
+    }
+    joined_.append(lines_.substr(start, at_ - start));
+    word = joined_;
+    return true;
   }
-  words.clear();
-  const std::string_view text = scratch;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t blank = std::min(text.find(' ', start), text.size());
-    if (blank > start) words.push_back(text.substr(start, blank - start));
-    start = blank + 1;
-  }
-}
+
+ private:
+  bool IsTag() const { return lines_.substr(at_, tag_.size()) == tag_; }
+  bool IsLineEnd() const { return lines_.substr(at_, kCrLf.size()) == kCrLf; }
+
+  std::string_view lines_;
+  std::string_view tag_;
+  std::size_t at_ = 0;
+  std::string joined_;
+};
 
 bool HasBreak(std::string_view word) {
   return word.find_first_of(" \r\n") != std::string_view::npos;
@@ -435,89 +467,106 @@ bool IsChainWordMisread(std::string_view word) {
          word.find('+') != std::string_view::npos;
 }
 
+// The reader takes a word with "+" for the chain's starting station, unless it
+// is a number ("1e+5"), which it passes over.
+bool IsAttributeKept(std::string_view attribute) {
+  return attribute.find('+') != std::string_view::npos && !HasBreak(attribute) &&
+         !IsNumber(attribute);
+}
+
 // Without a feature code before them, the first would be read as the code.
 bool IsChainWordKept(std::string_view word, const ChainRecord& chain) {
   return !chain.FeatureCode.empty() && !IsChainWordMisread(word);
 }
 
-// "Point 'A': '2', 'FT'": the words a point or chain lost, the first ten of them.
-std::string LeftOutLine(const std::string& who, const std::vector<std::string_view>& words) {
-  constexpr std::size_t kWordsShown = 10;
-  std::string line = who + ":";
-  for (std::size_t k = 0; k < words.size() && k < kWordsShown; ++k) {
-    line += k == 0 ? " '" : ", '";
-    line += words[k];
-    line += "'";
-  }
-  if (words.size() > kWordsShown) line += ", ...";
-  return line;
+// The start of a text as it reads back, enough for a note, which shows no more.
+constexpr std::size_t kNoteLength = 64;
+
+void AddToNote(std::string& note, std::string_view word) {
+  if (note.size() >= kNoteLength) return;
+  if (note.size() > 3) note += ' ';
+  note += word.substr(0, kNoteLength);
 }
 
-// Names, codes and description words go out bare and are read back word by word.
-// A name or code that would be read as something else is refused before anything
-// is written, naming the point or chain, the field and the word.  A description
-// word that would is left out of the file; the check lists it for the user.
-class WordCheck {
+// The description words of a chain's "BEGIN" line, each handed to `add`; true
+// when a word was left out.
+template <class Add>
+bool ChainWords(const ChainRecord& chain, const Add& add) {
+  bool leftOut = false;
+  DescriptionWords words(chain.DescriptionLines, "CD:");
+  for (std::string_view word; words.Next(word);) {
+    if (IsChainWordKept(word, chain)) {
+      add(word);
+    } else {
+      leftOut = true;
+    }
+  }
+  return leftOut;
+}
+
+// The start of a description as it reads back, for the note of what it lost.
+std::string PointDescriptionBack(const SurveyPoint& point) {
+  std::string back = "PD:";
+  bool anyKept = false;
+  DescriptionWords words(point.DescriptionLines, "PD:");
+  for (std::string_view word; back.size() < kNoteLength && words.Next(word);) {
+    if (!IsPointWordKept(word, !anyKept)) continue;
+    AddToNote(back, word);
+    anyKept = true;
+  }
+  return anyKept ? back : std::string();
+}
+
+std::string ChainDescriptionBack(const ChainRecord& chain) {
+  std::string back = "CD:";
+  ChainWords(chain, [&back](std::string_view word) { AddToNote(back, word); });
+  return back.size() > 3 ? back : std::string();
+}
+
+// Names, codes and coordinates go out bare and are read back word by word.  One
+// that would be read as something else is refused before anything is written,
+// naming the point or chain, the field and the word.
+class RecordCheck {
  public:
+  explicit RecordCheck(std::string outputUnit) : outputUnit_(std::move(outputUnit)) {}
+
   bool Point(const SurveyPoint& point) {
-    if (point.Name.empty() || HasBreak(point.Name)) {
-      return Refuse("Point '" + point.Name + "'", "point id", point.Name);
-    }
-    if (HasBreak(point.FeatureCode)) {
-      return Refuse("Point '" + point.Name + "'", "feature code", point.FeatureCode);
-    }
-    SplitDescription(point.DescriptionLines, "PD:", scratch_, words_);
-    leftOut_.clear();
-    bool anyKept = false;
-    for (std::string_view word : words_) {
-      if (IsPointWordKept(word, !anyKept)) {
-        anyKept = true;
-      } else {
-        leftOut_.push_back(word);
+    const auto who = [&point] { return "Point '" + point.Name + "'"; };
+    if (point.Name.empty() || HasBreak(point.Name)) return Refuse(who(), "point id", point.Name);
+    if (HasBreak(point.FeatureCode)) return Refuse(who(), "feature code", point.FeatureCode);
+    // A coordinate beyond every number ("Inf", "NaN", as one in metres can become
+    // in feet) or beyond a double once written would be read as a description word.
+    const struct {
+      const char* field;
+      double value;
+      std::string_view units;
+    } coordinates[] = {{"easting", point.Easting, point.HorizontalUnits},
+                       {"northing", point.Northing, point.HorizontalUnits},
+                       {"elevation", point.Elevation, point.VerticalUnits}};
+    for (const auto& c : coordinates) {
+      const double value = formats::ToFileUnit(c.value, c.units, outputUnit_);
+      // Far below the largest double no rounding of its text reaches past it.
+      if (std::fabs(value) < 1e300) continue;
+      if (!platform::ValueOfFixed(value, 4)) {
+        return Refuse(who(), c.field, platform::FormatFixed(value, 4));
       }
     }
-    if (!leftOut_.empty()) left_.Add(LeftOutLine("Point '" + point.Name + "'", leftOut_));
     return true;
   }
 
   // `index` is the chain's place in OutputChains.
   bool Chain(const ChainRecord& chain, std::size_t index) {
     const std::string name = ChainName(chain);
-    const std::string who = "Chain '" + name + "'";
-    if (HasBreak(name)) return Refuse(who, "chain name", name);
+    if (HasBreak(name)) {
+      if (chain.ChainName.empty() && chain.FigureCode.empty()) {
+        return RefuseNumberLines(chain, index);
+      }
+      return Refuse("Chain '" + name + "'", "chain name", name);
+    }
     if (!chain.FeatureCode.empty() && IsChainWordMisread(chain.FeatureCode)) {
-      return Refuse(who, "feature code", chain.FeatureCode);
+      return Refuse("Chain '" + name + "'", "feature code", chain.FeatureCode);
     }
-    SplitDescription(chain.DescriptionLines, "CD:", scratch_, words_);
-    leftOut_.clear();
-    for (std::string_view word : words_) {
-      if (!IsChainWordKept(word, chain)) leftOut_.push_back(word);
-    }
-    // A chain without a name gets one only as it is formatted: its line waits for it.
-    if (!leftOut_.empty()) chainsLeft_.push_back({index, name, LeftOutLine("", leftOut_)});
     return true;
-  }
-
-  // Once the file is written: which points and chains lost which words.  A chain
-  // without a name of its own is named as the file names its blocks
-  // (`blockNames`, by the chain's place in OutputChains), a line for each.
-  void TellOfWordsLeftOut(const std::string& path,
-                          const std::vector<std::vector<std::string>>& blockNames) {
-    for (const ChainWords& chain : chainsLeft_) {
-      if (!chain.name.empty()) {
-        left_.Add("Chain '" + chain.name + "'" + chain.words);
-        continue;
-      }
-      for (const std::string& name : blockNames[chain.index]) {
-        left_.Add("Chain '" + name + "'" + chain.words);
-      }
-    }
-    if (left_.Empty()) return;
-    platform::MsgBox("The file '" + path +
-                         "' was written without these description words, which would have been "
-                         "read back as something else:" +
-                         left_.Lines(),
-                     Buttons::OK, Icon::Exclamation, "Description Words Left Out");
   }
 
  private:
@@ -528,50 +577,130 @@ class WordCheck {
     return false;
   }
 
-  // The words a chain lost, its list as LeftOutLine gives it after the name.
-  struct ChainWords {
-    std::size_t index;
-    std::string name;
-    std::string words;
-  };
+  // A chain without a name or figure code is named by its "CH:" lines, which then
+  // must make one word: the message names the line that does not.
+  static bool RefuseNumberLines(const ChainRecord& chain, std::size_t index) {
+    const std::vector<std::string> lines = platform::SplitLines(chain.ChainNumberLines);
+    std::string line = lines.empty() ? std::string() : lines.front();
+    if (!HasBreak(line) && lines.size() > 1) line = lines[1];
+    const std::string first = lines.empty() ? std::string() : lines.front();
+    platform::MsgBox("Chain " + platform::FormatInteger(static_cast<long long>(index + 1)) + " '" +
+                         first +
+                         "' can not be written to a CAiCE SRV File.  It is named by its lines, and "
+                         "its name can not carry the line '" +
+                         line + "': it would not be read back as it is.",
+                     Buttons::OK, Icon::Exclamation, "Invalid SRV Data");
+    return false;
+  }
 
-  std::string scratch_;
-  std::vector<std::string_view> words_;
-  std::vector<std::string_view> leftOut_;
-  std::vector<ChainWords> chainsLeft_;
-  formats::ChangeList left_;
+  std::string outputUnit_;
 };
 
-std::string FormatLength(double value, std::string_view fromUnits, std::string_view outputUnit) {
-  return platform::FormatFixed(formats::ToFileUnit(value, fromUnits, outputUnit), 4);
-}
+// What the user hears of once the file is written: every text that went out in
+// another form, each point's once, whichever of its records wrote it, in the
+// order of the file.  Chain blocks are formatted before the points on their own
+// are written, but follow them in the file: what they changed is told after.
+class WriteNotes {
+ public:
+  explicit WriteNotes(std::size_t points) : noted_(points, 0) {}
 
-// Appends one point record to `out`: its words, single blanks between them.
-void AppendPoint(std::string& out, const SurveyPoint& point, std::string_view outputUnit) {
-  const std::size_t start = out.size();
-  const auto add = [&out, start](std::string_view word) {
+  // `leftOut`: the record of point `k` left words of its description out.
+  void Point(std::size_t k, bool leftOut) {
+    const SurveyPoint& point = OutputPoints[k];
+    // "-1" is what the file writes for no code: it reads back as none.
+    const bool noCode = point.FeatureCode == kNoFeatureCode;
+    if (noted_[k] || (!leftOut && !noCode)) return;
+    noted_[k] = 1;
+    const std::string where =
+        "point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" + point.Name + "'";
+    if (noCode) texts.Note(where, point.FeatureCode, "");
+    if (leftOut) texts.Note(where, point.DescriptionLines, PointDescriptionBack(point));
+  }
+
+  void PointInBlock(std::size_t k, bool leftOut) {
+    if (leftOut || OutputPoints[k].FeatureCode == kNoFeatureCode)
+      later_.push_back({k, {}, leftOut});
+  }
+  // `c` is the chain's place in OutputChains, `name` its first block's.  Told
+  // only of a chain the file holds.
+  void Chain(std::size_t c, std::string name, bool leftOut) {
+    const ChainRecord& chain = OutputChains[c];
+    const bool attributeLeftOut = !chain.Attribute.empty() && !IsAttributeKept(chain.Attribute);
+    if (leftOut || attributeLeftOut) later_.push_back({c, std::move(name), leftOut});
+  }
+
+  // What the chain blocks changed, once the points on their own are written.
+  void BlocksWritten() {
+    for (const Later& later : later_) {
+      if (later.chainName.empty()) {
+        Point(later.index, later.leftOut);
+        continue;
+      }
+      const ChainRecord& chain = OutputChains[later.index];
+      if (!chain.Keep) continue;
+      const std::string where = "chain " +
+                                platform::FormatInteger(static_cast<long long>(later.index + 1)) +
+                                " '" + later.chainName + "'";
+      if (!chain.Attribute.empty() && !IsAttributeKept(chain.Attribute)) {
+        texts.Note(where, chain.Attribute, "");
+      }
+      if (later.leftOut) texts.Note(where, chain.DescriptionLines, ChainDescriptionBack(chain));
+    }
+    later_.clear();
+  }
+
+  ChangedTexts texts;
+
+ private:
+  struct Later {
+    std::size_t index;
+    std::string chainName;  // empty for a point
+    bool leftOut;
+  };
+  std::vector<char> noted_;
+  std::vector<Later> later_;
+};
+
+// One point record, its words with single blanks between them, handed piece by
+// piece to `out` (a point's description may be hundreds of megabytes: it is never
+// put together whole).  Description words the reader would not give back as
+// such are left out: true when one was.  `head` is room for the words before
+// the description, kept from one record to the next.
+template <class Out>
+bool AppendPoint(const Out& out, const SurveyPoint& point, std::string_view outputUnit,
+                 std::string& head) {
+  head.clear();
+  const auto add = [&head](std::string_view word) {
     if (word.empty()) return;
-    if (out.size() > start) out += ' ';
-    out += word;
+    if (!head.empty()) head += ' ';
+    head += word;
+  };
+  const auto addLength = [&head](double value, std::string_view from, std::string_view to) {
+    if (!head.empty()) head += ' ';
+    platform::AppendFixed(head, formats::ToFileUnit(value, from, to), 4);
   };
   add(GeometryWord(point));
   add(ClassWord(point));
   add(GroupWord(point));
-  add(FormatLength(point.Easting, point.HorizontalUnits, outputUnit));
-  add(FormatLength(point.Northing, point.HorizontalUnits, outputUnit));
-  add(FormatLength(point.Elevation, point.VerticalUnits, outputUnit));
+  addLength(point.Easting, point.HorizontalUnits, outputUnit);
+  addLength(point.Northing, point.HorizontalUnits, outputUnit);
+  addLength(point.Elevation, point.VerticalUnits, outputUnit);
   add(point.FeatureCode.empty() ? kNoFeatureCode : std::string_view(point.FeatureCode));
   add(point.Name);
-  if (point.DescriptionLines.empty()) return;
-  thread_local std::string scratch;
-  thread_local std::vector<std::string_view> words;
-  SplitDescription(point.DescriptionLines, "PD:", scratch, words);
+  out(head);
+  bool leftOut = false;
   bool anyKept = false;
-  for (std::string_view word : words) {
-    if (!IsPointWordKept(word, !anyKept)) continue;
-    add(word);
+  DescriptionWords words(point.DescriptionLines, "PD:");
+  for (std::string_view word; words.Next(word);) {
+    if (!IsPointWordKept(word, !anyKept)) {
+      leftOut = true;
+      continue;
+    }
+    out(" ");
+    out(word);
     anyKept = true;
   }
+  return leftOut;
 }
 
 // "BEGIN", the name and the chain's words, each followed by one blank.  Words the
@@ -588,16 +717,9 @@ std::string ChainHeaderLine(const ChainRecord& chain, int& chainCounter, std::st
   };
   if (IsChainClass(chain.Class)) add(chain.Class);
   if (IsWholeNumber16(chain.Group)) add(chain.Group);
-  if (chain.Attribute.find('+') != std::string::npos && !HasBreak(chain.Attribute)) {
-    add(chain.Attribute);
-  }
+  if (IsAttributeKept(chain.Attribute)) add(chain.Attribute);
   add(chain.FeatureCode);
-  std::string scratch;
-  std::vector<std::string_view> words;
-  SplitDescription(chain.DescriptionLines, "CD:", scratch, words);
-  for (std::string_view word : words) {
-    if (IsChainWordKept(word, chain)) add(word);
-  }
+  ChainWords(chain, add);
   return line;
 }
 
@@ -613,8 +735,9 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 class ChainFormatter {
  public:
   // The points in the order of their names, points of one name in list order.
-  explicit ChainFormatter(std::string outputUnit)
-      : outputUnit_(std::move(outputUnit)), byName_(OutputPoints.size()) {
+  // `notes`, when given, hears of every point formatted.
+  explicit ChainFormatter(std::string outputUnit, WriteNotes* notes = nullptr)
+      : outputUnit_(std::move(outputUnit)), notes_(notes), byName_(OutputPoints.size()) {
     for (std::size_t k = 0; k < byName_.size(); ++k) byName_[k] = k;
     std::stable_sort(byName_.begin(), byName_.end(), [](std::size_t a, std::size_t b) {
       return OutputPoints[a].Name < OutputPoints[b].Name;
@@ -680,7 +803,9 @@ class ChainFormatter {
       if (!found) continue;
       SurveyPoint& point = OutputPoints[*found];
       block += kCrLf;
-      AppendPoint(block, point, outputUnit_);
+      const bool leftOut = AppendPoint([&block](std::string_view piece) { block += piece; }, point,
+                                       outputUnit_, head_);
+      if (notes_ != nullptr) notes_->PointInBlock(*found, leftOut);
       point.PendingOutput = false;
       written.push_back(*found);
       searchFrom = *found;
@@ -731,21 +856,59 @@ class ChainFormatter {
   }
 
   std::string outputUnit_;
+  WriteNotes* notes_;
   std::vector<std::size_t> byName_;
+  std::string head_;
 };
 
-void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
-                 const std::string& outputUnit) {
+// The reader's own header records: it takes their values into the coordinate
+// reference, or drops them, rather than keep the line.  What it compares is the
+// line as it reads it back, blanks at its end dropped and each two blanks side
+// by side made one; the longest record it drops has 13 characters, which no
+// line of more than 26 can read back as.
+bool IsReadersHeaderRecord(std::string_view line) {
+  const std::string_view trimmed = formats::TrimEndSpaces(line);
+  std::string start;
+  for (std::size_t i = 0; i < trimmed.size() && start.size() < 32; ++i) {
+    start += trimmed[i];
+    if (trimmed[i] == ' ' && i + 1 < trimmed.size() && trimmed[i + 1] == ' ') ++i;
+  }
+  for (const char* tag : {"CS:", "HD:", "ZN:", "VD:", "UL:"}) {
+    if (start.starts_with(tag)) return true;
+  }
+  if (trimmed.size() > 26) return false;
+  const std::string upper = platform::ToUpper1252(start);
+  return upper == "AC:PR" || upper == "CM:START DATA" || upper == "AV:1.000000";
+}
+
+// Writes "#" and a header line in the form the reader takes back, and notes a
+// change for the header.
+void WriteHeaderLine(platform::TextFileWriter& file, std::string_view line, ChangedTexts& changed) {
+  const std::string written = SrvHeaderLineAsWritten(line);
+  if (written.empty()) return;
+  file.Write("#");
+  file.WriteLine(written);
+  if (written.size() != line.size()) changed.Note("the header", line, written);
+}
+
+void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::string& outputUnit,
+                 ChangedTexts& changed) {
   const CoordinateReference& reference = header.Reference;
   file.WriteLine("#AC:PR");
-  if (!header.ProjectLine.empty()) file.WriteLine("#" + header.ProjectLine);
+  if (!header.ProjectLine.empty()) WriteHeaderLine(file, header.ProjectLine, changed);
   const std::string countyLine = WSIFiles_GET_TagValue(header.HeaderLines, "CO:", true, true);
   std::string county = countyLine.size() > 3 ? countyLine.substr(3) : std::string();
   WSIFiles_GET_TagValue(header.HeaderLines, "VR:", true, true);
   WSIFiles_GET_TagValue(header.HeaderLines, "DT:", true, true);
   if (!header.HeaderLines.empty()) {
-    for (const std::string& line : platform::SplitLines(header.HeaderLines)) {
-      if (platform::ToUpper1252(line) != "RE:CREATED BY DRAVIK") file.WriteLine("#" + line);
+    std::string_view rest = header.HeaderLines;
+    for (;;) {
+      const std::size_t end = rest.find(kCrLf);
+      const std::string_view line = rest.substr(0, end);
+      if (platform::ToUpper1252(line) != "RE:CREATED BY DRAVIK")
+        WriteHeaderLine(file, line, changed);
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + kCrLf.size());
     }
   }
   const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
@@ -762,7 +925,9 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
   if (!reference.VerticalDatum.empty() && reference.VerticalDatum != "None") {
     file.WriteLine("#VD:" + reference.VerticalDatum);
   }
-  if (!outputUnit.empty()) file.WriteLine("#UL:" + reference.HorizontalUnits);
+  // A unit the file has no letter for is none to it: written, its first letter
+  // could name another ("Fathoms" feet), and the coordinates are not converted.
+  if (!formats::UnitCodeOf(outputUnit).empty()) file.WriteLine("#UL:" + reference.HorizontalUnits);
   file.WriteLine("#CM:OUTPUT FROM");
   file.WriteLine("#VR:" + platform::AppTitleWithVersion());
   file.WriteLine("#DT:" + formats::FileDate(platform::CurrentClock().Now()));
@@ -771,6 +936,14 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
 
 }  // namespace
 
+std::string SrvHeaderLineAsWritten(std::string_view line) {
+  if (formats::TrimEndSpaces(line).empty()) return {};
+  std::string written;
+  if (IsReadersHeaderRecord(line)) written = " ";
+  written += line;
+  return written;
+}
+
 bool SRVFiles_READ_File(const std::string& path) {
   return platform::ReadRefusingWhatCannotBeHeld([&] { return SrvReader(path).Read(); });
 }
@@ -778,7 +951,8 @@ bool SRVFiles_READ_File(const std::string& path) {
 std::string SRVFiles_FORMAT_Point(SurveyPoint& point, const std::string& outputUnit, bool force) {
   if (!point.PendingOutput && !force) return {};
   std::string record;
-  AppendPoint(record, point, outputUnit);
+  std::string head;
+  AppendPoint([&record](std::string_view piece) { record += piece; }, point, outputUnit, head);
   return record;
 }
 
@@ -796,7 +970,9 @@ bool SRVFiles_WRITE_File(const std::string& path) {
                      Icon::Exclamation, "Plane Coordiantes Required");
     return false;
   }
-  WordCheck check;
+  const std::string outputUnit =
+      formats::OutputUnitOf(header.Reference.HorizontalUnits, header.Reference.VerticalUnits);
+  RecordCheck check(outputUnit);
   for (const SurveyPoint& point : OutputPoints) {
     if (!check.Point(point)) return false;
   }
@@ -804,28 +980,32 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     if (!check.Chain(OutputChains[c], c)) return false;
   }
 
-  const std::string outputUnit =
-      formats::OutputUnitOf(header.Reference.HorizontalUnits, header.Reference.VerticalUnits);
   const std::string_view code = formats::UnitCodeOf(outputUnit);
   if (!code.empty()) header.Reference.HorizontalUnits = code;
 
   platform::TextFileWriter file(path);
   if (!file.Open()) return formats::ReportCannotWrite(path);
-  WriteHeader(file, header, outputUnit);
+  WriteNotes notes(OutputPoints.size());
+  WriteHeader(file, header, outputUnit, notes.texts);
 
   // Chain blocks are formatted first, so that the points they hold are no longer
   // pending when the points on their own are written.
   std::vector<std::size_t> blocksFrom(OutputChains.size(), std::string::npos);
-  std::vector<std::vector<std::string>> blockNames(OutputChains.size());
   if (!OutputChains.empty()) {
-    ChainFormatter formatter(outputUnit);
+    ChainFormatter formatter(outputUnit, &notes);
     std::vector<char> keptWrote(OutputPoints.size(), 0);
     std::vector<std::size_t> droppedWrote;
     int chainCounter = 1;
     for (std::size_t c = 0; c < OutputChains.size(); ++c) {
+      ChainRecord& chain = OutputChains[c];
+      // The chain's line comes before its points in the file, and so does its note.
+      const std::string name = ChainName(chain);
+      notes.Chain(c, name.empty() ? "CH" + platform::FormatInteger(chainCounter) : name,
+                  ChainWords(chain, [](std::string_view) {}));
       std::vector<std::size_t> written;
-      blocksFrom[c] = formatter.Format(OutputChains[c], chainCounter, written, blockNames[c]);
-      if (OutputChains[c].Keep) {
+      std::vector<std::string> blockNames;
+      blocksFrom[c] = formatter.Format(chain, chainCounter, written, blockNames);
+      if (chain.Keep) {
         for (std::size_t k : written) keptWrote[k] = 1;
       } else {
         droppedWrote.insert(droppedWrote.end(), written.begin(), written.end());
@@ -837,20 +1017,23 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     }
   }
 
-  std::string record;
-  for (const SurveyPoint& point : OutputPoints) {
+  std::string head;
+  for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
+    const SurveyPoint& point = OutputPoints[k];
     if (!point.PendingOutput) continue;
-    record.clear();
-    AppendPoint(record, point, outputUnit);
-    file.WriteLine(record);
+    const bool leftOut = AppendPoint([&file](std::string_view piece) { file.Write(piece); }, point,
+                                     outputUnit, head);
+    file.Write(kCrLf);
+    notes.Point(k, leftOut);
   }
+  notes.BlocksWritten();
   // Only the blocks made here: what a chain's ExtraLines held before is no SRV.
   for (std::size_t c = 0; c < OutputChains.size(); ++c) {
     if (!OutputChains[c].Keep || blocksFrom[c] == std::string::npos) continue;
     file.WriteLine(std::string_view(OutputChains[c].ExtraLines).substr(blocksFrom[c]));
   }
   if (!file.Commit()) return formats::ReportCannotWrite(path);
-  check.TellOfWordsLeftOut(path, blockNames);
+  notes.texts.Tell(path);
   return true;
 }
 

@@ -7,6 +7,7 @@
 // number a group, any other number the easting that opens the coordinates).
 
 #include <string>
+#include <string_view>
 
 #include "model/survey_records.h"
 
@@ -19,13 +20,21 @@ inline constexpr const char* kSrvFilesLabel = "CAiCE SRV Files (*.SRV)";
 bool SRVFiles_READ_File(const std::string& path);
 
 // Writes OutputHeader, OutputPoints and OutputChains.  Refuses geographic data,
-// and any point or chain whose name or code the reader would take for something
-// else; a description word it would is left out, and once the file is written
-// one message lists the words left out.
+// and any point or chain whose name, code or coordinate the reader would take for
+// something else; a description word it would is left out, a header line goes
+// out as SrvHeaderLineAsWritten gives it, and once the file is written the user
+// hears once of what was not written as it was.
 // Marks the points written in chain blocks as no longer pending, leaves each
 // chain's blocks in its ExtraLines and clears Keep of a chain of fewer than two
 // points.  False after a message, with no file written.
 bool SRVFiles_WRITE_File(const std::string& path);
+
+// A header line (or the project line) as the writer puts it after its "#": as it
+// is, but with one blank before a line the reader would take for a record of its
+// own ("CS:", "HD:", "ZN:", "VD:", "UL:"; "AC:PR", "CM:START DATA" and
+// "AV:1.000000" in any case, which it drops), so that it reads back as a header
+// line.  Empty for a line of blanks alone, which is left out.
+std::string SrvHeaderLineAsWritten(std::string_view line);
 
 // One point record; empty when the point is no longer pending and `force` is
 // false.  Lengths go out in `outputUnit` (unconverted when it names no unit).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/format_text.h"
+#include "model/changed_texts.h"
 #include "model/conversion_settings.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
@@ -142,11 +143,14 @@ class WsiReader {
   }
 
   // Rows and their lines up to a blank line.  `last` is the last line read
-  // before the block (the ruler).
+  // before the block (the ruler).  As in joined KOVA files, an "AC:PR" ends the
+  // block too: it opens the header of a file joined after this one, whose lines
+  // and units hold for the points after it.  (Files written before the writer
+  // ended its last block with a blank line have no blank line before it.)
   void ReadGroup(platform::LineCursor& lines, std::string_view last) {
     std::string_view line = last;
     while (!line.empty() && Next(lines, line)) {
-      if (line.empty()) break;
+      if (line.empty() || line == "AC:PR") break;
       if (line.starts_with("  ")) {
         ReadRow(line);
       } else if (line.starts_with("PD:")) {
@@ -194,6 +198,66 @@ class WsiReader {
 };
 
 // ---------------------------------------------------------------------------
+// Carried lines
+
+// The records the reader takes for its own in the header block: their values go
+// into the coordinate reference, or a group block starts, and the line is not kept.
+bool IsHeaderRecord(std::string_view line) {
+  const std::string_view tag = line.substr(0, 3);
+  return tag == "HD:" || tag == "CS:" || tag == "ZN:" || tag == "VD:" || tag == "HT:" ||
+         tag == "UL:" || tag == "GR:";
+}
+
+// A carried line as it goes out: `lead` (nothing, or one blank) before `rest`, a
+// part of the line itself, so that a long line is never copied.
+struct LineForm {
+  std::string_view lead;
+  std::string_view rest;
+
+  bool LeftOut() const { return lead.empty() && rest.empty(); }
+  bool Unchanged(std::string_view line) const { return lead.empty() && rest.size() == line.size(); }
+};
+
+LineForm FormOf(std::string_view line, WsiPlace place) {
+  std::string_view rest = platform::WithoutLeadingMarks(line);
+  if (formats::TrimEndSpaces(rest).empty()) return {};
+  if (place == WsiPlace::Point && rest.starts_with("  ")) {
+    rest.remove_prefix(rest.find_first_not_of(' ') - 1);
+  }
+  // "AC:PR" anywhere starts the header of a file joined after this one.
+  const bool readersOwn = formats::TrimEndSpaces(rest) == "AC:PR" ||
+                          (place == WsiPlace::Header && IsHeaderRecord(rest));
+  return {readersOwn ? " " : "", rest};
+}
+
+// Writes the lines of a block (joined by CR LF) in the forms the reader takes
+// back.  A line that had to change is noted for `where`, a function that names
+// the record, called only then.  A line of blanks alone is left out unnoted:
+// it would read back as nothing, as it always has.
+template <class Where>
+void WriteCarried(platform::TextFileWriter& file, std::string_view block, WsiPlace place,
+                  ChangedTexts& changed, const Where& where) {
+  for (std::size_t start = 0;;) {
+    const std::size_t end = block.find(kCrLf, start);
+    const std::string_view line =
+        block.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const LineForm form = FormOf(line, place);
+    if (!form.LeftOut()) {
+      file.Write(form.lead);
+      file.WriteLine(form.rest);
+    }
+    if (!form.Unchanged(line) && !formats::TrimEndSpaces(line).empty()) {
+      // The note shows the start of a text only: no long line is copied for it.
+      std::string after(form.lead);
+      after += form.rest.substr(0, 64);
+      changed.Note(where(), line, after);
+    }
+    if (end == std::string_view::npos) break;
+    start = end + kCrLf.size();
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Writer
 
 std::string RightAligned(std::string_view text, std::size_t width) {
@@ -216,6 +280,15 @@ bool RefuseWide(const SurveyPoint& point, std::string_view field, std::string_vi
   platform::MsgBox("Point '" + point.Name + "' can not be written to a summary index file.  Its " +
                        std::string(field) + " '" + std::string(text) + "' is wider than its " +
                        platform::FormatInteger(static_cast<long long>(width)) + " columns.",
+                   Buttons::OK, Icon::Exclamation, "Invalid WSI Data");
+  return false;
+}
+
+// A coordinate beyond every number ("Inf", "NaN"), as one in metres can become in
+// feet, would read back as no value at all.
+bool RefuseNoNumber(const SurveyPoint& point, std::string_view field, std::string_view text) {
+  platform::MsgBox("Point '" + point.Name + "' can not be written to a summary index file.  Its " +
+                       std::string(field) + " '" + std::string(text) + "' is not a number.",
                    Buttons::OK, Icon::Exclamation, "Invalid WSI Data");
   return false;
 }
@@ -246,28 +319,46 @@ RowNumbers NumbersOf(const SurveyPoint& point, std::string_view outputUnit) {
   return numbers;
 }
 
-bool CheckWidths(const SurveyPoint& point, const RowNumbers& numbers) {
+bool CheckNumbers(const SurveyPoint& point, const RowNumbers& numbers) {
   if (point.Name.size() > kNameWidth) {
     return RefuseWide(point, "point name", point.Name, kNameWidth);
   }
-  if (numbers.eastingText.size() > kEastingWidth) {
-    return RefuseWide(point, "easting", numbers.eastingText, kEastingWidth);
-  }
-  if (numbers.northingText.size() > kNorthingWidth) {
-    return RefuseWide(point, "northing", numbers.northingText, kNorthingWidth);
-  }
-  if (numbers.elevationText.size() > kHeightWidth) {
-    return RefuseWide(point, "elevation", numbers.elevationText, kHeightWidth);
+  const struct {
+    const char* field;
+    double value;
+    const std::string& text;
+    std::size_t width;
+  } fields[] = {{"easting", numbers.easting, numbers.eastingText, kEastingWidth},
+                {"northing", numbers.northing, numbers.northingText, kNorthingWidth},
+                {"elevation", numbers.elevation, numbers.elevationText, kHeightWidth}};
+  for (const auto& f : fields) {
+    if (f.text.empty()) continue;
+    if (f.text.size() > f.width) return RefuseWide(point, f.field, f.text, f.width);
+    if (!platform::ValueOfFixed(f.value, 3)) return RefuseNoNumber(point, f.field, f.text);
   }
   return true;
 }
 
+// Where the first of several CR LF-joined lines equals `line` whole: a text that
+// only contains it is another line.
+std::size_t FindWholeLine(std::string_view lines, std::string_view line) {
+  for (std::size_t at = lines.find(line); at != std::string_view::npos;
+       at = lines.find(line, at + 1)) {
+    const std::size_t end = at + line.size();
+    const bool startsLine = at == 0 || (at >= 2 && lines.substr(at - 2, 2) == kCrLf);
+    const bool endsLine = end == lines.size() || lines.substr(end, 2) == kCrLf;
+    if (startsLine && endsLine) return at;
+  }
+  return std::string_view::npos;
+}
+
 // The remark column: the feature code, cut to its columns (a wider one would
 // shift the accuracy codes), or "HMOD" for a height-modernization station, whose
-// comment line then leaves the point.
+// comment line then leaves the point.  The comment is the data sheet's own line:
+// a line that only holds its words keeps them, and is not joined to the next.
 std::string RemarkOf(SurveyPoint& point) {
   if (!point.FeatureCode.empty()) return point.FeatureCode.substr(0, kRemarkWidth);
-  const std::size_t at = point.ExtraLines.find(kHeightModernization);
+  const std::size_t at = FindWholeLine(point.ExtraLines, kHeightModernization);
   if (at == std::string::npos) return {};
   std::string lines(point.ExtraLines);
   const std::size_t end = at + kHeightModernization.size();
@@ -282,7 +373,10 @@ std::string RemarkOf(SurveyPoint& point) {
   return "HMOD";
 }
 
-void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNumbers& numbers) {
+// `where` names the point in the notes of what was changed.
+template <class Where>
+void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNumbers& numbers,
+                ChangedTexts& changed, const Where& where) {
   std::string row = "  " + RightAligned(point.Name, kNameWidth);
   if (!IsNoValue(point.Easting)) {
     point.Northing = numbers.northing;
@@ -292,6 +386,7 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   } else {
     row.append(31, ' ');
   }
+  const std::size_t heightAt = row.size();
   if (!IsNoValue(point.Elevation)) {
     point.Elevation = numbers.elevation;
     row += "  " + RightAligned(numbers.elevationText, kHeightWidth);
@@ -300,6 +395,12 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   }
   const std::string remark = RemarkOf(point);
   row += remark.empty() ? std::string(15, ' ') : "  " + LeftAligned(remark, kRemarkWidth);
+  // The reader trims the remark: blanks around it are lost as the blanks at the
+  // end of any line are, anything else is told.
+  const std::string_view remarkBack = TrimSpaces(remark);
+  if (!point.FeatureCode.empty() && remarkBack != formats::TrimEndSpaces(point.FeatureCode)) {
+    changed.Note(where(), point.FeatureCode, remarkBack);
+  }
   // A short code is padded to its three columns, so the vertical code stays in
   // the columns the reader takes it from.
   const std::string horizontal = WSIFiles_GET_TagValue(point.ExtraLines, "AH:", false, true);
@@ -307,27 +408,37 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
                             : "  " + LeftAligned(WSIFiles_GET_SourceCode(horizontal), kCodeWidth);
   const std::string vertical = WSIFiles_GET_TagValue(point.ExtraLines, "AV:", false, true);
   row += vertical.empty() ? std::string(3, ' ') : " " + WSIFiles_GET_SourceCode(vertical);
+  // A row of blanks alone would be read as the blank line that ends the block:
+  // a point with nothing in its columns carries its missing height as the number
+  // every file writes for no value, which reads back as none.
+  if (row.find_first_not_of(' ') == std::string::npos) {
+    row.replace(heightAt, 15, "  " + RightAligned(platform::FormatFixed(NoValue, 3), kHeightWidth));
+  }
   file.WriteLine(row);
 
   for (const char* tag : {"OW:", "TY:", "NM:"}) {
     const std::string line = WSIFiles_GET_TagValue(point.ExtraLines, tag, true, true);
-    if (!line.empty()) file.WriteLine(line);
+    if (!line.empty()) WriteCarried(file, line, WsiPlace::Point, changed, where);
   }
-  if (!point.DescriptionLines.empty()) file.WriteLine(point.DescriptionLines);
+  if (!point.DescriptionLines.empty()) {
+    WriteCarried(file, point.DescriptionLines, WsiPlace::Point, changed, where);
+  }
   if (!point.ExtraLines.empty()) {
-    std::string lines(point.ExtraLines);
     constexpr std::string_view from = "CM:Retrieval Date = ";
-    for (std::size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at)) {
-      lines.replace(at, from.size(), "RE:");
-      at += 3;
+    if (point.ExtraLines.find(from) != std::string::npos) {
+      std::string lines(point.ExtraLines);
+      for (std::size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at)) {
+        lines.replace(at, from.size(), "RE:");
+        at += 3;
+      }
+      point.ExtraLines = lines;
     }
-    file.WriteLine(lines);
-    point.ExtraLines = lines;
+    WriteCarried(file, point.ExtraLines, WsiPlace::Point, changed, where);
   }
 }
 
-void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
-                 const std::string& outputUnit) {
+void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::string& outputUnit,
+                 ChangedTexts& changed) {
   std::string& lines = header.HeaderLines;
   const CoordinateReference& reference = header.Reference;
   const auto take = [&lines](std::string_view tag) {
@@ -359,12 +470,16 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header,
   take("HT:");
   file.WriteLine("HT:ORTHO");
   take("UL:");
-  if (!outputUnit.empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
+  // A unit the file has no letter for is none to it: written, its first letter
+  // could name another ("Fathoms" feet), and the coordinates are not converted.
+  if (!formats::UnitCodeOf(outputUnit).empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
   take("VR:");
   print(take("RE:"));
   print(take("DT:"));
   for (char digit = '0'; digit <= '9'; ++digit) print(take(std::string{'I', digit, ':'}));
-  print(lines);
+  if (!lines.empty()) {
+    WriteCarried(file, lines, WsiPlace::Header, changed, [] { return std::string("the header"); });
+  }
   file.WriteLine("VR:" + platform::AppTitleWithVersion());
   file.WriteLine("DT:" + formats::FileDate(platform::CurrentClock().Now()));
 }
@@ -430,6 +545,11 @@ std::string WSIFiles_GET_SourceCode(std::string_view word) {
   return std::string(trimmed);
 }
 
+std::string WsiLineAsWritten(std::string_view line, WsiPlace place) {
+  const LineForm form = FormOf(line, place);
+  return std::string(form.lead) + std::string(form.rest);
+}
+
 bool WSIFiles_READ_File(const std::string& path) {
   return platform::ReadRefusingWhatCannotBeHeld([&] { return WsiReader(path).Read(); });
 }
@@ -452,21 +572,17 @@ bool WSIFiles_WRITE_File(const std::string& path) {
   // it is written.
   std::vector<RowNumbers> numbers;
   numbers.reserve(OutputPoints.size());
-  formats::ChangeList cut;
   for (const SurveyPoint& point : OutputPoints) {
     numbers.push_back(NumbersOf(point, outputUnit));
-    if (!CheckWidths(point, numbers.back())) return false;
-    if (point.FeatureCode.size() > kRemarkWidth) {
-      cut.Add("Point '" + point.Name + "': '" + point.FeatureCode + "' as '" +
-              point.FeatureCode.substr(0, kRemarkWidth) + "'");
-    }
+    if (!CheckNumbers(point, numbers.back())) return false;
   }
   const std::string_view code = formats::UnitCodeOf(outputUnit);
   if (!code.empty()) header.Reference.HorizontalUnits = code;
 
   platform::TextFileWriter file(path);
   if (!file.Open()) return formats::ReportCannotWrite(path);
-  WriteHeader(file, header, outputUnit);
+  ChangedTexts changed;
+  WriteHeader(file, header, outputUnit, changed);
 
   // Groups in the order they first appear, the points without one last.
   std::vector<std::string_view> groups;
@@ -488,18 +604,22 @@ bool WSIFiles_WRITE_File(const std::string& path) {
     file.WriteLine("");
     file.WriteLine(kHeadingRow);
     file.WriteLine(std::string(80, '='));
-    for (std::size_t k : points) WritePoint(file, OutputPoints[k], numbers[k]);
+    for (std::size_t k : points) {
+      SurveyPoint& point = OutputPoints[k];
+      WritePoint(file, point, numbers[k], changed, [&point, k] {
+        return "point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" +
+               point.Name + "'";
+      });
+    }
   };
   for (std::string_view group : groups) writeGroup(group, members[group]);
   if (!ungrouped.empty()) writeGroup({}, ungrouped);
+  // The blank line that ends a block ends the last one too: what follows it, a
+  // file joined after this one, is a header again.
+  file.WriteLine("");
 
   if (!file.Commit()) return formats::ReportCannotWrite(path);
-  if (!cut.Empty()) {
-    platform::MsgBox("The file '" + path + "' was written with these feature codes cut to the " +
-                         platform::FormatInteger(static_cast<long long>(kRemarkWidth)) +
-                         " columns a summary index file has for them:" + cut.Lines(),
-                     Buttons::OK, Icon::Exclamation, "Feature Codes Cut");
-  }
+  changed.Tell(path);
   return true;
 }
 

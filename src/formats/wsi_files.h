@@ -17,13 +17,30 @@ inline constexpr const char* kWsiFilesLabel = "Zudazodoz Summary Index Files (*.
 bool WSIFiles_READ_File(const std::string& path);
 
 // Writes OutputHeader and OutputPoints.  Refuses geographic data, an empty point
-// list and any name or number wider than its columns, naming the point and the
-// field; false after a message, with no file written.  A feature code wider than
-// the remark's columns is cut to them, and once the file is written one message
-// lists the codes cut.  Converted coordinates are stored
-// back into the points, the header's horizontal unit becomes the file's unit code
-// and the lines the header block and the rows carry leave the header and points.
+// list and any name or number wider than its columns or that is no number, naming
+// the point and the field; false after a message, with no file written.  A
+// feature code is cut to the remark's columns and a carried line goes out as
+// WsiLineAsWritten gives it; once the file is written the user hears once of
+// what was not written as it was.  Converted coordinates are stored back into the
+// points, the header's horizontal unit becomes the file's unit code and the lines
+// the header block and the rows carry leave the header and points.  The last
+// group block ends with a blank line, as every other does, so that a file joined
+// after this one starts with its own header.
 bool WSIFiles_WRITE_File(const std::string& path);
+
+// Where a line carried whole stands: among the header lines, or among the lines
+// that follow a point's row.
+enum class WsiPlace { Header, Point };
+
+// A carried line as the writer puts it in `place`: as it is wherever the reader
+// takes it back as itself (but for the blanks at its end, which every line read
+// loses).  Otherwise the nearest form the reader does take back: without the
+// UTF-8 marks at its start, which the reader skips; a point's line that begins
+// with blanks begins with one, for two would make it a row; one blank before a
+// line the reader would take for a record of its own (a joined file's "AC:PR",
+// and in the header "HD:", "CS:", "ZN:", "VD:", "HT:", "UL:" and "GR:").  Empty
+// for a line that holds nothing but blanks and marks: it is left out.
+std::string WsiLineAsWritten(std::string_view line, WsiPlace place);
 
 // The last line of `block` (lines joined by CR LF) that begins with `tag`: whole,
 // or from its fourth character.  With `remove`, every line that begins with the

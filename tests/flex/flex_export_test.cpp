@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -242,30 +244,212 @@ TEST_F(FlexExportTest, ReprojectsToGeographicAndReadsBack) {
   EXPECT_EQ(back.DescriptionLines, "PD:pin");
 }
 
-TEST_F(FlexExportTest, RefusalsLeaveNoFile) {
+TEST_F(FlexExportTest, RefusalsLeaveTheOldFile) {
   OutputPoints = {PlanePoint("A,B", 1, 2)};
   ExportLayout l = PlaneLayout({{"Point ID", "1", ""}, {"Northing", "2", "0"}});
   l.CoordinateType = "Geographic";
+  test::WriteBytes(Out(), "old\r\n");
   EXPECT_FALSE(FlexOut_WRITE_File(Out(), l));
   EXPECT_EQ(Messages().back(),
             "Conversion Error|The input file does not have sufficient coordinate system "
             "information defined.  The coordinates can not be converted from plane to geographic.");
-
-  l.CoordinateType = "Plane";
-  messages_.QueueAnswer(Answer::No);
-  EXPECT_FALSE(FlexOut_WRITE_File(Out(), l));
-  EXPECT_EQ(Messages().back(),
-            "Delimiter in Field|The Point ID of point 'A,B' contains the delimiter.  Readers of "
-            "the file will split it there.  Write the file anyway?");
-  EXPECT_FALSE(platform::FileExists(Out()));
-  messages_.QueueAnswer(Answer::Yes);
-  ASSERT_TRUE(FlexOut_WRITE_File(Out(), l));
-  EXPECT_EQ(test::ReadBytes(Out()), "A,B,1\r\n");
+  EXPECT_EQ(test::ReadBytes(Out()), "old\r\n");
 
   OutputPoints.clear();
+  l.CoordinateType = "Plane";
   l.WriteHeader = true;
   ASSERT_TRUE(FlexOut_WRITE_File(Out(), l));
   EXPECT_EQ(test::ReadBytes(Out()).find("AC:PR\r\n"), 0u);
+}
+
+// The import layout that reads an export back: the same delimiter, the columns
+// in the order the export writes them, their positions, units and header prefix.
+ImportLayout Matching(const ExportLayout& l) {
+  ImportLayout in;
+  in.Delimiter = l.Delimiter;
+  if (l.WriteHeader) in.HeaderStart = l.HeaderPrefix;
+  for (const ExportColumn& column : SortedColumns(l.Columns)) {
+    in.Kinds.push_back(column.Kind);
+    in.Positions.push_back(std::to_string(column.Position));
+  }
+  in.HorizontalUnits = l.HorizontalUnits;
+  in.VerticalUnits = l.VerticalUnits;
+  in.LatitudeDirection = l.LatitudeDirection;
+  in.LongitudeDirection = l.LongitudeDirection;
+  return in;
+}
+
+// A name or a number that would not read back as written through the matching
+// import refuses the file before it takes the old one's place.
+TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
+  const std::vector<FormatColumn> idNorthing{{"Point ID", "1", ""}, {"Northing", "2", "3"}};
+  ExportLayout comma = PlaneLayout(idNorthing);
+  ExportLayout five = PlaneLayout(idNorthing, "5");
+  ExportLayout narrow =
+      PlaneLayout({{"Point ID", "1", ""}, {"Northing", "6", "3"}}, "Column Specific");
+  ExportLayout northingFirst =
+      PlaneLayout({{"Northing", "1", "3"}, {"Point ID", "6", ""}}, "Column Specific");
+  ExportLayout feet = PlaneLayout({{"Point ID", "1", ""}, {"Easting Error Estimate", "2", "3"}});
+  feet.HorizontalUnits = "U.S. Survey Feet";
+  ExportLayout prefixed = comma;
+  prefixed.WriteHeader = true;
+  prefixed.HeaderPrefix = "P";
+  SurveyPoint wideError = PlanePoint("E", 1, 2);
+  wideError.EastingError = 3e38f;
+  SurveyPoint largestError = PlanePoint("E", 1, 2);
+  largestError.EastingError = std::numeric_limits<float>::max();
+  ExportLayout metres = PlaneLayout({{"Point ID", "1", ""}, {"Easting Error Estimate", "2", "3"}});
+  ExportLayout zeros = PlaneLayout(
+      {{"Point ID", "1", ""}, {"Orthometric Height", "2", "0"}, {"Northing", "3", "0"}}, "000");
+  struct Case {
+    const char* what;
+    SurveyPoint point;
+    ExportLayout layout;
+    std::string why;  // after "Point '<name>' can not be written in this format.  "
+  };
+  const Case cases[] = {
+      {"a name holding the delimiter", PlanePoint("A,B", 1, 2), comma,
+       "Its Point ID 'A,B' holds the delimiter ',', where its line would be split."},
+      {"a number holding the delimiter", PlanePoint("A", 1.5, 2), five,
+       "Its Northing '1.500' holds the delimiter '5', where its line would be split."},
+      {"a name wider than its columns", PlanePoint("THIRTEENCHARS", 1, 2), narrow,
+       "Its Point ID 'THIRTEENCHARS' is wider than its 5 columns."},
+      {"a number wider than its columns", PlanePoint("A", 12345.5, 2), northingFirst,
+       "Its Northing '12345.500' is wider than its 5 columns."},
+      {"a number beyond every number", PlanePoint("A", std::numeric_limits<double>::infinity(), 2),
+       comma, "Its Northing 'Inf' is not a number."},
+      {"an error estimate beyond a single's range", wideError, feet,
+       "Its Easting Error Estimate 'Inf' is not a number."},
+      {"a number whose figures round past the largest",
+       PlanePoint("A", std::numeric_limits<double>::max(), 2), comma,
+       "Its Northing '" + platform::FormatFixed(std::numeric_limits<double>::max(), 3) +
+           "' is not a number."},
+      {"an error estimate whose figures round past a single's range", largestError, metres,
+       "Its Easting Error Estimate '" +
+           platform::FormatFixed(std::numeric_limits<float>::max(), 3) + "' is not a number."},
+      {"a number that runs into the delimiter", PlanePoint("A", 7, 2), zeros,
+       "Its Orthometric Height '10' runs into the delimiter '000', where its line would be "
+       "split."},
+      {"a line that begins with the header prefix", PlanePoint("PT1", 1, 2), prefixed,
+       "Its line would begin with the header prefix 'P' and be read back as a header line."},
+      {"a line that begins with a mark",
+       PlanePoint("\xEF\xBB\xBF"
+                  "A",
+                  1, 2),
+       comma, "Its line would begin with a UTF-8 mark, which is read as no part of it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.Clear();
+    OutputPoints = {PlanePoint("FIRST", 9, 9), c.point};
+    OutputPoints[1].Elevation = 10;
+    test::WriteBytes(Out(), "old\r\n");
+    EXPECT_FALSE(FlexOut_WRITE_File(Out(), c.layout));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Invalid Field|Point '" + c.point.Name +
+                                 "' can not be written in this format.  " + c.why);
+    EXPECT_EQ(test::ReadBytes(Out()), "old\r\n");
+  }
+}
+
+// A descriptive text that would not read back as written goes out in the nearest
+// form that does, the user hears of it once, and the matching import reads every
+// line back as it was written.
+TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
+  SurveyPoint described = PlanePoint("A", 1, 2);
+  described.DescriptionLines = "PD:PIN, FOUND\r\nPD:IN ROAD";
+  described.FeatureCode = "#TAG";
+  ExportLayout comma = PlaneLayout(
+      {{"Point ID", "1", ""}, {"Point Description", "2", ""}, {"Feature Code", "3", ""}});
+  ExportLayout narrow =
+      PlaneLayout({{"Point ID", "1", ""}, {"Point Description", "3", ""}, {"Northing", "7", "1"}},
+                  "Column Specific");
+  ExportLayout last =
+      PlaneLayout({{"Point ID", "1", ""}, {"Point Description", "996", ""}}, "Column Specific");
+  ExportLayout codeFirst = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}});
+  codeFirst.WriteHeader = true;
+  codeFirst.HeaderPrefix = "#";
+  SurveyPoint marked = described;
+  marked.FeatureCode =
+      "\xEF\xBB\xBF"
+      "CP";
+  SurveyPoint zeroCode = described;
+  zeroCode.FeatureCode = "AB0";
+  const ExportLayout zeros = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}}, "000");
+  SurveyPoint abCode = described;
+  abCode.FeatureCode = "XaabbY";
+  const ExportLayout ab = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}}, "ab");
+  struct Case {
+    const char* what;
+    SurveyPoint point;
+    ExportLayout layout;
+    std::string line;    // the point's line
+    std::string before;  // the text noted and what it became
+    std::string after;
+  };
+  const Case cases[] = {
+      {"the delimiter left out", described, comma, "A,PIN FOUND  IN ROAD,#TAG",
+       "PIN, FOUND  IN ROAD", "PIN FOUND  IN ROAD"},
+      {"cut to its columns", described, narrow, "A PIN,1.0", "PIN, FOUND  IN ROAD", "PIN,"},
+      {"cut where the import stops reading", described, last, "A" + std::string(994, ' ') + "PIN,",
+       "PIN, FOUND  IN ROAD", "PIN,"},
+      {"without the header prefix that begins the line", described, codeFirst, "TAG,A", "#TAG",
+       "TAG"},
+      {"without a mark that begins the line", marked, codeFirst, "CP,A",
+       "\xEF\xBB\xBF"
+       "CP",
+       "CP"},
+      {"without what would run into the delimiter", zeroCode, zeros, "AB000A", "AB0", "AB"},
+      // Leaving one delimiter out makes another.
+      {"without every delimiter", abCode, ab, "XYabA", "XaabbY", "XY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.Clear();
+    OutputPoints = {c.point};
+    ASSERT_TRUE(FlexOut_WRITE_File(Out(), c.layout)) << testing::PrintToString(Messages());
+    const std::vector<std::string> lines = platform::SplitLines(test::ReadBytes(Out()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.line);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].ends_with("The first, in point 1 'A': '" + c.before +
+                                        "' was written as '" + c.after + "'."))
+        << Messages()[0];
+
+    ASSERT_TRUE(FlexIn_READ_File(Out(), Matching(c.layout))) << testing::PrintToString(Messages());
+    ASSERT_EQ(InputPoints.size(), 1u);
+    const SurveyPoint& back = InputPoints[0];
+    const bool description = c.after.starts_with("PIN");
+    EXPECT_EQ(description ? back.DescriptionLines.str() : back.FeatureCode.str(),
+              description ? "PD:" + c.after : c.after);
+  }
+}
+
+// A point without a latitude is written "-99999", every file's "no value", and
+// reads back without one, as a length does.
+TEST_F(FlexExportTest, AnAngleWithoutAValueReadsBackWithoutOne) {
+  ExportLayout l = PlaneLayout({{"Point ID", "1", ""},
+                                {"Latitude", "2", "4"},
+                                {"Longitude", "3", "4"},
+                                {"Orthometric Height", "4", "2"}});
+  l.CoordinateType = "Geographic";
+  l.HorizontalUnits = kAngleFormatDMS;
+  SurveyPoint with;
+  with.Name = "W";
+  with.Latitude = 0.5;
+  with.Longitude = 1.25;
+  SurveyPoint without;
+  without.Name = "WO";
+  OutputPoints = {with, without};
+  ASSERT_TRUE(FlexOut_WRITE_File(Out(), l)) << testing::PrintToString(Messages());
+  EXPECT_NE(test::ReadBytes(Out()).find("\r\nWO,-99999.0000,-99999.0000,-99999.00\r\n"),
+            std::string::npos);
+  ASSERT_TRUE(FlexIn_READ_File(Out(), Matching(l))) << testing::PrintToString(Messages());
+  ASSERT_EQ(InputPoints.size(), 2u);
+  EXPECT_NEAR(InputPoints[0].Latitude, 0.5, 1e-4 / 3600 * kDegreesToRadians);
+  EXPECT_EQ(InputPoints[1].Latitude, NoValue);
+  EXPECT_EQ(InputPoints[1].Longitude, NoValue);
+  EXPECT_EQ(InputPoints[1].Elevation, NoValue);
 }
 
 }  // namespace

@@ -233,5 +233,76 @@ TEST_F(ExchangeRoundTripTest, AnSrvHeaderMarkGoesIntoNoKovaFileAtALineStart) {
   }
 }
 
+// A unit the exchange files have no letter for is no unit to them: written, its
+// first letter would name another ("Fathoms" feet, "Meridians" metres, and "Xs"
+// no unit the reader knows), and the coordinates are not converted to one.  The
+// file is written without a unit line and reads back with its reader's default.
+TEST_F(ExchangeRoundTripTest, AUnitTheFilesHaveNoLetterForIsNotWritten) {
+  struct Road {
+    const char* name;
+    Reader read;
+    Writer write;
+    const char* unitLine;
+    const char* unitBack;
+  };
+  for (const Road& road :
+       {Road{"OUT.SRV", SRVFiles_READ_File, SRVFiles_WRITE_File, "#UL:", ""},
+        Road{"OUT.WSI", WSIFiles_READ_File, WSIFiles_WRITE_File, "UL:", "Meters"}}) {
+    for (const char* unit : {"Fathoms", "Meridians", "Xs"}) {
+      SCOPED_TRACE(std::string(road.name) + " " + unit);
+      ResetTranslationBuffer();
+      messages.Clear();
+      OutputHeader.Reference = {"SPC83", "0401", "NAD 83", unit, "NAVD 88", unit};
+      SurveyPoint point;
+      point.Name = "1";
+      point.Northing = 609601.219;
+      point.Easting = 100.5;
+      point.Elevation = 10.25;
+      point.HorizontalUnits = point.VerticalUnits = unit;
+      OutputPoints = {point};
+      const std::string path = folder.File(road.name);
+      ASSERT_TRUE(road.write(path));
+      EXPECT_TRUE(messages.Shown().empty());
+      for (const std::string& line : platform::SplitLines(test::ReadBytes(path))) {
+        EXPECT_FALSE(line.starts_with(road.unitLine)) << line;
+      }
+      ClearInputSide();
+      ASSERT_TRUE(road.read(path));
+      ASSERT_EQ(InputPoints.size(), 1u);
+      EXPECT_EQ(InputPoints[0].Northing, 609601.219);
+      EXPECT_EQ(InputPoints[0].HorizontalUnits, road.unitBack);
+    }
+  }
+}
+
+// An SRV header record of "#", a UTF-8 mark and "CM:5" keeps the mark in its
+// header line.  A summary index file puts header lines at the start of a line,
+// where every reader skips a mark: it goes out without it, and the user is told.
+TEST_F(ExchangeRoundTripTest, AMarkFromAnSrvHeaderLineStartsNoLineOfASummaryIndexFile) {
+  const std::string srv = folder.File("IN.SRV");
+  test::WriteBytes(srv,
+                   "#\xEF\xBB\xBF"
+                   "CM:5\r\n#\xEF\xBB\xBF"
+                   "\r\n#CS:SPC83\r\n#UL:M\r\n"
+                   "P G 1 2.0000 1.0000 3.0000 EP A\r\n");
+  const std::string wsi = folder.File("OUT.WSI");
+  ASSERT_TRUE(Convert(SRVFiles_READ_File, srv, WSIFiles_WRITE_File, wsi));
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
+  EXPECT_TRUE(messages.Shown()[0].text.ends_with(
+      "2 texts could not be written as they were: each was written as it reads back.\r\nThe "
+      "first, in the header: '\xEF\xBB\xBF"
+      "CM:5' was written as 'CM:5'."))
+      << messages.Shown()[0].text;
+  for (const std::string& line : platform::SplitLines(test::ReadBytes(wsi))) {
+    EXPECT_FALSE(line.starts_with("\xEF\xBB\xBF")) << line;
+  }
+  ClearInputSide();
+  ASSERT_TRUE(WSIFiles_READ_File(wsi));
+  EXPECT_EQ(InputHeader.HeaderLines.find("HT:ORTHO\r\nCM:5\r\nVR:"), 0u) << InputHeader.HeaderLines;
+  ASSERT_EQ(InputPoints.size(), 1u);
+  EXPECT_EQ(InputPoints[0].Name, "A");
+}
+
 }  // namespace
 }  // namespace marquill

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "formats/format_text.h"
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -69,6 +71,20 @@ class SrvFilesTest : public testing::Test {
     chain.PointListLines = list;
     chain.Keep = true;
     return chain;
+  }
+
+  // The one notice of the texts written in another form: how many, and the
+  // first, as "point 1 'P1': 'PD:A 2' was written as 'PD:A'.".
+  void ExpectChanged(const std::string& path, std::size_t count, const std::string& first) {
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    const platform::MessageBoxRequest& shown = messages.Shown()[0];
+    EXPECT_EQ(shown.title, "Texts Changed");
+    EXPECT_EQ(shown.icon, Icon::Information);
+    EXPECT_TRUE(shown.text.starts_with("The file '" + path + "' was written, but " +
+                                       (count == 1 ? std::string("one text ")
+                                                   : std::to_string(count) + " texts ")))
+        << shown.text;
+    EXPECT_TRUE(shown.text.ends_with("\r\nThe first, in " + first)) << shown.text;
   }
 
   void PlaneHeader() {
@@ -356,12 +372,18 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
     const char* what;
     SurveyPoint point;
     ChainRecord chain;
-    const char* text;
+    std::string text;
   };
   SurveyPoint blankName = Point("A 1", 1, 2, 3);
   SurveyPoint blankCode = Point("A", 1, 2, 3, "E P");
   ChainRecord numberCode = Chain("L", "PL:A");
   numberCode.FeatureCode = "12";
+  SurveyPoint largest = Point("A", 1, 2, std::numeric_limits<double>::max());
+  largest.HorizontalUnits = largest.VerticalUnits = "U.S. Survey Feet";
+  ChainRecord numberLines = Chain("", "PL:A");
+  numberLines.ChainNumberLines = "CH:5\r\nCH:6";
+  ChainRecord blankLine = Chain("", "PL:A");
+  blankLine.ChainNumberLines = "CH:5 A";
   const Case cases[] = {
       {"a blank in a name",
        blankName,
@@ -376,12 +398,26 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
       {"a number as a chain's code", Point("A", 1, 2, 3), numberCode,
        "Chain 'L' can not be written to a CAiCE SRV File.  Its feature code '12' would be read "
        "back as something else."},
+      {"a northing beyond every number in feet", Point("A", 1e308, 2, 3), {},
+       "Point 'A' can not be written to a CAiCE SRV File.  Its northing 'Inf' would be read "
+       "back as something else."},
+      {"a number whose figures round past the largest", largest, {},
+       "Point 'A' can not be written to a CAiCE SRV File.  Its elevation '" +
+           platform::FormatFixed(std::numeric_limits<double>::max(), 4) +
+           "' would be read back as something else."},
+      {"a chain named by two lines", Point("A", 1, 2, 3), numberLines,
+       "Chain 1 'CH:5' can not be written to a CAiCE SRV File.  It is named by its lines, and its "
+       "name can not carry the line 'CH:6': it would not be read back as it is."},
+      {"a chain named by a line with a blank", Point("A", 1, 2, 3), blankLine,
+       "Chain 1 'CH:5 A' can not be written to a CAiCE SRV File.  It is named by its lines, and "
+       "its name can not carry the line 'CH:5 A': it would not be read back as it is."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResetTranslationBuffer();
     messages.Clear();
     PlaneHeader();
+    OutputHeader.Reference.HorizontalUnits = "U.S. Survey Feet";
     OutputPoints = {c.point};
     if (!c.chain.PointListLines.empty()) OutputChains = {c.chain};
     const std::string path = folder.File(std::string(c.what) + ".SRV");
@@ -412,16 +448,15 @@ TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut)
     const char* description;
     const char* writtenWords;  // after the point's id
     const char* readBack;      // the description the reader gives back
-    const char* listed;        // the line of the message; empty: no message
+    bool told;
   };
   const Case cases[] = {
-      {"PD:PIN 2 FT BELOW GRADE", "PIN FT BELOW GRADE", "PD:PIN FT BELOW GRADE",
-       "Point 'P1': '2'"},
-      {"PD:TREE 24 IN OAK", "TREE IN OAK", "PD:TREE IN OAK", "Point 'P1': '24'"},
-      {"PD:TREE 24 IN OAK\r\nPD:P 1.5 END BEGIN x #7 G", "TREE IN OAK", "PD:TREE IN OAK",
-       "Point 'P1': '24', 'P', '1.5', 'END', 'BEGIN', 'x', '#7', 'G'"},
-      {"PD:12.5 LEFT", "12.5 LEFT", "PD:12.5 LEFT", ""},
-      {"PD:LEFT\r\nPD:end", "LEFT", "PD:LEFT", "Point 'P1': 'end'"},
+      {"PD:PIN 2 FT BELOW GRADE", "PIN FT BELOW GRADE", "PD:PIN FT BELOW GRADE", true},
+      {"PD:TREE 24 IN OAK\r\nPD:P 1.5 END BEGIN x #7 G", "TREE IN OAK", "PD:TREE IN OAK", true},
+      {"PD:12.5 LEFT", "12.5 LEFT", "PD:12.5 LEFT", false},
+      {"PD:LEFT\r\nPD:end", "LEFT", "PD:LEFT", true},
+      // A tag inside a word goes, as every "PD:" does, and the word is one.
+      {"PD:BACK PD:OF\r\nPD:CURBPD:LINE", "BACK OF CURBLINE", "PD:BACK OF CURBLINE", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -433,18 +468,12 @@ TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut)
     const std::string path = folder.File("OUT.SRV");
     EXPECT_EQ(Records(), std::vector<std::string>{std::string("P G 1 2.0000 1.0000 3.0000 EP P1 ") +
                                                   c.writtenWords});
-    if (*c.listed == '\0') {
-      EXPECT_TRUE(messages.Shown().empty());
+    if (c.told) {
+      ExpectChanged(path, 1,
+                    "point 1 'P1': '" + std::string(c.description) + "' was written as '" +
+                        c.readBack + "'.");
     } else {
-      ASSERT_EQ(messages.Shown().size(), 1u);
-      EXPECT_EQ(messages.Shown()[0].title, "Description Words Left Out");
-      EXPECT_EQ(messages.Shown()[0].text,
-                "The file '" + path +
-                    "' was written without these description words, which would have been read "
-                    "back as something else:\r\n" +
-                    c.listed);
-      EXPECT_EQ(messages.Shown()[0].buttons, Buttons::OK);
-      EXPECT_EQ(messages.Shown()[0].icon, Icon::Exclamation);
+      EXPECT_TRUE(messages.Shown().empty());
     }
     ASSERT_TRUE(SRVFiles_READ_File(path));
     ASSERT_EQ(InputPoints.size(), 1u);
@@ -452,7 +481,7 @@ TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut)
   }
 }
 
-TEST_F(SrvFilesTest, ChainDescriptionWordsAndLongListsOfPointsLeftOut) {
+TEST_F(SrvFilesTest, ChainDescriptionWordsAndManyPointsLeftOutAreToldOnce) {
   PlaneHeader();
   for (int k = 0; k < 25; ++k) {
     OutputPoints.push_back(Point("N" + std::to_string(k), 1000 + k, 2000 + k, 3));
@@ -465,16 +494,8 @@ TEST_F(SrvFilesTest, ChainDescriptionWordsAndLongListsOfPointsLeftOut) {
   OutputChains[1].DescriptionLines = "CD:CURB";
   const std::string path = folder.File("OUT.SRV");
   ASSERT_TRUE(SRVFiles_WRITE_File(path));
-
-  ASSERT_EQ(messages.Shown().size(), 1u);
-  std::string listed;
-  for (int k = 0; k < 20; ++k) listed += "\r\nPoint 'N" + std::to_string(k) + "': '2'";
-  listed += "\r\nand 7 more.";
-  EXPECT_EQ(messages.Shown()[0].text,
-            "The file '" + path +
-                "' was written without these description words, which would have been read back "
-                "as something else:" +
-                listed);
+  // The points on their own come first in the file, so the first told is one of them.
+  ExpectChanged(path, 27, "point 5 'N4': 'PD:PIN 2 FT' was written as 'PD:PIN FT'.");
 
   ASSERT_TRUE(SRVFiles_READ_File(path));
   ASSERT_EQ(InputChains.size(), 2u);
@@ -487,12 +508,13 @@ TEST_F(SrvFilesTest, ChainDescriptionWordsAndLongListsOfPointsLeftOut) {
 }
 
 // A chain without a name is named in the notice as the file names it: "CH" and
-// the counter, block by block.
+// the counter.
 TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
   struct Case {
     const char* what;
     std::vector<ChainRecord> chains;
-    std::vector<std::string> listed;  // the lines of the notice
+    std::size_t told;
+    std::string first;  // the chain named first in the notice, as the file names it, and its text
   };
   // Without a feature code every description word would be read as the code.
   const auto unnamed = [](const std::string& list, const std::string& description) {
@@ -513,21 +535,18 @@ TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
     return chain;
   };
   const Case cases[] = {
-      {"two chains",
-       {unnamed("PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")},
-       {"Chain 'CH1': 'CURB'", "Chain 'CH2': 'LIP'"}},
-      {"a gap makes two blocks of two names",
-       {unnamed("PL:A,B,GAP,C,D", "CD:CURB")},
-       {"Chain 'CH1': 'CURB'", "Chain 'CH2': 'CURB'"}},
+      {"two chains", {unnamed("PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")}, 2,
+       "chain 1 'CH1': 'CD:CURB'"},
       {"a named chain takes no number",
-       {unnamed("PL:A,B", ""), named("L", "PL:C,D", "CD:LIP"), unnamed("PL:A,C", "CD:X")},
-       {"Chain 'L': 'LIP'", "Chain 'CH2': 'X'"}},
+       {unnamed("PL:A,B", ""), named("L", "PL:C,D", "CD:LIP"), unnamed("PL:A,C", "CD:X")}, 2,
+       "chain 2 'L': 'CD:LIP'"},
       {"a chain too short to keep takes its number all the same",
-       {unnamed("PL:A", ""), unnamed("PL:B,C", "CD:CURB")},
-       {"Chain 'CH2': 'CURB'"}},
+       {unnamed("PL:A", ""), unnamed("PL:B,C", "CD:CURB")}, 1, "chain 2 'CH2': 'CD:CURB'"},
       {"a figure code names the chain",
-       {figure("FIG", "PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")},
-       {"Chain 'FIG': 'CURB'", "Chain 'CH1': 'LIP'"}},
+       {unnamed("PL:A,B,GAP,C,D", ""), figure("FIG", "PL:A,B", "CD:CURB")}, 1,
+       "chain 2 'FIG': 'CD:CURB'"},
+      {"a gap before", {unnamed("PL:A,B,GAP,C,D", ""), unnamed("PL:B,C", "CD:CURB")}, 1,
+       "chain 2 'CH3': 'CD:CURB'"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
@@ -538,22 +557,114 @@ TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
                     Point("D", 4, 4, 4)};
     OutputChains = test.chains;
     const std::vector<std::string> records = Records();
-    std::string listed;
-    for (const std::string& line : test.listed) {
-      listed += "\r\n" + line;
-      // The file's own name for the block.
-      const std::string name = line.substr(7, line.find("':") - 7);
-      EXPECT_NE(std::find(records.begin(), records.end(), "BEGIN " + name + " "), records.end())
-          << name;
-    }
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].title, "Description Words Left Out");
-    EXPECT_EQ(messages.Shown()[0].text,
-              "The file '" + folder.File("OUT.SRV") +
-                  "' was written without these description words, which would have been read "
-                  "back as something else:" +
-                  listed);
+    const std::size_t quote = test.first.find('\'');
+    const std::string name =
+        test.first.substr(quote + 1, test.first.find('\'', quote + 1) - quote - 1);
+    EXPECT_NE(std::find(records.begin(), records.end(), "BEGIN " + name + " "), records.end())
+        << name;
+    ExpectChanged(folder.File("OUT.SRV"), test.told, test.first + " was left out.");
   }
+}
+
+// A chain's attribute is the word with "+" that the reader takes for its
+// starting station; one it would pass over (a number, "1e+5") or split is left
+// out and told.  A chain too short to write is not told of at all.
+TEST_F(SrvFilesTest, ChainAttributesReadBackOrAreTold) {
+  struct Case {
+    const char* attribute;
+    const char* back;
+    bool told;
+  };
+  const Case cases[] = {
+      {"12+34.5", "12+34.5", false},
+      {"+", "+", false},
+      {"1e+5", "", true},
+      {"A +B", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputPoints = {Point("A", 1, 1, 1), Point("B", 2, 2, 2), Point("C", 3, 3, 3)};
+    OutputChains = {Chain("L", "PL:A,B"), Chain("S", "PL:C")};
+    OutputChains[0].Attribute = c.attribute;
+    OutputChains[1].DescriptionLines = "CD:NOT WRITTEN";
+    const std::string path = folder.File("OUT.SRV");
+    Written();
+    if (c.told) {
+      ExpectChanged(path, 1, "chain 1 'L': '" + std::string(c.attribute) + "' was left out.");
+    } else {
+      EXPECT_TRUE(messages.Shown().empty());
+    }
+    ASSERT_TRUE(SRVFiles_READ_File(path));
+    ASSERT_EQ(InputChains.size(), 1u);
+    EXPECT_EQ(InputChains[0].Attribute, c.back);
+  }
+}
+
+// A header line the reader would take for its own record goes out after a
+// blank, and reads back as the line it then is; one of blanks alone is left out.
+// A feature code "-1" is the file's "no code": it reads back as none.
+TEST_F(SrvFilesTest, HeaderLinesAndCodesTheReaderWouldTakeOtherwise) {
+  struct Case {
+    const char* line;
+    const char* written;  // after "#"; nullptr: left out
+    bool told;
+  };
+  const Case cases[] = {
+      {"OB:SMITH", "OB:SMITH", false},
+      {"CS:SPC27", " CS:SPC27", true},
+      {"UL:F", " UL:F", true},
+      {"ac:pr", " ac:pr", true},
+      {"CM:START  DATA ", " CM:START  DATA ", true},  // two blanks read as one
+      {"AV:1.000000", " AV:1.000000", true},
+      {"AV:1.0000001", "AV:1.0000001", false},
+      {"\xEF\xBB\xBF" "CM:5", "\xEF\xBB\xBF" "CM:5", false},  // no line start after "#"
+      {" HD:X", " HD:X", false},
+      {"   ", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputHeader.HeaderLines = std::string("OB:FIRST\r\n") + c.line;
+    OutputPoints = {Point("A", 1, 2, 3)};
+    const std::string path = folder.File("OUT.SRV");
+    const std::vector<std::string> lines = Written();
+    EXPECT_EQ(lines.at(2), c.written ? "#" + std::string(c.written) : "#CS:SPC83");
+    EXPECT_EQ(SrvHeaderLineAsWritten(c.line), c.written ? c.written : "");
+    if (c.told) {
+      ExpectChanged(path, 1,
+                    "the header: '" + std::string(c.line) + "' was written as '" + c.written +
+                        "'.");
+    } else {
+      EXPECT_TRUE(messages.Shown().empty());
+    }
+    ASSERT_TRUE(SRVFiles_READ_File(path));
+    EXPECT_EQ(InputHeader.Reference.CoordinateSystem, "SPC83");
+    const std::vector<std::string> back = platform::SplitLines(InputHeader.HeaderLines);
+    ASSERT_GE(back.size(), 2u);
+    EXPECT_EQ(back[0], "OB:FIRST");
+    if (c.written) {
+      std::string readBack(platform::TrimEndSpaces(c.written));
+      if (const std::size_t two = readBack.find("  "); two != std::string::npos) {
+        readBack.erase(two, 1);
+      }
+      EXPECT_EQ(back[1], readBack);
+    }
+  }
+
+  ResetTranslationBuffer();
+  messages.Clear();
+  PlaneHeader();
+  OutputPoints = {Point("A", 1, 2, 3, "-1")};
+  const std::string path = folder.File("OUT.SRV");
+  EXPECT_EQ(Records(), std::vector<std::string>{"P G 1 2.0000 1.0000 3.0000 -1 A"});
+  ExpectChanged(path, 1, "point 1 'A': '-1' was left out.");
+  ASSERT_TRUE(SRVFiles_READ_File(path));
+  EXPECT_EQ(InputPoints.at(0).FeatureCode, "");
 }
 
 TEST_F(SrvFilesTest, WhatIsWrittenReadsBack) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "formats/format_text.h"
 #include "model/translation_buffer.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
 #include "support/test_support.h"
@@ -305,6 +307,8 @@ TEST_F(WsiFilesTest, WritesHeaderGroupsAndRows) {
       kRuler,
       // A one-letter code fills its three columns: the vertical code stays in its own.
       Row("CCCCCCCC", "", "", "-1.500", "", "  X   GPS"),
+      // The last block ends as every other does.
+      "",
   };
   EXPECT_EQ(Written(), expected);
   EXPECT_EQ(OutputHeader.Reference.HorizontalUnits, "F");
@@ -357,7 +361,7 @@ TEST_F(WsiFilesTest, RefusesWhatTheReaderWouldReadOtherwise) {
   EXPECT_EQ(messages.Shown().at(0).text, "Invalid WSI File.  The file holds no points.");
 }
 
-TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndListed) {
+TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndToldOnce) {
   struct Case {
     const char* code;
     const char* readBack;
@@ -368,6 +372,10 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndListed) {
       {"TWELVE CHAR X", "TWELVE CHAR X"},
       // Cut before a blank, the code reads back without it.
       {"TWELVE CHARS TOO LONG", "TWELVE CHARS"},
+      // Blanks around a code are lost as those at the end of a line are; only
+      // those before it are told.
+      {"CP  ", "CP"},
+      {"  CP", "CP"},
   };
   PlaneHeader();
   for (const Case& c : cases) {
@@ -385,21 +393,13 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndListed) {
   Written();
 
   ASSERT_EQ(messages.Shown().size(), 1u);
-  std::string listed =
-      "\r\nPoint 'P0': 'DECIDUOUS-TREE' as 'DECIDUOUS-TRE'"
-      "\r\nPoint 'P1': 'FOURTEEN CHARS' as 'FOURTEEN CHAR'"
-      "\r\nPoint 'P3': 'TWELVE CHARS TOO LONG' as 'TWELVE CHARS '";
-  for (int k = 0; k < 17; ++k)
-    listed += "\r\nPoint 'Q" + std::to_string(k) + "': 'DECIDUOUS-TREE' as 'DECIDUOUS-TRE'";
-  listed += "\r\nand 13 more.";
-  EXPECT_EQ(messages.Shown()[0].title, "Feature Codes Cut");
+  EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
   EXPECT_EQ(messages.Shown()[0].text,
             "The file '" + path +
-                "' was written with these feature codes cut to the 13 columns a summary index "
-                "file has for them:" +
-                listed);
-  EXPECT_EQ(messages.Shown()[0].buttons, platform::Buttons::OK);
-  EXPECT_EQ(messages.Shown()[0].icon, Icon::Exclamation);
+                "' was written, but 34 texts could not be written as they were: each was written "
+                "as it reads back.\r\nThe first, in point 1 'P0': 'DECIDUOUS-TREE' was written as "
+                "'DECIDUOUS-TRE'.");
+  EXPECT_EQ(messages.Shown()[0].icon, Icon::Information);
 
   ASSERT_TRUE(WSIFiles_READ_File(path));
   ASSERT_EQ(InputPoints.size(), OutputPoints.size());
@@ -408,6 +408,161 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndListed) {
     EXPECT_EQ(InputPoints[k].ExtraLines, "AH:ADJ\r\nAV:LEV") << "the codes stay in their columns";
   }
   EXPECT_EQ(InputPoints.back().FeatureCode, "DECIDUOUS-TRE");
+}
+
+// Every line the writer carries reads back as what was written, where it was
+// written.  A line the reader would take for a row, a record of its own, the
+// blank line that ends a block, or that begins with a UTF-8 mark, which every
+// reader skips, goes out in the nearest form that reads back as itself.
+TEST_F(WsiFilesTest, CarriedLinesReadBackAsWrittenInTheirPlace) {
+  const std::string kMark = "\xEF\xBB\xBF";
+  struct Case {
+    std::string line;
+    WsiPlace place;
+    std::string written;  // empty: left out
+    bool told;
+  };
+  const Case cases[] = {
+      {"CM:KEPT  ", WsiPlace::Point, "CM:KEPT  ", false},
+      {"       999     6000999.000    2000999.000          9.000", WsiPlace::Point,
+       " 999     6000999.000    2000999.000          9.000", true},
+      {"  X1", WsiPlace::Point, " X1", true},
+      {" X1", WsiPlace::Point, " X1", false},
+      {"AC:PR  ", WsiPlace::Point, " AC:PR  ", true},
+      {"AC:PRX", WsiPlace::Point, "AC:PRX", false},
+      {kMark + "CM:5", WsiPlace::Point, "CM:5", true},
+      {kMark + kMark + "  PD:X", WsiPlace::Point, " PD:X", true},
+      {kMark + " ", WsiPlace::Point, "", true},
+      {"   ", WsiPlace::Point, "", false},
+      {"UL:X", WsiPlace::Point, "UL:X", false},
+      {"GR:5", WsiPlace::Header, " GR:5", true},
+      {kMark + "HD:NAD 27", WsiPlace::Header, " HD:NAD 27", true},
+      {kMark + "HT:ELLIP", WsiPlace::Header, " HT:ELLIP", true},
+      {kMark + "AC:PR", WsiPlace::Header, " AC:PR", true},
+      {"  CM:INDENTED", WsiPlace::Header, "  CM:INDENTED", false},
+      {"", WsiPlace::Header, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    EXPECT_EQ(WsiLineAsWritten(c.line, c.place), c.written);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputHeader.HeaderLines = "OB:FIRST";
+    SurveyPoint point = Point("1", 10, 20, 30);
+    SurveyPoint next = Point("2", 11, 21, 31);
+    if (c.place == WsiPlace::Header) {
+      OutputHeader.HeaderLines += "\r\n" + c.line + "\r\nOB:LAST";
+    } else {
+      point.ExtraLines = "CM:FIRST\r\n" + c.line + "\r\nCM:LAST";
+    }
+    OutputPoints = {point, next};
+    const std::string path = folder.File("OUT.WSI");
+    Written();
+    if (c.told) {
+      ASSERT_EQ(messages.Shown().size(), 1u);
+      const std::string where = c.place == WsiPlace::Header ? "the header" : "point 1 '1'";
+      const std::string change =
+          c.written.empty() ? "was left out." : "was written as '" + c.written + "'.";
+      EXPECT_TRUE(messages.Shown()[0].text.ends_with("\r\nThe first, in " + where + ": '" + c.line +
+                                                     "' " + change))
+          << messages.Shown()[0].text;
+    } else {
+      EXPECT_TRUE(messages.Shown().empty());
+    }
+
+    ASSERT_TRUE(WSIFiles_READ_File(path));
+    ASSERT_EQ(InputPoints.size(), 2u);
+    EXPECT_EQ(InputPoints[1].Name, "2");
+    EXPECT_EQ(InputHeader.Reference.HorizontalDatum, "NAD 83");
+    EXPECT_EQ(InputPoints[0].Elevation, 30);
+    const std::string back(platform::TrimEndSpaces(c.written));
+    const std::string middle = back.empty() ? "\r\n" : "\r\n" + back + "\r\n";
+    if (c.place == WsiPlace::Header) {
+      EXPECT_NE(InputHeader.HeaderLines.find("OB:FIRST" + middle + "OB:LAST\r\nVR:"),
+                std::string::npos)
+          << InputHeader.HeaderLines;
+    } else {
+      EXPECT_EQ(InputPoints[0].ExtraLines, "CM:FIRST" + middle + "CM:LAST");
+    }
+  }
+}
+
+// Two files joined one after the other: the second file's header starts again,
+// its units hold for its own points, whether the first file ends its last block
+// with a blank line or, written before it did, not.
+TEST_F(WsiFilesTest, AHeaderAfterAGroupBlockStartsAJoinedFileWithItsOwnUnits) {
+  PlaneHeader();
+  OutputPoints = {Point("M1", 609601.219, 500000.5, 12.5)};
+  const std::string first = folder.File("FIRST.WSI");
+  ASSERT_TRUE(WSIFiles_WRITE_File(first));
+  ResetTranslationBuffer();
+  PlaneHeader();
+  OutputHeader.Reference.HorizontalUnits = OutputHeader.Reference.VerticalUnits =
+      "U.S. Survey Feet";
+  SurveyPoint feet = Point("F1", 100, 200, 3);
+  feet.HorizontalUnits = feet.VerticalUnits = "U.S. Survey Feet";
+  OutputPoints = {feet};
+  const std::string second = folder.File("SECOND.WSI");
+  ASSERT_TRUE(WSIFiles_WRITE_File(second));
+  const std::string firstBytes = test::ReadBytes(first);
+  ASSERT_TRUE(firstBytes.ends_with("\r\n\r\n"));
+
+  for (const std::string& start :
+       {firstBytes, firstBytes.substr(0, firstBytes.size() - 2),
+        "\xEF\xBB\xBF" + firstBytes.substr(0, firstBytes.size() - 2) + "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(start.size());
+    ASSERT_TRUE(Read(start + test::ReadBytes(second)));
+    ASSERT_EQ(InputPoints.size(), 2u);
+    EXPECT_EQ(InputPoints[0].Name, "M1");
+    EXPECT_EQ(InputPoints[0].Northing, 609601.219);
+    EXPECT_EQ(InputPoints[0].HorizontalUnits, "Meters");
+    EXPECT_EQ(InputPoints[0].VerticalUnits, "Meters");
+    EXPECT_EQ(InputPoints[0].ExtraLines, "");
+    EXPECT_EQ(InputPoints[1].Name, "F1");
+    EXPECT_EQ(InputPoints[1].HorizontalUnits, "U.S. Survey Feet");
+    EXPECT_EQ(InputPoints[1].Northing, 100);
+    EXPECT_EQ(InputHeader.Reference.HorizontalUnits, "U.S. Survey Feet");
+  }
+}
+
+// What the row's columns cannot hold refuses the file, and a row with nothing in
+// its columns still reads back as the point it is.
+TEST_F(WsiFilesTest, RowsOfNoNumberOrOfBlanksOnly) {
+  PlaneHeader();
+  OutputHeader.Reference.HorizontalUnits = "U.S. Survey Feet";
+  OutputPoints = {Point("A", 1, 1e308, 3)};
+  const std::string path = folder.File("OUT.WSI");
+  EXPECT_FALSE(WSIFiles_WRITE_File(path));
+  EXPECT_FALSE(platform::FileExists(path));
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].title, "Invalid WSI Data");
+  EXPECT_EQ(messages.Shown()[0].text,
+            "Point 'A' can not be written to a summary index file.  Its easting 'Inf' is not a "
+            "number.");
+
+  ResetTranslationBuffer();
+  messages.Clear();
+  PlaneHeader();
+  SurveyPoint empty = Point("", NoValue, NoValue, NoValue);
+  empty.DescriptionLines = "PD:ONLY A NOTE";
+  // A line that merely holds the station's comment keeps it, and is not joined to
+  // the next.
+  empty.ExtraLines = "XCM:This is a Height Modernization Survey Station.\r\nCM:NEXT";
+  OutputPoints = {empty, Point("B", 1, 2, 3)};
+  const std::vector<std::string> lines = Written();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), Row("", "", "", "-99999.000", "", "       ")),
+            lines.end());
+  EXPECT_TRUE(messages.Shown().empty());
+  ASSERT_TRUE(WSIFiles_READ_File(path));
+  ASSERT_EQ(InputPoints.size(), 2u);
+  EXPECT_EQ(InputPoints[0].Name, "");
+  EXPECT_EQ(InputPoints[0].Elevation, NoValue);
+  EXPECT_EQ(InputPoints[0].FeatureCode, "");
+  EXPECT_EQ(InputPoints[0].DescriptionLines, "PD:ONLY A NOTE");
+  EXPECT_EQ(InputPoints[0].ExtraLines,
+            "XCM:This is a Height Modernization Survey Station.\r\nCM:NEXT");
+  EXPECT_EQ(InputPoints[1].Name, "B");
 }
 
 TEST_F(WsiFilesTest, WhatIsWrittenReadsBack) {
