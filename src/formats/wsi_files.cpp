@@ -450,7 +450,11 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
 
   take("AC:");
   file.WriteLine("AC:PR");
-  for (const char* tag : {"PR:", "HY:", "NM:", "ID:", "CL:"}) print(take(tag));
+  // A file read from a KOVA file holds its project name as the project line, not
+  // among the header lines: it goes where a summary index file names its project.
+  const std::string project = take("PR:");
+  print(project.empty() && header.ProjectLine.starts_with("PR:") ? header.ProjectLine : project);
+  for (const char* tag : {"HY:", "NM:", "ID:", "CL:"}) print(take(tag));
   const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
   // Wisconsin's county systems name the county after the zone's code.
   std::string county;

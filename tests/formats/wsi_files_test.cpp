@@ -238,7 +238,7 @@ TEST_F(WsiFilesTest, TagValueAndSourceCode) {
 }
 
 TEST_F(WsiFilesTest, WritesHeaderGroupsAndRows) {
-  OutputHeader.ProjectLine = "PR:IGNORED";  // the writer takes "PR:" from the header lines
+  OutputHeader.ProjectLine = "PR:IGNORED";  // the header lines' own "PR:" comes first
   OutputHeader.HeaderLines =
       "AC:PR\r\nPR:PROJECT\r\nOB:SMITH\r\nVR:OLD\r\nDT:01/01/2000\r\nCO:OLD\r\nRE:JONES\r\n"
       "I2:TWO\r\nI0:ZERO\r\nUL:M\r\nHD:NAD 27";
@@ -316,6 +316,23 @@ TEST_F(WsiFilesTest, WritesHeaderGroupsAndRows) {
   EXPECT_NEAR(OutputPoints[0].Easting, 656.1666667, 1e-6);  // stored converted
   EXPECT_EQ(OutputPoints[0].ExtraLines, "CM:KEPT");
   EXPECT_EQ(OutputPoints[1].ExtraLines, "RE:MAY 1, 2012");
+}
+
+// A KOVA file's project name is its project line, not one of its header lines:
+// it goes where a summary index file names its project, and reads back there.
+TEST_F(WsiFilesTest, TheProjectLineNamesTheProjectWhereTheHeaderLinesDoNot) {
+  PlaneHeader();
+  OutputHeader.ProjectLine = "PR:ROAD 7";
+  OutputHeader.HeaderLines = "HY:101\r\nOB:SMITH";
+  OutputPoints = {Point("A", 1.0, 2.0, 3.0)};
+  const std::vector<std::string> lines = Written();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "PR:ROAD 7");
+  EXPECT_EQ(lines[2], "HY:101");
+
+  ASSERT_TRUE(WSIFiles_READ_File(folder.File("OUT.WSI")));
+  EXPECT_TRUE(InputHeader.HeaderLines.starts_with("PR:ROAD 7\r\nHY:101\r\n"))
+      << InputHeader.HeaderLines;
 }
 
 TEST_F(WsiFilesTest, RefusesWhatTheReaderWouldReadOtherwise) {

@@ -43,7 +43,7 @@ void BuildHeader(HostileTexts& h) {
   reference.VerticalDatum = h.Flag() ? "None" : h.Text(2);
   reference.HorizontalUnits = Units(h);
   reference.VerticalUnits = Units(h);
-  OutputHeader.ProjectLine = h.Text(2);
+  OutputHeader.ProjectLine = h.Flag() ? "PR:" + h.Text(2) : h.Text(2);
   OutputHeader.HeaderLines = h.Lines(6);
 }
 
@@ -89,7 +89,9 @@ std::string HeaderBack(FileHeader header, bool& changed) {
     if (!line.empty()) back.emplace_back(TrimEndSpaces(line));
   };
   take("AC:");
-  for (const char* tag : {"PR:", "HY:", "NM:", "ID:", "CL:"}) placed(take(tag));
+  const std::string project = take("PR:");
+  placed(project.empty() && header.ProjectLine.starts_with("PR:") ? header.ProjectLine : project);
+  for (const char* tag : {"HY:", "NM:", "ID:", "CL:"}) placed(take(tag));
   const std::string_view system = formats::CodeOf(header.Reference.CoordinateSystem);
   std::string county;
   if ((system == "WISCRS" || system == "WCCS") &&
