@@ -366,18 +366,17 @@ class KovaWriter {
   // Calls `each` with every line of carried lines as it goes out, so that it
   // reads back as itself: split as the reader splits them (at any line end), past
   // the UTF-8 marks at its start (the reader skips them there), and left out when
-  // it is blank then (the reader refuses a blank line).  Every line so changed is
-  // noted for the user, under `where` (none: the lines are only looked at); but
-  // with `quietBlanks` a line blank as it stood is left out without a word, as the
-  // header's always were.
+  // it is blank then (the reader refuses a blank line).  Every line whose marks
+  // are so dropped is noted for the user, under `where` (none: the lines are only
+  // looked at); a line blank as it stood carries nothing and is left out without
+  // a word, as every writer of the program leaves it.
   template <class Each>
-  void EachLineAsWritten(std::string_view lines, const std::string* where, bool quietBlanks,
-                         Each&& each) {
+  void EachLineAsWritten(std::string_view lines, const std::string* where, Each&& each) {
     if (lines.empty()) return;
     const auto one = [&](std::string_view line) {
       const std::string_view written = platform::WithoutLeadingMarks(line);
       const bool blank = platform::TrimEndSpaces(written).empty();
-      if (where != nullptr && (written.size() != line.size() || (blank && !quietBlanks))) {
+      if (where != nullptr && written.size() != line.size()) {
         changed_.Note(*where, line, blank ? std::string_view{} : written);
       }
       if (!blank) each(written);
@@ -395,7 +394,7 @@ class KovaWriter {
   std::string LinesAsWritten(std::string_view lines, CarriedPlace place, const std::string* where) {
     std::string written;
     std::string comment;
-    EachLineAsWritten(lines, where, false, [&](std::string_view line) {
+    EachLineAsWritten(lines, where, [&](std::string_view line) {
       if (place.ownDatums && IsOwnDatumLine(line)) {
         if (!OwnDatumAsWritten(line, comment)) return;
         line = comment;
@@ -515,7 +514,7 @@ class KovaWriter {
     // record "#PR:"): the reader takes it back as the project line, which loses
     // nothing while the header has none of its own and it is the only one.
     bool projectLineFree = projectLine.empty();
-    EachLineAsWritten(OutputHeader.HeaderLines, nullptr, true, [&](std::string_view line) {
+    EachLineAsWritten(OutputHeader.HeaderLines, nullptr, [&](std::string_view line) {
       if (refusal.detail != nullptr) return;
       if (projectLineFree &&
           KeptThere(kind_, kProjectLineInHeaderPlace, platform::TrimEndSpaces(line))) {
@@ -693,7 +692,7 @@ class KovaWriter {
     const std::string where = "the header";
     TextRecord("", LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, &where));
     Record("AC:", "PR");
-    EachLineAsWritten(OutputHeader.HeaderLines, &where, true,
+    EachLineAsWritten(OutputHeader.HeaderLines, &where,
                       [this](std::string_view line) { Record("", line); });
     if (TakesHeaderPointLines()) {
       KeptLines(LinesAsWritten(OutputHeader.HeaderPointLines, kHeaderPointLinesPlace, &where));

@@ -125,9 +125,8 @@ std::string_view OneOf(HostileTexts& in, const std::string_view (&choices)[N]) {
 // every line end (one at the end ends a blank line), past the UTF-8 marks at
 // their start, blanks at their ends dropped as the reader drops them, and left
 // out when blank.  `changed` counts the lines the writer tells of: every one
-// changed or left out, but for lines blank as they stood when `quietBlanks`.
-inline std::vector<std::string> AsWritten(std::string_view lines, bool quietBlanks,
-                                          std::size_t& changed) {
+// whose marks were dropped (a line blank as it stood is left out without a word).
+inline std::vector<std::string> AsWritten(std::string_view lines, std::size_t& changed) {
   std::vector<std::string> written;
   if (lines.empty()) return written;
   std::vector<std::string> split = platform::SplitLines(lines);
@@ -135,7 +134,7 @@ inline std::vector<std::string> AsWritten(std::string_view lines, bool quietBlan
   for (const std::string& line : split) {
     const std::string_view past = platform::WithoutLeadingMarks(line);
     const std::string_view kept = platform::TrimEndSpaces(past);
-    if (past.size() != line.size() || (kept.empty() && !quietBlanks)) ++changed;
+    if (past.size() != line.size()) ++changed;
     if (!kept.empty()) written.emplace_back(kept);
   }
   return written;
@@ -402,8 +401,8 @@ class Case {
                                      : reference.HorizontalUnits;
 
     // The header: the project line, or one among the header lines when it has none.
-    const std::vector<std::string> projectLine = AsWritten(header.ProjectLine, false, e.changed);
-    std::vector<std::string> headerLines = AsWritten(header.HeaderLines, true, e.changed);
+    const std::vector<std::string> projectLine = AsWritten(header.ProjectLine, e.changed);
+    std::vector<std::string> headerLines = AsWritten(header.HeaderLines, e.changed);
     if (!projectLine.empty()) {
       e.header.ProjectLine = projectLine.front();
     } else {
@@ -426,7 +425,7 @@ class Case {
     e.header.HeaderLines = Joined(headerLines);
     const char* ownLabel = pac ? kKovaPointsAndChainsFilesLabel : kKovaProjectFilesLabel;
     if (!control && header.HeaderPointLinesType == ownLabel) {
-      e.header.HeaderPointLines = Joined(AsWritten(header.HeaderPointLines, false, e.changed));
+      e.header.HeaderPointLines = Joined(AsWritten(header.HeaderPointLines, e.changed));
       if (!e.header.HeaderPointLines.empty()) e.header.HeaderPointLinesType = ownLabel;
     }
     CoordinateReference& back = e.header.Reference;
@@ -464,7 +463,7 @@ class Case {
       TwoFields lines;
       for (const std::string_view field : {p.DescriptionLines.view(), p.ExtraLines.view()}) {
         std::vector<std::string> written;
-        for (std::string& line : AsWritten(field, false, e.changed)) {
+        for (std::string& line : AsWritten(field, e.changed)) {
           const KovaTag tag = KovaTagOf(line);
           if (tag == KovaTag::HD || tag == KovaTag::VD) {
             const std::string datum = line.substr(3);
@@ -535,12 +534,12 @@ class Case {
       b.FeatureCode = TrimmedEnd(c.FeatureCode);
       b.FigureCode = TrimmedEnd(c.FigureCode);
       TwoFields lines;
-      SplitByTag(AsWritten(c.DescriptionLines, false, e.changed), KovaTag::CD, lines);
+      SplitByTag(AsWritten(c.DescriptionLines, e.changed), KovaTag::CD, lines);
       const std::string pointList =
           c.PointListLines.empty() ? std::string() : KOVAFiles_WRAP_PointList(c.PointListLines);
-      b.PointListLines = Joined(AsWritten(pointList, false, e.changed));
-      b.ChainNumberLines = Joined(AsWritten(c.ChainNumberLines, false, e.changed));
-      SplitByTag(AsWritten(c.ExtraLines, false, e.changed), KovaTag::CD, lines);
+      b.PointListLines = Joined(AsWritten(pointList, e.changed));
+      b.ChainNumberLines = Joined(AsWritten(c.ChainNumberLines, e.changed));
+      SplitByTag(AsWritten(c.ExtraLines, e.changed), KovaTag::CD, lines);
       b.DescriptionLines = Joined(lines.description);
       b.ExtraLines = Joined(lines.other);
       b.Keep = true;

@@ -1120,7 +1120,7 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
 // there, so a carried line that begins with one would come back without it, and
 // a line of a mark alone would come back blank, which the reader refuses (an SRV
 // header record of "#" and a mark).  A carried line goes out without its marks, a
-// line blank then is left out, and so is a blank line of a point or a chain;
+// line blank then is left out, and so, without a word, is a line that was blank;
 // the user is told once, after the file is written, naming the first.  The line
 // is then judged as the reader reads it: one the reader would place still
 // refuses the file.  A point's name is no line start: it goes out as it is.
@@ -1146,16 +1146,17 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldO
       {Place::Project, mark + "PR:JOB", {"PR:JOB"}, mark + "PR:JOB", "PR:JOB", 1},
       {Place::HeaderPoints, "PN:X\r\n" + mark + "GM:P", {"PN:X", "GM:P"}, mark + "GM:P", "GM:P", 1},
       {Place::Description, mark + "PD:PIN", {"PD:PIN"}, mark + "PD:PIN", "PD:PIN", 1},
+      // Blank lines carry nothing: left out without a word.
       {Place::PointExtra,
        "CM:one\r\n   \r\nCM:two\r\n" + mark + mark + "CM:3\r\n",
        {"CM:3", "CM:one", "CM:two"},
-       "   ",
-       "",
-       3},
+       mark + mark + "CM:3",
+       "CM:3",
+       1},
       {Place::ChainDescription, mark + "CD:CURB", {"CD:CURB"}, mark + "CD:CURB", "CD:CURB", 1},
       {Place::PointList, mark + "PL:1,B", {"PL:1,B"}, mark + "PL:1,B", "PL:1,B", 1},
       {Place::ChainNumbers, "CH:7\r\n" + mark, {"CH:7"}, mark, "", 1},
-      {Place::ChainExtra, "CM:X\n\r\n", {"CM:X"}, "", "", 2},
+      {Place::ChainExtra, "CM:X\n\r\n", {"CM:X"}, "", "", 0},
       {Place::Name, mark + "1", {mark + "1"}, "", "", 0},
       {Place::Description, mark + "SY:5", {}, "", "", 0, "SY:5"},
       {Place::Header, mark + "UL:M", {}, "", "", 0, "UL:M"},
