@@ -57,14 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool written = CoordConvert_RUN_TccJob();
   // The other program takes the answer file's presence as success.
   if (written != platform::FileExists(answer)) std::abort();
-  // Every point line of the request has its line in the answer.
+  // Every point line of the request has its line in the answer; UTF-8 marks at
+  // the start of a line are no part of it, so a line of marks alone is blank.
   if (written) {
     const std::string_view request(reinterpret_cast<const char*>(data), size);
     platform::LineCursor cursor(request);
     std::string_view line;
     std::size_t number = 0, pointLines = 0;
     while (cursor.Next(line)) {
-      if (++number > 12 && line.find_first_not_of(" \t") != std::string_view::npos) ++pointLines;
+      const std::string_view text = platform::WithoutLeadingMarks(line);
+      if (++number > 12 && text.find_first_not_of(" \t") != std::string_view::npos) ++pointLines;
     }
     const auto lines = platform::ReadTextLines(answer);
     if (!lines || lines->size() != 12 + pointLines) std::abort();
