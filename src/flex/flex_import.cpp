@@ -94,7 +94,8 @@ class Importer {
     std::size_t count = isEnd(bytes[0]) ? 0 : 1;
     // Each byte looks at the one before it only, so the loop goes many bytes at a time.
     for (std::size_t i = 1; i < bytes.size(); ++i) {
-      count += static_cast<std::size_t>(isEnd(bytes[i - 1]) & !isEnd(bytes[i]));
+      count += static_cast<std::size_t>(isEnd(bytes[i - 1])) &
+               static_cast<std::size_t>(!isEnd(bytes[i]));
     }
     return count;
   }

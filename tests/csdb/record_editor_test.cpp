@@ -303,8 +303,12 @@ TEST(RecordEditorTest, CommandsAgainstSaveResultsAndAnswers) {
     EXPECT_EQ(closes, c.closes);
     EXPECT_EQ(script.PendingAnswers(), 0u);
     ASSERT_EQ(script.Shown().size(), c.title.empty() ? 0u : 1u);
-    if (!c.title.empty()) EXPECT_EQ(script.Shown()[0].title, c.title);
-    if (c.action == Action::New && c.calls != "save ") EXPECT_EQ(view.Focus, "txtZonesShortName");
+    if (!c.title.empty()) {
+      EXPECT_EQ(script.Shown()[0].title, c.title);
+    }
+    if (c.action == Action::New && c.calls != "save ") {
+      EXPECT_EQ(view.Focus, "txtZonesShortName");
+    }
   }
 }
 

@@ -37,10 +37,6 @@ SurveyPoint PlanePoint(const char* name, double northing, double easting) {
   return p;
 }
 
-std::vector<FormatColumn> Columns(std::vector<FormatColumn> columns) {
-  return columns;
-}
-
 ExportLayout PlaneLayout(std::vector<FormatColumn> columns, std::string delimiter = "Comma") {
   ExportLayout l;
   l.CoordinateType = "Plane";

@@ -423,7 +423,7 @@ TEST_F(FrmFlexTest, GridKeepsACurrentFileCellForRemove) {
 
     // A click on a title cell, and arrow keys towards them, leave the current cell.
     t.grid->setFocus();
-    for (const Cell title : {Cell(0, 2), Cell(1, 0), Cell(0, 0)}) {
+    for (const Cell& title : {Cell(0, 2), Cell(1, 0), Cell(0, 0)}) {
       const QPoint at = t.grid->visualItemRect(t.grid->item(title.first, title.second)).center();
       const QPoint global = t.grid->viewport()->mapToGlobal(at);
       QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,

@@ -121,8 +121,12 @@ TEST_F(GeoconTest, InputRecordsFillTheirColumns) {
     }
     const auto records = GEOCON_FORMAT_Records(c.point, c.ssn);
     ASSERT_TRUE(records) << c.point.Name;
-    if (!c.record80.empty()) EXPECT_EQ(records->first, c.record80) << c.point.Name;
-    if (!c.record86.empty()) EXPECT_EQ(records->second, c.record86) << c.point.Name;
+    if (!c.record80.empty()) {
+      EXPECT_EQ(records->first, c.record80) << c.point.Name;
+    }
+    if (!c.record86.empty()) {
+      EXPECT_EQ(records->second, c.record86) << c.point.Name;
+    }
   }
   EXPECT_TRUE(script_.Shown().empty());
 

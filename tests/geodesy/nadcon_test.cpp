@@ -254,7 +254,9 @@ TEST_F(NadconTest, AFailingPointLeavesEveryPointAsItWas) {
     EXPECT_FALSE(NADCON_RUN_Transformation(c.method));
     EXPECT_EQ(Points(), before);
     EXPECT_EQ(OnlyMessage(), c.message);
-    if (!script_.Shown().empty()) EXPECT_EQ(script_.Shown()[0].title, "NADCON Error");
+    if (!script_.Shown().empty()) {
+      EXPECT_EQ(script_.Shown()[0].title, "NADCON Error");
+    }
   }
 }
 

@@ -111,7 +111,9 @@ TEST(ShippedProgramFolderTest, LaunchFilesNameTranslationsTheDispatchCarriesOut)
     // writes the .TRN file.
     const bool replace = !file.lines.empty() && file.lines[0] == "Replace";
     ASSERT_EQ(file.lines.size(), replace ? 5u : 4u);
-    if (replace) EXPECT_EQ(file.lines[4], "");
+    if (replace) {
+      EXPECT_EQ(file.lines[4], "");
+    }
     const std::string& program = file.lines[0];
     const std::string& action = file.lines[1];
     const std::string& input = file.lines[2];

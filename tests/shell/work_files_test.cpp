@@ -275,7 +275,9 @@ class WorkFilesTest : public ::testing::Test {
       EXPECT_FALSE(windowUsed_) << "the window was asked for nothing";
       EXPECT_TRUE(forms_.ShownForms().empty()) << "no dialog opened";
       EXPECT_EQ(Snapshot({veltrix_, data_}), before) << "every file there as it was";
-      if (there) EXPECT_EQ(test::ReadBytes(Work(name)), "the user's " + name);
+      if (there) {
+        EXPECT_EQ(test::ReadBytes(Work(name)), "the user's " + name);
+      }
     }
   }
 
