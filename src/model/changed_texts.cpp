@@ -9,21 +9,20 @@ namespace marquill {
 
 namespace {
 
-// A carried line may be hundreds of megabytes long; the message shows its start.
 constexpr std::size_t kShownLength = 60;
 
-std::string Shown(std::string_view text) {
+}  // namespace
+
+std::string ShownInMessage(std::string_view text) {
   if (text.size() <= kShownLength) return std::string(text);
   return std::string(text.substr(0, kShownLength)) + "...";
 }
 
-}  // namespace
-
 void ChangedTexts::Note(std::string_view where, std::string_view before, std::string_view after) {
   if (count_++ > 0) return;
   where_ = where;
-  before_ = Shown(before);
-  after_ = Shown(after);
+  before_ = ShownInMessage(before);
+  after_ = ShownInMessage(after);
 }
 
 void ChangedTexts::Tell(std::string_view path) const {

@@ -11,6 +11,10 @@
 
 namespace marquill {
 
+// A text as a message shows it: a carried line (or a point's name from another
+// format) may be hundreds of megabytes long, and the message shows its start.
+std::string ShownInMessage(std::string_view text);
+
 class ChangedTexts {
  public:
   // `where` names the record the way refusals do: "point 1 '100'", "the header",

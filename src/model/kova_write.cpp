@@ -74,14 +74,6 @@ std::string FileDateTime(const platform::DateTime& when) {
          ZeroPadded(when.minute, 2) + ":" + ZeroPadded(when.second, 2);
 }
 
-// A line or a name in a message: a carried line (or an SRV point id) may be
-// hundreds of megabytes long, and the message shows its start.
-constexpr std::size_t kShownLength = 60;
-std::string Shown(std::string_view line) {
-  if (line.size() <= kShownLength) return std::string(line);
-  return std::string(line.substr(0, kShownLength)) + "...";
-}
-
 // What a reader says when it refuses a record: its words, and its title where
 // that is not the file type's own.  A carried line the reader takes but would not
 // keep whole where it is written is refused too (`kMisplacedLine`).  Either way a
@@ -92,7 +84,7 @@ struct ReaderRefusal {
       : detail(words), title(ownTitle) {}
   static ReaderRefusal Misplaced(std::string_view line) {
     ReaderRefusal refusal(kMisplacedLine);
-    refusal.line = Shown(line);
+    refusal.line = ShownInMessage(line);
     return refusal;
   }
   static constexpr const char* kMisplacedLine = "misplaced";
@@ -342,7 +334,7 @@ class KovaWriter {
   // record it makes, its carried lines as they read back (LinesAsWritten).
   [[gnu::noinline, gnu::cold]] bool WriteCheckedPoint(const SurveyPoint& point) {
     const std::size_t k = static_cast<std::size_t>(&point - OutputPoints.data());
-    const std::string where = "point " + Ordinal(k) + " '" + Shown(point.Name) + "'";
+    const std::string where = "point " + Ordinal(k) + " '" + ShownInMessage(point.Name) + "'";
     // Its records in the order they are written: the block opener first.
     if (kind_ == KovaFileKind::Project && OpensAnotherBlock(point.ActivityCode)) {
       return Refuse(where, ReaderRefusal::Misplaced("AC:" + point.ActivityCode.str()));
@@ -546,7 +538,7 @@ class KovaWriter {
   [[gnu::noinline, gnu::cold]] bool WriteCheckedChain(const ChainRecord& chain,
                                                       std::string_view pointList) {
     const std::size_t k = static_cast<std::size_t>(&chain - OutputChains.data());
-    const std::string where = "chain " + Ordinal(k) + " '" + Shown(chain.ChainName) + "'";
+    const std::string where = "chain " + Ordinal(k) + " '" + ShownInMessage(chain.ChainName) + "'";
     const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace, kChainNumbersPlace,
                                    kChainExtraPlace};
     const std::string lines[] = {
@@ -576,7 +568,7 @@ class KovaWriter {
       const std::string_view record = platform::TrimEndSpaces(line);
       ReaderRefusal refusal = RecordRefusal(kind_, record);
       if (refusal.detail != nullptr) {
-        refusal.line = Shown(record);
+        refusal.line = ShownInMessage(record);
         return refusal;
       }
       if (!KeptThere(kind_, place, record) || (oneLine && !first)) {
