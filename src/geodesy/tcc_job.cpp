@@ -250,10 +250,8 @@ class RequestReader {
     request.verticalUnits = UnitsOfCode(header.Line(10));
 
     // One element per point line, reserved once: a request may hold millions.
-    std::vector<std::string_view>& points = request.points;
-    points.clear();
-    platform::ReserveAhead(points, lineCount - kHeaderLines);
-    platform::PagesAhead<std::string_view> pagesAhead;
+    platform::ListFilledAhead<std::string_view> points;
+    points.ReserveAhead(lineCount - kHeaderLines);
     LineFields fields;
     std::size_t number = kHeaderLines;
     while (cursor.Next(line)) {
@@ -270,8 +268,7 @@ class RequestReader {
         return Fail(LineText(number) + "has " + std::to_string(fields.size()) +
                     " fields; a point line holds at most " + std::to_string(kMostFields) + ".");
       }
-      pagesAhead.Before(points);
-      points.push_back(line);
+      points.Add(std::string_view(line));
       RequestPoint point;
       if (plane) {
         if (!Number(fields[1], number, "northing", point.first)) return false;
@@ -290,6 +287,7 @@ class RequestReader {
       }
     }
     if (points.empty()) return Fail(path_ + " holds no point line after its twelve header lines.");
+    request.points = points.Take();
     return true;
   }
 
