@@ -208,20 +208,28 @@ std::string Text(const SurveyPoint& p, Field field, int d, const ExportLayout& l
   return {};
 }
 
+// The line of the fields' texts (`textOf` gives the i-th): each at its column's
+// position, or the delimiter between them.
+template <class TextOf>
+void JoinFields(std::string& line, const std::vector<ResolvedColumn>& columns,
+                const std::optional<std::string>& separator, const TextOf& textOf) {
+  line.clear();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (!separator) {
+      line = FlexOut_FORMAT_FixedWidth(line, columns[i].position);
+    } else if (i > 0) {
+      line += *separator;
+    }
+    line += textOf(i);
+  }
+}
+
 void AppendLine(std::string& line, const SurveyPoint& point,
                 const std::vector<ResolvedColumn>& columns,
                 const std::optional<std::string>& separator, const ExportLayout& layout) {
-  line.clear();
-  bool first = true;
-  for (const ResolvedColumn& column : columns) {
-    if (!separator) {
-      line = FlexOut_FORMAT_FixedWidth(line, column.position);
-    } else if (!first) {
-      line += *separator;
-    }
-    line += Text(point, column.field, column.decimals, layout);
-    first = false;
-  }
+  JoinFields(line, columns, separator, [&](std::size_t i) {
+    return Text(point, columns[i].field, columns[i].decimals, layout);
+  });
 }
 
 // Texts of the point itself, as against numbers and angles.
@@ -525,15 +533,8 @@ class LineBuilder {
   }
 
   void Join(std::string& line) const {
-    line.clear();
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-      if (!separator_) {
-        line = FlexOut_FORMAT_FixedWidth(line, columns_[i].position);
-      } else if (i > 0) {
-        line += *separator_;
-      }
-      line += texts_[i];
-    }
+    JoinFields(line, columns_, separator_,
+               [this](std::size_t i) -> const std::string& { return texts_[i]; });
   }
 
   void Note(const SurveyPoint& p, std::size_t k, std::string_view before, std::string_view after) {
