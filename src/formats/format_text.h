@@ -82,6 +82,19 @@ inline void AppendLine(std::string& block, std::string_view line) {
   block += line;
 }
 
+// Calls `each` with every line of a block of lines joined by CR LF, a view of
+// the block: a line end inside a line (a lone CR or LF) is part of it.  An empty
+// block is one empty line.
+template <class Each>
+void ForEachLineOf(std::string_view block, const Each& each) {
+  for (std::size_t start = 0;;) {
+    const std::size_t end = block.find(kCrLf, start);
+    each(block.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return;
+    start = end + kCrLf.size();
+  }
+}
+
 // Coordinate system and zone names are "code - description"; files carry the code.
 inline std::string_view CodeOf(std::string_view name) {
   const std::size_t dash = name.find('-');

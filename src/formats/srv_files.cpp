@@ -901,15 +901,11 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   WSIFiles_GET_TagValue(header.HeaderLines, "VR:", true, true);
   WSIFiles_GET_TagValue(header.HeaderLines, "DT:", true, true);
   if (!header.HeaderLines.empty()) {
-    std::string_view rest = header.HeaderLines;
-    for (;;) {
-      const std::size_t end = rest.find(kCrLf);
-      const std::string_view line = rest.substr(0, end);
-      if (platform::ToUpper1252(line) != "RE:CREATED BY DRAVIK")
+    formats::ForEachLineOf(header.HeaderLines, [&](std::string_view line) {
+      if (platform::ToUpper1252(line) != "RE:CREATED BY DRAVIK") {
         WriteHeaderLine(file, line, changed);
-      if (end == std::string_view::npos) break;
-      rest.remove_prefix(end + kCrLf.size());
-    }
+      }
+    });
   }
   const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
   if (!reference.CoordinateSystem.empty()) file.WriteLine("#CS:" + std::string(system));

@@ -184,9 +184,7 @@ class WsiReader {
     point_.VerticalUnits = header_.Reference.VerticalUnits;
   }
 
-  void StorePoint() {
-    points_.Add(std::move(point_));
-  }
+  void StorePoint() { points_.Add(std::move(point_)); }
 
   const std::string& path_;
   FileHeader header_;
@@ -237,10 +235,7 @@ LineForm FormOf(std::string_view line, WsiPlace place) {
 template <class Where>
 void WriteCarried(platform::TextFileWriter& file, std::string_view block, WsiPlace place,
                   ChangedTexts& changed, const Where& where) {
-  for (std::size_t start = 0;;) {
-    const std::size_t end = block.find(kCrLf, start);
-    const std::string_view line =
-        block.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  formats::ForEachLineOf(block, [&](std::string_view line) {
     const LineForm form = FormOf(line, place);
     if (!form.LeftOut()) {
       file.Write(form.lead);
@@ -252,9 +247,7 @@ void WriteCarried(platform::TextFileWriter& file, std::string_view block, WsiPla
       after += form.rest.substr(0, 64);
       changed.Note(where(), line, after);
     }
-    if (end == std::string_view::npos) break;
-    start = end + kCrLf.size();
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -500,12 +493,7 @@ std::string TagValue(Block& block, std::string_view tag, bool wholeLine, bool re
   std::string kept;
   bool keptAny = false;
   bool matched = false;
-  std::size_t start = 0;
-  for (;;) {
-    const std::string_view lines = block;
-    const std::size_t end = lines.find(kCrLf, start);
-    const std::string_view line =
-        lines.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  formats::ForEachLineOf(block, [&](std::string_view line) {
     if (line.starts_with(tag)) {
       matched = true;
       result = wholeLine ? line : line.substr(std::min<std::size_t>(3, line.size()));
@@ -515,9 +503,7 @@ std::string TagValue(Block& block, std::string_view tag, bool wholeLine, bool re
       kept += line;
       keptAny = true;
     }
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
+  });
   if (remove && matched) block = std::move(kept);
   return result;
 }
