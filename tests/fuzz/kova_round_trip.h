@@ -23,6 +23,7 @@
 #include "fuzz/engine_fuzz.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/hostile_texts.h"
+#include "fuzz/round_trip_fuzz.h"
 #include "model/angles.h"
 #include "model/conversion_settings.h"
 #include "model/distances.h"
@@ -46,9 +47,9 @@ struct KovaRoundTrip {
 
 namespace kova_round_trip {
 
+// The harnesses' report of a difference, the record's place beside the field.
 [[noreturn]] inline void Differs(const char* field, std::size_t index = 0) {
-  std::fprintf(stderr, "KOVA round trip: %s (%zu) differs\n", field, index);
-  std::abort();
+  fuzz::Differs(std::string(field) + " (" + std::to_string(index) + ")");
 }
 
 inline void Expect(bool same, const char* field, std::size_t index = 0) {
@@ -140,15 +141,6 @@ inline std::vector<std::string> AsWritten(std::string_view lines, std::size_t& c
   return written;
 }
 
-inline std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (!text.empty()) text += kCrLf;
-    text += line;
-  }
-  return text;
-}
-
 inline std::string TrimmedEnd(std::string_view text) {
   return std::string(platform::TrimEndSpaces(text));
 }
@@ -181,8 +173,7 @@ class Case {
     Build();
     const std::string folder = Folder().File("out");
     std::filesystem::create_directories(folder);
-    const std::string path = folder + "/OUT." + std::string(extension_);
-    WriteInput("out/OUT." + std::string(extension_), kOld);
+    const std::string path = OldOutputAt("out/OUT." + std::string(extension_));
     Forget();
     const bool written = type_.write(path);
     const std::vector<platform::MessageBoxRequest> shown = QuietMessages().Shown();
@@ -192,7 +183,7 @@ class Case {
     if (!written) {
       // Refused: a message, and the old file as it was.
       Expect(!shown.empty() && shown.back().icon == platform::Icon::Exclamation, "refusal");
-      Expect(ReadFileBytes(path) == kOld, "old file");
+      CheckRefused(path);
     } else {
       CheckWritten(path, shown);
     }
@@ -203,8 +194,6 @@ class Case {
   }
 
  private:
-  static constexpr std::string_view kOld = "old\r\n";
-
   static std::string ReadFileBytes(const std::string& path) {
     return platform::ReadFileBytes(path).value_or(std::string("\0", 1));
   }
@@ -421,7 +410,7 @@ class Case {
       if (!county.empty()) headerLines.push_back("CO:" + county);
     }
     headerLines.push_back("VR:" + TrimmedEnd(platform::AppTitleWithVersion()));
-    headerLines.push_back("DT:" + std::string(kDate));
+    headerLines.push_back("DT:" + std::string(kFileDate));
     e.header.HeaderLines = Joined(headerLines);
     const char* ownLabel = pac ? kKovaPointsAndChainsFilesLabel : kKovaProjectFilesLabel;
     if (!control && header.HeaderPointLinesType == ownLabel) {
@@ -617,8 +606,6 @@ class Case {
     }
   }
 
-  static constexpr const char* kDate = "03/07/2024";
-
   const KovaRoundTrip& type_;
   HostileTexts in_;
   std::string_view extension_;
@@ -630,9 +617,7 @@ inline void RoundTripKova(const KovaRoundTrip& type, const std::uint8_t* data, s
   QuietMessages();
   // The writers date the files they write: one date, so that the header reads back
   // as it is known to be written.
-  static platform::FixedClock clock({2024, 3, 7, 9, 5, 1});
-  static const bool installed = (platform::InstallClock(&clock), true);
-  (void)installed;
+  FixedDate();
   kova_round_trip::Case(type, Bytes(data, size)).Run();
 }
 
