@@ -16,6 +16,7 @@
 #include "platform/numbers.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
+#include "support/flex_layouts.h"
 #include "support/test_support.h"
 
 namespace marquill::flex {
@@ -258,21 +259,8 @@ TEST_F(FlexExportTest, RefusalsLeaveTheOldFile) {
   EXPECT_EQ(test::ReadBytes(Out()).find("AC:PR\r\n"), 0u);
 }
 
-// The import layout that reads an export back: the same delimiter, the columns
-// in the order the export writes them, their positions, units and header prefix.
 ImportLayout Matching(const ExportLayout& l) {
-  ImportLayout in;
-  in.Delimiter = l.Delimiter;
-  if (l.WriteHeader) in.HeaderStart = l.HeaderPrefix;
-  for (const ExportColumn& column : SortedColumns(l.Columns)) {
-    in.Kinds.push_back(column.Kind);
-    in.Positions.push_back(std::to_string(column.Position));
-  }
-  in.HorizontalUnits = l.HorizontalUnits;
-  in.VerticalUnits = l.VerticalUnits;
-  in.LatitudeDirection = l.LatitudeDirection;
-  in.LongitudeDirection = l.LongitudeDirection;
-  return in;
+  return test::MatchingImportLayout(l, SortedColumns(l.Columns));
 }
 
 // A name or a number that would not read back as written through the matching

@@ -26,6 +26,7 @@
 #include "model/translation_buffer.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
+#include "support/flex_layouts.h"
 
 namespace marquill::fuzz {
 namespace {
@@ -142,28 +143,13 @@ bool IsDescriptive(std::string_view kind) {
          kind == flex::kind::kAttribute || kind == flex::kind::kGeometry;
 }
 
-// The columns as the export writes them, and the import layout that reads them.
+// The columns as the export writes them.
 std::vector<ExportColumn> Written(const ExportLayout& l) {
   std::vector<ExportColumn> columns;
   for (ExportColumn& column : flex::SortedColumns(l.Columns)) {
     if (IsKnown(column.Kind)) columns.push_back(std::move(column));
   }
   return columns;
-}
-
-flex::ImportLayout Matching(const ExportLayout& l, const std::vector<ExportColumn>& columns) {
-  flex::ImportLayout in;
-  in.Delimiter = l.Delimiter;
-  if (l.WriteHeader) in.HeaderStart = l.HeaderPrefix;
-  for (const ExportColumn& column : columns) {
-    in.Kinds.push_back(column.Kind);
-    in.Positions.push_back(std::to_string(column.Position));
-  }
-  in.HorizontalUnits = l.HorizontalUnits;
-  in.VerticalUnits = l.VerticalUnits;
-  in.LatitudeDirection = l.LatitudeDirection;
-  in.LongitudeDirection = l.LongitudeDirection;
-  return in;
 }
 
 // A line's fields as the import takes them apart.
@@ -330,7 +316,8 @@ void CheckWritten(const ExportLayout& l, const FileHeader& header,
   if (!readable) return;
 
   flex::ImportResult result;
-  Expect(flex::ReadFlexFile(path, Matching(l, columns), result), "a written file read at all");
+  Expect(flex::ReadFlexFile(path, test::MatchingImportLayout(l, columns), result),
+         "a written file read at all");
   std::string headerBack;
   for (const std::string& line : headerLines) {
     if (!headerBack.empty()) headerBack += "\r\n";
