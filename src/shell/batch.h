@@ -30,8 +30,8 @@ void Batch_PRINT_Report(const std::string& path, const std::string& label);
 // with 0 (SORT.EXE also leaving its point numbers).  False for a refused run (a
 // check, an output that is the input or the filter file, a file of the run that
 // is one of the converters' work files, whichever road it takes, No to the
-// overwrite question, an unknown routine or type) and for any failure, each reported; a run that runs
-// out of memory is given up and said so.
+// overwrite question, an unknown routine or type) and for any failure, each
+// reported; a run that runs out of memory is given up and said so.
 bool Translate_RUN_Batch(const std::string& launchFile, const std::string& inputFile,
                          const std::string& outputFile, const std::string& filterFile,
                          const ReportViewer& viewer = Batch_PRINT_Report);

@@ -89,10 +89,11 @@ void Translate_REPORT_Exception() noexcept;
 // One click of OK: the checks, the files of the click refused where one is a
 // converters' work file (whatever the road; the click then changes nothing),
 // the catalogue lookup (which sets the current translation), the program folder
-// made current, and the translation its Program value names, told to the user.  The locations are resolved once, before
-// anything changes the current folder, and those paths are what is read and
-// written.  True when the translation ran and its working step succeeded; a
-// converter that ended with another status than 0 failed.
+// made current, and the translation its Program value names, told to the user.
+// The locations are resolved once, before anything changes the current folder,
+// and those paths are what is read and written.  True when the translation ran
+// and its working step succeeded; a converter that ended with another status
+// than 0 failed.
 bool Translate_RUN_Dispatch(const TranslateRequest& request, TranslateWindow& window,
                             ConsolePosition console);
 
