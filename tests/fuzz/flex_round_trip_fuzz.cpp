@@ -249,15 +249,6 @@ void CheckPoint(const SurveyPoint& back, const std::vector<ExportColumn>& column
   Expect(back.ExtraLines == attributes, "a point's attributes");
 }
 
-// Whether `part` is what is left of `whole` with some of its characters left out.
-bool IsLeftOf(std::string_view part, std::string_view whole) {
-  std::size_t at = 0;
-  for (const char c : whole) {
-    if (at < part.size() && part[at] == c) ++at;
-  }
-  return at == part.size();
-}
-
 void CheckWritten(const ExportLayout& l, const FileHeader& header,
                   const std::vector<SurveyPoint>& points, const std::string& path,
                   std::size_t notices) {

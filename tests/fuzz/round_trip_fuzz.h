@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,17 @@ inline std::vector<std::string> LinesOf(std::string_view block) {
     start = end + 2;
   }
   return lines;
+}
+
+// Whether `part` is what is left of `whole` with some of its elements left out:
+// the characters of a text, the words of a list.
+template <class Part, class Whole>
+bool IsLeftOf(const Part& part, const Whole& whole) {
+  auto at = std::begin(part);
+  for (const auto& element : whole) {
+    if (at != std::end(part) && *at == element) ++at;
+  }
+  return at == std::end(part);
 }
 
 inline std::string Joined(const std::vector<std::string>& lines) {

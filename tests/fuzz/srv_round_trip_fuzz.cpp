@@ -140,20 +140,12 @@ std::vector<std::string> WordsOf(std::string_view lines, std::string_view tag) {
 // words left out are those the reader would take for something else; the checks
 // here are that no word comes back that was not written, none changes, and the
 // user is told when one was left out.
-bool IsSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
-  std::size_t at = 0;
-  for (const std::string& word : whole) {
-    if (at < part.size() && part[at] == word) ++at;
-  }
-  return at == part.size();
-}
-
 void CheckDescription(std::string_view back, std::string_view written, std::string_view tag,
                       bool& changed, std::string_view what) {
   const std::vector<std::string> words = WordsOf(written, tag);
   const std::vector<std::string> backWords = WordsOf(back, tag);
   Expect(back.empty() ? backWords.empty() : back.starts_with(tag), what);
-  Expect(IsSubsequence(backWords, words), what);
+  Expect(IsLeftOf(backWords, words), what);
   if (backWords.size() != words.size()) changed = true;
 }
 
