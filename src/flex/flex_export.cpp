@@ -416,7 +416,10 @@ class LineBuilder {
         const std::string before = text;
         text = WithoutDelimiter(text);
         while (!Splits(text, i + 1 == columns_.size())) text.pop_back();
-        Note(p, k, before, text);
+        Note(p, i,
+             "was written without the delimiter '" + *separator_ +
+                 "', which would split its line there",
+             before, text);
       }
       if (!separator_ && widths_[i] >= 0 && text.size() > static_cast<std::size_t>(widths_[i])) {
         if (!IsDescriptive(column.field)) {
@@ -425,7 +428,8 @@ class LineBuilder {
         }
         const std::string before = text;
         text.resize(static_cast<std::size_t>(widths_[i]));
-        Note(p, k, before, text);
+        Note(p, i, "was cut to the " + platform::FormatInteger(widths_[i]) + " columns the layout has for it",
+             before, text);
       }
     }
     if (columns_.empty() || !MayStartBadly() || !StartsBadly(0)) {
@@ -446,7 +450,13 @@ class LineBuilder {
     if (StartsBadly(skip)) return RefuseStart(p);
     const std::string before = texts_[first_];
     texts_[first_].erase(0, skip);
-    Note(p, k, before, texts_[first_]);
+    Note(p, first_,
+         prefix_.empty() || before.starts_with(platform::kUtf8Mark)
+             ? std::string("was written without the UTF-8 marks at the start of its line, which the "
+                           "import skips")
+             : "was written without what would begin its line as the header prefix '" + prefix_ +
+                   "'",
+         before, texts_[first_]);
     Join(line);
     return true;
   }
@@ -537,10 +547,10 @@ class LineBuilder {
                [this](std::size_t i) -> const std::string& { return texts_[i]; });
   }
 
-  void Note(const SurveyPoint& p, std::size_t k, std::string_view before, std::string_view after) {
-    changed_.Note(
-        "point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" + p.Name + "'",
-        before, after);
+  // `what` follows the column's kind: "the feature code was cut to ...".
+  void Note(const SurveyPoint& p, std::size_t i, const std::string& what, std::string_view before,
+            std::string_view after) {
+    changed_.Note(TextOwner::Point(p.Name), "the " + *columns_[i].kind + " " + what, before, after);
   }
 
   bool Refuse(const SurveyPoint& p, std::size_t i, const std::string& why) const {
@@ -579,7 +589,12 @@ void WriteHeaderBlock(platform::TextFileWriter& writer, const ExportLayout& l,
                       const FileHeader& header, ChangedTexts& changed) {
   for (const std::string& line : HeaderBlock(l, header)) {
     const std::string_view unmarked = platform::WithoutLeadingMarks(line);
-    if (unmarked.size() != line.size()) changed.Note("the header", line, unmarked);
+    if (unmarked.size() != line.size()) {
+      changed.Note(TextOwner::Header(),
+                   "a line was written without the UTF-8 marks at its start, which the import "
+                   "skips",
+                   line, unmarked);
+    }
     if (!unmarked.empty() || line.empty()) writer.WriteLine(unmarked);
   }
 }

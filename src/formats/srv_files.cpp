@@ -611,10 +611,19 @@ class WriteNotes {
     const bool noCode = point.FeatureCode == kNoFeatureCode;
     if (noted_[k] || (!leftOut && !noCode)) return;
     noted_[k] = 1;
-    const std::string where =
-        "point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" + point.Name + "'";
-    if (noCode) texts.Note(where, point.FeatureCode, "");
-    if (leftOut) texts.Note(where, point.DescriptionLines, PointDescriptionBack(point));
+    const TextOwner owner = TextOwner::Point(point.Name);
+    if (noCode) {
+      texts.Note(owner,
+                 "the feature code \"-1\" was written as none, since an SRV file writes \"-1\" "
+                 "for no feature code",
+                 point.FeatureCode, "");
+    }
+    if (leftOut) {
+      texts.Note(owner,
+                 "words of the description that an SRV file would read as something else (a "
+                 "group number, a geometry, a class) were left out",
+                 point.DescriptionLines, PointDescriptionBack(point));
+    }
   }
 
   void PointInBlock(std::size_t k, bool leftOut) {
@@ -638,13 +647,19 @@ class WriteNotes {
       }
       const ChainRecord& chain = OutputChains[later.index];
       if (!chain.Keep) continue;
-      const std::string where = "chain " +
-                                platform::FormatInteger(static_cast<long long>(later.index + 1)) +
-                                " '" + later.chainName + "'";
+      const TextOwner owner = TextOwner::Chain(later.chainName);
       if (!chain.Attribute.empty() && !IsAttributeKept(chain.Attribute)) {
-        texts.Note(where, chain.Attribute, "");
+        texts.Note(owner,
+                   "the attribute was left out, since an SRV file reads a chain's attribute "
+                   "only as a station (a word with \"+\" that is no number)",
+                   chain.Attribute, "");
       }
-      if (later.leftOut) texts.Note(where, chain.DescriptionLines, ChainDescriptionBack(chain));
+      if (later.leftOut) {
+        texts.Note(owner,
+                   "words of the description that an SRV file would read as something else "
+                   "were left out",
+                   chain.DescriptionLines, ChainDescriptionBack(chain));
+      }
     }
     later_.clear();
   }
@@ -888,7 +903,11 @@ void WriteHeaderLine(platform::TextFileWriter& file, std::string_view line, Chan
   if (written.empty()) return;
   file.Write("#");
   file.WriteLine(written);
-  if (written.size() != line.size()) changed.Note("the header", line, written);
+  if (written.size() != line.size()) {
+    changed.Note(TextOwner::Header(),
+                 "a line an SRV file would read as a record of its own was written after a blank",
+                 line, written);
+  }
 }
 
 void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::string& outputUnit,

@@ -47,6 +47,9 @@ constexpr std::size_t kEastingWidth = 14;
 constexpr std::size_t kNorthingWidth = 13;
 constexpr std::size_t kHeightWidth = 13;
 constexpr std::size_t kRemarkWidth = 13;
+constexpr std::string_view kRemarkCut =
+    "the feature code was cut to the 13 columns a summary index file has for one, without "
+    "the blanks around it";
 constexpr std::size_t kCodeWidth = 3;
 
 const std::string& RefusalNoPoints() {
@@ -228,6 +231,22 @@ LineForm FormOf(std::string_view line, WsiPlace place) {
   return {readersOwn ? " " : "", rest};
 }
 
+// Why a carried line went out in `form`, in the user's terms.
+std::string_view WhyChanged(std::string_view line, const LineForm& form) {
+  if (form.LeftOut()) return "a line of nothing but UTF-8 marks was left out";
+  if (!form.lead.empty()) {
+    return "a line a summary index file would read as a record of its own (\"AC:PR\", or in "
+           "the header \"HD:\", \"CS:\", \"ZN:\", \"VD:\", \"HT:\", \"UL:\" or \"GR:\") was "
+           "written after a blank";
+  }
+  if (platform::WithoutLeadingMarks(line).size() != line.size()) {
+    return "a line was written without the UTF-8 marks at its start, which a summary index "
+           "file's reader skips";
+  }
+  return "a line that began with blanks was written beginning with one, since a summary index "
+         "file reads a line that begins with two blanks as a point's row";
+}
+
 // Writes the lines of a block (joined by CR LF) in the forms the reader takes
 // back.  A line that had to change is noted for `where`, a function that names
 // the record, called only then.  A line of blanks alone is left out unnoted:
@@ -245,7 +264,7 @@ void WriteCarried(platform::TextFileWriter& file, std::string_view block, WsiPla
       // The note shows the start of a text only: no long line is copied for it.
       std::string after(form.lead);
       after += form.rest.substr(0, 64);
-      changed.Note(where(), line, after);
+      changed.Note(where(), WhyChanged(line, form), line, after);
     }
   });
 }
@@ -392,7 +411,7 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   // end of any line are, anything else is told.
   const std::string_view remarkBack = TrimSpaces(remark);
   if (!point.FeatureCode.empty() && remarkBack != formats::TrimEndSpaces(point.FeatureCode)) {
-    changed.Note(where(), point.FeatureCode, remarkBack);
+    changed.Note(where(), kRemarkCut, point.FeatureCode, remarkBack);
   }
   // A short code is padded to its three columns, so the vertical code stays in
   // the columns the reader takes it from.
@@ -475,7 +494,7 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   print(take("DT:"));
   for (char digit = '0'; digit <= '9'; ++digit) print(take(std::string{'I', digit, ':'}));
   if (!lines.empty()) {
-    WriteCarried(file, lines, WsiPlace::Header, changed, [] { return std::string("the header"); });
+    WriteCarried(file, lines, WsiPlace::Header, changed, [] { return TextOwner::Header(); });
   }
   file.WriteLine("VR:" + platform::AppTitleWithVersion());
   file.WriteLine("DT:" + formats::FileDate(platform::CurrentClock().Now()));
@@ -596,10 +615,8 @@ bool WSIFiles_WRITE_File(const std::string& path) {
     file.WriteLine(std::string(80, '='));
     for (std::size_t k : points) {
       SurveyPoint& point = OutputPoints[k];
-      WritePoint(file, point, numbers[k], changed, [&point, k] {
-        return "point " + platform::FormatInteger(static_cast<long long>(k + 1)) + " '" +
-               point.Name + "'";
-      });
+      WritePoint(file, point, numbers[k], changed,
+                 [&point] { return TextOwner::Point(point.Name); });
     }
   };
   for (std::string_view group : groups) writeGroup(group, members[group]);

@@ -340,9 +340,10 @@ class KovaWriter {
       return Refuse(where, ReaderRefusal::Misplaced("AC:" + point.ActivityCode.str()));
     }
     if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
+    const TextOwner owner = TextOwner::Point(point.Name);
     const std::string description =
-        LinesAsWritten(point.DescriptionLines, kPointDescriptionPlace, &where);
-    const std::string extra = LinesAsWritten(point.ExtraLines, kPointExtraPlace, &where);
+        LinesAsWritten(point.DescriptionLines, kPointDescriptionPlace, &owner);
+    const std::string extra = LinesAsWritten(point.ExtraLines, kPointExtraPlace, &owner);
     const ReaderRefusal refusal = ValueTheReaderRefuses(point, description, extra);
     if (refusal.detail != nullptr) return Refuse(where, refusal);
     WritePoint(point, description, extra);
@@ -363,13 +364,17 @@ class KovaWriter {
   // looked at); a line blank as it stood carries nothing and is left out without
   // a word, as every writer of the program leaves it.
   template <class Each>
-  void EachLineAsWritten(std::string_view lines, const std::string* where, Each&& each) {
+  void EachLineAsWritten(std::string_view lines, const TextOwner* where, Each&& each) {
     if (lines.empty()) return;
     const auto one = [&](std::string_view line) {
       const std::string_view written = platform::WithoutLeadingMarks(line);
       const bool blank = platform::TrimEndSpaces(written).empty();
       if (where != nullptr && written.size() != line.size()) {
-        changed_.Note(*where, line, blank ? std::string_view{} : written);
+        changed_.Note(*where,
+                      blank ? "a line of nothing but UTF-8 marks was left out"
+                            : "a line was written without the UTF-8 marks at its start, which "
+                              "the reader skips there",
+                      line, blank ? std::string_view{} : written);
       }
       if (!blank) each(written);
     };
@@ -383,7 +388,7 @@ class KovaWriter {
 
   // Carried lines as they go out (EachLineAsWritten), CR LF-joined; a point's own
   // datum lines as the file has them (OwnDatumAsWritten).
-  std::string LinesAsWritten(std::string_view lines, CarriedPlace place, const std::string* where) {
+  std::string LinesAsWritten(std::string_view lines, CarriedPlace place, const TextOwner* where) {
     std::string written;
     std::string comment;
     EachLineAsWritten(lines, where, [&](std::string_view line) {
@@ -541,11 +546,12 @@ class KovaWriter {
     const std::string where = "chain " + Ordinal(k) + " '" + ShownInMessage(chain.ChainName) + "'";
     const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace, kChainNumbersPlace,
                                    kChainExtraPlace};
+    const TextOwner owner = TextOwner::Chain(chain.ChainName);
     const std::string lines[] = {
-        LinesAsWritten(chain.DescriptionLines, places[0], &where),
-        LinesAsWritten(pointList, places[1], &where),
-        LinesAsWritten(chain.ChainNumberLines, places[2], &where),
-        LinesAsWritten(chain.ExtraLines, places[3], &where),
+        LinesAsWritten(chain.DescriptionLines, places[0], &owner),
+        LinesAsWritten(pointList, places[1], &owner),
+        LinesAsWritten(chain.ChainNumberLines, places[2], &owner),
+        LinesAsWritten(chain.ExtraLines, places[3], &owner),
     };
     for (std::size_t f = 0; f < std::size(lines); ++f) {
       const ReaderRefusal refusal = CarriedLinesRefusal(lines[f], places[f]);
@@ -681,7 +687,7 @@ class KovaWriter {
   // kept from another type of file may hold a blank line (an SRV header record of
   // "#" alone), which carries nothing and is left out without a word.
   void WriteHeader(const platform::DateTime& now) {
-    const std::string where = "the header";
+    const TextOwner where = TextOwner::Header();
     TextRecord("", LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, &where));
     Record("AC:", "PR");
     EachLineAsWritten(OutputHeader.HeaderLines, &where,

@@ -76,6 +76,40 @@ inline void CheckRefused(const std::string& path) {
   Expect(bytes && *bytes == kOldOutput, "the old file after a refusal");
 }
 
+// The refusals a harness's own model expects of a list: for each thing the
+// format cannot hold by a name or a number (ROUND_TRIPS.md), a part of the
+// message that tells of it.  No reason: the list must be written.
+class Refusals {
+ public:
+  void Add(std::string part) { parts_.push_back(std::move(part)); }
+  bool Expected() const { return !parts_.empty(); }
+  // Whether `text` tells of one of the reasons.
+  bool Tells(std::string_view text) const {
+    for (const std::string& part : parts_) {
+      if (text.find(part) != std::string_view::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::string> parts_;
+};
+
+// A writer that refused did so for a reason the model expects, told the user of
+// it and left the old file as it was; one that wrote had none to refuse for.
+inline void CheckOutcome(bool written, const std::string& path, const Refusals& model) {
+  if (written) {
+    Expect(!model.Expected(), "a list the format cannot hold written (no refusal)");
+    return;
+  }
+  Expect(model.Expected(), "a refusal of a list the format holds");
+  const auto& shown = QuietMessages().Shown();
+  Expect(!shown.empty(), "a refusal's message");
+  Expect(model.Tells(shown.front().text), "the reason a refusal gives");
+  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  Expect(bytes && *bytes == kOldOutput, "the old file after a refusal");
+}
+
 // How many notices of texts written in another form the write gave: one at most.
 inline std::size_t ChangedNotices() {
   std::size_t count = 0;
