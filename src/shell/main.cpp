@@ -18,6 +18,7 @@
 #include "platform/modal_forms.h"
 #include "platform/paths.h"
 #include "platform/qt/form_design.h"
+#include "platform/qt/qt_application.h"
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_window_fit.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
   platform::qt::QuietRuntimeFolderNotes();
   int status = 1;
   {
-    QApplication application(argc, argv);
+    platform::qt::QtApplication application(argc, argv);
     platform::qt::InstallDesignFont();
     platform::qt::InstallQtPlatform();
     platform::qt::InstallWindowFitting();
@@ -106,8 +107,9 @@ int main(int argc, char** argv) {
     platform::RegisteredForms forms;
     RegisterProgramForms(forms);
     if (shown) platform::InstallModalForms(&forms);
-    // The roads catch what their work raises; this is for anything else, so
-    // that no run ends without its message and status 1.
+    // The roads catch what their work raises, and the application object what
+    // a window's handler raises; this is for anything else (the start before the
+    // first window), so that no run ends without its message and status 1.
     try {
       status = Main(commandLine, shown);
     } catch (...) {

@@ -528,8 +528,8 @@ TEST_F(ProgramTest, WithoutARuntimeFolderVariable) {
 
 // A runtime folder the toolkit refuses (open to others) sends the one-copy lock
 // to the folder it falls back to, in the temporary folder.  Its note on the
-// refused folder reaches the caller, so that a copy refused there, and one that
-// runs, say why the lock is where it is.
+// refused folder reaches the caller, once, so that a copy refused there, and one
+// that runs, say why the lock is where it is.
 TEST_F(ProgramTest, ARefusedRuntimeFolderIsNamed) {
   test::TempFolder temporary;
   test::TempFolder refused;
@@ -542,12 +542,20 @@ TEST_F(ProgramTest, ARefusedRuntimeFolderIsNamed) {
                                               "TMPDIR=" + temporary.Path()};
   const std::string note =
       "QStandardPaths: wrong permissions on runtime directory " + refused.Path() + ", ";
+  // Said once, though the application object and the lock both ask for the folder.
+  const auto timesNoted = [&](const std::string& err) {
+    int times = 0;
+    for (std::size_t at = err.find(note); at != std::string::npos; at = err.find(note, at + 1)) {
+      ++times;
+    }
+    return times;
+  };
   {
     platform::qt::QtInstanceLock held(fallback);
     ASSERT_EQ(held.TryLock(), platform::LockState::Taken) << held.Path();
     const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|HELD.PAC"}, variables);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find(note), std::string::npos) << outcome.err;
+    EXPECT_EQ(timesNoted(outcome.err), 1) << outcome.err;
     EXPECT_NE(outcome.err.find("An instance of KOVA Zezevarode is already running."),
               std::string::npos)
         << outcome.err;
@@ -555,7 +563,7 @@ TEST_F(ProgramTest, ARefusedRuntimeFolderIsNamed) {
   }
   const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|FREE.PAC"}, variables);
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_NE(outcome.err.find(note), std::string::npos) << outcome.err;
+  EXPECT_EQ(timesNoted(outcome.err), 1) << outcome.err;
   EXPECT_TRUE(fs::exists(Work("FREE.PAC")));
 }
 

@@ -7,13 +7,15 @@
 #include <cstdlib>
 
 #include "platform/qt/form_design.h"
+#include "platform/qt/qt_application.h"
 #include "platform/qt/qt_window_fit.h"
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  // As the program does: one font in every window, and every window fitted to its
+  // As the program does: an exception out of a window's handler ends at the
+  // application object, one font in every window, and every window fitted to its
   // texts and placed as it opens.
+  marquill::platform::qt::QtApplication app(argc, argv);
   marquill::platform::qt::InstallDesignFont();
   marquill::platform::qt::InstallWindowFitting();
   ::testing::InitGoogleTest(&argc, argv);

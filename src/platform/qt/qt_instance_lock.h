@@ -23,9 +23,12 @@ class QtInstanceLock : public InstanceLock {
 // scheduled job, a service or su has none) off standard error, where a caller
 // reads the run's own messages: the lock above copes with the folder the
 // toolkit falls back to.  Every other note passes, those on a runtime folder it
-// refuses (another owner, the wrong mode) too: the lock then moves, and they
-// explain a copy refused later.  Called before the application object is made,
-// which asks for the folder too; installed once, a second call does nothing.
+// refuses (another owner, the wrong mode, one it cannot make) too: the lock
+// then moves, and they explain a copy refused later.  The toolkit repeats its
+// notes on the runtime folder each time it is asked for the folder, and both
+// the application object and the lock ask; each of these notes passes once.
+// Called before the application object is made; installed once, a second call
+// does nothing.
 void QuietRuntimeFolderNotes();
 
 }  // namespace marquill::platform::qt
