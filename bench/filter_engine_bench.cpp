@@ -13,6 +13,12 @@
 // filter run takes at its peak against the size of the file.  The filter should
 // take at most 1.5 times the plain translation and at most twice the file in
 // memory.
+//
+// Then a filter of many tags: as many commands without a tag as on tags of
+// distinct first two characters (9,000 and 16,000 of each, a .TRN file may hold
+// 32,767 lines) over a project file of 3 points.  Printed: its time and the
+// resident memory it takes at its peak, which should stay under 64 MB; it grows
+// with the number of commands, not with the product of the two kinds.
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +131,57 @@ void BM_FilterAgainstPlainTranslation(benchmark::State& state) {
       kMemoryTarget, Verdict(toFile <= kMemoryTarget));
 }
 BENCHMARK(BM_FilterAgainstPlainTranslation)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// `each` commands without a tag and `each` on tags of their own first two
+// characters, in turn; none of them matches a record of the bench project.
+std::string ManyTagCommands(int each) {
+  std::string marks;  // bytes a tag may begin with that upper-casing leaves alone
+  for (int c = 0x21; c < 0xE0; ++c) {
+    const bool small = (c >= 'a' && c <= 'z') || c == 0x9A || c == 0x9C || c == 0x9E;
+    if (c != ':' && c != 0x7F && !small) marks += static_cast<char>(c);
+  }
+  std::string trn;
+  for (int i = 0; i < each; ++i) {
+    const std::string n = std::to_string(i);
+    trn += ":Q" + n + "\r\n";
+    trn += marks[static_cast<std::size_t>(i) / marks.size()];
+    trn += marks[static_cast<std::size_t>(i) % marks.size()];
+    trn += "X:" + n + "\r\n";
+  }
+  return trn;
+}
+
+void BM_FilterOfManyTags(benchmark::State& state) {
+  constexpr double kMemoryLimit = 64e6;
+  SilentMessages silent;
+  platform::ScopedMessages use(silent);
+  const int each = static_cast<int>(state.range(0));
+  bench::TempFolder folder;
+  const std::string input = folder.File("SMALL.PRJ");
+  const std::string output = folder.File("OUT.PRJ");
+  const std::string trn = folder.File("MANY.TRN");
+  platform::WriteFileBytes(input, bench::FilterBenchProject(3));
+  platform::WriteFileBytes(trn, ManyTagCommands(each));
+  std::vector<double> times;
+  double memory = 0;
+  for (auto _ : state) {
+    ResetFilterEngine();
+    bench::PeakMemory peak;
+    peak.Start();
+    times.push_back(Seconds([&] {
+      if (!SearchReplace_RUN_Filter(input, output, trn)) state.SkipWithError("filter failed");
+    }));
+    memory = std::max(memory, peak.Bytes());
+  }
+  ResetFilterEngine();
+  state.counters["filter_ms"] = Median(times) * 1e3;
+  state.counters["peak_MB"] = memory / 1e6;
+  std::printf(
+      "%d + %d commands on 3 points: %.0f ms, peak memory %.1f MB (target under %.0f MB: %s)\n",
+      each, each, Median(times) * 1e3, memory / 1e6, kMemoryLimit / 1e6,
+      Verdict(memory < kMemoryLimit));
+}
+BENCHMARK(BM_FilterOfManyTags)->Arg(9000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace marquill

@@ -368,52 +368,43 @@ Met ApplyCommand(const FilterCommand& command, const Arithmetic& math, std::stri
   return Met::kDone;
 }
 
-// The commands that may match a record, looked up by the record's first two
-// characters, in file order.  A command matches every record that begins with
-// its find tag, so one whose tag is a single character, or empty, stands in the
-// lists of every record that begins so; a command with a longer tag only in
-// the list of its own first two characters.  A record of no or one character
-// can match only commands whose tags are as short.
+// The commands that may match a record, in three lists by the length of their
+// find tags, each in file order: the commands without a tag, which match every
+// record; those of a one-character tag, by that character; and those of a longer
+// tag, by its first two characters.  A record meets the commands of the three
+// lists its first characters name, merged by their place in the file.  Each
+// command stands in one list only, so that a file of many tags and many
+// commands without one takes room for its commands, not for their product.
 class CommandsByTag {
  public:
   using List = std::vector<std::size_t>;
 
   explicit CommandsByTag(const std::vector<FilterCommand>& commands) {
-    // The lists of the tags of two characters or more, each with the short
-    // tags that also match its records.
-    std::vector<std::uint16_t> pairs;
     for (std::size_t c = 0; c < commands.size(); ++c) {
       const std::string& tag = commands[c].FindTag;
-      if (tag.size() >= 2) {
-        pairs.push_back(Pair(tag[0], tag[1]));
+      if (tag.empty()) {
+        untagged_.push_back(c);
       } else if (tag.size() == 1) {
         byFirst_[Byte(tag[0])].push_back(c);
       } else {
-        none_.push_back(c);
-        for (List& list : byFirst_) list.push_back(c);
-      }
-    }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    byPair_.resize(pairs.size());
-    for (std::size_t p = 0; p < pairs.size(); ++p) {
-      slot_[pairs[p]] = static_cast<std::uint32_t>(p + 1);
-      const auto first = static_cast<char>(pairs[p] >> 8);
-      const auto second = static_cast<char>(pairs[p] & 0xFF);
-      for (std::size_t c = 0; c < commands.size(); ++c) {
-        const std::string& tag = commands[c].FindTag;
-        if (tag.empty() || (tag[0] == first && (tag.size() == 1 || tag[1] == second))) {
-          byPair_[p].push_back(c);
+        std::uint32_t& slot = slot_[Pair(tag[0], tag[1])];
+        if (slot == 0) {
+          byPair_.emplace_back();
+          slot = static_cast<std::uint32_t>(byPair_.size());
         }
+        byPair_[slot - 1].push_back(c);
       }
     }
   }
 
-  const List& For(std::string_view line) const {
-    if (line.empty()) return none_;
-    if (line.size() == 1) return byFirst_[Byte(line[0])];
+  const List& Untagged() const { return untagged_; }
+  const List& ByFirst(std::string_view line) const {
+    return line.empty() ? none_ : byFirst_[Byte(line[0])];
+  }
+  const List& ByPair(std::string_view line) const {
+    if (line.size() < 2) return none_;
     const std::uint32_t slot = slot_[Pair(line[0], line[1])];
-    return slot != 0 ? byPair_[slot - 1] : byFirst_[Byte(line[0])];
+    return slot != 0 ? byPair_[slot - 1] : none_;
   }
 
  private:
@@ -422,10 +413,38 @@ class CommandsByTag {
     return static_cast<std::uint16_t>(Byte(first) << 8 | Byte(second));
   }
 
-  List none_;                      // empty tags
-  std::array<List, 256> byFirst_;  // tags of at most one character
-  std::vector<List> byPair_;       // by the first two characters
+  const List none_;
+  List untagged_;
+  std::array<List, 256> byFirst_;  // one-character tags
+  std::vector<List> byPair_;       // longer tags, by their first two characters
   std::vector<std::uint32_t> slot_ = std::vector<std::uint32_t>(1 << 16);  // into byPair_, + 1
+};
+
+// How far a record has come along one of the lists its commands are taken from.
+class CommandCursor {
+ public:
+  static constexpr std::size_t kEnd = std::numeric_limits<std::size_t>::max();
+
+  explicit CommandCursor(const CommandsByTag::List& list) : list_(&list) {}
+
+  // The next command of the list; kEnd past its last.
+  std::size_t Next() const { return at_ < list_->size() ? (*list_)[at_] : kEnd; }
+
+  // On past command `done`, in the list the record's first characters name now:
+  // a command that rewrote them hands the record on to the commands after it
+  // in the list of its new ones.
+  void Follow(const CommandsByTag::List& list, std::size_t done) {
+    if (&list == list_) {
+      if (Next() == done) ++at_;
+      return;
+    }
+    list_ = &list;
+    at_ = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), done) - list.begin());
+  }
+
+ private:
+  const CommandsByTag::List* list_;
+  std::size_t at_ = 0;
 };
 
 // The commands act on each record in turn as the record is read, all of them
@@ -536,11 +555,13 @@ bool FilterRecords(platform::FileLineReader& input, const std::string& inputPath
       if (trimmed.empty()) continue;
       line.assign(trimmed);
       kUpper.Apply(line);
-      // A command that rewrites the record's first characters hands it on to
-      // the commands after it in the list of its new ones.
-      const CommandsByTag::List* candidates = &byTag.For(line);
-      for (std::size_t i = 0; i < candidates->size() && (*candidates)[i] < stop;) {
-        const std::size_t c = (*candidates)[i];
+      // The commands of the three lists in file order.
+      CommandCursor untagged(byTag.Untagged());
+      CommandCursor byFirst(byTag.ByFirst(line));
+      CommandCursor byPair(byTag.ByPair(line));
+      while (true) {
+        const std::size_t c = std::min({untagged.Next(), byFirst.Next(), byPair.Next()});
+        if (c >= stop) break;
         messages.SetCommand(c);
         const Met met = ApplyCommand(commands[c], arithmetic[c], line, scratch);
         if (met == Met::kNotNumeric) {
@@ -549,14 +570,9 @@ bool FilterRecords(platform::FileLineReader& input, const std::string& inputPath
         } else if (met == Met::kNotFinite && c < firstNotFinite) {
           firstNotFinite = c;
         }
-        const CommandsByTag::List* now = &byTag.For(line);
-        if (now == candidates) {
-          ++i;
-        } else {
-          candidates = now;
-          i = static_cast<std::size_t>(std::upper_bound(now->begin(), now->end(), c) -
-                                       now->begin());
-        }
+        untagged.Follow(byTag.Untagged(), c);
+        byFirst.Follow(byTag.ByFirst(line), c);
+        byPair.Follow(byTag.ByPair(line), c);
       }
       if (stop == commands.size() && !line.empty()) WriteRecord(writer, line);
     }

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include "model/text_ops.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/qt/form_design.h"
@@ -24,6 +25,7 @@ using platform::qt::TwipsToPixels;
 constexpr const char* kViewerCaption = "KOVA File Viewer";
 constexpr const char* kEditorCaption = "KOVA Text Editor";
 constexpr const char* kFilterFileFilter = "Translation/Filter Files (*.TRN)|*.TRN";
+constexpr const char* kFilterFileExtension = "TRN";
 // The design's client area, and the box's right margin: 81 characters of 120
 // twips, where its lines wrap.
 constexpr int kClientWidth = 5880;
@@ -198,11 +200,18 @@ bool frmTextEditor::SAVE_File() {
 bool frmTextEditor::SAVE_FileAs() {
   cdlTextEditor.Title = "Save As";
   cdlTextEditor.Flags = kSaveFlags;
-  cdlTextEditor.DefaultExtension.clear();
-  cdlTextEditor.InitialFolder =
-      cdlTextEditor.Filter == kFilterFileFilter ? FilterFileFolder() : std::string();
-  const std::string path = platform::ShowSave(cdlTextEditor);
+  const bool filterFile = cdlTextEditor.Filter == kFilterFileFilter;
+  // A filter file saved without an extension would be missing from the main
+  // window's list of filter files; the dialog adds it to the name it asks
+  // about before replacing a file, and a name that comes back without one
+  // gets it here.
+  cdlTextEditor.DefaultExtension = filterFile ? kFilterFileExtension : "";
+  cdlTextEditor.InitialFolder = filterFile ? FilterFileFolder() : std::string();
+  std::string path = platform::ShowSave(cdlTextEditor);
   if (path.empty()) return false;
+  if (filterFile && GET_FileName(path).find('.') == std::string::npos) {
+    path += std::string(".") + kFilterFileExtension;
+  }
   // The document takes the new name only once it is written there.
   const std::string previous = DocumentPath;
   DocumentPath = path;

@@ -188,6 +188,41 @@ TEST_F(FilterEngineTest, MessagesComeInCommandOrder) {
   }
 }
 
+// Commands without a tag, of a one-character tag and of a longer one are kept
+// apart, yet a record meets them all in file order.  The first case shows how
+// untagged commands read a record: its value from the second character on, and
+// a delete leaves ":".  Each pair after it gives different records in the other
+// order, and the last case hands records from list to list as their tags change.
+TEST_F(FilterEngineTest, TaggedAndUntaggedCommandsApplyInFileOrder) {
+  struct Case {
+    const char* trn;
+    const char* input;
+    const char* output;
+  };
+  const Case cases[] = {
+      {":N\r\n: CD:NEW", "PN:5\r\nHT:1", "CD:NEW\r\nCD:NEWT:1\r\n"},
+      {":N\r\nPN: CD:NEW", "PN:5", ""},
+      {"PN: CD:NEW\r\n:N", "PN:5", "CD:NEW5\r\n"},
+      {": PN:\r\nPN:+1", "X5", "PN:6\r\n"},
+      {"PN:+1\r\n: PN:", "X5", "PN:5\r\n"},
+      {"P: HT:\r\nHT:+1", "P:5", "HT:6\r\n"},
+      {"HT:+1\r\nP: HT:", "P:5", "HT:5\r\n"},
+      {"HT: P:\r\nP:1 P:2", "HT:1", "P:2\r\n"},
+      {"P:1 P:2\r\nHT: P:", "HT:1", "P:1\r\n"},
+      {": P:\r\nP: HT:", "X5", "HT:5\r\n"},
+      {"P: HT:\r\n: P:", "X5", "P:5\r\n"},
+      {"P:5 H:6\r\nH:6 HT:7\r\nHT:+1\r\n:T\r\n: P:9\r\nP:9 HT:10\r\nHT:*2",
+       "P:5\r\nHT:1", "HT:20\r\nHT:20\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trn);
+    const Outcome outcome = Run(c.trn, c.input);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.output, c.output);
+  }
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+}
+
 // The commands a record meets are looked up by its first characters; the output
 // must be what trying every command on every record gives, command after
 // command, where tags begin one another ("", "P", "PN", "PNX"), a replacement

@@ -236,6 +236,50 @@ TEST_F(FrmTextEditorTest, SavingANewDocumentAsksForANameAndACancelSavesNothing) 
   EXPECT_EQ(test::ReadBytes(File("TRNFiles/codes.TRN")), "CODE:IP=IRON PIN\r\n");
 }
 
+// The main window lists filter files by their extension: a filter file saved
+// under a bare name takes it, and a name with an extension of its own keeps it.
+// Other documents keep the name as given.
+TEST_F(FrmTextEditorTest, AFilterFileSavedWithoutAnExtensionTakesTrn) {
+  fs::create_directories(File("old.filters"));
+  struct Case {
+    const char* label;
+    const char* given;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {kTrn, "TRNFiles/codes", "TRNFiles/codes.TRN"},
+      {kTrn, "old.filters/codes", "old.filters/codes.TRN"},
+      {kTrn, "TRNFiles/codes.txt", "TRNFiles/codes.txt"},
+      {kTrn, "TRNFiles/edits.trn", "TRNFiles/edits.trn"},
+      {kPac, "copy", "copy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    frmTextEditor* window = Open();
+    window->Show_New(c.label);
+    Type("CD:TREE CD:OAK\n");
+    dialogs_.QueueAnswer(File(c.given));
+    window->mnuFileSaveAs->trigger();
+    const bool filter = std::string(c.label) == kTrn;
+    EXPECT_EQ(dialogs_.ShownDialogs().back().Dialog.DefaultExtension, filter ? "TRN" : "")
+        << "the dialog asks before replacing the file that is written";
+    EXPECT_EQ(test::ReadBytes(File(c.saved)), "CD:TREE CD:OAK\r\n");
+    if (std::string(c.given) != c.saved) EXPECT_FALSE(fs::exists(File(c.given)));
+    EXPECT_EQ(window->DocumentPath, File(c.saved));
+    EXPECT_EQ(window->TextBox().FileName(), File(c.saved));
+    EXPECT_EQ(Caption(), "KOVA Text Editor - " + File(c.saved));
+    EXPECT_FALSE(window->IsDirty);
+
+    // Save writes to the same file again.
+    window->TextBox().SetSel(0, 0);
+    Type("X");
+    window->mnuFileSave->trigger();
+    EXPECT_EQ(test::ReadBytes(File(c.saved)).front(), 'X');
+    EXPECT_TRUE(CloseWindow());
+  }
+  EXPECT_TRUE(messages_.Shown().empty());
+}
+
 TEST_F(FrmTextEditorTest, FileMenuNewOpenSaveAsAndClose) {
   frmTextEditor* window = Open();
   window->Show_TextEditor(File("route9.pac"), kPac, 2);
