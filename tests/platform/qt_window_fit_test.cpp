@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <cstdlib>
 
@@ -189,15 +190,72 @@ TEST(QtWindowFitTest, WhatTheDesignEndsAtAWidenedEdgeMovesWithIt) {
   QApplication::processEvents();
 
   ASSERT_GT(tabs->width(), TwipsToPixels(4860)) << "the case needs a widened tab control";
+  // The design leaves the page a pixel or so less right of Browse than left of
+  // the path box: alike, so once widened the right takes the left's.
   const int around = tabs->width() - page->width();
   const int pageMargin = TwipsToPixels(4860) - around - TwipsToPixels(3600 + 1095);
-  EXPECT_EQ(page->width() - browse->geometry().right() - 1, pageMargin);
+  ASSERT_NE(pageMargin, 8);
+  ASSERT_LE(std::abs(pageMargin - 8), 2);
+  EXPECT_EQ(page->width() - browse->geometry().right() - 1, 8);
   EXPECT_EQ(browse->x() - path->geometry().right() - 1, 7) << "the path box stretched after it";
   EXPECT_EQ(path->x(), 8);
   EXPECT_EQ(cancel->geometry().right(), tabs->geometry().right());
   EXPECT_EQ(cancel->x() - ok->geometry().right() - 1, 7);
   EXPECT_EQ(dialog.width() - tabs->geometry().right() - 1, tabs->x()) << "margins alike";
   dialog.close();
+}
+
+TEST(QtWindowFitTest, AWidenedWindowKeepsCentredWhatItsDesignCentresAndItsMarginsEqual) {
+  // An option whose caption needs more room than the design gave it widens the
+  // window.  The lone OK and the row of Yes and No, which the design centres (the
+  // row by eye, 3 px off), stay centred, Yes and No the design's 15 px apart.  The
+  // design ends the option 7 px short of the window's edge against 8 px on the
+  // left: the two margins become equal.  At the design's width all stays put.
+  struct Case {
+    const char* what;
+    QString caption;
+    bool widens;
+  };
+  const Case cases[] = {
+      {"widened", "An option whose caption needs far more room than the design gave it", true},
+      {"at the design's width", "An option", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog dialog;
+    dialog.setFont(DesignFont());
+    FixDesignSize(&dialog, 4215, 2160);
+    auto* option = new QRadioButton(c.caption, &dialog);
+    PlaceTwips(option, 120, 120, 3990, 255);
+    auto* ok = new QPushButton("OK", &dialog);
+    PlaceTwips(ok, 1560, 600, 1095, 375);
+    auto* yes = new QPushButton("Yes", &dialog);
+    PlaceTwips(yes, 945, 1080, 1095, 375);
+    auto* no = new QPushButton("No", &dialog);
+    PlaceTwips(no, 2265, 1080, 1095, 375);
+    dialog.show();
+    QApplication::processEvents();
+
+    ASSERT_EQ(dialog.width() > TwipsToPixels(4215), c.widens);
+    const auto fromRight = [&](const QWidget* control) {
+      return dialog.width() - control->geometry().right() - 1;
+    };
+    EXPECT_EQ(no->x() - yes->geometry().right() - 1, 15);
+    EXPECT_EQ(yes->y(), no->y());
+    EXPECT_EQ(option->x(), 8);
+    if (c.widens) {
+      EXPECT_LE(std::abs(ok->x() - fromRight(ok)), 1);
+      EXPECT_LE(std::abs(yes->x() - fromRight(no)), 1);
+      EXPECT_EQ(fromRight(option), 8);
+    } else {
+      for (const QAbstractButton* control :
+           {static_cast<QAbstractButton*>(option), static_cast<QAbstractButton*>(ok),
+            static_cast<QAbstractButton*>(yes), static_cast<QAbstractButton*>(no)}) {
+        EXPECT_EQ(control->geometry(), DesignPlace(control)) << qPrintable(control->text());
+      }
+    }
+    dialog.close();
+  }
 }
 
 }  // namespace

@@ -62,9 +62,11 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
   };
   // The fields and buttons where the design put them, or moved right together as
   // far as the labels' text needs to keep its gap from the fields, and the window
-  // as much wider.
+  // as much wider, but for the pixel its right margin (9 px in the design) gives
+  // up to equal its left (8 px) once widened.
   const int moved = dialog->txtFRFind->x() - 80;
   EXPECT_GE(moved, 0);
+  const int width = moved > 0 ? 370 + moved - 1 : 370;
   EXPECT_GE(dialog->txtFRReplace->x() - (8 + dialog->lblFRReplace->sizeHint().width()),
             platform::qt::kLabelGap);
   for (const Placement& p : fixed) {
@@ -86,7 +88,7 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
 
   // Find: 2160 twips high with its frame, the replace controls hidden.
   EXPECT_EQ(dialog->windowTitle(), "Find");
-  EXPECT_EQ(dialog->size(), QSize(370 + moved, 119));
+  EXPECT_EQ(dialog->size(), QSize(width, 119));
   ExpectPlaced({"chkFRMatchWord", dialog->chkFRMatchWord, {8, 64, 137, 17}});
   ExpectPlaced({"chkFRMatchCase", dialog->chkFRMatchCase, {8, 88, 81, 17}});
   EXPECT_EQ(dialog->cmdFRShowReplace->geometry(), QRect(288 + moved, 80, 73, 25));
@@ -103,7 +105,7 @@ TEST(FrmFindReplaceTest, FindAndReplaceLayouts) {
   // "&Replace..." switches to the replace layout, 2760 twips high.
   dialog->cmdFRShowReplace->click();
   EXPECT_EQ(dialog->windowTitle(), "Replace");
-  EXPECT_EQ(dialog->size(), QSize(370 + moved, 159));
+  EXPECT_EQ(dialog->size(), QSize(width, 159));
   ExpectPlaced({"chkFRMatchWord", dialog->chkFRMatchWord, {8, 104, 137, 17}});
   ExpectPlaced({"chkFRMatchCase", dialog->chkFRMatchCase, {8, 128, 81, 17}});
   EXPECT_FALSE(dialog->cmdFRShowReplace->isVisible());

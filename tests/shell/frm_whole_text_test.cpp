@@ -2,9 +2,12 @@
 // actually in use: no control narrower than its text's advance plus the style's
 // margins, none cut by its parent or covered by a sibling, none over a frame's
 // border or title, no label's text closer than 4 px to the control beside it, and
-// every window within a 1600 x 1000 screen.  The dialogs whose lists fill as the
-// user chooses keep the one size they opened with.  The modal forms come from the
-// program's registry, so a form registered later is looked over too.
+// every window within a 1600 x 1000 screen.  Where the fitting widened a window,
+// frame or page, what its design lines up ends together, what it centres stays
+// centred and margins it gives both sides alike stay equal; every window has like
+// margins.  The dialogs whose lists fill as the user chooses keep the one size
+// they opened with.  The modal forms come from the program's registry, so a form
+// registered later is looked over too.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -300,11 +304,63 @@ Placed PlacedIn(QWidget* container) {
   return placed;
 }
 
-// The container's controls end where the design lines them up, and keep the
-// design's margins on both sides, however far the fitting widened it.  Which
-// edges line up, and the margins, come from the design's own places.
+// The margins a design gives both sides alike, lined up by eye to within this
+// many pixels.
+constexpr int kAlike = 2;
+// Buttons the design puts this close side by side are one row (OK beside
+// Cancel), however far apart its designer spaced them.
+constexpr int kButtonRowGap = 16;
+
+// A control as the user sees it in its container, where it stands and where the
+// design put it.  A panel with no border of its own shows only what it holds.
+struct Seen {
+  const QWidget* control;
+  QRect now;
+  QRect design;
+};
+
+void AddSeen(const QWidget* control, QPoint now, QPoint design, std::vector<Seen>& seen) {
+  using platform::qt::DesignPlace;
+  if (IsControl(control)) {
+    seen.push_back(
+        {control, control->geometry().translated(now), DesignPlace(control).translated(design)});
+    return;
+  }
+  for (const QWidget* inside : control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!inside->isHidden() && !inside->isWindow()) {
+      AddSeen(inside, now + control->pos(), design + DesignPlace(control).topLeft(), seen);
+    }
+  }
+}
+
+// The shown controls whose rows in the design share the control's: what stands
+// beside it.
+std::vector<const QWidget*> DesignRow(const QWidget* control, const std::vector<QWidget*>& shown) {
+  using platform::qt::DesignPlace;
+  const QRect place = DesignPlace(control);
+  std::vector<const QWidget*> row;
+  for (const QWidget* other : shown) {
+    const QRect otherPlace = DesignPlace(other);
+    if (otherPlace.top() <= place.bottom() && otherPlace.bottom() >= place.top()) {
+      row.push_back(other);
+    }
+  }
+  std::sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) {
+    return DesignPlace(a).left() < DesignPlace(b).left();
+  });
+  return row;
+}
+
+bool IsButton(const QWidget* control) {
+  return qobject_cast<const QPushButton*>(control) != nullptr;
+}
+
+// The container's controls end where the design lines them up, keep its margins,
+// and stay centred where it centres them, however far the fitting widened it.
+// Which edges line up, the margins and what is centred come from the design's
+// own places.  `window` for a window, whose margins the design makes alike.
 void CheckDesignEdges(QWidget* container, int designWidth, const std::string& where,
-                      std::vector<std::string>& faults) {
+                      std::vector<std::string>& faults, bool window = false) {
   if (container->layout() != nullptr) return;
   const Placed placed = PlacedIn(container);
   const std::vector<QWidget*>& shown = placed.shown;
@@ -333,49 +389,87 @@ void CheckDesignEdges(QWidget* container, int designWidth, const std::string& wh
       }
     }
   }
-  // Buttons the design puts side by side (OK beside Cancel) stay so: at the
-  // design's gap, or at the 8 px a button that grew moves its neighbour over by.
+  // Buttons the design puts side by side (OK beside Cancel) stay so, at the
+  // design's gap; one closer than the 8 px a button that grew moves its
+  // neighbour over by may have widened to that.
   constexpr int kButtonGap = 8;
-  for (const QWidget* leftButton : edged) {
-    for (const QWidget* rightButton : edged) {
-      if (qobject_cast<const QPushButton*>(leftButton) == nullptr ||
-          qobject_cast<const QPushButton*>(rightButton) == nullptr) {
-        continue;
-      }
-      const QRect a = DesignPlace(leftButton);
-      const QRect b = DesignPlace(rightButton);
-      const int designGap = b.left() - a.right() - 1;
-      if (designGap < 0 || designGap > kButtonGap || a.top() > b.bottom() || b.top() > a.bottom()) {
-        continue;
-      }
-      const int gap = rightButton->x() - leftButton->geometry().right() - 1;
-      if (gap < designGap || gap > kButtonGap || leftButton->y() != rightButton->y()) {
-        faults.push_back(where + ": " + Name(leftButton) + " and " + Name(rightButton) + " " +
-                         std::to_string(gap) + " px apart, side by side in the design (" +
-                         std::to_string(designGap) + ")");
-      }
+  for (const QWidget* button : shown) {
+    if (!IsButton(button)) continue;
+    const std::vector<const QWidget*> row = DesignRow(button, shown);
+    const auto at = std::find(row.begin(), row.end(), button);
+    if (at + 1 == row.end() || !IsButton(*(at + 1))) continue;
+    const QWidget* next = *(at + 1);
+    const int designGap = DesignPlace(next).left() - DesignPlace(button).right() - 1;
+    if (designGap < 0 || designGap > kButtonRowGap) continue;
+    const int gap = next->x() - button->geometry().right() - 1;
+    const bool kept =
+        gap == designGap || (designGap < kButtonGap && gap > designGap && gap <= kButtonGap);
+    if (!kept || button->y() != next->y()) {
+      faults.push_back(where + ": " + Name(button) + " and " + Name(next) + " " +
+                       std::to_string(gap) + " px apart, side by side in the design (" +
+                       std::to_string(designGap) + ")");
     }
   }
-  if (designWidth > 0 && !shown.empty()) {
+  const bool widened = designWidth > 0 && container->width() > designWidth;
+  std::vector<Seen> seen;
+  for (const QWidget* control : shown) AddSeen(control, QPoint(), QPoint(), seen);
+  if (designWidth > 0 && !seen.empty()) {
     int left = container->width();
     int right = 0;
     int designLeft = designWidth;
     int designRight = 0;
-    for (const QWidget* control : shown) {
-      left = std::min(left, control->x());
-      right = std::max(right, control->geometry().right() + 1);
-      designLeft = std::min(designLeft, DesignPlace(control).left());
-      designRight = std::max(designRight, DesignPlace(control).right() + 1);
+    for (const Seen& control : seen) {
+      left = std::min(left, control.now.left());
+      right = std::max(right, control.now.right() + 1);
+      designLeft = std::min(designLeft, control.design.left());
+      designRight = std::max(designRight, control.design.right() + 1);
     }
-    const std::pair<int, int> margins[] = {{left, designLeft},
-                                           {container->width() - right, designWidth - designRight}};
-    const char* const sides[] = {"left", "right"};
-    for (int side = 0; side < 2; ++side) {
-      if (margins[side].first != margins[side].second) {
-        faults.push_back(where + ": " + sides[side] + " margin " +
-                         std::to_string(margins[side].first) + " px, the design's " +
-                         std::to_string(margins[side].second));
-      }
+    right = container->width() - right;
+    designRight = designWidth - designRight;
+    // Margins the design gives both sides alike are equal once widened.
+    const bool alike = std::abs(designLeft - designRight) <= kAlike;
+    const int wantedRight = widened && alike ? left : designRight;
+    if (left != designLeft || right != wantedRight) {
+      faults.push_back(where + ": margins " + std::to_string(left) + " and " +
+                       std::to_string(right) + " px, wanted " + std::to_string(designLeft) +
+                       " and " + std::to_string(wantedRight) + " (the design's " +
+                       std::to_string(designLeft) + " and " + std::to_string(designRight) + ")");
+    }
+    if (window && std::abs(left - right) > kAlike) {
+      faults.push_back(where + ": margins " + std::to_string(left) + " and " +
+                       std::to_string(right) + " px, where a window has them alike");
+    }
+  }
+  // A control alone in its row, or a row of buttons, that the design centres
+  // (by eye, within kSameEdge) is centred in the widened container; one whose
+  // edge the design lines up with another's stands in a column instead.
+  const auto linedUp = [&](const std::vector<const QWidget*>& row) {
+    const int rowLeft = DesignPlace(row.front()).left();
+    const int rowRight = DesignPlace(row.back()).right();
+    return std::any_of(shown.begin(), shown.end(), [&](const QWidget* other) {
+      return std::find(row.begin(), row.end(), other) == row.end() &&
+             (std::abs(DesignPlace(other).left() - rowLeft) <= kSameEdge ||
+              std::abs(DesignPlace(other).right() - rowRight) <= kSameEdge);
+    });
+  };
+  for (const QWidget* control : widened ? shown : std::vector<QWidget*>()) {
+    const std::vector<const QWidget*> row = DesignRow(control, shown);
+    if (row.front() != control ||
+        (row.size() > 1 && !std::all_of(row.begin(), row.end(), IsButton)) || linedUp(row)) {
+      continue;
+    }
+    const int designLeft = DesignPlace(row.front()).left();
+    const int designRight = designWidth - DesignPlace(row.back()).right() - 1;
+    if (std::abs(designLeft - designRight) > 2 * kSameEdge) continue;
+    const int left = row.front()->x();
+    const int right = container->width() - row.back()->geometry().right() - 1;
+    if (std::abs(left - right) > 1) {
+      faults.push_back(where + ": " + Name(row.front()) +
+                       (row.size() > 1 ? " to " + Name(row.back()) : std::string()) + " " +
+                       std::to_string(left) + " px from the left, " + std::to_string(right) +
+                       " from the right, where the design centres " +
+                       (row.size() > 1 ? "them" : "it") + " (" + std::to_string(designLeft) + ", " +
+                       std::to_string(designRight) + ")");
     }
   }
   for (QWidget* child : placed.all) {
@@ -413,8 +507,8 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
   for (std::size_t index = 0; index < controls.size(); ++index) {
     QWidget* control = controls[index];
     const Need need = NeededWidth(control);
-    const std::string where = formName + " / " + Name(control) + " \"" +
-                              FromQString(need.text) + "\"";
+    const std::string where =
+        formName + " / " + Name(control) + " \"" + FromQString(need.text) + "\"";
     if (need.width > control->width()) {
       faults.push_back(where + ": needs " + std::to_string(need.width) + " px, has " +
                        std::to_string(control->width()));
@@ -427,13 +521,13 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
       CheckCells(grid, formName + " / " + Name(control), faults);
     }
     const QFontInfo font(control->font());
-    const bool ownFont = std::find(std::begin(kOwnFonts), std::end(kOwnFonts),
-                                   Name(control)) != std::end(kOwnFonts);
-    if (!ownFont && (font.family() != designFont.family() ||
-                     font.pointSizeF() != designFont.pointSizeF())) {
-      faults.push_back(formName + " / " + Name(control) + ": font " +
-                       FromQString(font.family()) + " " + std::to_string(font.pointSizeF()) +
-                       " where every form has " + FromQString(designFont.family()) + " " +
+    const bool ownFont =
+        std::find(std::begin(kOwnFonts), std::end(kOwnFonts), Name(control)) != std::end(kOwnFonts);
+    if (!ownFont &&
+        (font.family() != designFont.family() || font.pointSizeF() != designFont.pointSizeF())) {
+      faults.push_back(formName + " / " + Name(control) + ": font " + FromQString(font.family()) +
+                       " " + std::to_string(font.pointSizeF()) + " where every form has " +
+                       FromQString(designFont.family()) + " " +
                        std::to_string(designFont.pointSizeF()));
     }
     const QWidget* parent = control->parentWidget();
@@ -466,7 +560,8 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
     }
   }
   const bool designed = form->property(platform::qt::kDesignPlaceProperty).isValid();
-  CheckDesignEdges(form, designed ? platform::qt::DesignPlace(form).width() : 0, formName, faults);
+  CheckDesignEdges(form, designed ? platform::qt::DesignPlace(form).width() : 0, formName, faults,
+                   true);
   return faults;
 }
 
@@ -489,7 +584,9 @@ bool Choose(QComboBox* combo, const std::function<bool(const QString&)>& wanted)
   return false;
 }
 
-bool HasEntry(const QComboBox* combo, const QString& text) { return combo->findText(text) >= 0; }
+bool HasEntry(const QComboBox* combo, const QString& text) {
+  return combo->findText(text) >= 0;
+}
 
 class FrmWholeTextTest : public ::testing::Test {
  protected:
@@ -629,21 +726,24 @@ const std::map<std::string, std::vector<std::pair<std::string, StateSetter>>>& S
   static const std::map<std::string, std::vector<std::pair<std::string, StateSetter>>> states = {
       {"frmCoordinateConversion",
        {{"a zone in U.S. Survey Feet chosen",
-         [](QDialog* dialog) { ZoneInSurveyFeet(static_cast<frmCoordinateConversion*>(dialog)); }}}},
+         [](QDialog* dialog) {
+           ZoneInSurveyFeet(static_cast<frmCoordinateConversion*>(dialog));
+         }}}},
       {"frmDatums",
-       {{"NAD 83 chosen", [](QDialog* dialog) {
+       {{"NAD 83 chosen",
+         [](QDialog* dialog) {
            auto* form = static_cast<frmDatums*>(dialog);
-           EXPECT_TRUE(Choose(form->cmbDatums, [](const QString& text) { return text == "NAD 83"; }));
+           EXPECT_TRUE(
+               Choose(form->cmbDatums, [](const QString& text) { return text == "NAD 83"; }));
          }}}},
       {"frmZones",
-       {{"a zone in U.S. Survey Feet chosen", [](QDialog* dialog) {
+       {{"a zone in U.S. Survey Feet chosen",
+         [](QDialog* dialog) {
            auto* form = static_cast<frmZones*>(dialog);
-           EXPECT_TRUE(Choose(form->cmbZonesCS, [](const QString& text) {
-             return text.startsWith("SPC83");
-           }));
-           EXPECT_TRUE(Choose(form->cmbZones, [](const QString& text) {
-             return text.contains("Colorado North");
-           }));
+           EXPECT_TRUE(Choose(form->cmbZonesCS,
+                              [](const QString& text) { return text.startsWith("SPC83"); }));
+           EXPECT_TRUE(Choose(form->cmbZones,
+                              [](const QString& text) { return text.contains("Colorado North"); }));
          }}}},
   };
   return states;

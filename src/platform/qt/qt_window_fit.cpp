@@ -36,15 +36,23 @@ namespace {
 // Room left between a grown control and what had to move over for it: the
 // design's usual spacing of 120 twips.
 constexpr int kGap = 8;
+// Buttons the design puts side by side up to twice its usual spacing apart are
+// one row (OK beside Cancel), and keep the gap it gave them.
+constexpr int kButtonRowGap = 2 * kGap;
 // Right edges the design puts this few pixels apart are one edge: its designer
-// lined them up by eye, and missed by a pixel or three.
+// lined them up by eye, and missed by a pixel or three.  So too a centre.
 constexpr int kSameEdge = 4;
+// Margins the design gives both sides of a container this few pixels apart are
+// alike: its designer meant them equal.
+constexpr int kAlike = 2;
 // Lining up one edge can push what stands beside it into another; a design lines
 // up few enough edges that this many rounds settle it.
 constexpr int kLineUpRounds = 4;
 // The room a frame or window keeps right of and below its controls, taken as the
 // design gave it before anything grew.
 constexpr const char* kMarginProperty = "marquillFitMargin";
+constexpr const char* kLeftMarginProperty = "marquillFitLeftMargin";
+constexpr const char* kDesignWidthProperty = "marquillFitDesignWidth";
 constexpr const char* kListsWatched = "marquillFitListsWatched";
 constexpr const char* kFitPending = "marquillFitPending";
 constexpr const char* kReservedTexts = "marquillFitReservedTexts";
@@ -75,6 +83,10 @@ bool IsLeaf(const QWidget* widget) {
          qobject_cast<const QLineEdit*>(widget) != nullptr ||
          qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
          qobject_cast<const QAbstractScrollArea*>(widget) != nullptr;
+}
+
+bool IsButton(const QWidget* widget) {
+  return qobject_cast<const QPushButton*>(widget) != nullptr;
 }
 
 bool IsPlacedByLayout(const QWidget* widget) {
@@ -108,16 +120,21 @@ QSize ChildrenExtent(QWidget* container) {
 }
 
 // The room right of and below the container's controls as the design made it,
-// kept from the first fitting on.  Taken from the design's places where the form
-// gave them: a control may have grown before its window first opens (a grid
-// widened to its columns), and its room is no part of the margin.
+// kept from the first fitting on, with the room left of those shown and the
+// container's width.  Taken from the design's places where the form gave them:
+// a control may have grown before its window first opens (a grid widened to its
+// columns), and its room is no part of the margin.
 QSize DesignMargin(QWidget* container) {
   const QVariant kept = container->property(kMarginProperty);
   if (kept.isValid()) return kept.toSize();
   QSize extent(0, 0);
+  int left = -1;
   for (const QWidget* child : PlacedChildren(container)) {
     const QRect place = DesignPlace(child);
     extent = extent.expandedTo(QSize(place.right() + 1, place.bottom() + 1));
+    // One hidden until the form shows it in place of another, or in a cell of
+    // a grid wherever the user is, marks no margin.
+    if (!child->isHidden()) left = left < 0 ? place.left() : std::min(left, place.left());
   }
   const QSize size = container->property(kDesignPlaceProperty).isValid()
                          ? DesignPlace(container).size()
@@ -125,7 +142,14 @@ QSize DesignMargin(QWidget* container) {
   const QSize margin(std::max(0, size.width() - extent.width()),
                      std::max(0, size.height() - extent.height()));
   container->setProperty(kMarginProperty, margin);
+  container->setProperty(kLeftMarginProperty, left);
+  container->setProperty(kDesignWidthProperty, size.width());
   return margin;
+}
+
+int DesignWidth(QWidget* container) {
+  DesignMargin(container);
+  return container->property(kDesignWidthProperty).toInt();
 }
 
 // The part of a frame that its border and title leave to its controls.  The
@@ -156,9 +180,18 @@ QRect FrameInside(QWidget* frame) {
 }
 
 // The room the container keeps right of and below its controls: the design's
-// margin, and a frame's border at least.
+// margin, and a frame's border at least.  Where the design gives both sides
+// alike and the container grows past the design, the right takes the left's, so
+// that they stay equal.
 QSize KeptMargin(QWidget* container) {
   QSize margin = DesignMargin(container);
+  const int left = container->property(kLeftMarginProperty).toInt();
+  const int designWidth = DesignWidth(container);
+  if (left >= 0 && std::abs(left - margin.width()) <= kAlike &&
+      (container->width() > designWidth ||
+       ChildrenExtent(container).width() + margin.width() > designWidth)) {
+    margin.setWidth(left);
+  }
   if (qobject_cast<const QGroupBox*>(container) != nullptr) {
     const QRect inside = FrameInside(container);
     margin = margin.expandedTo(
@@ -294,9 +327,15 @@ bool KeepsDesignEdge(const QWidget* control, const std::vector<QWidget*>& siblin
 
 void KeepRightEdge(QWidget* container);
 
+// The most room the design's gap between the two controls, side by side in a
+// row, is kept at: the design's usual spacing, or a row of buttons' gap.
+int MostKeptGap(const QWidget* left, const QWidget* right) {
+  return IsButton(left) && IsButton(right) ? kButtonRowGap : kGap;
+}
+
 // The control the design puts just left of this one in its row, at most the
-// design's usual spacing from it, and the gap between the two; null where there
-// is none.
+// design's usual spacing from it (a button in a row of them, at most the row's
+// gap), and the gap between the two; null where there is none.
 QWidget* DesignNeighbourLeft(const QWidget* control, const std::vector<QWidget*>& siblings,
                              int& gap) {
   const QRect place = DesignPlace(control);
@@ -304,7 +343,8 @@ QWidget* DesignNeighbourLeft(const QWidget* control, const std::vector<QWidget*>
   for (QWidget* other : siblings) {
     const QRect otherPlace = DesignPlace(other);
     const int otherGap = place.left() - otherPlace.right() - 1;
-    if (other == control || !KeepsDesignEdge(other, siblings) || otherGap < 0 || otherGap > kGap ||
+    if (other == control || !KeepsDesignEdge(other, siblings) || otherGap < 0 ||
+        otherGap > MostKeptGap(other, control) ||
         !SpanOverlaps(otherPlace.top(), otherPlace.bottom(), place)) {
       continue;
     }
@@ -327,7 +367,7 @@ void Reach(QWidget* control, int right, const std::vector<QWidget*>& siblings) {
   while (true) {
     const int by = right - at->geometry().right();
     if (by <= 0) return;
-    if (qobject_cast<const QPushButton*>(at) == nullptr) {
+    if (!IsButton(at)) {
       at->resize(at->width() + by, at->height());
       if (!IsLeaf(at)) KeepRightEdge(at);
       return;
@@ -359,7 +399,7 @@ void KeepGapRightOf(const QWidget* control, const QRect& before,
   if (next == nullptr) return;
   const int designGap = DesignPlace(next).left() - DesignPlace(control).right() - 1;
   const int from = next->x();
-  const int shift = end + 1 + std::clamp(designGap, 0, kGap) - from;
+  const int shift = end + 1 + std::clamp(designGap, 0, MostKeptGap(control, next)) - from;
   if (shift <= 0) return;
   for (QWidget* moved : children) {
     if (moved != control && moved->x() >= from) moved->move(moved->x() + shift, moved->y());
@@ -372,7 +412,7 @@ void KeepGapRightOf(const QWidget* control, const QRect& before,
 void KeepButtonRowsTogether(const std::vector<QWidget*>& children) {
   std::vector<QWidget*> buttons;
   for (QWidget* child : children) {
-    if (qobject_cast<const QPushButton*>(child) != nullptr && KeepsDesignEdge(child, children)) {
+    if (IsButton(child) && KeepsDesignEdge(child, children)) {
       buttons.push_back(child);
     }
   }
@@ -382,7 +422,7 @@ void KeepButtonRowsTogether(const std::vector<QWidget*>& children) {
     int gap = 0;
     QWidget* beside = DesignNeighbourLeft(button, children, gap);
     const int by = button->x() - 1 - gap - (beside != nullptr ? beside->geometry().right() : 0);
-    if (beside != nullptr && qobject_cast<const QPushButton*>(beside) != nullptr && by > 0) {
+    if (beside != nullptr && IsButton(beside) && by > 0) {
       beside->move(beside->x() + by, beside->y());
     }
   }
@@ -412,9 +452,77 @@ void LineUpRightEdges(const std::vector<QWidget*>& children) {
   }
 }
 
+// The controls whose places in the design share rows with this one's, left to
+// right as the design puts them: what stands beside it.
+std::vector<QWidget*> DesignRow(const QWidget* control, const std::vector<QWidget*>& children) {
+  const QRect place = DesignPlace(control);
+  std::vector<QWidget*> row;
+  for (QWidget* other : children) {
+    if (SpanOverlaps(place.top(), place.bottom(), DesignPlace(other))) row.push_back(other);
+  }
+  std::stable_sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) {
+    return DesignPlace(a).left() < DesignPlace(b).left();
+  });
+  return row;
+}
+
+// Whether the row is one the design may centre: a control alone in its row, or
+// buttons side by side (OK beside Cancel), none shown over another, and none
+// with an edge the design lines up with a control outside the row, which puts
+// it in a column instead.
+bool CentrableRow(const std::vector<QWidget*>& row, const std::vector<QWidget*>& children) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (StandsOverAnother(row[i], children)) return false;
+    if (row.size() == 1) continue;
+    if (!IsButton(row[i])) return false;
+    const int gap = i == 0 ? 0 : DesignPlace(row[i]).left() - DesignPlace(row[i - 1]).right() - 1;
+    if (gap < 0 || gap > kButtonRowGap) return false;
+  }
+  const int left = DesignPlace(row.front()).left();
+  const int right = DesignPlace(row.back()).right();
+  return std::none_of(children.begin(), children.end(), [&](const QWidget* other) {
+    return std::find(row.begin(), row.end(), other) == row.end() &&
+           (std::abs(DesignPlace(other).left() - left) <= kSameEdge ||
+            std::abs(DesignPlace(other).right() - right) <= kSameEdge);
+  });
+}
+
+// What the design centres in the container (by eye, within kSameEdge) stays
+// centred where the container grew past the design or what it centres grew: a
+// control alone in its row, or a row of buttons, moved as one so that its gaps
+// stay the design's.  What the design puts at the container's right keeps its
+// margin there instead.
+void KeepCentred(QWidget* container, const std::vector<QWidget*>& children,
+                 const std::vector<QWidget*>& atRight) {
+  const int designWidth = DesignWidth(container);
+  for (const QWidget* control : children) {
+    const std::vector<QWidget*> row = DesignRow(control, children);
+    if (row.front() != control || !CentrableRow(row, children) ||
+        std::any_of(row.begin(), row.end(), [&](const QWidget* member) {
+          return std::find(atRight.begin(), atRight.end(), member) != atRight.end();
+        })) {
+      continue;
+    }
+    const int designLeft = DesignPlace(row.front()).left();
+    const int designRight = DesignPlace(row.back()).right();
+    if (std::abs(designLeft + designRight + 1 - designWidth) > 2 * kSameEdge) continue;
+    int left = container->width();
+    int right = 0;
+    for (const QWidget* member : row) {
+      left = std::min(left, member->x());
+      right = std::max(right, member->geometry().right());
+    }
+    const int width = right + 1 - left;
+    if (container->width() == designWidth && width == designRight + 1 - designLeft) continue;
+    const int by = (container->width() - width) / 2 - left;
+    for (QWidget* member : row) member->move(member->x() + by, member->y());
+  }
+}
+
 // What the design puts at the container's right keeps the design's margin from
 // its right edge, wherever that edge now is: the container grew to hold what
-// grew inside it, or stretched to an edge its neighbours line up with.
+// grew inside it, or stretched to an edge its neighbours line up with.  What it
+// centres stays centred.
 void KeepRightEdge(QWidget* container) {
   if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
     QResizeEvent resize(tabs->size(), tabs->size());
@@ -440,6 +548,7 @@ void KeepRightEdge(QWidget* container) {
   // A button that moved with the edge may have taken one along that lines up
   // with others further in (New beside Edit, under a path box): they follow it.
   LineUpRightEdges(children);
+  KeepCentred(container, children, groups.front());
 }
 
 void FitContainer(QWidget* container);
@@ -515,8 +624,13 @@ void FitContainer(QWidget* container) {
           before[at].top() > before[index].bottom()) {
         continue;
       }
+      // Buttons side by side keep the design's gap (OK beside Cancel).
+      const int gap = IsButton(control) && IsButton(other)
+                          ? std::clamp(DesignPlace(other).left() - DesignPlace(control).right() - 1,
+                                       0, kButtonRowGap)
+                          : kGap;
       const int from = other->x();
-      const int shift = text.right() + 1 + kGap - from;
+      const int shift = text.right() + 1 + gap - from;
       for (QWidget* moved : children) {
         if (moved != control && moved->x() >= from) moved->move(moved->x() + shift, moved->y());
       }

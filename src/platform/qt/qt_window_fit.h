@@ -16,9 +16,11 @@
 //   places (form_design.h): controls whose right edges the design lines up end
 //   together, and what it puts at the right of a frame, page or window keeps the
 //   design's margin from that edge as the edge moves, so that the margins stay
-//   alike on both sides.  A button keeps its size and moves, taking along the
+//   alike on both sides (equal, where the design gives both sides alike within
+//   a pixel or two).  A button keeps its size and moves, taking along the
 //   buttons the design puts beside it (OK beside Cancel); anything else
-//   stretches.
+//   stretches.  What the design centres stays centred: a control alone in its
+//   row, or a row of buttons, moved as one so that their gaps stay the design's.
 // - A window opens centred over its owner's window, an ownerless one centred on
 //   the screen, always wholly on the screen, at the size it shows (a message box
 //   takes its size only as it is shown).  One that must grow once it is open is
