@@ -118,13 +118,14 @@ class WsiReader {
   }
 
  private:
-  // The next line, blanks at its end dropped; past the end of the file an empty
-  // line and false.
-  static bool Next(platform::LineCursor& lines, std::string_view& line) {
+  // The next line, blanks at its end dropped, counted; past the end of the file
+  // an empty line and false.
+  bool Next(platform::LineCursor& lines, std::string_view& line) {
     if (!lines.Next(line)) {
       line = {};
       return false;
     }
+    ++lineNumber_;
     line = formats::TrimEndSpaces(line);
     return true;
   }
@@ -146,14 +147,13 @@ class WsiReader {
   }
 
   // Rows and their lines up to a blank line.  `last` is the last line read
-  // before the block (the ruler).  As in joined KOVA files, an "AC:PR" ends the
-  // block too: it opens the header of a file joined after this one, whose lines
-  // and units hold for the points after it.  (Files written before the writer
-  // ended its last block with a blank line have no blank line before it.)
+  // before the block (the ruler).  An "AC:PR" that opens the header of a file
+  // joined after this one ends the block too, so that the joined file's lines
+  // and units hold for the points after it.
   void ReadGroup(platform::LineCursor& lines, std::string_view last) {
     std::string_view line = last;
     while (!line.empty() && Next(lines, line)) {
-      if (line.empty() || line == "AC:PR") break;
+      if (line.empty() || (line == "AC:PR" && OpensJoinedFile(lines))) break;
       if (line.starts_with("  ")) {
         ReadRow(line);
       } else if (line.starts_with("PD:")) {
@@ -162,6 +162,37 @@ class WsiReader {
         AppendLine(point_.ExtraLines, line);
       }
     }
+  }
+
+  // Whether the "AC:PR" just read inside a group block opens the header of a
+  // file joined after this one.  A file written before the writer ended its last
+  // block with a blank line has none before a joined file's "AC:PR"; but the
+  // same writer carried a point's lines whole, "AC:PR" among them.  A header
+  // holds no row, and every header the writer has ever written holds
+  // "HT:ORTHO": the line is the point's own when a row follows it before the
+  // blank line that ends the block (no row is ever lost to a header), or when
+  // no "HT:ORTHO" does (a point's "UL:" or "HD:" line after it must not become
+  // the units or the datum of every point after it).
+  bool OpensJoinedFile(const platform::LineCursor& lines) {
+    // One look ahead answers for every "AC:PR" up to where it stopped, so that
+    // no line is looked at more than twice.
+    if (lineNumber_ >= ahead_.end) {
+      platform::LineCursor cursor = lines;
+      std::string_view line;
+      ahead_ = {};
+      for (std::size_t number = lineNumber_ + 1;; ++number) {
+        ahead_.end = number;
+        if (!cursor.Next(line)) break;
+        line = formats::TrimEndSpaces(line);
+        if (line.empty()) break;
+        if (line.starts_with("  ")) {
+          ahead_.row = true;
+          break;
+        }
+        if (line == "HT:ORTHO") ahead_.lastHeights = number;
+      }
+    }
+    return !ahead_.row && ahead_.lastHeights > lineNumber_;
   }
 
   static void ReadNumber(std::string_view text, double& field) {
@@ -196,6 +227,15 @@ class WsiReader {
   bool havePoint_ = false;
   std::string group_;
   bool ellipsoidHeights_ = false;
+  std::size_t lineNumber_ = 0;
+  // Where the last look ahead from an "AC:PR" in a group block stopped (the line
+  // number of a blank line, a row or the end of the file), whether at a row, and
+  // the number of the last "HT:ORTHO" line before it (0 when none).
+  struct {
+    std::size_t end = 0;
+    bool row = false;
+    std::size_t lastHeights = 0;
+  } ahead_;
 };
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,10 @@ namespace marquill {
 inline constexpr const char* kWsiFilesLabel = "Zudazodoz Summary Index Files (*.WSI)";
 
 // Fills InputHeader and InputPoints from the file; false after a message, the
-// input side then untouched.  A file without a point row is refused.
+// input side then untouched.  A file without a point row is refused.  An
+// "AC:PR" inside a group block starts the header of a file joined after this
+// one, whose units hold for its points, unless it is a line of the point before
+// it (older files carried it so).
 bool WSIFiles_READ_File(const std::string& path);
 
 // Writes OutputHeader and OutputPoints.  Refuses geographic data, an empty point

@@ -543,6 +543,86 @@ TEST_F(WsiFilesTest, AHeaderAfterAGroupBlockStartsAJoinedFileWithItsOwnUnits) {
   }
 }
 
+// Summary index files as the writer wrote them before it ended its last block
+// with a blank line, when it carried a point's lines whole, "AC:PR" among them:
+// every row stays a point, every point keeps its lines, and a file joined after
+// such a file still starts again with its own header and units.
+TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
+  const std::string fixture = test::ReadBytes(test::TestDataPath("formats/WRITTEN_BEFORE.WSI"));
+  std::vector<std::string> rows = platform::SplitLines(fixture);
+  // The fixture without its carried line: each case puts in its own.
+  const auto carried = std::find(rows.begin() + 1, rows.end(), "AC:PR") - rows.begin();
+  ASSERT_EQ(rows.at(static_cast<std::size_t>(carried) - 1).substr(0, 10), "       100");
+  rows.erase(rows.begin() + carried);
+
+  PlaneHeader();
+  OutputHeader.Reference.HorizontalUnits = OutputHeader.Reference.VerticalUnits =
+      "U.S. Survey Feet";
+  SurveyPoint feet = Point("F1", 100, 200, 3);
+  feet.HorizontalUnits = feet.VerticalUnits = "U.S. Survey Feet";
+  OutputPoints = {feet};
+  const std::string joined = folder.File("JOINED.WSI");
+  ASSERT_TRUE(WSIFiles_WRITE_File(joined));
+
+  struct Case {
+    const char* what;
+    const char* owner;               // the point whose row the lines follow
+    std::vector<std::string> lines;  // after that row
+    std::string after;               // after the file
+    const char* ownLines;            // the owner's lines read back
+  };
+  const Case cases[] = {
+      {"AC:PR after a row", "100", {"AC:PR"}, "", "AC:PR"},
+      {"behind a UTF-8 mark",
+       "100",
+       {"\xEF\xBB\xBF"
+        "AC:PR"},
+       "",
+       "AC:PR"},
+      {"a block's last line", "105", {"AC:PR"}, "", "AC:PR"},
+      // A point's units and datum lines after it are not the header of a
+      // joined file: that holds "HT:ORTHO".
+      {"lines of the point after it at a block's end",
+       "105",
+       {"AC:PR", "UL:F", "HD:NAD 27", "CM:KEPT"},
+       "",
+       "AC:PR\r\nUL:F\r\nHD:NAD 27\r\nCM:KEPT"},
+      {"the file's last line", "200", {"AC:PR"}, "", "AC:PR"},
+      {"a new file joined after it", "100", {"AC:PR"}, test::ReadBytes(joined), "AC:PR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file;
+    for (const std::string& row : rows) {
+      file += row + "\r\n";
+      if (row.starts_with("  ") && formats::TrimSpaces(formats::Columns(row, 3, 10)) == c.owner) {
+        for (const std::string& line : c.lines) file += line + "\r\n";
+      }
+    }
+    file += c.after;
+    if (&c == &cases[0]) {
+      EXPECT_EQ(file, fixture);
+    }
+    messages.Clear();
+    ASSERT_TRUE(Read(file));
+    EXPECT_TRUE(messages.Shown().empty());
+    std::vector<std::string> names{"100", "101", "102", "103", "104", "105", "200"};
+    if (!c.after.empty()) names.push_back("F1");
+    ASSERT_EQ(InputPoints.size(), names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const SurveyPoint& point = InputPoints[k];
+      EXPECT_EQ(point.Name, names[k]);
+      EXPECT_EQ(point.ExtraLines, point.Name == c.owner ? c.ownLines : "") << point.Name;
+      EXPECT_EQ(point.HorizontalUnits, point.Name == "F1" ? "U.S. Survey Feet" : "Meters");
+    }
+    EXPECT_EQ(InputPoints[6].Northing, 2000200.0);
+    EXPECT_EQ(InputHeader.Reference.HorizontalDatum, "NAD 83");
+    if (!c.after.empty()) {
+      EXPECT_EQ(InputPoints[7].Northing, 100.0);
+    }
+  }
+}
+
 // What the row's columns cannot hold refuses the file, and a row with nothing in
 // its columns still reads back as the point it is.
 TEST_F(WsiFilesTest, RowsOfNoNumberOrOfBlanksOnly) {
