@@ -318,6 +318,31 @@ TEST_F(WsiFilesTest, WritesHeaderGroupsAndRows) {
   EXPECT_EQ(OutputPoints[1].ExtraLines, "RE:MAY 1, 2012");
 }
 
+// A unit named by its letter is that unit: the coordinates are converted to it,
+// and the file says so.
+TEST_F(WsiFilesTest, AUnitNamedByItsLetterIsTheFilesUnit) {
+  const struct {
+    const char* letter;
+    const char* unit;
+    double northing;  // of 1000 m
+  } cases[] = {{"M", "Meters", 1000.0},
+               {"F", "U.S. Survey Feet", 3280.833},
+               {"I", "International Feet", 3280.840}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    ResetTranslationBuffer();
+    PlaneHeader();
+    OutputHeader.Reference.HorizontalUnits = OutputHeader.Reference.VerticalUnits = c.letter;
+    OutputPoints = {Point("A", 1000, 2000, 3)};
+    const std::vector<std::string> lines = Written();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("UL:") + c.letter), lines.end());
+    ASSERT_TRUE(WSIFiles_READ_File(folder.File("OUT.WSI")));
+    EXPECT_EQ(InputPoints.at(0).HorizontalUnits, c.unit);
+    EXPECT_EQ(InputPoints.at(0).Northing, c.northing);
+  }
+  EXPECT_TRUE(messages.Shown().empty());
+}
+
 // A KOVA file's project name is its project line, not one of its header lines:
 // it goes where a summary index file names its project, and reads back there.
 TEST_F(WsiFilesTest, TheProjectLineNamesTheProjectWhereTheHeaderLinesDoNot) {
