@@ -47,10 +47,25 @@ constexpr std::size_t kEastingWidth = 14;
 constexpr std::size_t kNorthingWidth = 13;
 constexpr std::size_t kHeightWidth = 13;
 constexpr std::size_t kRemarkWidth = 13;
-constexpr std::string_view kRemarkCut =
-    "the feature code was cut to the 13 columns a summary index file has for one, without "
-    "the blanks around it";
 constexpr std::size_t kCodeWidth = 3;
+
+// The short codes of the position-source words of NGS data sheets; null for any
+// other word (`upper`: trimmed, in capitals).
+const std::string_view* SourceCodeOf(std::string_view upper) {
+  static const std::unordered_map<std::string_view, std::string_view> kCodes{
+      {"ADJUSTED", "ADJ"}, {"HD_HELD1", "HH1"}, {"HD_HELD2", "HH2"}, {"SCALED", "SCA"},
+      {"ADJ UNCH", "ADU"}, {"POSTED", "PST"},   {"READJUST", "RAD"}, {"N HEIGHT", "NHT"},
+      {"RESET", "RST"},    {"COMPUTED", "COM"}, {"GPSCONLV", "GPC"}, {"LEVELING", "LEV"},
+      {"H LEVEL", "HLV"},  {"GPS OBS", "GPS"},  {"VERT ANG", "VAN"}, {"U HEIGHT", "UHT"},
+      {"VERTCON", "VCN"},
+  };
+  const auto code = kCodes.find(upper);
+  return code == kCodes.end() ? nullptr : &code->second;
+}
+
+bool IsSourceWord(std::string_view word) {
+  return SourceCodeOf(platform::ToUpper1252(TrimSpaces(word))) != nullptr;
+}
 
 const std::string& RefusalNoPoints() {
   static const std::string text = "Invalid WSI File.  The file holds no points.";
@@ -265,26 +280,42 @@ LineForm FormOf(std::string_view line, WsiPlace place) {
   if (place == WsiPlace::Point && rest.starts_with("  ")) {
     rest.remove_prefix(rest.find_first_not_of(' ') - 1);
   }
-  // "AC:PR" anywhere starts the header of a file joined after this one.
+  // "AC:PR" may start the header of a file joined after this one, wherever it
+  // stands.
   const bool readersOwn = formats::TrimEndSpaces(rest) == "AC:PR" ||
                           (place == WsiPlace::Header && IsHeaderRecord(rest));
   return {readersOwn ? " " : "", rest};
 }
 
-// Why a carried line went out in `form`, in the user's terms.
-std::string_view WhyChanged(std::string_view line, const LineForm& form) {
-  if (form.LeftOut()) return "a line of nothing but UTF-8 marks was left out";
+// Why a carried line went out in `form`, in the user's terms: everything that
+// happened to it, for a line may lose its marks and then need a blank before it.
+std::string WhyChanged(std::string_view line, const LineForm& form, WsiPlace place) {
+  if (form.LeftOut()) return "a line of nothing but invisible UTF-8 marks was left out";
+  const std::string_view unmarked = platform::WithoutLeadingMarks(line);
+  std::string why = "a line";
+  bool first = true;
+  const auto clause = [&why, &first](std::string_view text) {
+    why += first ? " " : ", and ";
+    why += text;
+    first = false;
+  };
+  if (unmarked.size() != line.size()) {
+    clause("lost the invisible UTF-8 marks at its start, which a summary index file skips");
+  }
+  if (form.rest.size() != unmarked.size()) {
+    clause(
+        "was written beginning with one blank where it began with more, since a summary "
+        "index file reads a line beginning with two blanks as a point's row");
+  }
   if (!form.lead.empty()) {
-    return "a line a summary index file would read as a record of its own (\"AC:PR\", or in "
-           "the header \"HD:\", \"CS:\", \"ZN:\", \"VD:\", \"HT:\", \"UL:\" or \"GR:\") was "
-           "written after a blank";
+    clause(place == WsiPlace::Point
+               ? "was written after a blank, since a summary index file could read \"AC:PR\" as "
+                 "the start of another file joined to it"
+               : "was written after a blank, since a summary index file would read it as a "
+                 "record of its own (\"AC:PR\", \"HD:\", \"CS:\", \"ZN:\", \"VD:\", \"HT:\", "
+                 "\"UL:\" or \"GR:\")");
   }
-  if (platform::WithoutLeadingMarks(line).size() != line.size()) {
-    return "a line was written without the UTF-8 marks at its start, which a summary index "
-           "file's reader skips";
-  }
-  return "a line that began with blanks was written beginning with one, since a summary index "
-         "file reads a line that begins with two blanks as a point's row";
+  return why;
 }
 
 // Writes the lines of a block (joined by CR LF) in the forms the reader takes
@@ -304,7 +335,7 @@ void WriteCarried(platform::TextFileWriter& file, std::string_view block, WsiPla
       // The note shows the start of a text only: no long line is copied for it.
       std::string after(form.lead);
       after += form.rest.substr(0, 64);
-      changed.Note(where(), WhyChanged(line, form), line, after);
+      changed.Note(where(), WhyChanged(line, form, place), line, after);
     }
   });
 }
@@ -436,6 +467,69 @@ std::string RemarkOf(SurveyPoint& point) {
   return "HMOD";
 }
 
+// Why a feature code reads back otherwise, in the user's terms.
+std::string_view WhyRemarkChanged(std::string_view code) {
+  const bool cut = formats::TrimEndSpaces(code).size() > kRemarkWidth;
+  const bool blanksBefore = code.starts_with(' ');
+  if (cut && blanksBefore) {
+    return "the feature code was cut to the 13 columns a summary index file has for one, and "
+           "lost the blanks before it, which the file does not keep";
+  }
+  if (cut) return "the feature code was cut to the 13 columns a summary index file has for one";
+  return "the feature code lost the blanks before it, which a summary index file does not keep";
+}
+
+// An accuracy of the row: the point's lines of one tag, and what the user is
+// told of them.
+struct Accuracy {
+  std::string_view tag;
+  std::string_view leftOut;
+  std::string_view cut;
+};
+constexpr Accuracy kHorizontalAccuracy{
+    "AH:",
+    "a horizontal accuracy (\"AH:\") was left out, since a summary index file holds one for a "
+    "point, the last it has, and none without a word",
+    "the horizontal accuracy (\"AH:\") was cut to the 3 columns a summary index file has for "
+    "it: its first three characters, in capitals"};
+constexpr Accuracy kVerticalAccuracy{
+    "AV:",
+    "a vertical accuracy (\"AV:\") was left out, since a summary index file holds one for a "
+    "point, the last it has, and none without a word",
+    "the vertical accuracy (\"AV:\") was cut to the 3 columns a summary index file has for "
+    "it: its first three characters, in capitals"};
+
+// The code of the point's last line of the accuracy, which every line of it
+// leaves.  The codes of the position-source words of the table are the file's
+// own way of writing those words, and go untold; any other word that does not
+// read back as it is (blanks around it aside) is told, and so is every line
+// that does not read back at all: those before the last, and a last one without
+// a word.
+template <class Where>
+std::string AccuracyCode(SurveyPoint& point, const Accuracy& accuracy, ChangedTexts& changed,
+                         const Where& where) {
+  std::string_view last;
+  bool found = false;
+  formats::ForEachLineOf(point.ExtraLines, [&](std::string_view line) {
+    if (!line.starts_with(accuracy.tag)) return;
+    if (found) changed.Note(where(), accuracy.leftOut, last, {});
+    last = line;
+    found = true;
+  });
+  if (!found) return {};
+  const std::string_view word = last.substr(accuracy.tag.size());
+  const bool noWord = word.empty();
+  std::string code = WSIFiles_GET_SourceCode(word);
+  const std::string_view back = TrimSpaces(code);
+  if (back.empty()) {
+    changed.Note(where(), accuracy.leftOut, last, {});
+  } else if (!IsSourceWord(word) && back != TrimSpaces(word)) {
+    changed.Note(where(), accuracy.cut, last, std::string(accuracy.tag) + std::string(back));
+  }
+  WSIFiles_GET_TagValue(point.ExtraLines, accuracy.tag, false, true);
+  return noWord ? std::string() : code;
+}
+
 // `where` names the point in the notes of what was changed.
 template <class Where>
 void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNumbers& numbers,
@@ -462,15 +556,14 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   // end of any line are, anything else is told.
   const std::string_view remarkBack = TrimSpaces(remark);
   if (!point.FeatureCode.empty() && remarkBack != formats::TrimEndSpaces(point.FeatureCode)) {
-    changed.Note(where(), kRemarkCut, point.FeatureCode, remarkBack);
+    changed.Note(where(), WhyRemarkChanged(point.FeatureCode), point.FeatureCode, remarkBack);
   }
   // A short code is padded to its three columns, so the vertical code stays in
   // the columns the reader takes it from.
-  const std::string horizontal = WSIFiles_GET_TagValue(point.ExtraLines, "AH:", false, true);
-  row += horizontal.empty() ? std::string(4, ' ')
-                            : "  " + LeftAligned(WSIFiles_GET_SourceCode(horizontal), kCodeWidth);
-  const std::string vertical = WSIFiles_GET_TagValue(point.ExtraLines, "AV:", false, true);
-  row += vertical.empty() ? std::string(3, ' ') : " " + WSIFiles_GET_SourceCode(vertical);
+  const std::string horizontal = AccuracyCode(point, kHorizontalAccuracy, changed, where);
+  row += horizontal.empty() ? std::string(4, ' ') : "  " + LeftAligned(horizontal, kCodeWidth);
+  const std::string vertical = AccuracyCode(point, kVerticalAccuracy, changed, where);
+  row += vertical.empty() ? std::string(3, ' ') : " " + vertical;
   // A row of blanks alone would be read as the blank line that ends the block:
   // a point with nothing in its columns carries its missing height as the number
   // every file writes for no value, which reads back as none.
@@ -593,14 +686,7 @@ std::string WSIFiles_GET_TagValue(PointText& block, std::string_view tag, bool w
 std::string WSIFiles_GET_SourceCode(std::string_view word) {
   const std::string_view trimmed = TrimSpaces(word);
   const std::string upper = platform::ToUpper1252(trimmed);
-  static const std::unordered_map<std::string_view, std::string_view> kCodes{
-      {"ADJUSTED", "ADJ"}, {"HD_HELD1", "HH1"}, {"HD_HELD2", "HH2"}, {"SCALED", "SCA"},
-      {"ADJ UNCH", "ADU"}, {"POSTED", "PST"},   {"READJUST", "RAD"}, {"N HEIGHT", "NHT"},
-      {"RESET", "RST"},    {"COMPUTED", "COM"}, {"GPSCONLV", "GPC"}, {"LEVELING", "LEV"},
-      {"H LEVEL", "HLV"},  {"GPS OBS", "GPS"},  {"VERT ANG", "VAN"}, {"U HEIGHT", "UHT"},
-      {"VERTCON", "VCN"},
-  };
-  if (const auto code = kCodes.find(upper); code != kCodes.end()) return std::string(code->second);
+  if (const std::string_view* code = SourceCodeOf(upper)) return std::string(*code);
   if (trimmed.size() > kCodeWidth) return upper.substr(0, kCodeWidth);
   return std::string(trimmed);
 }

@@ -418,6 +418,7 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndToldOnce) {
       // those before it are told.
       {"CP  ", "CP"},
       {"  CP", "CP"},
+      {"   CUT AND BLANKS", "CUT AND BL"},
   };
   PlaneHeader();
   for (const Case& c : cases) {
@@ -438,9 +439,15 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndToldOnce) {
   EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
   EXPECT_EQ(messages.Shown()[0].text,
             "The file '" + path +
-                "' was written, but 34 texts could not be written as they were: each was written "
-                "as it reads back.\r\nThe first, in point 1 'P0': 'DECIDUOUS-TREE' was written as "
-                "'DECIDUOUS-TRE'.");
+                "' was written, but 35 texts could not be written as they were.\r\n\r\n"
+                "Points 'P0', 'P1', 'P3', 'Q0', 'Q1', 'Q2', 'Q3', 'Q4', 'Q5', 'Q6' and 23 more: "
+                "the feature code was cut to the 13 columns a summary index file has for one.  "
+                "The first: 'DECIDUOUS-TREE' was written as 'DECIDUOUS-TRE'.\r\n\r\n"
+                "Point 'P5': the feature code lost the blanks before it, which a summary index "
+                "file does not keep.  The first: '  CP' was written as 'CP'.\r\n\r\n"
+                "Point 'P6': the feature code was cut to the 13 columns a summary index file has "
+                "for one, and lost the blanks before it, which the file does not keep.  The "
+                "first: '   CUT AND BLANKS' was written as 'CUT AND BL'.");
   EXPECT_EQ(messages.Shown()[0].icon, Icon::Information);
 
   ASSERT_TRUE(WSIFiles_READ_File(path));
@@ -452,37 +459,124 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndToldOnce) {
   EXPECT_EQ(InputPoints.back().FeatureCode, "DECIDUOUS-TRE");
 }
 
+// The accuracy columns hold one code each: a position-source word of the table
+// goes into them as the file's own code for it, untold; any other word that
+// would not read back as it is, and every accuracy line that would not read
+// back at all, is told.
+TEST_F(WsiFilesTest, AccuracyWordsReadBackAsTheirCodesOrAreTold) {
+  const char* const kHorizontalCut =
+      "the horizontal accuracy (\"AH:\") was cut to the 3 columns a summary index file has "
+      "for it: its first three characters, in capitals";
+  const char* const kVerticalCut =
+      "the vertical accuracy (\"AV:\") was cut to the 3 columns a summary index file has for "
+      "it: its first three characters, in capitals";
+  const char* const kHorizontalLeftOut =
+      "a horizontal accuracy (\"AH:\") was left out, since a summary index file holds one for "
+      "a point, the last it has, and none without a word";
+  const char* const kVerticalLeftOut =
+      "a vertical accuracy (\"AV:\") was left out, since a summary index file holds one for a "
+      "point, the last it has, and none without a word";
+  struct Case {
+    const char* lines;  // the point's further lines
+    const char* codes;  // the row from column 72
+    const char* back;   // its further lines read back
+    const char* why;    // nullptr: not told
+    const char* before;
+    const char* after;  // empty: left out
+  };
+  const Case cases[] = {
+      {"AH:ADJUSTED\r\nAV:N HEIGHT", "  ADJ NHT", "AH:ADJ\r\nAV:NHT", nullptr, "", ""},
+      {"AH: readjust \r\nAV:gps obs", "  RAD GPS", "AH:RAD\r\nAV:GPS", nullptr, "", ""},
+      {"AH:ab\r\nAV: Q ", "  ab  Q", "AH:ab\r\nAV:Q", nullptr, "", ""},
+      {"AH:0.012 m", "  0.0", "AH:0.0", kHorizontalCut, "AH:0.012 m", "AH:0.0"},
+      {"AV:SECOND ORDER CLASS II", "     SEC", "AV:SEC", kVerticalCut, "AV:SECOND ORDER CLASS II",
+       "AV:SEC"},
+      {"AH:adjx", "  ADJ", "AH:ADJ", kHorizontalCut, "AH:adjx", "AH:ADJ"},
+      {"AH:ADJUSTED\r\nCM:X\r\nAH:LEVELING", "  LEV", "AH:LEV\r\nCM:X", kHorizontalLeftOut,
+       "AH:ADJUSTED", ""},
+      {"AV:  \r\nCM:X", "", "CM:X", kVerticalLeftOut, "AV:  ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    SurveyPoint point = Point("7", 10, 20, 30);
+    point.ExtraLines = c.lines;
+    OutputPoints = {point};
+    const std::string path = folder.File("OUT.WSI");
+    const std::vector<std::string> lines = Written();
+    const std::string row = Row("7", "20.000", "10.000", "30.000", "", c.codes);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&row](const std::string& line) {
+                             return platform::TrimEndSpaces(line) == platform::TrimEndSpaces(row);
+                           }),
+              lines.end());
+    if (c.why == nullptr) {
+      EXPECT_TRUE(messages.Shown().empty());
+    } else {
+      ASSERT_EQ(messages.Shown().size(), 1u);
+      const std::string change = *c.after == '\0'
+                                     ? std::string("was left out.")
+                                     : "was written as '" + std::string(c.after) + "'.";
+      EXPECT_EQ(messages.Shown()[0].text,
+                "The file '" + path +
+                    "' was written, but one text could not be written as it "
+                    "was.\r\n\r\nPoint '7': " +
+                    c.why + ".  The first: '" + c.before + "' " + change);
+    }
+    ASSERT_TRUE(WSIFiles_READ_File(path));
+    EXPECT_EQ(InputPoints.at(0).ExtraLines, c.back);
+  }
+}
+
 // Every line the writer carries reads back as what was written, where it was
 // written.  A line the reader would take for a row, a record of its own, the
 // blank line that ends a block, or that begins with a UTF-8 mark, which every
 // reader skips, goes out in the nearest form that reads back as itself.
 TEST_F(WsiFilesTest, CarriedLinesReadBackAsWrittenInTheirPlace) {
   const std::string kMark = "\xEF\xBB\xBF";
+  // What happened to a line, as the notice tells it.
+  const std::string marks =
+      "lost the invisible UTF-8 marks at its start, which a summary index file skips";
+  const std::string blanks =
+      "was written beginning with one blank where it began with more, since a summary index "
+      "file reads a line beginning with two blanks as a point's row";
+  const std::string joined =
+      "was written after a blank, since a summary index file could read \"AC:PR\" as the start "
+      "of another file joined to it";
+  const std::string record =
+      "was written after a blank, since a summary index file would read it as a record of its "
+      "own (\"AC:PR\", \"HD:\", \"CS:\", \"ZN:\", \"VD:\", \"HT:\", \"UL:\" or \"GR:\")";
+  const std::string onlyMarks = "a line of nothing but invisible UTF-8 marks was left out";
   struct Case {
     std::string line;
     WsiPlace place;
     std::string written;  // empty: left out
-    bool told;
+    std::string why;      // empty: not told
   };
   const Case cases[] = {
-      {"CM:KEPT  ", WsiPlace::Point, "CM:KEPT  ", false},
+      {"CM:KEPT  ", WsiPlace::Point, "CM:KEPT  ", ""},
       {"       999     6000999.000    2000999.000          9.000", WsiPlace::Point,
-       " 999     6000999.000    2000999.000          9.000", true},
-      {"  X1", WsiPlace::Point, " X1", true},
-      {" X1", WsiPlace::Point, " X1", false},
-      {"AC:PR  ", WsiPlace::Point, " AC:PR  ", true},
-      {"AC:PRX", WsiPlace::Point, "AC:PRX", false},
-      {kMark + "CM:5", WsiPlace::Point, "CM:5", true},
-      {kMark + kMark + "  PD:X", WsiPlace::Point, " PD:X", true},
-      {kMark + " ", WsiPlace::Point, "", true},
-      {"   ", WsiPlace::Point, "", false},
-      {"UL:X", WsiPlace::Point, "UL:X", false},
-      {"GR:5", WsiPlace::Header, " GR:5", true},
-      {kMark + "HD:NAD 27", WsiPlace::Header, " HD:NAD 27", true},
-      {kMark + "HT:ELLIP", WsiPlace::Header, " HT:ELLIP", true},
-      {kMark + "AC:PR", WsiPlace::Header, " AC:PR", true},
-      {"  CM:INDENTED", WsiPlace::Header, "  CM:INDENTED", false},
-      {"", WsiPlace::Header, "", false},
+       " 999     6000999.000    2000999.000          9.000", "a line " + blanks},
+      {"  X1", WsiPlace::Point, " X1", "a line " + blanks},
+      {" X1", WsiPlace::Point, " X1", ""},
+      {"AC:PR  ", WsiPlace::Point, " AC:PR  ", "a line " + joined},
+      {kMark + "AC:PR", WsiPlace::Point, " AC:PR", "a line " + marks + ", and " + joined},
+      {"AC:PRX", WsiPlace::Point, "AC:PRX", ""},
+      {kMark + "CM:5", WsiPlace::Point, "CM:5", "a line " + marks},
+      {kMark + kMark + "  PD:X", WsiPlace::Point, " PD:X", "a line " + marks + ", and " + blanks},
+      {kMark + " ", WsiPlace::Point, "", onlyMarks},
+      {"   ", WsiPlace::Point, "", ""},
+      {"UL:X", WsiPlace::Point, "UL:X", ""},
+      {"GR:5", WsiPlace::Header, " GR:5", "a line " + record},
+      {kMark + "HD:NAD 27", WsiPlace::Header, " HD:NAD 27", "a line " + marks + ", and " + record},
+      {kMark + "HT:ELLIP", WsiPlace::Header, " HT:ELLIP", "a line " + marks + ", and " + record},
+      {kMark + "AC:PR", WsiPlace::Header, " AC:PR", "a line " + marks + ", and " + record},
+      {kMark + "  CM:INDENTED", WsiPlace::Header, "  CM:INDENTED", "a line " + marks},
+      {"  CM:INDENTED", WsiPlace::Header, "  CM:INDENTED", ""},
+      {kMark, WsiPlace::Header, "", onlyMarks},
+      {"", WsiPlace::Header, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.line));
@@ -501,14 +595,16 @@ TEST_F(WsiFilesTest, CarriedLinesReadBackAsWrittenInTheirPlace) {
     OutputPoints = {point, next};
     const std::string path = folder.File("OUT.WSI");
     Written();
-    if (c.told) {
+    if (!c.why.empty()) {
       ASSERT_EQ(messages.Shown().size(), 1u);
-      const std::string where = c.place == WsiPlace::Header ? "the header" : "point 1 '1'";
+      const std::string owner = c.place == WsiPlace::Header ? "The header" : "Point '1'";
       const std::string change =
           c.written.empty() ? "was left out." : "was written as '" + c.written + "'.";
-      EXPECT_TRUE(messages.Shown()[0].text.ends_with("\r\nThe first, in " + where + ": '" + c.line +
-                                                     "' " + change))
-          << messages.Shown()[0].text;
+      EXPECT_EQ(messages.Shown()[0].text,
+                "The file '" + path +
+                    "' was written, but one text could not be written as it "
+                    "was.\r\n\r\n" +
+                    owner + ": " + c.why + ".  The first: '" + c.line + "' " + change);
     } else {
       EXPECT_TRUE(messages.Shown().empty());
     }
