@@ -49,6 +49,19 @@ constexpr std::size_t kHeightWidth = 13;
 constexpr std::size_t kRemarkWidth = 13;
 constexpr std::size_t kCodeWidth = 3;
 
+// Lines of a tag a point or the header holds one of, and the header's county
+// line, which Wisconsin's county systems take from the zone.
+constexpr std::string_view kOneOfThePointsTags =
+    "a line was left out, since a summary index file keeps one \"OW:\", one \"TY:\" and one "
+    "\"NM:\" line for a point: the last";
+constexpr std::string_view kOneOfTheHeadersTags =
+    "a line was left out, since the header of a summary index file keeps one line of each of "
+    "\"PR:\", \"HY:\", \"NM:\", \"ID:\", \"CL:\", \"CO:\", \"RE:\", \"DT:\" and \"I0:\" to "
+    "\"I9:\": the last";
+constexpr std::string_view kCountyOfTheZone =
+    "the county line (\"CO:\") was left out, since a summary index file names the county its "
+    "zone gives";
+
 // The short codes of the position-source words of NGS data sheets; null for any
 // other word (`upper`: trimmed, in capitals).
 const std::string_view* SourceCodeOf(std::string_view upper) {
@@ -340,6 +353,23 @@ void WriteCarried(platform::TextFileWriter& file, std::string_view block, WsiPla
   });
 }
 
+// The last line of `block` that begins with `tag`, whole, which every line of
+// the tag leaves.  The lines before the last are left out, and noted for `where`
+// with `why`.
+template <class Block, class Where>
+std::string TakeLast(Block& block, std::string_view tag, ChangedTexts& changed,
+                     std::string_view why, const Where& where) {
+  std::string_view last;
+  bool found = false;
+  formats::ForEachLineOf(block, [&](std::string_view line) {
+    if (!line.starts_with(tag)) return;
+    if (found) changed.Note(where(), why, last, {});
+    last = line;
+    found = true;
+  });
+  return found ? WSIFiles_GET_TagValue(block, tag, true, true) : std::string();
+}
+
 // ---------------------------------------------------------------------------
 // Writer
 
@@ -508,26 +538,21 @@ constexpr Accuracy kVerticalAccuracy{
 template <class Where>
 std::string AccuracyCode(SurveyPoint& point, const Accuracy& accuracy, ChangedTexts& changed,
                          const Where& where) {
-  std::string_view last;
-  bool found = false;
-  formats::ForEachLineOf(point.ExtraLines, [&](std::string_view line) {
-    if (!line.starts_with(accuracy.tag)) return;
-    if (found) changed.Note(where(), accuracy.leftOut, last, {});
-    last = line;
-    found = true;
-  });
-  if (!found) return {};
-  const std::string_view word = last.substr(accuracy.tag.size());
-  const bool noWord = word.empty();
+  const std::string line =
+      TakeLast(point.ExtraLines, accuracy.tag, changed, accuracy.leftOut, where);
+  if (line.size() <= accuracy.tag.size()) {
+    if (!line.empty()) changed.Note(where(), accuracy.leftOut, line, {});
+    return {};
+  }
+  const std::string_view word = std::string_view(line).substr(accuracy.tag.size());
   std::string code = WSIFiles_GET_SourceCode(word);
   const std::string_view back = TrimSpaces(code);
   if (back.empty()) {
-    changed.Note(where(), accuracy.leftOut, last, {});
+    changed.Note(where(), accuracy.leftOut, line, {});
   } else if (!IsSourceWord(word) && back != TrimSpaces(word)) {
-    changed.Note(where(), accuracy.cut, last, std::string(accuracy.tag) + std::string(back));
+    changed.Note(where(), accuracy.cut, line, std::string(accuracy.tag) + std::string(back));
   }
-  WSIFiles_GET_TagValue(point.ExtraLines, accuracy.tag, false, true);
-  return noWord ? std::string() : code;
+  return code;
 }
 
 // `where` names the point in the notes of what was changed.
@@ -573,7 +598,7 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   file.WriteLine(row);
 
   for (const char* tag : {"OW:", "TY:", "NM:"}) {
-    const std::string line = WSIFiles_GET_TagValue(point.ExtraLines, tag, true, true);
+    const std::string line = TakeLast(point.ExtraLines, tag, changed, kOneOfThePointsTags, where);
     if (!line.empty()) WriteCarried(file, line, WsiPlace::Point, changed, where);
   }
   if (!point.DescriptionLines.empty()) {
@@ -597,8 +622,14 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
                  ChangedTexts& changed) {
   std::string& lines = header.HeaderLines;
   const CoordinateReference& reference = header.Reference;
+  const auto theHeader = [] { return TextOwner::Header(); };
+  // The records the file writes itself, from the coordinate reference or anew.
   const auto take = [&lines](std::string_view tag) {
     return WSIFiles_GET_TagValue(lines, tag, true, true);
+  };
+  // The lines the header holds one of: the last.
+  const auto takeLast = [&](std::string_view tag) {
+    return TakeLast(lines, tag, changed, kOneOfTheHeadersTags, theHeader);
   };
   const auto print = [&file](const std::string& line) {
     if (!line.empty()) file.WriteLine(line);
@@ -608,17 +639,27 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   file.WriteLine("AC:PR");
   // A file read from a KOVA file holds its project name as the project line, not
   // among the header lines: it goes where a summary index file names its project.
-  const std::string project = take("PR:");
+  const std::string project = takeLast("PR:");
   print(project.empty() && header.ProjectLine.starts_with("PR:") ? header.ProjectLine : project);
-  for (const char* tag : {"HY:", "NM:", "ID:", "CL:"}) print(take(tag));
+  for (const char* tag : {"HY:", "NM:", "ID:", "CL:"}) print(takeLast(tag));
   const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
   // Wisconsin's county systems name the county after the zone's code.
   std::string county;
   if ((system == "WISCRS" || system == "WCCS") && reference.Zone.find('-') != std::string::npos) {
     county = formats::AfterDash(reference.Zone);
   }
-  const std::string countyLine = take("CO:");
-  print(county.empty() ? countyLine : "CO:" + county);
+  if (county.empty()) {
+    print(takeLast("CO:"));
+  } else {
+    const std::string countyLine = "CO:" + county;
+    formats::ForEachLineOf(lines, [&](std::string_view line) {
+      if (line.starts_with("CO:") && formats::TrimEndSpaces(line) != countyLine) {
+        changed.Note(theHeader(), kCountyOfTheZone, line, {});
+      }
+    });
+    take("CO:");
+    file.WriteLine(countyLine);
+  }
   take("HD:");
   if (!reference.HorizontalDatum.empty()) file.WriteLine("HD:" + reference.HorizontalDatum);
   take("CS:");
@@ -634,12 +675,10 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   // could name another ("Fathoms" feet), and the coordinates are not converted.
   if (!FileUnitCode(outputUnit).empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
   take("VR:");
-  print(take("RE:"));
-  print(take("DT:"));
-  for (char digit = '0'; digit <= '9'; ++digit) print(take(std::string{'I', digit, ':'}));
-  if (!lines.empty()) {
-    WriteCarried(file, lines, WsiPlace::Header, changed, [] { return TextOwner::Header(); });
-  }
+  print(takeLast("RE:"));
+  print(takeLast("DT:"));
+  for (char digit = '0'; digit <= '9'; ++digit) print(takeLast(std::string{'I', digit, ':'}));
+  if (!lines.empty()) WriteCarried(file, lines, WsiPlace::Header, changed, theHeader);
   file.WriteLine("VR:" + platform::AppTitleWithVersion());
   file.WriteLine("DT:" + formats::FileDate(platform::CurrentClock().Now()));
 }

@@ -343,6 +343,56 @@ TEST_F(WsiFilesTest, AUnitNamedByItsLetterIsTheFilesUnit) {
   EXPECT_TRUE(messages.Shown().empty());
 }
 
+// The header keeps one line of each of its placed tags, and a point one "OW:",
+// "TY:" and "NM:" line: the last.  The lines before it, and a county line the
+// zone's county replaces, are left out and told.
+TEST_F(WsiFilesTest, LinesAFileKeepsOneOfAreTheLastAndTheOthersAreTold) {
+  const struct {
+    const char* system;
+    const char* headerLines;
+    const char* pointLines;
+    std::vector<std::string> written;  // the placed lines and the point's lines
+    const char* notice;                // after "was written, but "
+  } cases[] = {
+      {"SPC83", "PR:ONE\r\nCO:A\r\nI3:X\r\nPR:TWO\r\nCO:B\r\nI3:Y\r\nCM:KEPT",
+       "NM:ONE\r\nOW:STATE\r\nNM:TWO\r\nNM:THREE",
+       {"PR:TWO", "CO:B", "I3:Y", "CM:KEPT", "OW:STATE", "NM:THREE"},
+       "5 texts could not be written as they were.\r\n\r\nThe header: a line was left out, "
+       "since the header of a summary index file keeps one line of each of \"PR:\", \"HY:\", "
+       "\"NM:\", \"ID:\", \"CL:\", \"CO:\", \"RE:\", \"DT:\" and \"I0:\" to \"I9:\": the last.  "
+       "The first: 'PR:ONE' was left out.\r\n\r\nPoint 'A': a line was left out, since a "
+       "summary index file keeps one \"OW:\", one \"TY:\" and one \"NM:\" line for a point: the "
+       "last.  The first: 'NM:ONE' was left out."},
+      {"WISCRS - Wisconsin", "CO:0101  \r\nCO:OLD", "OW:STATE",
+       {"CO:0101", "OW:STATE"},
+       "one text could not be written as it was.\r\n\r\nThe header: the county line (\"CO:\") "
+       "was left out, since a summary index file names the county its zone gives.  The first: "
+       "'CO:OLD' was left out."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.system);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputHeader.Reference.CoordinateSystem = c.system;
+    OutputHeader.Reference.Zone = "ADAMS - 0101";
+    OutputHeader.HeaderLines = c.headerLines;
+    SurveyPoint point = Point("A", 1, 2, 3);
+    point.ExtraLines = c.pointLines;
+    OutputPoints = {point};
+    std::vector<std::string> placed;
+    for (const std::string& line : Written()) {
+      for (const char* tag : {"PR:", "CO:", "I3:", "CM:", "OW:", "NM:"}) {
+        if (line.starts_with(tag)) placed.push_back(line);
+      }
+    }
+    EXPECT_EQ(placed, c.written);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text,
+              "The file '" + folder.File("OUT.WSI") + "' was written, but " + c.notice);
+  }
+}
+
 // A KOVA file's project name is its project line, not one of its header lines:
 // it goes where a summary index file names its project, and reads back there.
 TEST_F(WsiFilesTest, TheProjectLineNamesTheProjectWhereTheHeaderLinesDoNot) {
