@@ -577,8 +577,8 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   }
   const std::string remark = RemarkOf(point);
   row += remark.empty() ? std::string(15, ' ') : "  " + LeftAligned(remark, kRemarkWidth);
-  // The reader trims the remark: blanks around it are lost as the blanks at the
-  // end of any line are, anything else is told.
+  // The reader trims the remark: the blanks after it are lost as those at the
+  // end of any line are; anything else, the blanks before it too, is told.
   const std::string_view remarkBack = TrimSpaces(remark);
   if (!point.FeatureCode.empty() && remarkBack != formats::TrimEndSpaces(point.FeatureCode)) {
     changed.Note(where(), WhyRemarkChanged(point.FeatureCode), point.FeatureCode, remarkBack);
