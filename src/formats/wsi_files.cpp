@@ -47,10 +47,38 @@ constexpr std::size_t kEastingWidth = 14;
 constexpr std::size_t kNorthingWidth = 13;
 constexpr std::size_t kHeightWidth = 13;
 constexpr std::size_t kRemarkWidth = 13;
-constexpr std::string_view kRemarkCut =
-    "the feature code was cut to the 13 columns a summary index file has for one, without "
-    "the blanks around it";
 constexpr std::size_t kCodeWidth = 3;
+
+// Lines of a tag a point or the header holds one of, and the header's county
+// line, which Wisconsin's county systems take from the zone.
+constexpr std::string_view kOneOfThePointsTags =
+    "a line was left out, since a summary index file keeps one \"OW:\", one \"TY:\" and one "
+    "\"NM:\" line for a point: the last";
+constexpr std::string_view kOneOfTheHeadersTags =
+    "a line was left out, since the header of a summary index file keeps one line of each of "
+    "\"PR:\", \"HY:\", \"NM:\", \"ID:\", \"CL:\", \"CO:\", \"RE:\", \"DT:\" and \"I0:\" to "
+    "\"I9:\": the last";
+constexpr std::string_view kCountyOfTheZone =
+    "the county line (\"CO:\") was left out, since a summary index file names the county its "
+    "zone gives";
+
+// The short codes of the position-source words of NGS data sheets; null for any
+// other word (`upper`: trimmed, in capitals).
+const std::string_view* SourceCodeOf(std::string_view upper) {
+  static const std::unordered_map<std::string_view, std::string_view> kCodes{
+      {"ADJUSTED", "ADJ"}, {"HD_HELD1", "HH1"}, {"HD_HELD2", "HH2"}, {"SCALED", "SCA"},
+      {"ADJ UNCH", "ADU"}, {"POSTED", "PST"},   {"READJUST", "RAD"}, {"N HEIGHT", "NHT"},
+      {"RESET", "RST"},    {"COMPUTED", "COM"}, {"GPSCONLV", "GPC"}, {"LEVELING", "LEV"},
+      {"H LEVEL", "HLV"},  {"GPS OBS", "GPS"},  {"VERT ANG", "VAN"}, {"U HEIGHT", "UHT"},
+      {"VERTCON", "VCN"},
+  };
+  const auto code = kCodes.find(upper);
+  return code == kCodes.end() ? nullptr : &code->second;
+}
+
+bool IsSourceWord(std::string_view word) {
+  return SourceCodeOf(platform::ToUpper1252(TrimSpaces(word))) != nullptr;
+}
 
 const std::string& RefusalNoPoints() {
   static const std::string text = "Invalid WSI File.  The file holds no points.";
@@ -118,13 +146,14 @@ class WsiReader {
   }
 
  private:
-  // The next line, blanks at its end dropped; past the end of the file an empty
-  // line and false.
-  static bool Next(platform::LineCursor& lines, std::string_view& line) {
+  // The next line, blanks at its end dropped, counted; past the end of the file
+  // an empty line and false.
+  bool Next(platform::LineCursor& lines, std::string_view& line) {
     if (!lines.Next(line)) {
       line = {};
       return false;
     }
+    ++lineNumber_;
     line = formats::TrimEndSpaces(line);
     return true;
   }
@@ -146,14 +175,13 @@ class WsiReader {
   }
 
   // Rows and their lines up to a blank line.  `last` is the last line read
-  // before the block (the ruler).  As in joined KOVA files, an "AC:PR" ends the
-  // block too: it opens the header of a file joined after this one, whose lines
-  // and units hold for the points after it.  (Files written before the writer
-  // ended its last block with a blank line have no blank line before it.)
+  // before the block (the ruler).  An "AC:PR" that opens the header of a file
+  // joined after this one ends the block too, so that the joined file's lines
+  // and units hold for the points after it.
   void ReadGroup(platform::LineCursor& lines, std::string_view last) {
     std::string_view line = last;
     while (!line.empty() && Next(lines, line)) {
-      if (line.empty() || line == "AC:PR") break;
+      if (line.empty() || (line == "AC:PR" && OpensJoinedFile(lines))) break;
       if (line.starts_with("  ")) {
         ReadRow(line);
       } else if (line.starts_with("PD:")) {
@@ -162,6 +190,37 @@ class WsiReader {
         AppendLine(point_.ExtraLines, line);
       }
     }
+  }
+
+  // Whether the "AC:PR" just read inside a group block opens the header of a
+  // file joined after this one.  A file written before the writer ended its last
+  // block with a blank line has none before a joined file's "AC:PR"; but the
+  // same writer carried a point's lines whole, "AC:PR" among them.  A header
+  // holds no row, and every header the writer has ever written holds
+  // "HT:ORTHO": the line is the point's own when a row follows it before the
+  // blank line that ends the block (no row is ever lost to a header), or when
+  // no "HT:ORTHO" does (a point's "UL:" or "HD:" line after it must not become
+  // the units or the datum of every point after it).
+  bool OpensJoinedFile(const platform::LineCursor& lines) {
+    // One look ahead answers for every "AC:PR" up to where it stopped, so that
+    // no line is looked at more than twice.
+    if (lineNumber_ >= ahead_.end) {
+      platform::LineCursor cursor = lines;
+      std::string_view line;
+      ahead_ = {};
+      for (std::size_t number = lineNumber_ + 1;; ++number) {
+        ahead_.end = number;
+        if (!cursor.Next(line)) break;
+        line = formats::TrimEndSpaces(line);
+        if (line.empty()) break;
+        if (line.starts_with("  ")) {
+          ahead_.row = true;
+          break;
+        }
+        if (line == "HT:ORTHO") ahead_.lastHeights = number;
+      }
+    }
+    return !ahead_.row && ahead_.lastHeights > lineNumber_;
   }
 
   static void ReadNumber(std::string_view text, double& field) {
@@ -196,6 +255,15 @@ class WsiReader {
   bool havePoint_ = false;
   std::string group_;
   bool ellipsoidHeights_ = false;
+  std::size_t lineNumber_ = 0;
+  // Where the last look ahead from an "AC:PR" in a group block stopped (the line
+  // number of a blank line, a row or the end of the file), whether at a row, and
+  // the number of the last "HT:ORTHO" line before it (0 when none).
+  struct {
+    std::size_t end = 0;
+    bool row = false;
+    std::size_t lastHeights = 0;
+  } ahead_;
 };
 
 // ---------------------------------------------------------------------------
@@ -225,26 +293,42 @@ LineForm FormOf(std::string_view line, WsiPlace place) {
   if (place == WsiPlace::Point && rest.starts_with("  ")) {
     rest.remove_prefix(rest.find_first_not_of(' ') - 1);
   }
-  // "AC:PR" anywhere starts the header of a file joined after this one.
+  // "AC:PR" may start the header of a file joined after this one, wherever it
+  // stands.
   const bool readersOwn = formats::TrimEndSpaces(rest) == "AC:PR" ||
                           (place == WsiPlace::Header && IsHeaderRecord(rest));
   return {readersOwn ? " " : "", rest};
 }
 
-// Why a carried line went out in `form`, in the user's terms.
-std::string_view WhyChanged(std::string_view line, const LineForm& form) {
-  if (form.LeftOut()) return "a line of nothing but UTF-8 marks was left out";
+// Why a carried line went out in `form`, in the user's terms: everything that
+// happened to it, for a line may lose its marks and then need a blank before it.
+std::string WhyChanged(std::string_view line, const LineForm& form, WsiPlace place) {
+  if (form.LeftOut()) return "a line of nothing but invisible UTF-8 marks was left out";
+  const std::string_view unmarked = platform::WithoutLeadingMarks(line);
+  std::string why = "a line";
+  bool first = true;
+  const auto clause = [&why, &first](std::string_view text) {
+    why += first ? " " : ", and ";
+    why += text;
+    first = false;
+  };
+  if (unmarked.size() != line.size()) {
+    clause("lost the invisible UTF-8 marks at its start, which a summary index file skips");
+  }
+  if (form.rest.size() != unmarked.size()) {
+    clause(
+        "was written beginning with one blank where it began with more, since a summary "
+        "index file reads a line beginning with two blanks as a point's row");
+  }
   if (!form.lead.empty()) {
-    return "a line a summary index file would read as a record of its own (\"AC:PR\", or in "
-           "the header \"HD:\", \"CS:\", \"ZN:\", \"VD:\", \"HT:\", \"UL:\" or \"GR:\") was "
-           "written after a blank";
+    clause(place == WsiPlace::Point
+               ? "was written after a blank, since a summary index file could read \"AC:PR\" as "
+                 "the start of another file joined to it"
+               : "was written after a blank, since a summary index file would read it as a "
+                 "record of its own (\"AC:PR\", \"HD:\", \"CS:\", \"ZN:\", \"VD:\", \"HT:\", "
+                 "\"UL:\" or \"GR:\")");
   }
-  if (platform::WithoutLeadingMarks(line).size() != line.size()) {
-    return "a line was written without the UTF-8 marks at its start, which a summary index "
-           "file's reader skips";
-  }
-  return "a line that began with blanks was written beginning with one, since a summary index "
-         "file reads a line that begins with two blanks as a point's row";
+  return why;
 }
 
 // Writes the lines of a block (joined by CR LF) in the forms the reader takes
@@ -264,9 +348,26 @@ void WriteCarried(platform::TextFileWriter& file, std::string_view block, WsiPla
       // The note shows the start of a text only: no long line is copied for it.
       std::string after(form.lead);
       after += form.rest.substr(0, 64);
-      changed.Note(where(), WhyChanged(line, form), line, after);
+      changed.Note(where(), WhyChanged(line, form, place), line, after);
     }
   });
+}
+
+// The last line of `block` that begins with `tag`, whole, which every line of
+// the tag leaves.  The lines before the last are left out, and noted for `where`
+// with `why`.
+template <class Block, class Where>
+std::string TakeLast(Block& block, std::string_view tag, ChangedTexts& changed,
+                     std::string_view why, const Where& where) {
+  std::string_view last;
+  bool found = false;
+  formats::ForEachLineOf(block, [&](std::string_view line) {
+    if (!line.starts_with(tag)) return;
+    if (found) changed.Note(where(), why, last, {});
+    last = line;
+    found = true;
+  });
+  return found ? WSIFiles_GET_TagValue(block, tag, true, true) : std::string();
 }
 
 // ---------------------------------------------------------------------------
@@ -315,6 +416,17 @@ struct RowNumbers {
   std::string northingText;
   std::string elevationText;
 };
+
+// The letter of the file's unit, for a length unit named by its name or by its
+// letter (the same unit, which the coordinates are converted to); empty for any
+// other text.
+std::string_view FileUnitCode(std::string_view unit) {
+  if (unit == kUnitCodeMeters || unit == kUnitCodeUSSurveyFeet ||
+      unit == kUnitCodeInternationalFeet) {
+    return unit;
+  }
+  return formats::UnitCodeOf(unit);
+}
 
 RowNumbers NumbersOf(const SurveyPoint& point, std::string_view outputUnit) {
   RowNumbers numbers;
@@ -385,6 +497,64 @@ std::string RemarkOf(SurveyPoint& point) {
   return "HMOD";
 }
 
+// Why a feature code reads back otherwise, in the user's terms.
+std::string_view WhyRemarkChanged(std::string_view code) {
+  const bool cut = formats::TrimEndSpaces(code).size() > kRemarkWidth;
+  const bool blanksBefore = code.starts_with(' ');
+  if (cut && blanksBefore) {
+    return "the feature code was cut to the 13 columns a summary index file has for one, and "
+           "lost the blanks before it, which the file does not keep";
+  }
+  if (cut) return "the feature code was cut to the 13 columns a summary index file has for one";
+  return "the feature code lost the blanks before it, which a summary index file does not keep";
+}
+
+// An accuracy of the row: the point's lines of one tag, and what the user is
+// told of them.
+struct Accuracy {
+  std::string_view tag;
+  std::string_view leftOut;
+  std::string_view cut;
+};
+constexpr Accuracy kHorizontalAccuracy{
+    "AH:",
+    "a horizontal accuracy (\"AH:\") was left out, since a summary index file holds one for a "
+    "point, the last it has, and none without a word",
+    "the horizontal accuracy (\"AH:\") was cut to the 3 columns a summary index file has for "
+    "it: its first three characters, in capitals"};
+constexpr Accuracy kVerticalAccuracy{
+    "AV:",
+    "a vertical accuracy (\"AV:\") was left out, since a summary index file holds one for a "
+    "point, the last it has, and none without a word",
+    "the vertical accuracy (\"AV:\") was cut to the 3 columns a summary index file has for "
+    "it: its first three characters, in capitals"};
+
+// The code of the point's last line of the accuracy, which every line of it
+// leaves.  The codes of the position-source words of the table are the file's
+// own way of writing those words, and go untold; any other word that does not
+// read back as it is (blanks around it aside) is told, and so is every line
+// that does not read back at all: those before the last, and a last one without
+// a word.
+template <class Where>
+std::string AccuracyCode(SurveyPoint& point, const Accuracy& accuracy, ChangedTexts& changed,
+                         const Where& where) {
+  const std::string line =
+      TakeLast(point.ExtraLines, accuracy.tag, changed, accuracy.leftOut, where);
+  if (line.size() <= accuracy.tag.size()) {
+    if (!line.empty()) changed.Note(where(), accuracy.leftOut, line, {});
+    return {};
+  }
+  const std::string_view word = std::string_view(line).substr(accuracy.tag.size());
+  std::string code = WSIFiles_GET_SourceCode(word);
+  const std::string_view back = TrimSpaces(code);
+  if (back.empty()) {
+    changed.Note(where(), accuracy.leftOut, line, {});
+  } else if (!IsSourceWord(word) && back != TrimSpaces(word)) {
+    changed.Note(where(), accuracy.cut, line, std::string(accuracy.tag) + std::string(back));
+  }
+  return code;
+}
+
 // `where` names the point in the notes of what was changed.
 template <class Where>
 void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNumbers& numbers,
@@ -407,19 +577,18 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   }
   const std::string remark = RemarkOf(point);
   row += remark.empty() ? std::string(15, ' ') : "  " + LeftAligned(remark, kRemarkWidth);
-  // The reader trims the remark: blanks around it are lost as the blanks at the
-  // end of any line are, anything else is told.
+  // The reader trims the remark: the blanks after it are lost as those at the
+  // end of any line are; anything else, the blanks before it too, is told.
   const std::string_view remarkBack = TrimSpaces(remark);
   if (!point.FeatureCode.empty() && remarkBack != formats::TrimEndSpaces(point.FeatureCode)) {
-    changed.Note(where(), kRemarkCut, point.FeatureCode, remarkBack);
+    changed.Note(where(), WhyRemarkChanged(point.FeatureCode), point.FeatureCode, remarkBack);
   }
   // A short code is padded to its three columns, so the vertical code stays in
   // the columns the reader takes it from.
-  const std::string horizontal = WSIFiles_GET_TagValue(point.ExtraLines, "AH:", false, true);
-  row += horizontal.empty() ? std::string(4, ' ')
-                            : "  " + LeftAligned(WSIFiles_GET_SourceCode(horizontal), kCodeWidth);
-  const std::string vertical = WSIFiles_GET_TagValue(point.ExtraLines, "AV:", false, true);
-  row += vertical.empty() ? std::string(3, ' ') : " " + WSIFiles_GET_SourceCode(vertical);
+  const std::string horizontal = AccuracyCode(point, kHorizontalAccuracy, changed, where);
+  row += horizontal.empty() ? std::string(4, ' ') : "  " + LeftAligned(horizontal, kCodeWidth);
+  const std::string vertical = AccuracyCode(point, kVerticalAccuracy, changed, where);
+  row += vertical.empty() ? std::string(3, ' ') : " " + vertical;
   // A row of blanks alone would be read as the blank line that ends the block:
   // a point with nothing in its columns carries its missing height as the number
   // every file writes for no value, which reads back as none.
@@ -429,7 +598,7 @@ void WritePoint(platform::TextFileWriter& file, SurveyPoint& point, const RowNum
   file.WriteLine(row);
 
   for (const char* tag : {"OW:", "TY:", "NM:"}) {
-    const std::string line = WSIFiles_GET_TagValue(point.ExtraLines, tag, true, true);
+    const std::string line = TakeLast(point.ExtraLines, tag, changed, kOneOfThePointsTags, where);
     if (!line.empty()) WriteCarried(file, line, WsiPlace::Point, changed, where);
   }
   if (!point.DescriptionLines.empty()) {
@@ -453,8 +622,14 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
                  ChangedTexts& changed) {
   std::string& lines = header.HeaderLines;
   const CoordinateReference& reference = header.Reference;
+  const auto theHeader = [] { return TextOwner::Header(); };
+  // The records the file writes itself, from the coordinate reference or anew.
   const auto take = [&lines](std::string_view tag) {
     return WSIFiles_GET_TagValue(lines, tag, true, true);
+  };
+  // The lines the header holds one of: the last.
+  const auto takeLast = [&](std::string_view tag) {
+    return TakeLast(lines, tag, changed, kOneOfTheHeadersTags, theHeader);
   };
   const auto print = [&file](const std::string& line) {
     if (!line.empty()) file.WriteLine(line);
@@ -464,17 +639,27 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   file.WriteLine("AC:PR");
   // A file read from a KOVA file holds its project name as the project line, not
   // among the header lines: it goes where a summary index file names its project.
-  const std::string project = take("PR:");
+  const std::string project = takeLast("PR:");
   print(project.empty() && header.ProjectLine.starts_with("PR:") ? header.ProjectLine : project);
-  for (const char* tag : {"HY:", "NM:", "ID:", "CL:"}) print(take(tag));
+  for (const char* tag : {"HY:", "NM:", "ID:", "CL:"}) print(takeLast(tag));
   const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
   // Wisconsin's county systems name the county after the zone's code.
   std::string county;
   if ((system == "WISCRS" || system == "WCCS") && reference.Zone.find('-') != std::string::npos) {
     county = formats::AfterDash(reference.Zone);
   }
-  const std::string countyLine = take("CO:");
-  print(county.empty() ? countyLine : "CO:" + county);
+  if (county.empty()) {
+    print(takeLast("CO:"));
+  } else {
+    const std::string countyLine = "CO:" + county;
+    formats::ForEachLineOf(lines, [&](std::string_view line) {
+      if (line.starts_with("CO:") && formats::TrimEndSpaces(line) != countyLine) {
+        changed.Note(theHeader(), kCountyOfTheZone, line, {});
+      }
+    });
+    take("CO:");
+    file.WriteLine(countyLine);
+  }
   take("HD:");
   if (!reference.HorizontalDatum.empty()) file.WriteLine("HD:" + reference.HorizontalDatum);
   take("CS:");
@@ -488,14 +673,12 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   take("UL:");
   // A unit the file has no letter for is none to it: written, its first letter
   // could name another ("Fathoms" feet), and the coordinates are not converted.
-  if (!formats::UnitCodeOf(outputUnit).empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
+  if (!FileUnitCode(outputUnit).empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
   take("VR:");
-  print(take("RE:"));
-  print(take("DT:"));
-  for (char digit = '0'; digit <= '9'; ++digit) print(take(std::string{'I', digit, ':'}));
-  if (!lines.empty()) {
-    WriteCarried(file, lines, WsiPlace::Header, changed, [] { return TextOwner::Header(); });
-  }
+  print(takeLast("RE:"));
+  print(takeLast("DT:"));
+  for (char digit = '0'; digit <= '9'; ++digit) print(takeLast(std::string{'I', digit, ':'}));
+  if (!lines.empty()) WriteCarried(file, lines, WsiPlace::Header, changed, theHeader);
   file.WriteLine("VR:" + platform::AppTitleWithVersion());
   file.WriteLine("DT:" + formats::FileDate(platform::CurrentClock().Now()));
 }
@@ -542,14 +725,7 @@ std::string WSIFiles_GET_TagValue(PointText& block, std::string_view tag, bool w
 std::string WSIFiles_GET_SourceCode(std::string_view word) {
   const std::string_view trimmed = TrimSpaces(word);
   const std::string upper = platform::ToUpper1252(trimmed);
-  static const std::unordered_map<std::string_view, std::string_view> kCodes{
-      {"ADJUSTED", "ADJ"}, {"HD_HELD1", "HH1"}, {"HD_HELD2", "HH2"}, {"SCALED", "SCA"},
-      {"ADJ UNCH", "ADU"}, {"POSTED", "PST"},   {"READJUST", "RAD"}, {"N HEIGHT", "NHT"},
-      {"RESET", "RST"},    {"COMPUTED", "COM"}, {"GPSCONLV", "GPC"}, {"LEVELING", "LEV"},
-      {"H LEVEL", "HLV"},  {"GPS OBS", "GPS"},  {"VERT ANG", "VAN"}, {"U HEIGHT", "UHT"},
-      {"VERTCON", "VCN"},
-  };
-  if (const auto code = kCodes.find(upper); code != kCodes.end()) return std::string(code->second);
+  if (const std::string_view* code = SourceCodeOf(upper)) return std::string(*code);
   if (trimmed.size() > kCodeWidth) return upper.substr(0, kCodeWidth);
   return std::string(trimmed);
 }
@@ -585,7 +761,7 @@ bool WSIFiles_WRITE_File(const std::string& path) {
     numbers.push_back(NumbersOf(point, outputUnit));
     if (!CheckNumbers(point, numbers.back())) return false;
   }
-  const std::string_view code = formats::UnitCodeOf(outputUnit);
+  const std::string_view code = FileUnitCode(outputUnit);
   if (!code.empty()) header.Reference.HorizontalUnits = code;
 
   platform::TextFileWriter file(path);

@@ -13,19 +13,24 @@ namespace marquill {
 inline constexpr const char* kWsiFilesLabel = "Zudazodoz Summary Index Files (*.WSI)";
 
 // Fills InputHeader and InputPoints from the file; false after a message, the
-// input side then untouched.  A file without a point row is refused.
+// input side then untouched.  A file without a point row is refused.  An
+// "AC:PR" inside a group block starts the header of a file joined after this
+// one, whose units hold for its points, unless it is a line of the point before
+// it (older files carried it so).
 bool WSIFiles_READ_File(const std::string& path);
 
 // Writes OutputHeader and OutputPoints.  Refuses geographic data, an empty point
 // list and any name or number wider than its columns or that is no number, naming
 // the point and the field; false after a message, with no file written.  A
-// feature code is cut to the remark's columns and a carried line goes out as
-// WsiLineAsWritten gives it; once the file is written the user hears once of
-// what was not written as it was.  Converted coordinates are stored back into the
-// points, the header's horizontal unit becomes the file's unit code and the lines
-// the header block and the rows carry leave the header and points.  The last
-// group block ends with a blank line, as every other does, so that a file joined
-// after this one starts with its own header.
+// feature code is cut to the remark's columns, an accuracy word to its code, and
+// a carried line goes out as WsiLineAsWritten gives it; once the file is written
+// the user hears once of what was not written as it was, but for the codes of
+// the position-source words of the accuracy table, which are the file's own way
+// of writing those words.  Converted coordinates are stored back into the points,
+// the header's horizontal unit becomes the file's unit code and the lines the
+// header block and the rows carry leave the header and points.  The last group
+// block ends with a blank line, as every other does, so that a file joined after
+// this one starts with its own header.
 bool WSIFiles_WRITE_File(const std::string& path);
 
 // Where a line carried whole stands: among the header lines, or among the lines
@@ -37,9 +42,10 @@ enum class WsiPlace { Header, Point };
 // loses).  Otherwise the nearest form the reader does take back: without the
 // UTF-8 marks at its start, which the reader skips; a point's line that begins
 // with blanks begins with one, for two would make it a row; one blank before a
-// line the reader would take for a record of its own (a joined file's "AC:PR",
-// and in the header "HD:", "CS:", "ZN:", "VD:", "HT:", "UL:" and "GR:").  Empty
-// for a line that holds nothing but blanks and marks: it is left out.
+// line the reader would or could take for a record of its own ("AC:PR", which
+// may start a joined file, and in the header "HD:", "CS:", "ZN:", "VD:", "HT:",
+// "UL:" and "GR:").  Empty for a line that holds nothing but blanks and marks:
+// it is left out.
 std::string WsiLineAsWritten(std::string_view line, WsiPlace place);
 
 // The last line of `block` (lines joined by CR LF) that begins with `tag`: whole,

@@ -289,11 +289,13 @@ TEST_F(ExchangeRoundTripTest, AMarkFromAnSrvHeaderLineStartsNoLineOfASummaryInde
   ASSERT_TRUE(Convert(SRVFiles_READ_File, srv, WSIFiles_WRITE_File, wsi));
   ASSERT_EQ(messages.Shown().size(), 1u);
   EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
-  EXPECT_TRUE(messages.Shown()[0].text.ends_with(
-      "2 texts could not be written as they were: each was written as it reads back.\r\nThe "
-      "first, in the header: '\xEF\xBB\xBF"
-      "CM:5' was written as 'CM:5'."))
-      << messages.Shown()[0].text;
+  EXPECT_EQ(messages.Shown()[0].text,
+            "The file '" + wsi +
+                "' was written, but 2 texts could not be written as they were.\r\n\r\nThe "
+                "header: a line lost the invisible UTF-8 marks at its start, which a summary "
+                "index file skips.  The first: '\xEF\xBB\xBF"
+                "CM:5' was written as 'CM:5'.\r\n\r\nThe header: a line of nothing but "
+                "invisible UTF-8 marks was left out.  The first: '\xEF\xBB\xBF' was left out.");
   for (const std::string& line : platform::SplitLines(test::ReadBytes(wsi))) {
     EXPECT_FALSE(line.starts_with("\xEF\xBB\xBF")) << line;
   }

@@ -318,6 +318,81 @@ TEST_F(WsiFilesTest, WritesHeaderGroupsAndRows) {
   EXPECT_EQ(OutputPoints[1].ExtraLines, "RE:MAY 1, 2012");
 }
 
+// A unit named by its letter is that unit: the coordinates are converted to it,
+// and the file says so.
+TEST_F(WsiFilesTest, AUnitNamedByItsLetterIsTheFilesUnit) {
+  const struct {
+    const char* letter;
+    const char* unit;
+    double northing;  // of 1000 m
+  } cases[] = {{"M", "Meters", 1000.0},
+               {"F", "U.S. Survey Feet", 3280.833},
+               {"I", "International Feet", 3280.840}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    ResetTranslationBuffer();
+    PlaneHeader();
+    OutputHeader.Reference.HorizontalUnits = OutputHeader.Reference.VerticalUnits = c.letter;
+    OutputPoints = {Point("A", 1000, 2000, 3)};
+    const std::vector<std::string> lines = Written();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("UL:") + c.letter), lines.end());
+    ASSERT_TRUE(WSIFiles_READ_File(folder.File("OUT.WSI")));
+    EXPECT_EQ(InputPoints.at(0).HorizontalUnits, c.unit);
+    EXPECT_EQ(InputPoints.at(0).Northing, c.northing);
+  }
+  EXPECT_TRUE(messages.Shown().empty());
+}
+
+// The header keeps one line of each of its placed tags, and a point one "OW:",
+// "TY:" and "NM:" line: the last.  The lines before it, and a county line the
+// zone's county replaces, are left out and told.
+TEST_F(WsiFilesTest, LinesAFileKeepsOneOfAreTheLastAndTheOthersAreTold) {
+  const struct {
+    const char* system;
+    const char* headerLines;
+    const char* pointLines;
+    std::vector<std::string> written;  // the placed lines and the point's lines
+    const char* notice;                // after "was written, but "
+  } cases[] = {
+      {"SPC83", "PR:ONE\r\nCO:A\r\nI3:X\r\nPR:TWO\r\nCO:B\r\nI3:Y\r\nCM:KEPT",
+       "NM:ONE\r\nOW:STATE\r\nNM:TWO\r\nNM:THREE",
+       {"PR:TWO", "CO:B", "I3:Y", "CM:KEPT", "OW:STATE", "NM:THREE"},
+       "5 texts could not be written as they were.\r\n\r\nThe header: a line was left out, "
+       "since the header of a summary index file keeps one line of each of \"PR:\", \"HY:\", "
+       "\"NM:\", \"ID:\", \"CL:\", \"CO:\", \"RE:\", \"DT:\" and \"I0:\" to \"I9:\": the last.  "
+       "The first: 'PR:ONE' was left out.\r\n\r\nPoint 'A': a line was left out, since a "
+       "summary index file keeps one \"OW:\", one \"TY:\" and one \"NM:\" line for a point: the "
+       "last.  The first: 'NM:ONE' was left out."},
+      {"WISCRS - Wisconsin", "CO:0101  \r\nCO:OLD", "OW:STATE",
+       {"CO:0101", "OW:STATE"},
+       "one text could not be written as it was.\r\n\r\nThe header: the county line (\"CO:\") "
+       "was left out, since a summary index file names the county its zone gives.  The first: "
+       "'CO:OLD' was left out."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.system);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputHeader.Reference.CoordinateSystem = c.system;
+    OutputHeader.Reference.Zone = "ADAMS - 0101";
+    OutputHeader.HeaderLines = c.headerLines;
+    SurveyPoint point = Point("A", 1, 2, 3);
+    point.ExtraLines = c.pointLines;
+    OutputPoints = {point};
+    std::vector<std::string> placed;
+    for (const std::string& line : Written()) {
+      for (const char* tag : {"PR:", "CO:", "I3:", "CM:", "OW:", "NM:"}) {
+        if (line.starts_with(tag)) placed.push_back(line);
+      }
+    }
+    EXPECT_EQ(placed, c.written);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text,
+              "The file '" + folder.File("OUT.WSI") + "' was written, but " + c.notice);
+  }
+}
+
 // A KOVA file's project name is its project line, not one of its header lines:
 // it goes where a summary index file names its project, and reads back there.
 TEST_F(WsiFilesTest, TheProjectLineNamesTheProjectWhereTheHeaderLinesDoNot) {
@@ -393,6 +468,7 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndToldOnce) {
       // those before it are told.
       {"CP  ", "CP"},
       {"  CP", "CP"},
+      {"   CUT AND BLANKS", "CUT AND BL"},
   };
   PlaneHeader();
   for (const Case& c : cases) {
@@ -413,9 +489,15 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndToldOnce) {
   EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
   EXPECT_EQ(messages.Shown()[0].text,
             "The file '" + path +
-                "' was written, but 34 texts could not be written as they were: each was written "
-                "as it reads back.\r\nThe first, in point 1 'P0': 'DECIDUOUS-TREE' was written as "
-                "'DECIDUOUS-TRE'.");
+                "' was written, but 35 texts could not be written as they were.\r\n\r\n"
+                "Points 'P0', 'P1', 'P3', 'Q0', 'Q1', 'Q2', 'Q3', 'Q4', 'Q5', 'Q6' and 23 more: "
+                "the feature code was cut to the 13 columns a summary index file has for one.  "
+                "The first: 'DECIDUOUS-TREE' was written as 'DECIDUOUS-TRE'.\r\n\r\n"
+                "Point 'P5': the feature code lost the blanks before it, which a summary index "
+                "file does not keep.  The first: '  CP' was written as 'CP'.\r\n\r\n"
+                "Point 'P6': the feature code was cut to the 13 columns a summary index file has "
+                "for one, and lost the blanks before it, which the file does not keep.  The "
+                "first: '   CUT AND BLANKS' was written as 'CUT AND BL'.");
   EXPECT_EQ(messages.Shown()[0].icon, Icon::Information);
 
   ASSERT_TRUE(WSIFiles_READ_File(path));
@@ -427,37 +509,124 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndToldOnce) {
   EXPECT_EQ(InputPoints.back().FeatureCode, "DECIDUOUS-TRE");
 }
 
+// The accuracy columns hold one code each: a position-source word of the table
+// goes into them as the file's own code for it, untold; any other word that
+// would not read back as it is, and every accuracy line that would not read
+// back at all, is told.
+TEST_F(WsiFilesTest, AccuracyWordsReadBackAsTheirCodesOrAreTold) {
+  const char* const kHorizontalCut =
+      "the horizontal accuracy (\"AH:\") was cut to the 3 columns a summary index file has "
+      "for it: its first three characters, in capitals";
+  const char* const kVerticalCut =
+      "the vertical accuracy (\"AV:\") was cut to the 3 columns a summary index file has for "
+      "it: its first three characters, in capitals";
+  const char* const kHorizontalLeftOut =
+      "a horizontal accuracy (\"AH:\") was left out, since a summary index file holds one for "
+      "a point, the last it has, and none without a word";
+  const char* const kVerticalLeftOut =
+      "a vertical accuracy (\"AV:\") was left out, since a summary index file holds one for a "
+      "point, the last it has, and none without a word";
+  struct Case {
+    const char* lines;  // the point's further lines
+    const char* codes;  // the row from column 72
+    const char* back;   // its further lines read back
+    const char* why;    // nullptr: not told
+    const char* before;
+    const char* after;  // empty: left out
+  };
+  const Case cases[] = {
+      {"AH:ADJUSTED\r\nAV:N HEIGHT", "  ADJ NHT", "AH:ADJ\r\nAV:NHT", nullptr, "", ""},
+      {"AH: readjust \r\nAV:gps obs", "  RAD GPS", "AH:RAD\r\nAV:GPS", nullptr, "", ""},
+      {"AH:ab\r\nAV: Q ", "  ab  Q", "AH:ab\r\nAV:Q", nullptr, "", ""},
+      {"AH:0.012 m", "  0.0", "AH:0.0", kHorizontalCut, "AH:0.012 m", "AH:0.0"},
+      {"AV:SECOND ORDER CLASS II", "     SEC", "AV:SEC", kVerticalCut, "AV:SECOND ORDER CLASS II",
+       "AV:SEC"},
+      {"AH:adjx", "  ADJ", "AH:ADJ", kHorizontalCut, "AH:adjx", "AH:ADJ"},
+      {"AH:ADJUSTED\r\nCM:X\r\nAH:LEVELING", "  LEV", "AH:LEV\r\nCM:X", kHorizontalLeftOut,
+       "AH:ADJUSTED", ""},
+      {"AV:  \r\nCM:X", "", "CM:X", kVerticalLeftOut, "AV:  ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    SurveyPoint point = Point("7", 10, 20, 30);
+    point.ExtraLines = c.lines;
+    OutputPoints = {point};
+    const std::string path = folder.File("OUT.WSI");
+    const std::vector<std::string> lines = Written();
+    const std::string row = Row("7", "20.000", "10.000", "30.000", "", c.codes);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&row](const std::string& line) {
+                             return platform::TrimEndSpaces(line) == platform::TrimEndSpaces(row);
+                           }),
+              lines.end());
+    if (c.why == nullptr) {
+      EXPECT_TRUE(messages.Shown().empty());
+    } else {
+      ASSERT_EQ(messages.Shown().size(), 1u);
+      const std::string change = *c.after == '\0'
+                                     ? std::string("was left out.")
+                                     : "was written as '" + std::string(c.after) + "'.";
+      EXPECT_EQ(messages.Shown()[0].text,
+                "The file '" + path +
+                    "' was written, but one text could not be written as it "
+                    "was.\r\n\r\nPoint '7': " +
+                    c.why + ".  The first: '" + c.before + "' " + change);
+    }
+    ASSERT_TRUE(WSIFiles_READ_File(path));
+    EXPECT_EQ(InputPoints.at(0).ExtraLines, c.back);
+  }
+}
+
 // Every line the writer carries reads back as what was written, where it was
 // written.  A line the reader would take for a row, a record of its own, the
 // blank line that ends a block, or that begins with a UTF-8 mark, which every
 // reader skips, goes out in the nearest form that reads back as itself.
 TEST_F(WsiFilesTest, CarriedLinesReadBackAsWrittenInTheirPlace) {
   const std::string kMark = "\xEF\xBB\xBF";
+  // What happened to a line, as the notice tells it.
+  const std::string marks =
+      "lost the invisible UTF-8 marks at its start, which a summary index file skips";
+  const std::string blanks =
+      "was written beginning with one blank where it began with more, since a summary index "
+      "file reads a line beginning with two blanks as a point's row";
+  const std::string joined =
+      "was written after a blank, since a summary index file could read \"AC:PR\" as the start "
+      "of another file joined to it";
+  const std::string record =
+      "was written after a blank, since a summary index file would read it as a record of its "
+      "own (\"AC:PR\", \"HD:\", \"CS:\", \"ZN:\", \"VD:\", \"HT:\", \"UL:\" or \"GR:\")";
+  const std::string onlyMarks = "a line of nothing but invisible UTF-8 marks was left out";
   struct Case {
     std::string line;
     WsiPlace place;
     std::string written;  // empty: left out
-    bool told;
+    std::string why;      // empty: not told
   };
   const Case cases[] = {
-      {"CM:KEPT  ", WsiPlace::Point, "CM:KEPT  ", false},
+      {"CM:KEPT  ", WsiPlace::Point, "CM:KEPT  ", ""},
       {"       999     6000999.000    2000999.000          9.000", WsiPlace::Point,
-       " 999     6000999.000    2000999.000          9.000", true},
-      {"  X1", WsiPlace::Point, " X1", true},
-      {" X1", WsiPlace::Point, " X1", false},
-      {"AC:PR  ", WsiPlace::Point, " AC:PR  ", true},
-      {"AC:PRX", WsiPlace::Point, "AC:PRX", false},
-      {kMark + "CM:5", WsiPlace::Point, "CM:5", true},
-      {kMark + kMark + "  PD:X", WsiPlace::Point, " PD:X", true},
-      {kMark + " ", WsiPlace::Point, "", true},
-      {"   ", WsiPlace::Point, "", false},
-      {"UL:X", WsiPlace::Point, "UL:X", false},
-      {"GR:5", WsiPlace::Header, " GR:5", true},
-      {kMark + "HD:NAD 27", WsiPlace::Header, " HD:NAD 27", true},
-      {kMark + "HT:ELLIP", WsiPlace::Header, " HT:ELLIP", true},
-      {kMark + "AC:PR", WsiPlace::Header, " AC:PR", true},
-      {"  CM:INDENTED", WsiPlace::Header, "  CM:INDENTED", false},
-      {"", WsiPlace::Header, "", false},
+       " 999     6000999.000    2000999.000          9.000", "a line " + blanks},
+      {"  X1", WsiPlace::Point, " X1", "a line " + blanks},
+      {" X1", WsiPlace::Point, " X1", ""},
+      {"AC:PR  ", WsiPlace::Point, " AC:PR  ", "a line " + joined},
+      {kMark + "AC:PR", WsiPlace::Point, " AC:PR", "a line " + marks + ", and " + joined},
+      {"AC:PRX", WsiPlace::Point, "AC:PRX", ""},
+      {kMark + "CM:5", WsiPlace::Point, "CM:5", "a line " + marks},
+      {kMark + kMark + "  PD:X", WsiPlace::Point, " PD:X", "a line " + marks + ", and " + blanks},
+      {kMark + " ", WsiPlace::Point, "", onlyMarks},
+      {"   ", WsiPlace::Point, "", ""},
+      {"UL:X", WsiPlace::Point, "UL:X", ""},
+      {"GR:5", WsiPlace::Header, " GR:5", "a line " + record},
+      {kMark + "HD:NAD 27", WsiPlace::Header, " HD:NAD 27", "a line " + marks + ", and " + record},
+      {kMark + "HT:ELLIP", WsiPlace::Header, " HT:ELLIP", "a line " + marks + ", and " + record},
+      {kMark + "AC:PR", WsiPlace::Header, " AC:PR", "a line " + marks + ", and " + record},
+      {kMark + "  CM:INDENTED", WsiPlace::Header, "  CM:INDENTED", "a line " + marks},
+      {"  CM:INDENTED", WsiPlace::Header, "  CM:INDENTED", ""},
+      {kMark, WsiPlace::Header, "", onlyMarks},
+      {"", WsiPlace::Header, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.line));
@@ -476,14 +645,16 @@ TEST_F(WsiFilesTest, CarriedLinesReadBackAsWrittenInTheirPlace) {
     OutputPoints = {point, next};
     const std::string path = folder.File("OUT.WSI");
     Written();
-    if (c.told) {
+    if (!c.why.empty()) {
       ASSERT_EQ(messages.Shown().size(), 1u);
-      const std::string where = c.place == WsiPlace::Header ? "the header" : "point 1 '1'";
+      const std::string owner = c.place == WsiPlace::Header ? "The header" : "Point '1'";
       const std::string change =
           c.written.empty() ? "was left out." : "was written as '" + c.written + "'.";
-      EXPECT_TRUE(messages.Shown()[0].text.ends_with("\r\nThe first, in " + where + ": '" + c.line +
-                                                     "' " + change))
-          << messages.Shown()[0].text;
+      EXPECT_EQ(messages.Shown()[0].text,
+                "The file '" + path +
+                    "' was written, but one text could not be written as it "
+                    "was.\r\n\r\n" +
+                    owner + ": " + c.why + ".  The first: '" + c.line + "' " + change);
     } else {
       EXPECT_TRUE(messages.Shown().empty());
     }
@@ -540,6 +711,86 @@ TEST_F(WsiFilesTest, AHeaderAfterAGroupBlockStartsAJoinedFileWithItsOwnUnits) {
     EXPECT_EQ(InputPoints[1].HorizontalUnits, "U.S. Survey Feet");
     EXPECT_EQ(InputPoints[1].Northing, 100);
     EXPECT_EQ(InputHeader.Reference.HorizontalUnits, "U.S. Survey Feet");
+  }
+}
+
+// Summary index files as the writer wrote them before it ended its last block
+// with a blank line, when it carried a point's lines whole, "AC:PR" among them:
+// every row stays a point, every point keeps its lines, and a file joined after
+// such a file still starts again with its own header and units.
+TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
+  const std::string fixture = test::ReadBytes(test::TestDataPath("formats/WRITTEN_BEFORE.WSI"));
+  std::vector<std::string> rows = platform::SplitLines(fixture);
+  // The fixture without its carried line: each case puts in its own.
+  const auto carried = std::find(rows.begin() + 1, rows.end(), "AC:PR") - rows.begin();
+  ASSERT_EQ(rows.at(static_cast<std::size_t>(carried) - 1).substr(0, 10), "       100");
+  rows.erase(rows.begin() + carried);
+
+  PlaneHeader();
+  OutputHeader.Reference.HorizontalUnits = OutputHeader.Reference.VerticalUnits =
+      "U.S. Survey Feet";
+  SurveyPoint feet = Point("F1", 100, 200, 3);
+  feet.HorizontalUnits = feet.VerticalUnits = "U.S. Survey Feet";
+  OutputPoints = {feet};
+  const std::string joined = folder.File("JOINED.WSI");
+  ASSERT_TRUE(WSIFiles_WRITE_File(joined));
+
+  struct Case {
+    const char* what;
+    const char* owner;               // the point whose row the lines follow
+    std::vector<std::string> lines;  // after that row
+    std::string after;               // after the file
+    const char* ownLines;            // the owner's lines read back
+  };
+  const Case cases[] = {
+      {"AC:PR after a row", "100", {"AC:PR"}, "", "AC:PR"},
+      {"behind a UTF-8 mark",
+       "100",
+       {"\xEF\xBB\xBF"
+        "AC:PR"},
+       "",
+       "AC:PR"},
+      {"a block's last line", "105", {"AC:PR"}, "", "AC:PR"},
+      // A point's units and datum lines after it are not the header of a
+      // joined file: that holds "HT:ORTHO".
+      {"lines of the point after it at a block's end",
+       "105",
+       {"AC:PR", "UL:F", "HD:NAD 27", "CM:KEPT"},
+       "",
+       "AC:PR\r\nUL:F\r\nHD:NAD 27\r\nCM:KEPT"},
+      {"the file's last line", "200", {"AC:PR"}, "", "AC:PR"},
+      {"a new file joined after it", "100", {"AC:PR"}, test::ReadBytes(joined), "AC:PR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file;
+    for (const std::string& row : rows) {
+      file += row + "\r\n";
+      if (row.starts_with("  ") && formats::TrimSpaces(formats::Columns(row, 3, 10)) == c.owner) {
+        for (const std::string& line : c.lines) file += line + "\r\n";
+      }
+    }
+    file += c.after;
+    if (&c == &cases[0]) {
+      EXPECT_EQ(file, fixture);
+    }
+    messages.Clear();
+    ASSERT_TRUE(Read(file));
+    EXPECT_TRUE(messages.Shown().empty());
+    std::vector<std::string> names{"100", "101", "102", "103", "104", "105", "200"};
+    if (!c.after.empty()) names.push_back("F1");
+    ASSERT_EQ(InputPoints.size(), names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const SurveyPoint& point = InputPoints[k];
+      EXPECT_EQ(point.Name, names[k]);
+      EXPECT_EQ(point.ExtraLines, point.Name == c.owner ? c.ownLines : "") << point.Name;
+      EXPECT_EQ(point.HorizontalUnits, point.Name == "F1" ? "U.S. Survey Feet" : "Meters");
+    }
+    EXPECT_EQ(InputPoints[6].Northing, 2000200.0);
+    EXPECT_EQ(InputHeader.Reference.HorizontalDatum, "NAD 83");
+    if (!c.after.empty()) {
+      EXPECT_EQ(InputPoints[7].Northing, 100.0);
+    }
   }
 }
 
