@@ -245,6 +245,37 @@ TEST_F(KovaWriteTest, PointRecordsOfAHeaderBlockGoBackOnlyIntoTheirOwnType) {
   EXPECT_TRUE(script.Shown().empty());
 }
 
+// A header block's angle record that is a number but no packed angle ("LT:45.7",
+// 70 minutes) is kept with the header: its reader tells of it through the angle
+// parser and reads on.  Written back into its type it goes out as it was, and the
+// file reads back with it, told of again as when it was first read.
+TEST_F(KovaWriteTest, AHeaderBlocksAngleTheParserTellsOfGoesBackAsItWas) {
+  for (const FileType* type : {&kPointsAndChains, &kProject}) {
+    SCOPED_TRACE(type->extension);
+    ResetTranslationBuffer();
+    const std::string in = folder.File(std::string("IN.") + type->extension);
+    test::WriteBytes(in, "AC:PR\r\nLT:45.7\r\nAC:PD\r\nPN:1\r\n");
+    const auto toldOnce = [this] {
+      ASSERT_EQ(script.Shown().size(), 1u);
+      EXPECT_EQ(script.Shown()[0].title, "Invalid Angle");
+      EXPECT_TRUE(script.Shown()[0].text.starts_with("Invalid Angle '45.7'. "))
+          << script.Shown()[0].text;
+      script.Clear();
+    };
+    script.Clear();
+    ASSERT_TRUE(type->read(in));
+    toldOnce();
+    MoveInputToOutput();
+    const std::string out = folder.File(std::string("OUT.") + type->extension);
+    ASSERT_TRUE(type->write(out));
+    EXPECT_TRUE(script.Shown().empty());
+    ClearInputSide();
+    ASSERT_TRUE(type->read(out));
+    toldOnce();
+    EXPECT_EQ(InputHeader.HeaderPointLines, "LT:45.7");
+  }
+}
+
 TEST_F(KovaWriteTest, CountyIsWrittenOnlyForWisconsinCountySystems) {
   struct Case {
     const char* system;
