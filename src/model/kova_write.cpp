@@ -51,6 +51,15 @@ constexpr double kPlainLengthBound = 1e300;
 constexpr double kPlainSingleBound = 1e30;
 constexpr double kPlainAngleBound = 1e9;
 
+// Why a carried line went out changed, as the notice tells it after the names of
+// the header, points and chains it touched.
+constexpr std::string_view kMarksDropped =
+    "a line was written without the UTF-8 marks at its start, which are skipped there when a "
+    "KOVA file is read";
+constexpr std::string_view kMarksLineLeftOut =
+    "a line of nothing but UTF-8 marks and blanks was left out, since a KOVA file can hold no "
+    "blank line";
+
 // Coordinate system and zone names are "code - description"; files carry the code.
 std::string_view CodeOf(std::string_view name) {
   const std::size_t dash = name.find('-');
@@ -359,24 +368,24 @@ class KovaWriter {
   // Calls `each` with every line of carried lines as it goes out, so that it
   // reads back as itself: split as the reader splits them (at any line end), past
   // the UTF-8 marks at its start (the reader skips them there), and left out when
-  // it is blank then (the reader refuses a blank line).  Every line whose marks
-  // are so dropped is noted for the user, under `where` (none: the lines are only
-  // looked at); a line blank as it stood carries nothing and is left out without
-  // a word, as every writer of the program leaves it.
+  // it is blank then (the reader refuses a blank line).  `each` gives back the
+  // line as the file has it (empty: left out).  Every line whose marks are so
+  // dropped is noted for the user, under `where` (none: the lines are only looked
+  // at), as it went out; a line blank as it stood carries nothing and is left out
+  // without a word, as every writer of the program leaves it, and so is a line
+  // that `each` leaves out for a reason of its own.
   template <class Each>
   void EachLineAsWritten(std::string_view lines, const TextOwner* where, Each&& each) {
     if (lines.empty()) return;
     const auto one = [&](std::string_view line) {
       const std::string_view written = platform::WithoutLeadingMarks(line);
-      const bool blank = platform::TrimEndSpaces(written).empty();
-      if (where != nullptr && written.size() != line.size()) {
-        changed_.Note(*where,
-                      blank ? "a line of nothing but UTF-8 marks was left out"
-                            : "a line was written without the UTF-8 marks at its start, which "
-                              "the reader skips there",
-                      line, blank ? std::string_view{} : written);
+      const bool marked = where != nullptr && written.size() != line.size();
+      if (platform::TrimEndSpaces(written).empty()) {
+        if (marked) changed_.Note(*where, kMarksLineLeftOut, line, {});
+        return;
       }
-      if (!blank) each(written);
+      const std::string_view wentOut = each(written);
+      if (marked && !wentOut.empty()) changed_.Note(*where, kMarksDropped, line, wentOut);
     };
     platform::LineCursor cursor(lines);
     std::string_view line;
@@ -393,11 +402,12 @@ class KovaWriter {
     std::string comment;
     EachLineAsWritten(lines, where, [&](std::string_view line) {
       if (place.ownDatums && IsOwnDatumLine(line)) {
-        if (!OwnDatumAsWritten(line, comment)) return;
+        if (!OwnDatumAsWritten(line, comment)) return std::string_view{};
         line = comment;
       }
       if (!written.empty()) written += kCrLf;
       written += line;
+      return line;
     });
     return written;
   }
@@ -512,13 +522,14 @@ class KovaWriter {
     // nothing while the header has none of its own and it is the only one.
     bool projectLineFree = projectLine.empty();
     EachLineAsWritten(OutputHeader.HeaderLines, nullptr, [&](std::string_view line) {
-      if (refusal.detail != nullptr) return;
+      if (refusal.detail != nullptr) return line;
       if (projectLineFree &&
           KeptThere(kind_, kProjectLineInHeaderPlace, platform::TrimEndSpaces(line))) {
         projectLineFree = false;
-        return;
+        return line;
       }
       refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
+      return line;
     });
     if (refusal.detail == nullptr && TakesHeaderPointLines()) {
       refusal = CarriedLinesRefusal(
@@ -546,7 +557,8 @@ class KovaWriter {
     const std::string where = "chain " + Ordinal(k) + " '" + ShownInMessage(chain.ChainName) + "'";
     const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace, kChainNumbersPlace,
                                    kChainExtraPlace};
-    const TextOwner owner = TextOwner::Chain(chain.ChainName);
+    const std::string shownName = ChainShownName(chain, k);
+    const TextOwner owner = TextOwner::Chain(shownName);
     const std::string lines[] = {
         LinesAsWritten(chain.DescriptionLines, places[0], &owner),
         LinesAsWritten(pointList, places[1], &owner),
@@ -559,6 +571,30 @@ class KovaWriter {
     }
     WriteChain(chain, lines[0], lines[1], lines[2], lines[3]);
     return true;
+  }
+
+  // What names a chain to the user in the notice of changed texts.  A KOVA file
+  // keeps no name for a chain: the user finds it by its chain number, the value of
+  // its first "CH:" line as the file has it.  A chain without one is named as the
+  // file it came from named it (an SRV chain's name), else by its place in the
+  // chain list.
+  static std::string ChainShownName(const ChainRecord& chain, std::size_t k) {
+    platform::LineCursor cursor(chain.ChainNumberLines);
+    std::string_view line;
+    while (cursor.Next(line)) {
+      const std::string_view record = platform::TrimEndSpaces(platform::WithoutLeadingMarks(line));
+      if (KovaTagOf(record) == KovaTag::CH && record.size() > 3) {
+        return std::string(record.substr(3));
+      }
+    }
+    if (!chain.ChainName.empty()) return chain.ChainName;
+    const std::size_t n = k + 1;
+    const std::size_t tens = n % 100 / 10;
+    const char* suffix = tens == 1 || n % 10 > 3 || n % 10 == 0 ? "th"
+                         : n % 10 == 1                          ? "st"
+                         : n % 10 == 2                          ? "nd"
+                                                                : "rd";
+    return Ordinal(k) + suffix + " in the chain list";
   }
 
   // The reader's words for the first of the carried lines (as they go out: CR LF
@@ -690,8 +726,10 @@ class KovaWriter {
     const TextOwner where = TextOwner::Header();
     TextRecord("", LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, &where));
     Record("AC:", "PR");
-    EachLineAsWritten(OutputHeader.HeaderLines, &where,
-                      [this](std::string_view line) { Record("", line); });
+    EachLineAsWritten(OutputHeader.HeaderLines, &where, [this](std::string_view line) {
+      Record("", line);
+      return line;
+    });
     if (TakesHeaderPointLines()) {
       KeptLines(LinesAsWritten(OutputHeader.HeaderPointLines, kHeaderPointLinesPlace, &where));
     }

@@ -218,9 +218,14 @@ TEST_F(ExchangeRoundTripTest, AnSrvHeaderMarkGoesIntoNoKovaFileAtALineStart) {
     EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
     EXPECT_EQ(messages.Shown()[0].text,
               "The file '" + output +
-                  "' was written, but 2 texts could not be written as they were: each was "
-                  "written as it reads back.\r\nThe first, in the header: '" +
-                  mark + "' was left out.");
+                  "' was written, but 2 texts could not be written as they were.\r\n\r\n"
+                  "The header: a line of nothing but UTF-8 marks and blanks was left out, since "
+                  "a KOVA file can hold no blank line.  The first: '" +
+                  mark +
+                  "' was left out.\r\n\r\n"
+                  "The header: a line was written without the UTF-8 marks at its start, which "
+                  "are skipped there when a KOVA file is read.  The first: '" +
+                  mark + "CM:5' was written as 'CM:5'.");
 
     messages.Clear();
     ClearInputSide();

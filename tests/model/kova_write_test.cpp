@@ -57,6 +57,13 @@ constexpr double kDeg = kDegreesToRadians;
 constexpr const char* kVersionLine = "VR:KOVA Zezevarode 1.0.0";
 constexpr const char* kDateLine = "DT:03/07/2024";
 constexpr const char* kCloseLine = "CP:03/07/2024 9:05:01";
+// Why a carried line went out changed, as the notice of changed texts says.
+const std::string kMarksDropped =
+    "a line was written without the UTF-8 marks at its start, which are skipped there when a "
+    "KOVA file is read";
+const std::string kMarksLineLeftOut =
+    "a line of nothing but UTF-8 marks and blanks was left out, since a KOVA file can hold no "
+    "blank line";
 
 // The carried lines of a point or a chain, those of its two fields together and
 // sorted: a line may be written among the one and come back among the other.
@@ -236,6 +243,37 @@ TEST_F(KovaWriteTest, PointRecordsOfAHeaderBlockGoBackOnlyIntoTheirOwnType) {
     EXPECT_EQ(first.Geometry, "P");
   }
   EXPECT_TRUE(script.Shown().empty());
+}
+
+// A header block's angle record that is a number but no packed angle ("LT:45.7",
+// 70 minutes) is kept with the header: its reader tells of it through the angle
+// parser and reads on.  Written back into its type it goes out as it was, and the
+// file reads back with it, told of again as when it was first read.
+TEST_F(KovaWriteTest, AHeaderBlocksAngleTheParserTellsOfGoesBackAsItWas) {
+  for (const FileType* type : {&kPointsAndChains, &kProject}) {
+    SCOPED_TRACE(type->extension);
+    ResetTranslationBuffer();
+    const std::string in = folder.File(std::string("IN.") + type->extension);
+    test::WriteBytes(in, "AC:PR\r\nLT:45.7\r\nAC:PD\r\nPN:1\r\n");
+    const auto toldOnce = [this] {
+      ASSERT_EQ(script.Shown().size(), 1u);
+      EXPECT_EQ(script.Shown()[0].title, "Invalid Angle");
+      EXPECT_TRUE(script.Shown()[0].text.starts_with("Invalid Angle '45.7'. "))
+          << script.Shown()[0].text;
+      script.Clear();
+    };
+    script.Clear();
+    ASSERT_TRUE(type->read(in));
+    toldOnce();
+    MoveInputToOutput();
+    const std::string out = folder.File(std::string("OUT.") + type->extension);
+    ASSERT_TRUE(type->write(out));
+    EXPECT_TRUE(script.Shown().empty());
+    ClearInputSide();
+    ASSERT_TRUE(type->read(out));
+    toldOnce();
+    EXPECT_EQ(InputHeader.HeaderPointLines, "LT:45.7");
+  }
 }
 
 TEST_F(KovaWriteTest, CountyIsWrittenOnlyForWisconsinCountySystems) {
@@ -1121,7 +1159,8 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
 // a line of a mark alone would come back blank, which the reader refuses (an SRV
 // header record of "#" and a mark).  A carried line goes out without its marks, a
 // line blank then is left out, and so, without a word, is a line that was blank;
-// the user is told once, after the file is written, naming the first.  The line
+// the user is told once, after the file is written, naming the record each was
+// carried by and the first line.  The line
 // is then judged as the reader reads it: one the reader would place still
 // refuses the file.  A point's name is no line start: it goes out as it is.
 TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldOnce) {
@@ -1233,17 +1272,16 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldO
         EXPECT_TRUE(script.Shown().empty());
       } else {
         ASSERT_EQ(script.Shown().size(), 1u);
-        const std::string told =
-            c.changes == 1
-                ? std::string(
-                      "one text could not be written as it was: it was written as it "
-                      "reads back.")
-                : std::to_string(c.changes) +
-                      " texts could not be written as they were: each was written as it reads "
-                      "back.";
+        // The notice names the chain by its chain number where it has one.
+        const std::string owner = where == "the header"            ? "The header"
+                                  : !chains                        ? "Point '1'"
+                                  : c.place == Place::ChainNumbers ? "Chain '7'"
+                                                                   : "Chain 'EDGE'";
         EXPECT_EQ(script.Shown()[0].text,
-                  "The file '" + path + "' was written, but " + told + "\r\nThe first, in " +
-                      where + ": '" + c.before + "' " +
+                  "The file '" + path +
+                      "' was written, but one text could not be written as it was.\r\n\r\n" +
+                      owner + ": " + (c.after.empty() ? kMarksLineLeftOut : kMarksDropped) +
+                      ".  The first: '" + c.before + "' " +
                       (c.after.empty() ? std::string("was left out.")
                                        : "was written as '" + c.after + "'."));
         EXPECT_EQ(script.Shown()[0].title, "Texts Changed");
@@ -1294,6 +1332,40 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutWithoutMarksAtTheirStartAndTheUserIsToldO
   }
 }
 
+// A KOVA file keeps no chain names: the notice of changed texts names a chain by
+// its chain number, the value of its first "CH:" line as the file has it, which
+// the user finds it by; a chain without one by the name its own file gave it (an
+// SRV chain's), else by its place in the chain list.  Only the first ten chains
+// a reason touched are named, so the places named here are the ones that show
+// each ending of an ordinal.
+TEST_F(KovaWriteTest, TheNoticeNamesAChainByItsChainNumberElseByItsNameElseByItsPlace) {
+  const std::string mark = "\xEF\xBB\xBF";
+  OnePlanePoint("Meters");
+  OutputChains.assign(25, ChainRecord{});
+  for (ChainRecord& chain : OutputChains) chain.PointListLines = "PL:1";
+  OutputChains[0].ChainNumberLines = mark + "CH:12  \r\nCH:13";
+  OutputChains[0].ChainName = "C12";
+  OutputChains[1].ChainName = "EDGE";
+  OutputChains[1].ChainNumberLines = "CH:";  // no number
+  const int marked[] = {1, 2, 3, 4, 11, 12, 13, 21, 22, 23};
+  for (const int n : marked) OutputChains[n - 1].ExtraLines = mark + "CM:" + std::to_string(n);
+  for (const FileType* type : {&kPointsAndChains, &kProject}) {
+    SCOPED_TRACE(type->extension);
+    script.Clear();
+    const std::string path = folder.File(std::string("OUT.") + type->extension);
+    ASSERT_TRUE(type->write(path));
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].text,
+              "The file '" + path +
+                  "' was written, but 11 texts could not be written as they were.\r\n\r\n"
+                  "Chains '12', 'EDGE', '3rd in the chain list', '4th in the chain list', "
+                  "'11th in the chain list', '12th in the chain list', '13th in the chain list', "
+                  "'21st in the chain list', '22nd in the chain list' and '23rd in the chain "
+                  "list': " +
+                  kMarksDropped + ".  The first: '" + mark + "CH:12  ' was written as 'CH:12  '.");
+  }
+}
+
 // A point's "HD:" and "VD:" lines record the datums of its own station (an NGS
 // data sheet keeps them so); as they are, the reader would take them for the
 // file's.  One that says what the header's line says is left out; one that differs
@@ -1309,6 +1381,8 @@ TEST_F(KovaWriteTest, APointsOwnDatumLinesAreLeftOutOrGoOutAsComments) {
     const char* extra;
     std::vector<std::string> back;  // the point's carried lines, sorted
     const char* refused;            // the line named; nullptr: written
+    const char* marked = nullptr;   // the one line told of, marks and all
+    const char* toldAs = nullptr;   // and as it went out
   } cases[] = {
       {"NAD 83(2011)",
        "NAVD 88",
@@ -1332,6 +1406,19 @@ TEST_F(KovaWriteTest, APointsOwnDatumLinesAreLeftOutOrGoOutAsComments) {
        nullptr},
       // Only the datums: every other line the reader would place still refuses.
       {"NAD 83", "NAVD 88", "", "HD:NAD 27\r\nZN:0401", {}, "ZN:0401"},
+      // Marks before a datum line: told as the line went out, but not of one that
+      // the header's datum leaves out.
+      {"NAD 83",
+       "NAVD 88",
+       "\xEF\xBB\xBF"
+       "HD:NAD 83",
+       "\xEF\xBB\xBF"
+       "VD:NGVD 29",
+       {"CM:VERTICAL DATUM = NGVD 29"},
+       nullptr,
+       "\xEF\xBB\xBF"
+       "VD:NGVD 29",
+       "CM:VERTICAL DATUM = NGVD 29"},
   };
   for (const WriterWords& w : kWriterWords) {
     for (const auto& c : cases) {
@@ -1356,7 +1443,18 @@ TEST_F(KovaWriteTest, APointsOwnDatumLinesAreLeftOutOrGoOutAsComments) {
         continue;
       }
       ASSERT_TRUE(w.type->write(path));
-      EXPECT_TRUE(script.Shown().empty());
+      if (c.marked == nullptr) {
+        EXPECT_TRUE(script.Shown().empty());
+      } else {
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].text,
+                  "The file '" + path +
+                      "' was written, but one text could not be written as it was.\r\n\r\n"
+                      "Point '1': " +
+                      kMarksDropped + ".  The first: '" + c.marked + "' was written as '" +
+                      c.toldAs + "'.");
+      }
+      script.Clear();
       ClearInputSide();
       ASSERT_TRUE(w.type->read(path));
       EXPECT_EQ(InputHeader.Reference.HorizontalDatum, c.horizontal);
