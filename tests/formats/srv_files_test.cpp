@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formats/format_text.h"
@@ -344,6 +345,20 @@ TEST_F(SrvFilesTest, WritesInTheFileUnitAndWithoutOneUnconverted) {
   OutputPoints = {Point("A", 100.0, 200.0, 10.0)};
   EXPECT_EQ(Records(), std::vector<std::string>{"P G 1 656.1667 328.0833 32.8083 EP A"});
   EXPECT_EQ(OutputPoints[0].Easting, 200.0);  // the record in the buffer keeps its metres
+
+  // A unit given by its letter, or for geographic data the height's: the same.
+  for (const auto& [horizontal, vertical] :
+       {std::pair{"F", "Meters"}, std::pair{"DDD.MMSSssss", "F"}}) {
+    SCOPED_TRACE(horizontal);
+    PlaneHeader();
+    OutputHeader.Reference.HorizontalUnits = horizontal;
+    OutputHeader.Reference.VerticalUnits = vertical;
+    const std::vector<std::string> lines = Written();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#UL:F"), lines.end());
+    EXPECT_EQ(lines.back(), "P G 1 656.1667 328.0833 32.8083 EP A");
+    ASSERT_TRUE(SRVFiles_READ_File(folder.File("OUT.SRV")));
+    EXPECT_EQ(InputPoints.at(0).HorizontalUnits, "U.S. Survey Feet");
+  }
 
   // No unit named: the coordinates go out as they are, not as -99999.
   PlaneHeader();
