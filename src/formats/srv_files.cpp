@@ -591,8 +591,8 @@ constexpr std::string_view kWhyNoFeatureCode =
     "without a feature code and reads it back as none";
 constexpr std::string_view kWhyPointWords =
     "description words that an SRV file would take for something else were left out: after "
-    "the first word, numbers, the one-letter words P, C, G, F, X and U in either case, "
-    "\"BEGIN\", \"END\" and words beginning with \"#\"";
+    "the first word, numbers, \"BEGIN\", \"END\" and the one-letter words P, C, G, F, X and U, "
+    "in either case, and words beginning with \"#\"";
 constexpr std::string_view kWhyChainWords =
     "description words that an SRV file would take for something else were left out: "
     "numbers, the one-letter words F, G, X and U, words holding \"+\", and every word of a "
