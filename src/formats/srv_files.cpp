@@ -367,58 +367,46 @@ class SrvReader {
 // ---------------------------------------------------------------------------
 // Writer: the words a record is made of
 
-// The words of description lines as the reader gets them back: every tag
-// removed, line ends taken as blanks, empty words dropped.  A word that stands
-// whole in the text is a view of it; only one that a removed tag split is put
-// together, in the reader's own room.  A description of hundreds of megabytes is
-// so never copied whole, nor held again as a list of its words.
+// The words of description lines as the reader gets them back: the tag that
+// begins a line removed, line ends taken as blanks, empty words dropped.  A tag
+// anywhere else is part of a word ("PD:IRON PD: PIN" keeps its second "PD:"),
+// which the reader gives back as it stands.  Each word is a view of the text: a
+// description of hundreds of megabytes is never copied whole, nor held again as
+// a list of its words.
 class DescriptionWords {
  public:
   DescriptionWords(std::string_view lines, std::string_view tag) : lines_(lines), tag_(tag) {}
 
   bool Next(std::string_view& word) {
     while (at_ < lines_.size()) {
-      if (IsTag()) {
+      if (lineStart_ && lines_.substr(at_, tag_.size()) == tag_) {
         at_ += tag_.size();
+        lineStart_ = false;
       } else if (lines_[at_] == ' ') {
         ++at_;
+        lineStart_ = false;
       } else if (IsLineEnd()) {
         at_ += kCrLf.size();
+        lineStart_ = true;
       } else {
         break;
       }
     }
     if (at_ >= lines_.size()) return false;
-    std::size_t start = at_;
-    bool split = false;
-    joined_.clear();
-    while (at_ < lines_.size() && lines_[at_] != ' ' && !IsLineEnd()) {
-      if (IsTag()) {
-        joined_.append(lines_.substr(start, at_ - start));
-        at_ += tag_.size();
-        start = at_;
-        split = true;
-      } else {
-        ++at_;
-      }
-    }
-    if (!split) {
-      word = lines_.substr(start, at_ - start);
-      return true;
-    }
-    joined_.append(lines_.substr(start, at_ - start));
-    word = joined_;
+    lineStart_ = false;
+    const std::size_t start = at_;
+    while (at_ < lines_.size() && lines_[at_] != ' ' && !IsLineEnd()) ++at_;
+    word = lines_.substr(start, at_ - start);
     return true;
   }
 
  private:
-  bool IsTag() const { return lines_.substr(at_, tag_.size()) == tag_; }
   bool IsLineEnd() const { return lines_.substr(at_, kCrLf.size()) == kCrLf; }
 
   std::string_view lines_;
   std::string_view tag_;
   std::size_t at_ = 0;
-  std::string joined_;
+  bool lineStart_ = true;
 };
 
 bool HasBreak(std::string_view word) {
@@ -596,6 +584,26 @@ class RecordCheck {
   std::string outputUnit_;
 };
 
+// Why a text went out in another form, as the notice tells it after the names
+// of the points and chains it touched.
+constexpr std::string_view kWhyNoFeatureCode =
+    "a feature code \"-1\" was left out, since an SRV file writes \"-1\" for a point "
+    "without a feature code and reads it back as none";
+constexpr std::string_view kWhyPointWords =
+    "description words that an SRV file would take for something else were left out: after "
+    "the first word, numbers, \"BEGIN\", \"END\" and the one-letter words P, C, G, F, X and U, "
+    "in either case, and words beginning with \"#\"";
+constexpr std::string_view kWhyChainWords =
+    "description words that an SRV file would take for something else were left out: "
+    "numbers, the one-letter words F, G, X and U, words holding \"+\", and every word of a "
+    "chain without a feature code";
+constexpr std::string_view kWhyAttribute =
+    "the attribute was left out, since an SRV file takes a chain's attribute only for its "
+    "starting station, one word holding \"+\" that is no number (such as 12+34.50)";
+constexpr std::string_view kWhyHeaderLine =
+    "lines that an SRV file would take for one of its own records (CS:, HD:, ZN:, VD:, UL:, "
+    "AC:PR, CM:START DATA, AV:1.000000) were written after a blank";
+
 // What the user hears of once the file is written: every text that went out in
 // another form, each point's once, whichever of its records wrote it, in the
 // order of the file.  Chain blocks are formatted before the points on their own
@@ -607,58 +615,47 @@ class WriteNotes {
   // `leftOut`: the record of point `k` left words of its description out.
   void Point(std::size_t k, bool leftOut) {
     const SurveyPoint& point = OutputPoints[k];
-    // "-1" is what the file writes for no code: it reads back as none.
     const bool noCode = point.FeatureCode == kNoFeatureCode;
     if (noted_[k] || (!leftOut && !noCode)) return;
     noted_[k] = 1;
     const TextOwner owner = TextOwner::Point(point.Name);
-    if (noCode) {
-      texts.Note(owner,
-                 "the feature code \"-1\" was written as none, since an SRV file writes \"-1\" "
-                 "for no feature code",
-                 point.FeatureCode, "");
-    }
+    if (noCode) texts.Note(owner, kWhyNoFeatureCode, point.FeatureCode, "");
     if (leftOut) {
-      texts.Note(owner,
-                 "words of the description that an SRV file would read as something else (a "
-                 "group number, a geometry, a class) were left out",
-                 point.DescriptionLines, PointDescriptionBack(point));
+      texts.Note(owner, kWhyPointWords, point.DescriptionLines, PointDescriptionBack(point));
     }
   }
 
+  // The blocks of chain `c` (its place in OutputChains) are formatted next; the
+  // points formatted after belong to them.  `leftOut`: its line leaves words of
+  // its description out.
+  void Chain(std::size_t c, bool leftOut) { later_.push_back({c, true, leftOut}); }
+
   void PointInBlock(std::size_t k, bool leftOut) {
-    if (leftOut || OutputPoints[k].FeatureCode == kNoFeatureCode)
-      later_.push_back({k, {}, leftOut});
-  }
-  // `c` is the chain's place in OutputChains, `name` its first block's.  Told
-  // only of a chain the file holds.
-  void Chain(std::size_t c, std::string name, bool leftOut) {
-    const ChainRecord& chain = OutputChains[c];
-    const bool attributeLeftOut = !chain.Attribute.empty() && !IsAttributeKept(chain.Attribute);
-    if (leftOut || attributeLeftOut) later_.push_back({c, std::move(name), leftOut});
+    if (leftOut || OutputPoints[k].FeatureCode == kNoFeatureCode) {
+      later_.push_back({k, false, leftOut});
+    }
   }
 
   // What the chain blocks changed, once the points on their own are written.
-  void BlocksWritten() {
+  // Told only of chains the file holds, each by the name the file gives it (its
+  // first block's, `names`), and of their points; the points of a chain left out
+  // went out on their own and were told of there.
+  void BlocksWritten(const std::vector<std::string>& names) {
+    bool kept = false;
     for (const Later& later : later_) {
-      if (later.chainName.empty()) {
-        Point(later.index, later.leftOut);
+      if (!later.chain) {
+        if (kept) Point(later.index, later.leftOut);
         continue;
       }
       const ChainRecord& chain = OutputChains[later.index];
-      if (!chain.Keep) continue;
-      const TextOwner owner = TextOwner::Chain(later.chainName);
+      kept = chain.Keep;
+      if (!kept) continue;
+      const TextOwner owner = TextOwner::Chain(names[later.index]);
       if (!chain.Attribute.empty() && !IsAttributeKept(chain.Attribute)) {
-        texts.Note(owner,
-                   "the attribute was left out, since an SRV file reads a chain's attribute "
-                   "only as a station (a word with \"+\" that is no number)",
-                   chain.Attribute, "");
+        texts.Note(owner, kWhyAttribute, chain.Attribute, "");
       }
       if (later.leftOut) {
-        texts.Note(owner,
-                   "words of the description that an SRV file would read as something else "
-                   "were left out",
-                   chain.DescriptionLines, ChainDescriptionBack(chain));
+        texts.Note(owner, kWhyChainWords, chain.DescriptionLines, ChainDescriptionBack(chain));
       }
     }
     later_.clear();
@@ -668,8 +665,8 @@ class WriteNotes {
 
  private:
   struct Later {
-    std::size_t index;
-    std::string chainName;  // empty for a point
+    std::size_t index;  // in OutputChains or OutputPoints
+    bool chain;
     bool leftOut;
   };
   std::vector<char> noted_;
@@ -746,6 +743,19 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
+// The names of a point list, joined by ",": its lines without the "PL:" that
+// begins each.  A "PL:" inside a name is part of it.
+std::string NameList(std::string_view lines) {
+  std::string list;
+  bool first = true;
+  formats::ForEachLineOf(lines, [&](std::string_view line) {
+    if (!first) list += ',';
+    first = false;
+    list += line.starts_with("PL:") ? line.substr(3) : line;
+  });
+  return list;
+}
+
 // Formats chain blocks from OutputPoints, finding point names through an index.
 class ChainFormatter {
  public:
@@ -782,7 +792,7 @@ class ChainFormatter {
       Store(chain, block);
     };
     chain.PointListLines = ReplaceAll(std::move(chain.PointListLines), ",\r\n", kCrLf);
-    const std::string list = ReplaceAll(ReplaceAll(chain.PointListLines, "PL:", ""), kCrLf, ",");
+    const std::string list = NameList(chain.PointListLines);
     std::vector<std::string_view> names;
     for (std::size_t start = 0;;) {
       const std::size_t comma = list.find(',', start);
@@ -904,10 +914,22 @@ void WriteHeaderLine(platform::TextFileWriter& file, std::string_view line, Chan
   file.Write("#");
   file.WriteLine(written);
   if (written.size() != line.size()) {
-    changed.Note(TextOwner::Header(),
-                 "a line an SRV file would read as a record of its own was written after a blank",
-                 line, written);
+    changed.Note(TextOwner::Header(), kWhyHeaderLine, line, written);
   }
+}
+
+// The letter of "#UL:" for the file's unit, named or given by its letter as
+// the lengths are converted to it.  A unit the file has no letter for is none
+// to it: written, its first letter could name another ("Fathoms" feet), and the
+// coordinates are not converted.
+std::string_view UnitLetterOf(std::string_view unit) {
+  const std::string_view code = formats::UnitCodeOf(unit);
+  if (!code.empty()) return code;
+  for (const std::string_view letter :
+       {kUnitCodeMeters, kUnitCodeUSSurveyFeet, kUnitCodeInternationalFeet}) {
+    if (unit == letter) return letter;
+  }
+  return {};
 }
 
 void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::string& outputUnit,
@@ -940,9 +962,8 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   if (!reference.VerticalDatum.empty() && reference.VerticalDatum != "None") {
     file.WriteLine("#VD:" + reference.VerticalDatum);
   }
-  // A unit the file has no letter for is none to it: written, its first letter
-  // could name another ("Fathoms" feet), and the coordinates are not converted.
-  if (!formats::UnitCodeOf(outputUnit).empty()) file.WriteLine("#UL:" + reference.HorizontalUnits);
+  const std::string_view letter = UnitLetterOf(outputUnit);
+  if (!letter.empty()) file.WriteLine("#UL:" + std::string(letter));
   file.WriteLine("#CM:OUTPUT FROM");
   file.WriteLine("#VR:" + platform::AppTitleWithVersion());
   file.WriteLine("#DT:" + formats::FileDate(platform::CurrentClock().Now()));
@@ -1006,6 +1027,7 @@ bool SRVFiles_WRITE_File(const std::string& path) {
   // Chain blocks are formatted first, so that the points they hold are no longer
   // pending when the points on their own are written.
   std::vector<std::size_t> blocksFrom(OutputChains.size(), std::string::npos);
+  std::vector<std::string> chainNames(OutputChains.size());
   if (!OutputChains.empty()) {
     ChainFormatter formatter(outputUnit, &notes);
     std::vector<char> keptWrote(OutputPoints.size(), 0);
@@ -1014,12 +1036,11 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     for (std::size_t c = 0; c < OutputChains.size(); ++c) {
       ChainRecord& chain = OutputChains[c];
       // The chain's line comes before its points in the file, and so does its note.
-      const std::string name = ChainName(chain);
-      notes.Chain(c, name.empty() ? "CH" + platform::FormatInteger(chainCounter) : name,
-                  ChainWords(chain, [](std::string_view) {}));
+      notes.Chain(c, ChainWords(chain, [](std::string_view) {}));
       std::vector<std::size_t> written;
       std::vector<std::string> blockNames;
       blocksFrom[c] = formatter.Format(chain, chainCounter, written, blockNames);
+      chainNames[c] = std::move(blockNames.front());
       if (chain.Keep) {
         for (std::size_t k : written) keptWrote[k] = 1;
       } else {
@@ -1041,7 +1062,7 @@ bool SRVFiles_WRITE_File(const std::string& path) {
     file.Write(kCrLf);
     notes.Point(k, leftOut);
   }
-  notes.BlocksWritten();
+  notes.BlocksWritten(chainNames);
   // Only the blocks made here: what a chain's ExtraLines held before is no SRV.
   for (std::size_t c = 0; c < OutputChains.size(); ++c) {
     if (!OutputChains[c].Keep || blocksFrom[c] == std::string::npos) continue;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formats/format_text.h"
@@ -21,6 +23,25 @@ namespace {
 
 using platform::Buttons;
 using platform::Icon;
+
+// Why a text was written in another form, as the notice tells it.
+constexpr std::string_view kWhyNoFeatureCode =
+    "a feature code \"-1\" was left out, since an SRV file writes \"-1\" for a point "
+    "without a feature code and reads it back as none";
+constexpr std::string_view kWhyPointWords =
+    "description words that an SRV file would take for something else were left out: after "
+    "the first word, numbers, \"BEGIN\", \"END\" and the one-letter words P, C, G, F, X and U, "
+    "in either case, and words beginning with \"#\"";
+constexpr std::string_view kWhyChainWords =
+    "description words that an SRV file would take for something else were left out: "
+    "numbers, the one-letter words F, G, X and U, words holding \"+\", and every word of a "
+    "chain without a feature code";
+constexpr std::string_view kWhyAttribute =
+    "the attribute was left out, since an SRV file takes a chain's attribute only for its "
+    "starting station, one word holding \"+\" that is no number (such as 12+34.50)";
+constexpr std::string_view kWhyHeaderLine =
+    "lines that an SRV file would take for one of its own records (CS:, HD:, ZN:, VD:, UL:, "
+    "AC:PR, CM:START DATA, AV:1.000000) were written after a blank";
 
 class SrvFilesTest : public testing::Test {
  protected:
@@ -73,18 +94,25 @@ class SrvFilesTest : public testing::Test {
     return chain;
   }
 
-  // The one notice of the texts written in another form: how many, and the
-  // first, as "point 1 'P1': 'PD:A 2' was written as 'PD:A'.".
-  void ExpectChanged(const std::string& path, std::size_t count, const std::string& first) {
+  // The one notice of the texts written in another form: how many, then each
+  // reason as Told gives it.
+  void ExpectChanged(const std::string& path, std::size_t count, const std::string& reasons) {
     ASSERT_EQ(messages.Shown().size(), 1u);
     const platform::MessageBoxRequest& shown = messages.Shown()[0];
     EXPECT_EQ(shown.title, "Texts Changed");
     EXPECT_EQ(shown.icon, Icon::Information);
-    EXPECT_TRUE(shown.text.starts_with("The file '" + path + "' was written, but " +
-                                       (count == 1 ? std::string("one text ")
-                                                   : std::to_string(count) + " texts ")))
-        << shown.text;
-    EXPECT_TRUE(shown.text.ends_with("\r\nThe first, in " + first)) << shown.text;
+    EXPECT_EQ(shown.text, "The file '" + path + "' was written, but " +
+                              (count == 1 ? std::string("one text could not be written as it was.")
+                                          : std::to_string(count) +
+                                                " texts could not be written as they were.") +
+                              reasons);
+  }
+
+  // One reason of the notice: whose texts, why, and the first of them.
+  static std::string Told(const std::string& owners, std::string_view why,
+                          const std::string& before, const std::string& after) {
+    return "\r\n\r\n" + owners + ": " + std::string(why) + ".  The first: '" + before + "' " +
+           (after.empty() ? std::string("was left out.") : "was written as '" + after + "'.");
   }
 
   void PlaneHeader() {
@@ -318,6 +346,20 @@ TEST_F(SrvFilesTest, WritesInTheFileUnitAndWithoutOneUnconverted) {
   EXPECT_EQ(Records(), std::vector<std::string>{"P G 1 656.1667 328.0833 32.8083 EP A"});
   EXPECT_EQ(OutputPoints[0].Easting, 200.0);  // the record in the buffer keeps its metres
 
+  // A unit given by its letter, or for geographic data the height's: the same.
+  for (const auto& [horizontal, vertical] :
+       {std::pair{"F", "Meters"}, std::pair{"DDD.MMSSssss", "F"}}) {
+    SCOPED_TRACE(horizontal);
+    PlaneHeader();
+    OutputHeader.Reference.HorizontalUnits = horizontal;
+    OutputHeader.Reference.VerticalUnits = vertical;
+    const std::vector<std::string> lines = Written();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#UL:F"), lines.end());
+    EXPECT_EQ(lines.back(), "P G 1 656.1667 328.0833 32.8083 EP A");
+    ASSERT_TRUE(SRVFiles_READ_File(folder.File("OUT.SRV")));
+    EXPECT_EQ(InputPoints.at(0).HorizontalUnits, "U.S. Survey Feet");
+  }
+
   // No unit named: the coordinates go out as they are, not as -99999.
   PlaneHeader();
   OutputHeader.Reference.HorizontalUnits.clear();
@@ -455,8 +497,6 @@ TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut)
       {"PD:TREE 24 IN OAK\r\nPD:P 1.5 END BEGIN x #7 G", "TREE IN OAK", "PD:TREE IN OAK", true},
       {"PD:12.5 LEFT", "12.5 LEFT", "PD:12.5 LEFT", false},
       {"PD:LEFT\r\nPD:end", "LEFT", "PD:LEFT", true},
-      // A tag inside a word goes, as every "PD:" does, and the word is one.
-      {"PD:BACK PD:OF\r\nPD:CURBPD:LINE", "BACK OF CURBLINE", "PD:BACK OF CURBLINE", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -469,15 +509,60 @@ TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut)
     EXPECT_EQ(Records(), std::vector<std::string>{std::string("P G 1 2.0000 1.0000 3.0000 EP P1 ") +
                                                   c.writtenWords});
     if (c.told) {
-      ExpectChanged(path, 1,
-                    "point 1 'P1': '" + std::string(c.description) + "' was written as '" +
-                        c.readBack + "'.");
+      ExpectChanged(path, 1, Told("Point 'P1'", kWhyPointWords, c.description, c.readBack));
     } else {
       EXPECT_TRUE(messages.Shown().empty());
     }
     ASSERT_TRUE(SRVFiles_READ_File(path));
     ASSERT_EQ(InputPoints.size(), 1u);
     EXPECT_EQ(InputPoints[0].DescriptionLines, c.readBack);
+  }
+}
+
+// Only the tag that begins a description line or a point-list line is the
+// file's: one elsewhere is part of a word or a name, which goes out and reads
+// back as it stands, without a word to the user.
+TEST_F(SrvFilesTest, OnlyTheTagThatBeginsALineIsTakenOff) {
+  struct Case {
+    const char* point;  // the description of point A
+    const char* chain;  // of chain L
+    const char* pointWords;
+    const char* chainWords;
+    const char* pointBack;
+    const char* chainBack;
+  };
+  const Case cases[] = {
+      {"PD:IRON PD: PIN", "CD:EDGE CD: LIP", "IRON PD: PIN", "EDGE CD: LIP", "PD:IRON PD: PIN",
+       "CD:EDGE CD: LIP"},
+      {"PD:BACK PD:OF\r\nPD:CURBPD:LINE", "CD:CD:X\r\nCD:Y", "BACK PD:OF CURBPD:LINE", "CD:X Y",
+       "PD:BACK PD:OF CURBPD:LINE", "CD:CD:X Y"},
+      // A line without its tag is words all the same.
+      {"IRON\r\nPD:PIN", "EDGE\r\nCD:LIP", "IRON PIN", "EDGE LIP", "PD:IRON PIN",
+       "CD:EDGE LIP"},
+      {"PD:PD:X", "", "PD:X", "", "PD:PD:X", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point);
+    ResetTranslationBuffer();
+    messages.Clear();
+    PlaneHeader();
+    OutputPoints = {Point("A", 1, 1, 1), Point("XPL:1", 2, 2, 2)};
+    OutputPoints[0].DescriptionLines = c.point;
+    OutputChains = {Chain("L", "PL:A,\r\nPL:XPL:1")};
+    OutputChains[0].FeatureCode = "EP";
+    OutputChains[0].DescriptionLines = c.chain;
+    const std::string chainWords = *c.chainWords ? std::string(c.chainWords) + " " : "";
+    EXPECT_EQ(Records(), (std::vector<std::string>{
+                             "BEGIN L EP " + chainWords,
+                             "P G 1 1.0000 1.0000 1.0000 EP A " + std::string(c.pointWords),
+                             "P G 1 2.0000 2.0000 2.0000 EP XPL:1", "END"}));
+    EXPECT_TRUE(messages.Shown().empty());
+    ASSERT_TRUE(SRVFiles_READ_File(folder.File("OUT.SRV")));
+    ASSERT_EQ(InputPoints.size(), 2u);
+    EXPECT_EQ(InputPoints[0].DescriptionLines, c.pointBack);
+    ASSERT_EQ(InputChains.size(), 1u);
+    EXPECT_EQ(InputChains[0].DescriptionLines, c.chainBack);
+    EXPECT_EQ(InputChains[0].PointListLines, "PL:A,XPL:1");
   }
 }
 
@@ -494,8 +579,13 @@ TEST_F(SrvFilesTest, ChainDescriptionWordsAndManyPointsLeftOutAreToldOnce) {
   OutputChains[1].DescriptionLines = "CD:CURB";
   const std::string path = folder.File("OUT.SRV");
   ASSERT_TRUE(SRVFiles_WRITE_File(path));
-  // The points on their own come first in the file, so the first told is one of them.
-  ExpectChanged(path, 27, "point 5 'N4': 'PD:PIN 2 FT' was written as 'PD:PIN FT'.");
+  // The points on their own come first in the file, then each chain and its points.
+  ExpectChanged(path, 27,
+                Told("Points 'N4', 'N5', 'N6', 'N7', 'N8', 'N9', 'N10', 'N11', 'N12', 'N13' and "
+                     "15 more",
+                     kWhyPointWords, "PD:PIN 2 FT", "PD:PIN FT") +
+                    Told("Chains 'EDGE' and 'LIP'", kWhyChainWords, "CD:LEFT 12 EDGE F",
+                         "CD:LEFT EDGE"));
 
   ASSERT_TRUE(SRVFiles_READ_File(path));
   ASSERT_EQ(InputChains.size(), 2u);
@@ -507,14 +597,36 @@ TEST_F(SrvFilesTest, ChainDescriptionWordsAndManyPointsLeftOutAreToldOnce) {
   EXPECT_EQ(InputPoints[24].DescriptionLines, "PD:PIN FT");
 }
 
+// Every point told of is named, in the order the file holds them: the points on
+// their own, then those of each chain written.  A point of a chain too short to
+// write goes out in the chain that holds it too, and is told of there.
+TEST_F(SrvFilesTest, PointsAreNamedInTheNoticeInTheOrderOfTheFile) {
+  PlaneHeader();
+  for (const char* name : {"A", "B", "C", "D"}) {
+    OutputPoints.push_back(Point(name, 1, 2, 3));
+    OutputPoints.back().DescriptionLines = "PD:PIN 2 FT";
+  }
+  OutputChains = {Chain("S", "PL:B"), Chain("T", "PL:A,B")};
+  EXPECT_EQ(Records(), (std::vector<std::string>{"P G 1 2.0000 1.0000 3.0000 EP C PIN FT",
+                                                 "P G 1 2.0000 1.0000 3.0000 EP D PIN FT",
+                                                 "BEGIN T ",
+                                                 "P G 1 2.0000 1.0000 3.0000 EP A PIN FT",
+                                                 "P G 1 2.0000 1.0000 3.0000 EP B PIN FT",
+                                                 "END"}));
+  ExpectChanged(folder.File("OUT.SRV"), 4,
+                Told("Points 'C', 'D', 'A' and 'B'", kWhyPointWords, "PD:PIN 2 FT", "PD:PIN FT"));
+}
+
 // A chain without a name is named in the notice as the file names it: "CH" and
-// the counter.
-TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
+// the counter, the name of its first block the file holds.  Every chain told of
+// is named; a chain too short to be written is not told of.
+TEST_F(SrvFilesTest, ChainsAreNamedInTheNoticeAsTheFileNamesThem) {
   struct Case {
     const char* what;
     std::vector<ChainRecord> chains;
     std::size_t told;
-    std::string first;  // the chain named first in the notice, as the file names it, and its text
+    std::string owners;  // as the notice names them
+    std::string first;   // the first description told of
   };
   // Without a feature code every description word would be read as the code.
   const auto unnamed = [](const std::string& list, const std::string& description) {
@@ -536,17 +648,20 @@ TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
   };
   const Case cases[] = {
       {"two chains", {unnamed("PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")}, 2,
-       "chain 1 'CH1': 'CD:CURB'"},
+       "Chains 'CH1' and 'CH2'", "CD:CURB"},
       {"a named chain takes no number",
        {unnamed("PL:A,B", ""), named("L", "PL:C,D", "CD:LIP"), unnamed("PL:A,C", "CD:X")}, 2,
-       "chain 2 'L': 'CD:LIP'"},
+       "Chains 'L' and 'CH2'", "CD:LIP"},
       {"a chain too short to keep takes its number all the same",
-       {unnamed("PL:A", ""), unnamed("PL:B,C", "CD:CURB")}, 1, "chain 2 'CH2': 'CD:CURB'"},
+       {unnamed("PL:A", "CD:SHORT"), unnamed("PL:B,C", "CD:CURB")}, 1, "Chain 'CH2'", "CD:CURB"},
       {"a figure code names the chain",
-       {unnamed("PL:A,B,GAP,C,D", ""), figure("FIG", "PL:A,B", "CD:CURB")}, 1,
-       "chain 2 'FIG': 'CD:CURB'"},
+       {unnamed("PL:A,B,GAP,C,D", ""), figure("FIG", "PL:A,B", "CD:CURB")}, 1, "Chain 'FIG'",
+       "CD:CURB"},
       {"a gap before", {unnamed("PL:A,B,GAP,C,D", ""), unnamed("PL:B,C", "CD:CURB")}, 1,
-       "chain 2 'CH3': 'CD:CURB'"},
+       "Chain 'CH3'", "CD:CURB"},
+      {"a gap first: the block the file holds is the second",
+       {unnamed("PL:GAP,A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")}, 2,
+       "Chains 'CH2' and 'CH3'", "CD:CURB"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
@@ -557,12 +672,13 @@ TEST_F(SrvFilesTest, ChainsWithoutANameAreNamedInTheNoticeAsTheFileNamesThem) {
                     Point("D", 4, 4, 4)};
     OutputChains = test.chains;
     const std::vector<std::string> records = Records();
-    const std::size_t quote = test.first.find('\'');
+    const std::size_t quote = test.owners.find('\'');
     const std::string name =
-        test.first.substr(quote + 1, test.first.find('\'', quote + 1) - quote - 1);
+        test.owners.substr(quote + 1, test.owners.find('\'', quote + 1) - quote - 1);
     EXPECT_NE(std::find(records.begin(), records.end(), "BEGIN " + name + " "), records.end())
         << name;
-    ExpectChanged(folder.File("OUT.SRV"), test.told, test.first + " was left out.");
+    ExpectChanged(folder.File("OUT.SRV"), test.told,
+                  Told(test.owners, kWhyChainWords, test.first, ""));
   }
 }
 
@@ -593,7 +709,7 @@ TEST_F(SrvFilesTest, ChainAttributesReadBackOrAreTold) {
     const std::string path = folder.File("OUT.SRV");
     Written();
     if (c.told) {
-      ExpectChanged(path, 1, "chain 1 'L': '" + std::string(c.attribute) + "' was left out.");
+      ExpectChanged(path, 1, Told("Chain 'L'", kWhyAttribute, c.attribute, ""));
     } else {
       EXPECT_TRUE(messages.Shown().empty());
     }
@@ -636,9 +752,7 @@ TEST_F(SrvFilesTest, HeaderLinesAndCodesTheReaderWouldTakeOtherwise) {
     EXPECT_EQ(lines.at(2), c.written ? "#" + std::string(c.written) : "#CS:SPC83");
     EXPECT_EQ(SrvHeaderLineAsWritten(c.line), c.written ? c.written : "");
     if (c.told) {
-      ExpectChanged(path, 1,
-                    "the header: '" + std::string(c.line) + "' was written as '" + c.written +
-                        "'.");
+      ExpectChanged(path, 1, Told("The header", kWhyHeaderLine, c.line, c.written));
     } else {
       EXPECT_TRUE(messages.Shown().empty());
     }
@@ -662,7 +776,7 @@ TEST_F(SrvFilesTest, HeaderLinesAndCodesTheReaderWouldTakeOtherwise) {
   OutputPoints = {Point("A", 1, 2, 3, "-1")};
   const std::string path = folder.File("OUT.SRV");
   EXPECT_EQ(Records(), std::vector<std::string>{"P G 1 2.0000 1.0000 3.0000 -1 A"});
-  ExpectChanged(path, 1, "point 1 'A': '-1' was left out.");
+  ExpectChanged(path, 1, Told("Point 'A'", kWhyNoFeatureCode, "-1", ""));
   ASSERT_TRUE(SRVFiles_READ_File(path));
   EXPECT_EQ(InputPoints.at(0).FeatureCode, "");
 }

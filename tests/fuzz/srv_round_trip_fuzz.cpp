@@ -1,38 +1,53 @@
 // The SRV writer over hostile point lists, chains and headers, read back with
-// the SRV reader: what comes back equals what was written, or the writer refused
-// and the old file stayed.  What the format cannot hold is in
+// the SRV reader.  A model of the file, written here apart from the writer from
+// the file's layout and the reader's rules, says what the writer must do with
+// the list: refuse it, for a reason the model names, leaving the old file; or
+// write it so that every point, chain and header text comes back exactly as the
+// model has it, and tell once, naming every point and chain whose text could
+// not go out as it was.  What the format cannot hold is in
 // tests/fuzz/ROUND_TRIPS.md.
 // Dictionary: tests/fuzz/srv.dict
 // Seed: tests/data/formats/*.SRV
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "formats/format_text.h"
 #include "formats/srv_files.h"
-#include "formats/wsi_files.h"
 #include "fuzz/hostile_texts.h"
 #include "fuzz/round_trip_fuzz.h"
-#include "model/conversion_settings.h"
+#include "model/distances.h"
 #include "model/translation_buffer.h"
+#include "platform/app_info.h"
 #include "platform/numbers.h"
-#include "platform/text_case.h"
-#include "platform/text_files.h"
 
 namespace marquill::fuzz {
 namespace {
 
-using formats::TrimEndSpaces;
+// ---------------------------------------------------------------------------
+// The hostile list
 
-// A text without blanks, or one as it comes.
+// Words a description, a name or a code may hold that a reader of a point line
+// takes for something else, or that hold a tag, beside words of every kind.
+constexpr const char* kTrickyWords[] = {
+    "P",    "c",    "G",     "f",    "X",   "u",      "BEGIN", "end",   "#7",   "#",
+    "12",   "-3",   "1.5",   "1e5",  "-1",  "PD:",    "PD:X",  "CD:",   "CD:Y", "PL:",
+    "+",    "12+34", "1e+5", "\t5",  "A+B", "IRON",   "PIN",   "GAP",   "gap",  "W"};
+
+std::string Tricky(HostileTexts& h) {
+  return kTrickyWords[h.Below(std::size(kTrickyWords))];
+}
+
+// A text without blanks, or now and then one as it comes.
 std::string Word(HostileTexts& h, std::size_t pieces) {
   std::string text = h.Text(pieces);
-  if (h.Flag()) std::erase(text, ' ');
+  if (h.Below(4) != 0) std::erase(text, ' ');
   return text;
 }
 
@@ -42,69 +57,163 @@ std::string Choice(HostileTexts& h, std::initializer_list<const char*> choices,
   return *(choices.begin() + h.Below(choices.size()));
 }
 
+// A coordinate: mostly one a survey holds, else any value at all (the ends of
+// the ranges, what is no number), which may refuse the list.
+double Coordinate(HostileTexts& h) {
+  static constexpr double kValues[] = {2000123.4567, 6000456.7891, -12.25, 0.00005, 101.234,
+                                       -99999.0,     0.0,          1.0,    609601.219, 1e9};
+  return h.Below(8) == 0 ? h.Number() : kValues[h.Below(std::size(kValues))];
+}
+
+// Units a header or a point may name: the lengths by name and by letter, or
+// what Units gives (none, an angle format, any text).
+std::string UnitOf(HostileTexts& h) {
+  static const char* const kLetters[] = {"M", "F", "I"};
+  return h.Below(8) == 0 ? kLetters[h.Below(3)] : Units(h);
+}
+
+// Lines of words, most of them under `tag`, the words apart by one blank or more.
+std::string WordLines(HostileTexts& h, std::string_view tag) {
+  std::string lines;
+  const std::size_t count = h.Below(4);
+  for (std::size_t k = 0; k < count && !h.Empty(); ++k) {
+    if (k > 0) lines += "\r\n";
+    if (h.Below(6) != 0) lines += tag;
+    const std::size_t words = h.Below(6);
+    for (std::size_t w = 0; w < words; ++w) {
+      if (w > 0 || h.Below(4) == 0) lines += h.Below(4) == 0 ? "  " : " ";
+      lines += h.Flag() ? Tricky(h) : h.Text(2);
+    }
+  }
+  return lines;
+}
+
+// A header line: one of the reader's own records or of the lines the writer
+// takes out, in any case and behind blanks, or a line of any kind.
+std::string HeaderLine(HostileTexts& h) {
+  static const char* const kStarts[] = {
+      "CS:", "HD:", "ZN:", "VD:", "UL:", "UL:F", "AC:PR", "ac:pr", "CM:START DATA",
+      "cm:start  data ", "AV:1.000000", "CO:", "co:", "VR:", "DT:", "RE:CREATED BY DRAVIK",
+      "re:created by dravik", "OB:", "PR:", "#"};
+  std::string line;
+  if (h.Below(4) == 0) line += h.Flag() ? " " : "  ";
+  if (h.Flag()) line += kStarts[h.Below(std::size(kStarts))];
+  return line + h.Text(3);
+}
+
+std::string HeaderLines(HostileTexts& h) {
+  std::string lines;
+  const std::size_t count = h.Below(7);
+  for (std::size_t k = 0; k < count && !h.Empty(); ++k) {
+    if (k > 0) lines += "\r\n";
+    lines += HeaderLine(h);
+  }
+  return lines;
+}
+
+// The list: first how many points and how the chains run through them, so that
+// the first bytes of the input give the file its shape; then the header, the
+// points and the chains' texts.
 void Build(HostileTexts& h) {
-  static const char* const kSystems[] = {"SPC83 - State Plane NAD 83", "WISCRS - Wisconsin", "",
-                                         "GCS - Geographic Coordinates"};
+  const std::size_t count = h.Below(8);
+  struct Skeleton {
+    std::vector<std::uint8_t> picks;  // a point, a gap, an empty name or none
+    std::vector<std::uint8_t> breaks;
+    bool keep = true;
+  };
+  std::vector<Skeleton> skeletons(h.Below(4));
+  for (Skeleton& skeleton : skeletons) {
+    skeleton.keep = h.Below(8) != 0;
+    const std::size_t names = h.Below(7);
+    for (std::size_t n = 0; n < names; ++n) {
+      skeleton.picks.push_back(static_cast<std::uint8_t>(h.Byte() % (count + 3)));
+      skeleton.breaks.push_back(h.Byte());
+    }
+  }
+
+  static const char* const kSystems[] = {"SPC83 - State Plane NAD 83", "WISCRS - Wisconsin",
+                                         "WCCS", "", "GCS - Geographic Coordinates"};
   CoordinateReference& reference = OutputHeader.Reference;
   reference.CoordinateSystem = h.Flag() ? kSystems[h.Below(std::size(kSystems))] : h.Text(3);
   reference.Zone = h.Flag() ? "ADAMS - 0101" : h.Text(3);
   reference.HorizontalDatum = h.Text(2);
   reference.VerticalDatum = h.Flag() ? "None" : h.Text(2);
-  reference.HorizontalUnits = Units(h);
-  reference.VerticalUnits = Units(h);
-  OutputHeader.ProjectLine = h.Text(2);
-  OutputHeader.HeaderLines = h.Lines(6);
+  reference.HorizontalUnits = UnitOf(h);
+  reference.VerticalUnits = UnitOf(h);
+  OutputHeader.ProjectLine = h.Flag() ? "PR:" + h.Text(2) : HeaderLine(h);
+  OutputHeader.HeaderLines = HeaderLines(h);
 
-  const std::size_t count = h.Below(7);
   for (std::size_t k = 0; k < count && !h.Empty(); ++k) {
     SurveyPoint point;
-    point.Name = h.Flag() ? "N" + std::to_string(k) : Word(h, 2);
+    if (k > 0 && h.Below(6) == 0) {
+      point.Name = OutputPoints[h.Below(k)].Name;  // a name twice
+    } else if (h.Below(4) != 0) {
+      point.Name = "N" + std::to_string(k);
+    } else {
+      point.Name = h.Flag() ? Tricky(h) : Word(h, 2);
+      if (point.Name.empty() && h.Below(4) != 0) point.Name = "E" + std::to_string(k);
+    }
     point.Geometry = Choice(h, {"P", "C", "p", "X", ""}, 1);
-    point.Class = Choice(h, {"G", "F", "x", "U", ""}, 1);
-    point.GroupNumber = Choice(h, {"", "7", "-3", "07", "2147483648"}, 1);
-    point.Group = Choice(h, {"", "3", "A", "-32769"}, 1);
-    point.Easting = h.Number();
-    point.Northing = h.Number();
-    point.Elevation = h.Number();
-    point.HorizontalUnits = Units(h);
-    point.VerticalUnits = Units(h);
-    point.FeatureCode = Choice(h, {"", "EP", "-1", "TC"}, 2);
-    point.DescriptionLines = h.Lines(3);
+    point.Class = Choice(h, {"G", "F", "x", "U", "", "P"}, 1);
+    point.GroupNumber = Choice(h, {"", "7", "-3", "07", "2147483648", "1.5"}, 1);
+    point.Group = Choice(h, {"", "3", "A", "-32769", "2.5"}, 1);
+    point.Easting = Coordinate(h);
+    point.Northing = Coordinate(h);
+    point.Elevation = Coordinate(h);
+    point.HorizontalUnits = UnitOf(h);
+    point.VerticalUnits = UnitOf(h);
+    if (h.Flag()) {
+      point.FeatureCode = Choice(h, {"", "EP", "-1", "TC", "12", "P"}, 2);
+    }
+    point.DescriptionLines = WordLines(h, "PD:");
+    // Texts an SRV file has no place for, which must not turn up anywhere.
+    if (h.Below(4) == 0) {
+      point.ExtraLines = "CM:" + h.Text(1);
+      point.ActivityCode = "OS";
+      point.Latitude = 0.5;
+      point.GeoidModel = "GEOID18";
+    }
     OutputPoints.push_back(std::move(point));
   }
-  const std::size_t chains = h.Below(4);
-  for (std::size_t c = 0; c < chains && !h.Empty(); ++c) {
+
+  for (const Skeleton& skeleton : skeletons) {
     ChainRecord chain;
-    chain.ChainName = h.Flag() ? std::string() : Word(h, 1);
-    chain.FigureCode = h.Flag() ? std::string() : Word(h, 1);
-    chain.ChainNumberLines = h.Flag() ? std::string() : h.Lines(2, 2);
-    chain.Class = Choice(h, {"F", "G", "g", ""}, 1);
-    chain.Group = Choice(h, {"", "4", "40000", "-7"}, 1);
-    chain.FeatureCode = Choice(h, {"", "EP", "TC"}, 1);
-    chain.Attribute = Choice(h, {"", "12+34.5", "1e+5", "+"}, 2);
-    chain.DescriptionLines = h.Lines(2, 3);
-    chain.ExtraLines = h.Flag() ? std::string() : h.Text(1);
-    chain.Keep = true;
-    const std::size_t names = h.Below(6);
+    chain.Keep = skeleton.keep;
     std::string list;
-    for (std::size_t n = 0; n < names; ++n) {
-      if (n > 0) list += h.Flag() ? "," : ",\r\nPL:";
-      const std::size_t pick = h.Below(OutputPoints.size() + 3);
+    for (std::size_t n = 0; n < skeleton.picks.size(); ++n) {
+      if (n > 0) {
+        const std::uint8_t brk = skeleton.breaks[n] % 6;
+        list += brk < 4 ? "," : brk == 4 ? ",\r\nPL:" : "\r\n";
+      }
+      const std::size_t pick = skeleton.picks[n];
       if (pick < OutputPoints.size()) {
         list += OutputPoints[pick].Name.view();
       } else {
-        list += pick == OutputPoints.size() ? "GAP" : pick == OutputPoints.size() + 1 ? "" : "NONE";
+        list += pick == count ? "GAP" : pick == count + 1 ? "" : "NONE";
       }
     }
-    if (names > 0) chain.PointListLines = "PL:" + list;
+    if (!skeleton.picks.empty()) chain.PointListLines = "PL:" + list;
+    chain.ChainName = h.Flag() ? std::string() : Word(h, 1);
+    chain.FigureCode = h.Flag() ? std::string() : Word(h, 1);
+    chain.ChainNumberLines = h.Below(4) == 0 ? h.Lines(2, 2) : h.Flag() ? "" : "CH:" + Word(h, 1);
+    chain.Class = Choice(h, {"F", "G", "g", "", "P"}, 1);
+    chain.Group = Choice(h, {"", "4", "40000", "-7", "1.5"}, 1);
+    chain.FeatureCode = Choice(h, {"", "EP", "TC", "EP", "-1"}, 1);
+    chain.Attribute = Choice(h, {"", "12+34.5", "1e+5", "+", "A +B"}, 2);
+    chain.DescriptionLines = WordLines(h, "CD:");
+    chain.ExtraLines = h.Flag() ? std::string() : h.Text(1);
+    chain.FileSource = h.Flag() ? std::string() : "IN.PAC";
     OutputChains.push_back(std::move(chain));
   }
 }
 
-// A line read as the reader reads every line: blanks at its end dropped, then in
-// one pass every two blanks side by side made one.
+// ---------------------------------------------------------------------------
+// The reader's rules
+
+// A line as the reader takes it: blanks at its end dropped, then in one pass
+// every two blanks side by side made one.  Its words are what is between blanks.
 std::string AsRead(std::string_view line) {
-  const std::string_view trimmed = TrimEndSpaces(line);
+  const std::string_view trimmed = platform::TrimEndSpaces(line);
   std::string read;
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     read += trimmed[i];
@@ -113,59 +222,424 @@ std::string AsRead(std::string_view line) {
   return read;
 }
 
-// The words a description holds, as the file lays them out: every tag removed,
-// line ends read as blanks.
-std::vector<std::string> WordsOf(std::string_view lines, std::string_view tag) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size();) {
-    if (lines.substr(i, tag.size()) == tag) {
-      i += tag.size();
-    } else if (lines.substr(i, 2) == "\r\n") {
-      text += ' ';
-      i += 2;
-    } else {
-      text += lines[i++];
-    }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Letter case aside: only ASCII letters have capitals among ASCII letters.
+bool SameUpper(std::string_view text, std::string_view capitals) {
+  if (text.size() != capitals.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Upper(text[i]) != capitals[i]) return false;
   }
-  std::vector<std::string> words;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t blank = std::min(text.find(' ', start), text.size());
-    if (blank > start) words.push_back(text.substr(start, blank - start));
-    start = blank + 1;
+  return true;
+}
+
+bool IsNumber(std::string_view word) { return platform::ParseNumber(word).has_value(); }
+
+// Exactly the plain decimal text of a whole number from `low` to `high`.
+bool IsPlainWhole(std::string_view word, long long low, long long high) {
+  if (word.empty() || word.size() > 12) return false;
+  const bool negative = word[0] == '-';
+  const std::size_t first = negative ? 1 : 0;
+  if (first == word.size() || (word[first] == '0' && word.size() > first + 1)) return false;
+  long long value = 0;
+  for (std::size_t i = first; i < word.size(); ++i) {
+    if (word[i] < '0' || word[i] > '9') return false;
+    value = value * 10 + (word[i] - '0');
+  }
+  if (negative && value == 0) return false;
+  if (negative) value = -value;
+  return value >= low && value <= high;
+}
+
+bool IsWhole32(std::string_view word) { return IsPlainWhole(word, -2147483648LL, 2147483647LL); }
+bool IsWhole16(std::string_view word) { return IsPlainWhole(word, -32768, 32767); }
+
+bool IsOneOf(std::string_view word, std::string_view letters) {
+  return word.size() == 1 && letters.find(word[0]) != std::string_view::npos;
+}
+
+bool HasBlank(std::string_view text) { return text.find_first_of(" \r\n") != std::string_view::npos; }
+
+// A word of a point line the reader takes for a description word: none of
+// "BEGIN", "END", a geometry or a class letter (in either case), a header
+// record ("#") or a number.
+bool IsDescriptionWord(std::string_view word) {
+  return !SameUpper(word, "BEGIN") && !SameUpper(word, "END") && !IsOneOf(word, "PCpcGFXUgfxu") &&
+         !word.starts_with('#') && !IsNumber(word);
+}
+
+// A word of a "BEGIN" line after the name that the reader takes for a code or a
+// description word: not a class (capitals only), a number or a station ("+").
+bool IsChainWord(std::string_view word) {
+  return !HasBlank(word) && !IsOneOf(word, "FGXU") && !IsNumber(word) &&
+         word.find('+') == std::string_view::npos;
+}
+
+// The words of description lines: each line without the tag that begins it,
+// cut at blanks, empty words dropped.
+std::vector<std::string_view> WordsOf(std::string_view lines, std::string_view tag) {
+  std::vector<std::string_view> words;
+  for (std::size_t start = 0; start <= lines.size();) {
+    std::size_t end = lines.find("\r\n", start);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(start, end - start);
+    if (line.starts_with(tag)) line.remove_prefix(tag.size());
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t blank = std::min(line.find(' ', at), line.size());
+      if (blank > at) words.push_back(line.substr(at, blank - at));
+      at = blank + 1;
+    }
+    start = end + 2;
   }
   return words;
 }
 
-// A description back: some of its words in their order, under its tag.  The
-// words left out are those the reader would take for something else; the checks
-// here are that no word comes back that was not written, none changes, and the
-// user is told when one was left out.
-void CheckDescription(std::string_view back, std::string_view written, std::string_view tag,
-                      bool& changed, std::string_view what) {
-  const std::vector<std::string> words = WordsOf(written, tag);
-  const std::vector<std::string> backWords = WordsOf(back, tag);
-  Expect(back.empty() ? backWords.empty() : back.starts_with(tag), what);
-  Expect(IsLeftOf(backWords, words), what);
-  if (backWords.size() != words.size()) changed = true;
+// A description as it must come back: its words that the reader takes back as
+// such under one tag, single blanks between them; `leftOut` when one was not.
+struct WordsBack {
+  std::string text;
+  bool leftOut = false;
+};
+
+template <class Kept>
+WordsBack Back(std::string_view lines, std::string_view tag, const Kept& kept) {
+  WordsBack back;
+  for (const std::string_view word : WordsOf(lines, tag)) {
+    if (!kept(word, back.text.empty())) {
+      back.leftOut = true;
+      continue;
+    }
+    back.text += back.text.empty() ? std::string(tag) : std::string(" ");
+    back.text += word;
+  }
+  return back;
 }
 
-// Every `from` replaced in one pass from the left, as the lists are made.
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
+// A point's words: the first after the id whatever it looks like, the others
+// when they look like nothing else.
+WordsBack PointWordsBack(std::string_view lines) {
+  return Back(lines, "PD:",
+              [](std::string_view word, bool first) { return first || IsDescriptionWord(word); });
+}
+
+// A chain's words stand after its code; without one, the first would be read as it.
+WordsBack ChainWordsBack(const ChainRecord& chain) {
+  const bool code = !chain.FeatureCode.empty();
+  return Back(chain.DescriptionLines, "CD:",
+              [code](std::string_view word, bool) { return code && IsChainWord(word); });
+}
+
+// The reader takes a word with "+" that is no number for the chain's station.
+bool IsStation(std::string_view attribute) {
+  return attribute.find('+') != std::string_view::npos && !HasBlank(attribute) &&
+         !IsNumber(attribute);
+}
+
+// Without the blanks around it (tabs are part of a name).
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
-bool IsGap(std::string_view name) {
-  return name.empty() || platform::EqualsIgnoreCase1252(name, "GAP");
+// Coordinate system and zone names are "code - description"; the file holds the code.
+std::string_view CodePart(std::string_view name) {
+  return Trimmed(name.substr(0, name.find('-')));
 }
 
-std::string NameOf(const ChainRecord& chain) {
-  if (!chain.ChainName.empty()) return chain.ChainName;
-  if (!chain.FigureCode.empty()) return chain.FigureCode;
-  return chain.ChainNumberLines;
+// ---------------------------------------------------------------------------
+// Units
+
+struct FileUnit {
+  std::string unit;  // what lengths are converted to; empty: none, as they are
+  std::string name;  // what the reader makes of the letter of "#UL:"
+};
+
+FileUnit FileUnitOf(const CoordinateReference& reference) {
+  const std::string unit = reference.HorizontalUnits.starts_with("DDD") ? reference.VerticalUnits
+                                                                       : reference.HorizontalUnits;
+  const struct {
+    const char* name;
+    const char* letter;
+  } kUnits[] = {{kUnitMeters, "M"}, {kUnitUSSurveyFeet, "F"}, {kUnitInternationalFeet, "I"}};
+  for (const auto& u : kUnits) {
+    if (unit == u.name || unit == u.letter) return {unit, u.name};
+  }
+  return {};
+}
+
+double InFile(double value, std::string_view from, const FileUnit& file) {
+  return file.unit.empty() ? value : Distances_CONVERT_Units(value, from, file.unit);
+}
+
+// ---------------------------------------------------------------------------
+// The notice of texts written in another form
+
+constexpr std::string_view kWhyNoFeatureCode =
+    "a feature code \"-1\" was left out, since an SRV file writes \"-1\" for a point "
+    "without a feature code and reads it back as none";
+constexpr std::string_view kWhyPointWords =
+    "description words that an SRV file would take for something else were left out: after "
+    "the first word, numbers, \"BEGIN\", \"END\" and the one-letter words P, C, G, F, X and U, "
+    "in either case, and words beginning with \"#\"";
+constexpr std::string_view kWhyChainWords =
+    "description words that an SRV file would take for something else were left out: "
+    "numbers, the one-letter words F, G, X and U, words holding \"+\", and every word of a "
+    "chain without a feature code";
+constexpr std::string_view kWhyAttribute =
+    "the attribute was left out, since an SRV file takes a chain's attribute only for its "
+    "starting station, one word holding \"+\" that is no number (such as 12+34.50)";
+constexpr std::string_view kWhyHeaderLine =
+    "lines that an SRV file would take for one of its own records (CS:, HD:, ZN:, VD:, UL:, "
+    "AC:PR, CM:START DATA, AV:1.000000) were written after a blank";
+
+// The notice as the user must see it: for each reason in the order it first
+// arose, the header, the points and the chains it touched by name (ten, then
+// how many more), and its first text before and after.
+class Notice {
+ public:
+  enum Kind { kHeader, kPoint, kChain };
+
+  void Note(Kind kind, std::string_view name, std::string_view why, std::string_view before,
+            std::string_view after) {
+    ++count_;
+    Reason* reason = nullptr;
+    for (Reason& r : reasons_) {
+      if (r.why == why) reason = &r;
+    }
+    const Owner owner{kind, Shown(name)};
+    if (reason == nullptr) {
+      reason = &reasons_.emplace_back();
+      reason->why = why;
+      reason->before = Shown(before);
+      reason->after = Shown(after);
+    } else if (reason->last.kind == owner.kind && reason->last.name == owner.name) {
+      return;  // the same record again, or one of the same name next to it
+    }
+    reason->last = owner;
+    if (reason->owners.size() < 10) {
+      reason->owners.push_back(owner);
+    } else {
+      ++reason->more;
+    }
+  }
+
+  bool Any() const { return count_ > 0; }
+
+  std::string Text(const std::string& path) const {
+    std::string text = "The file '" + path + "' was written, but ";
+    text += count_ == 1 ? "one text could not be written as it was."
+                        : std::to_string(count_) + " texts could not be written as they were.";
+    for (const Reason& reason : reasons_) {
+      std::vector<std::string> groups;
+      for (const Kind kind : {kHeader, kPoint, kChain}) {
+        std::vector<std::string> names;
+        for (const Owner& owner : reason.owners) {
+          if (owner.kind == kind) names.push_back("'" + owner.name + "'");
+        }
+        if (names.empty()) continue;
+        if (kind == kHeader) {
+          groups.push_back("the header");
+          continue;
+        }
+        std::string group = kind == kPoint ? "point" : "chain";
+        group += names.size() == 1 ? " " : "s ";
+        for (std::size_t k = 0; k < names.size(); ++k) {
+          if (k > 0) group += k + 1 == names.size() && reason.more == 0 ? " and " : ", ";
+          group += names[k];
+        }
+        groups.push_back(group);
+      }
+      std::string owners;
+      for (const std::string& group : groups) owners += (owners.empty() ? "" : ", ") + group;
+      if (reason.more > 0) owners += " and " + std::to_string(reason.more) + " more";
+      owners[0] = Upper(owners[0]);
+      text += "\r\n\r\n" + owners + ": " + reason.why + ".  The first: '" + reason.before + "' ";
+      text += reason.after.empty() ? "was left out." : "was written as '" + reason.after + "'.";
+    }
+    return text;
+  }
+
+ private:
+  // A message shows the start of a long text.
+  static std::string Shown(std::string_view text) {
+    return text.size() <= 60 ? std::string(text) : std::string(text.substr(0, 60)) + "...";
+  }
+
+  struct Owner {
+    Kind kind = kHeader;
+    std::string name;
+  };
+  struct Reason {
+    std::string why;
+    std::string before;
+    std::string after;
+    std::vector<Owner> owners;
+    std::size_t more = 0;
+    Owner last;
+  };
+  std::size_t count_ = 0;
+  std::vector<Reason> reasons_;
+};
+
+// ---------------------------------------------------------------------------
+// The model of one write
+
+struct Model {
+  Refusals refusals;
+  Notice notice;
+  FileHeader header;
+  std::vector<SurveyPoint> points;  // in the order the file holds them
+  std::vector<ChainRecord> chains;  // one a block
+};
+
+// What the writer must refuse, before anything is written: what the reader
+// would read otherwise in a name, a code or a number.
+void Refusing(Model& model, const FileUnit& file) {
+  const std::string kCannot = "' can not be written to a CAiCE SRV File.  ";
+  const std::string kOtherwise = "' would be read back as something else.";
+  if (OutputHeader.Reference.CoordinateSystem == "GCS - Geographic Coordinates") {
+    model.refusals.Add("A Caice SRV File must contain plane coordinates.");
+    return;
+  }
+  for (const SurveyPoint& p : OutputPoints) {
+    const std::string who = "Point '" + p.Name.str() + kCannot;
+    if (p.Name.empty() || HasBlank(p.Name)) {
+      model.refusals.Add(who + "Its point id '" + p.Name.str() + kOtherwise);
+    }
+    if (HasBlank(p.FeatureCode)) {
+      model.refusals.Add(who + "Its feature code '" + p.FeatureCode.str() + kOtherwise);
+    }
+    const struct {
+      const char* field;
+      double value;
+      std::string_view units;
+    } lengths[] = {{"easting", p.Easting, p.HorizontalUnits},
+                   {"northing", p.Northing, p.HorizontalUnits},
+                   {"elevation", p.Elevation, p.VerticalUnits}};
+    for (const auto& l : lengths) {
+      const double value = InFile(l.value, l.units, file);
+      if (!platform::ValueOfFixed(value, 4)) {
+        model.refusals.Add(who + "Its " + l.field + " '" + platform::FormatFixed(value, 4) +
+                           kOtherwise);
+      }
+    }
+  }
+  for (std::size_t c = 0; c < OutputChains.size(); ++c) {
+    const ChainRecord& chain = OutputChains[c];
+    const std::string name = !chain.ChainName.empty()   ? chain.ChainName
+                             : !chain.FigureCode.empty() ? chain.FigureCode
+                                                         : chain.ChainNumberLines;
+    if (HasBlank(name)) {
+      if (chain.ChainName.empty() && chain.FigureCode.empty()) {
+        model.refusals.Add("Chain " + std::to_string(c + 1) + " '" + LinesOf(name).front() +
+                           kCannot + "It is named by its lines");
+      } else {
+        model.refusals.Add("Chain '" + name + kCannot + "Its chain name '" + name + kOtherwise);
+      }
+    }
+    if (!chain.FeatureCode.empty() && !IsChainWord(chain.FeatureCode)) {
+      model.refusals.Add("Chain '" + name + kCannot + "Its feature code '" + chain.FeatureCode +
+                         kOtherwise);
+    }
+  }
+}
+
+// The header as it comes back: the project line and the header lines as the
+// reader takes "#" and the line, but for its own records, which go out after a
+// blank; the county, then the writer's own lines.
+void ModelHeader(Model& model, const FileUnit& file) {
+  const FileHeader& written = OutputHeader;
+  const CoordinateReference& reference = written.Reference;
+  std::vector<std::string> back;
+  const auto line = [&](std::string_view text) {
+    const std::string read = AsRead("#" + std::string(text));
+    if (read == "#") return;  // blanks alone, which carry nothing
+    const std::string_view record = std::string_view(read).substr(1);
+    const bool own = read.starts_with("#CS:") || read.starts_with("#HD:") ||
+                     read.starts_with("#ZN:") || read.starts_with("#VD:") ||
+                     read.starts_with("#UL:") || SameUpper(record, "AC:PR") ||
+                     SameUpper(record, "CM:START DATA") || SameUpper(record, "AV:1.000000");
+    if (!own) {
+      back.emplace_back(record);
+      return;
+    }
+    const std::string blank = " " + std::string(text);
+    model.notice.Note(Notice::kHeader, "", kWhyHeaderLine, text, blank);
+    back.push_back(AsRead("#" + blank).substr(1));
+  };
+  if (!written.ProjectLine.empty()) line(written.ProjectLine);
+  std::string county;
+  std::vector<std::string> lines;
+  for (const std::string& text : LinesOf(written.HeaderLines)) {
+    if (text.starts_with("CO:")) {
+      county = text.substr(3);
+    } else if (!text.starts_with("VR:") && !text.starts_with("DT:")) {
+      lines.push_back(text);
+    }
+  }
+  for (const std::string& text : lines) {
+    if (!SameUpper(text, "RE:CREATED BY DRAVIK")) line(text);
+  }
+  const std::string_view system = CodePart(reference.CoordinateSystem);
+  if ((system == "WISCRS" || system == "WCCS") && reference.Zone.find('-') != std::string::npos) {
+    county = Trimmed(std::string_view(reference.Zone).substr(reference.Zone.find('-') + 1));
+  }
+  if (!county.empty()) back.push_back(AsRead("#CO:" + county).substr(1));
+  back.push_back("CM:OUTPUT FROM");
+  back.push_back("VR:" + platform::AppTitleWithVersion());
+  back.push_back("DT:" + std::string(kFileDate));
+  model.header.HeaderLines = Joined(back);
+
+  CoordinateReference& got = model.header.Reference;
+  const auto value = [](std::string_view tag, std::string_view text) {
+    return AsRead("#" + std::string(tag) + std::string(text)).substr(4);
+  };
+  if (!reference.CoordinateSystem.empty()) got.CoordinateSystem = value("CS:", system);
+  if (!reference.Zone.empty()) got.Zone = value("ZN:", CodePart(reference.Zone));
+  if (!reference.HorizontalDatum.empty()) {
+    got.HorizontalDatum = value("HD:", reference.HorizontalDatum);
+  }
+  if (!reference.VerticalDatum.empty() && reference.VerticalDatum != "None") {
+    got.VerticalDatum = value("VD:", reference.VerticalDatum);
+  }
+  got.HorizontalUnits = got.VerticalUnits = file.name;
+}
+
+// The words before the coordinates as the point's record holds them: the
+// geometry "P" when it has none, the class "G", the group "1" when it has
+// neither group number nor group; one the reader would take for something
+// else is not written.
+std::string GeometryWritten(const SurveyPoint& p) {
+  if (p.Geometry.empty()) return "P";
+  return IsOneOf(p.Geometry, "PCpc") ? p.Geometry.str() : "";
+}
+std::string ClassWritten(const SurveyPoint& p) {
+  if (p.Class.empty()) return "G";
+  return IsOneOf(p.Class, "GFXUgfxu") ? p.Class.str() : "";
+}
+std::string GroupWritten(const SurveyPoint& p) {
+  if (p.GroupNumber.empty() && p.Group.empty()) return "1";
+  const std::string group = p.GroupNumber.empty() ? p.Group.str() : p.GroupNumber.str();
+  return IsWhole32(group) ? group : "";
+}
+
+// A point as the reader gives it back from its record, in a block of a chain
+// with the code `blockCode` or on its own.
+SurveyPoint PointBack(const SurveyPoint& p, const FileUnit& file, std::string_view blockCode) {
+  SurveyPoint back;  // the empty state the reader starts each point from
+  back.Name = p.Name;
+  if (const std::string geometry = GeometryWritten(p); !geometry.empty()) back.Geometry = geometry;
+  back.Class = ClassWritten(p);
+  back.GroupNumber = GroupWritten(p);
+  back.Easting = *platform::ValueOfFixed(InFile(p.Easting, p.HorizontalUnits, file), 4);
+  back.Northing = *platform::ValueOfFixed(InFile(p.Northing, p.HorizontalUnits, file), 4);
+  back.Elevation = *platform::ValueOfFixed(InFile(p.Elevation, p.VerticalUnits, file), 4);
+  const std::string_view own = p.FeatureCode == "-1" ? std::string_view() : p.FeatureCode.view();
+  back.FeatureCode = blockCode.empty() ? own : blockCode;
+  back.DescriptionLines = PointWordsBack(p.DescriptionLines).text;
+  back.HorizontalUnits = back.VerticalUnits = file.name;
+  return back;
 }
 
 // One block of a chain as the file holds it.
@@ -175,25 +649,40 @@ struct Block {
   std::vector<std::size_t> points;
 };
 
-// The blocks the chains make: their point lists cut at each gap, each name the
-// first point of the name after the one before it (or the first of all), a
-// chain of fewer than two points dropped, its points then written on their own.
-std::vector<Block> BlocksOf(const std::vector<ChainRecord>& chains,
-                            const std::vector<SurveyPoint>& points, std::vector<char>& inBlock) {
+bool IsGap(std::string_view name) { return name.empty() || SameUpper(name, "GAP"); }
+
+// The blocks of the chains written: each point list cut at every gap, a block
+// named like its chain or, without a name, "CH" and a counter of the file; each
+// name the first point of the name from where the one before it was found, or
+// the first of the name at all.  A block without points is not written; a
+// chain of fewer than two points, or one not to be kept, is not written at all,
+// and its points go out on their own.
+std::vector<Block> BlocksOf(std::vector<char>& inBlock) {
   std::map<std::string, std::vector<std::size_t>, std::less<>> byName;
-  for (std::size_t k = 0; k < points.size(); ++k) byName[points[k].Name.str()].push_back(k);
-  std::vector<Block> kept;
+  for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
+    byName[OutputPoints[k].Name.str()].push_back(k);
+  }
+  std::vector<Block> written;
   int counter = 1;
-  const auto name = [&counter](const ChainRecord& chain) {
-    const std::string own = NameOf(chain);
-    return own.empty() ? "CH" + std::to_string(counter++) : own;
-  };
-  for (std::size_t c = 0; c < chains.size(); ++c) {
-    const ChainRecord& chain = chains[c];
-    Block block{c, name(chain), {}};
+  for (std::size_t c = 0; c < OutputChains.size(); ++c) {
+    const ChainRecord& chain = OutputChains[c];
+    const std::string own = !chain.ChainName.empty()   ? chain.ChainName
+                            : !chain.FigureCode.empty() ? chain.FigureCode
+                                                        : chain.ChainNumberLines;
+    const auto name = [&] { return own.empty() ? "CH" + std::to_string(counter++) : own; };
+    Block block{c, name(), {}};
     if (chain.PointListLines.empty()) continue;
-    const std::string all =
-        Replaced(Replaced(Replaced(chain.PointListLines, ",\r\n", "\r\n"), "PL:", ""), "\r\n", ",");
+    // The names: the list's lines, each without the "PL:" that begins it and
+    // without a "," that ends it, joined by ",".
+    std::string all;
+    const std::vector<std::string> lines = LinesOf(chain.PointListLines);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      std::string_view text = lines[l];
+      if (text.starts_with("PL:")) text.remove_prefix(3);
+      if (l + 1 < lines.size() && text.ends_with(',')) text.remove_suffix(1);
+      if (l > 0) all += ',';
+      all += text;
+    }
     std::vector<std::string> names;
     for (std::size_t start = 0;;) {
       const std::size_t comma = all.find(',', start);
@@ -209,14 +698,14 @@ std::vector<Block> BlocksOf(const std::vector<ChainRecord>& chains,
         if (!block.points.empty()) blocks.push_back(block);
         block.points.clear();
         if (n + 1 == names.size()) break;
-        block.name = name(chain);
+        block.name = name();
         from = 0;
         continue;
       }
       const auto found = byName.find(names[n]);
       if (found == byName.end()) continue;
       std::size_t k = found->second.front();
-      for (std::size_t candidate : found->second) {
+      for (const std::size_t candidate : found->second) {
         if (candidate >= from) {
           k = candidate;
           break;
@@ -227,169 +716,157 @@ std::vector<Block> BlocksOf(const std::vector<ChainRecord>& chains,
       ++total;
     }
     if (!block.points.empty()) blocks.push_back(block);
-    if (total < 2) continue;
+    if (total < 2 || !chain.Keep) continue;
     for (Block& b : blocks) {
-      for (std::size_t k : b.points) inBlock[k] = 1;
-      kept.push_back(std::move(b));
+      for (const std::size_t k : b.points) inBlock[k] = 1;
+      written.push_back(std::move(b));
     }
   }
-  return kept;
+  return written;
 }
 
-const char* UnitBack(std::string_view code) {
-  if (code == "M") return kUnitMeters;
-  if (code == "F") return kUnitUSSurveyFeet;
-  if (code == "I") return kUnitInternationalFeet;
-  return "";
-}
-
-double NumberBack(double value, std::string_view from, std::string_view fileUnit) {
-  return platform::ValueOfFixed(formats::ToFileUnit(value, from, fileUnit), 4).value_or(1.5e308);
-}
-
-bool IsLetter(std::string_view word, std::string_view letters) {
-  return word.size() == 1 && letters.find(word[0]) != std::string_view::npos;
-}
-
-bool IsWhole(std::string_view word, long long low, long long high) {
-  if (word.empty() || word.size() > 12) return false;
-  long long value = 0;
-  std::size_t i = word[0] == '-' ? 1 : 0;
-  if (i == word.size() || (word[i] == '0' && word.size() > i + 1)) return false;
-  for (; i < word.size(); ++i) {
-    if (word[i] < '0' || word[i] > '9') return false;
-    value = value * 10 + (word[i] - '0');
-  }
-  if (word[0] == '-') value = -value;
-  return value >= low && value <= high && word != "-0";
-}
-
-std::string_view GeometryBack(const SurveyPoint& p) {
-  return IsLetter(p.Geometry, "PCpc") ? p.Geometry.view() : std::string_view("P");
-}
-std::string_view ClassWord(const SurveyPoint& p) {
-  if (p.Class.empty()) return "G";
-  return IsLetter(p.Class, "GFXUgfxu") ? p.Class.view() : std::string_view();
-}
-std::string_view GroupWord(const SurveyPoint& p) {
-  const std::string_view group = p.GroupNumber.empty() ? p.Group.view() : p.GroupNumber.view();
-  if (p.GroupNumber.empty() && p.Group.empty()) return "1";
-  return IsWhole(group, -2147483648LL, 2147483647LL) ? group : std::string_view();
-}
-
-void CheckPoint(const SurveyPoint& got, const SurveyPoint& p, std::string_view fileUnit,
-                std::string_view blockCode, bool& changed) {
-  Expect(got.Name == p.Name, "a point's id");
-  Expect(got.Geometry == GeometryBack(p), "a point's geometry");
-  Expect(got.Class == ClassWord(p), "a point's class");
-  Expect(got.GroupNumber == GroupWord(p), "a point's group number");
-  Expect(got.Group.empty(), "a point's group");
-  Expect(got.Easting == NumberBack(p.Easting, p.HorizontalUnits, fileUnit), "a point's easting");
-  Expect(got.Northing == NumberBack(p.Northing, p.HorizontalUnits, fileUnit), "a point's northing");
-  Expect(got.Elevation == NumberBack(p.Elevation, p.VerticalUnits, fileUnit),
-         "a point's elevation");
-  const std::string_view own = p.FeatureCode == "-1" ? std::string_view() : p.FeatureCode.view();
-  Expect(got.FeatureCode == (blockCode.empty() ? own : blockCode), "a point's feature code");
-  if (p.FeatureCode == "-1") changed = true;
-  const std::string_view units = UnitBack(formats::UnitCodeOf(fileUnit));
-  Expect(got.HorizontalUnits == units && got.VerticalUnits == units, "a point's units");
-  CheckDescription(got.DescriptionLines, p.DescriptionLines, "PD:", changed,
-                   "a point's description");
-}
-
-std::string HeaderBack(FileHeader header, bool& changed) {
-  std::vector<std::string> back;
-  const auto line = [&back, &changed](std::string_view text) {
-    const std::string written = SrvHeaderLineAsWritten(text);
-    if (written.size() != text.size() && !TrimEndSpaces(text).empty()) changed = true;
-    if (!written.empty()) back.push_back(AsRead(written));
+// The points and chains as they come back, and the notice of what changed: the
+// points on their own, then each chain written with the points of its blocks.
+void ModelRecords(Model& model, const FileUnit& file) {
+  std::vector<char> inBlock(OutputPoints.size(), 0);
+  const std::vector<Block> blocks = BlocksOf(inBlock);
+  std::vector<char> told(OutputPoints.size(), 0);
+  const auto point = [&](std::size_t k, std::string_view blockCode) {
+    const SurveyPoint& p = OutputPoints[k];
+    model.points.push_back(PointBack(p, file, blockCode));
+    if (told[k]) return;
+    told[k] = 1;
+    if (p.FeatureCode == "-1") model.notice.Note(Notice::kPoint, p.Name, kWhyNoFeatureCode, "-1", "");
+    const WordsBack words = PointWordsBack(p.DescriptionLines);
+    if (words.leftOut) {
+      model.notice.Note(Notice::kPoint, p.Name, kWhyPointWords, p.DescriptionLines, words.text);
+    }
   };
-  if (!header.ProjectLine.empty()) line(header.ProjectLine);
-  const std::string countyLine = WSIFiles_GET_TagValue(header.HeaderLines, "CO:", true, true);
-  std::string county = countyLine.size() > 3 ? countyLine.substr(3) : std::string();
-  WSIFiles_GET_TagValue(header.HeaderLines, "VR:", true, true);
-  WSIFiles_GET_TagValue(header.HeaderLines, "DT:", true, true);
-  for (const std::string& text : LinesOf(header.HeaderLines)) {
-    if (platform::ToUpper1252(text) != "RE:CREATED BY DRAVIK") line(text);
+  for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
+    if (!inBlock[k]) point(k, {});
   }
-  const std::string_view system = formats::CodeOf(header.Reference.CoordinateSystem);
-  if (!header.Reference.Zone.empty() && (system == "WISCRS" || system == "WCCS") &&
-      header.Reference.Zone.find('-') != std::string::npos) {
-    county = formats::AfterDash(header.Reference.Zone);
-  }
-  if (!county.empty()) back.push_back(AsRead("CO:" + county));
-  back.push_back("CM:OUTPUT FROM");
-  back.push_back("VR:" + platform::AppTitleWithVersion());
-  back.push_back("DT:" + std::string(kFileDate));
-  return Joined(back);
-}
-
-void CheckReadBack(const FileHeader& header, const std::vector<SurveyPoint>& points,
-                   const std::vector<ChainRecord>& chains, std::size_t notices) {
-  bool changed = false;
-  const CoordinateReference& written = header.Reference;
-  const std::string fileUnit =
-      formats::OutputUnitOf(written.HorizontalUnits, written.VerticalUnits);
-  Expect(InputHeader.HeaderLines == HeaderBack(header, changed), "the header lines");
-  Expect(InputHeader.ProjectLine.empty(), "the project line");
-  CoordinateReference back;
-  if (!written.CoordinateSystem.empty())
-    back.CoordinateSystem = AsRead(formats::CodeOf(written.CoordinateSystem));
-  if (!written.Zone.empty()) back.Zone = AsRead(formats::CodeOf(written.Zone));
-  if (!written.HorizontalDatum.empty()) back.HorizontalDatum = AsRead(written.HorizontalDatum);
-  if (!written.VerticalDatum.empty() && written.VerticalDatum != "None") {
-    back.VerticalDatum = AsRead(written.VerticalDatum);
-  }
-  back.HorizontalUnits = back.VerticalUnits = UnitBack(formats::UnitCodeOf(fileUnit));
-  Expect(InputHeader.Reference == back, "the coordinate reference");
-
-  std::vector<char> inBlock(points.size(), 0);
-  const std::vector<Block> blocks = BlocksOf(chains, points, inBlock);
-  std::size_t at = 0;
-  std::size_t expectedPoints = 0;
-  for (std::size_t k = 0; k < points.size(); ++k) expectedPoints += !inBlock[k];
-  for (const Block& block : blocks) expectedPoints += block.points.size();
-  Expect(InputPoints.size() == expectedPoints, "the number of points");
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    if (!inBlock[k]) CheckPoint(InputPoints[at++], points[k], fileUnit, {}, changed);
-  }
-  Expect(InputChains.size() == blocks.size(), "the number of chain blocks");
+  // A block's class and group are its line's, or else the block's before it;
+  // the class and group words of its points are the chain's too, the last
+  // holding.
   std::string chainClass;
   std::string chainGroup;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    const Block& block = blocks[b];
-    const ChainRecord& chain = chains[block.chain];
-    const ChainRecord& got = InputChains[b];
-    Expect(got.ChainName == block.name && got.FigureCode == block.name, "a chain's name");
-    Expect(got.FeatureCode == chain.FeatureCode, "a chain's feature code");
-    const bool attribute = chain.Attribute.find('+') != std::string::npos &&
-                           chain.Attribute.find_first_of(" \r\n") == std::string::npos &&
-                           !platform::ParseNumber(chain.Attribute);
-    Expect(got.Attribute == (attribute ? chain.Attribute : ""), "a chain's attribute");
-    if (!chain.Attribute.empty() && !attribute) changed = true;
-    CheckDescription(got.DescriptionLines, chain.DescriptionLines, "CD:", changed,
-                     "a chain's description");
-    if (!chain.FeatureCode.empty() && !got.DescriptionLines.empty()) {
-      Expect(got.DescriptionLines.starts_with("CD:"), "a chain's description");
+  std::size_t lastChain = OutputChains.size();
+  for (const Block& block : blocks) {
+    const ChainRecord& chain = OutputChains[block.chain];
+    const WordsBack words = ChainWordsBack(chain);
+    if (block.chain != lastChain) {
+      lastChain = block.chain;
+      if (!chain.Attribute.empty() && !IsStation(chain.Attribute)) {
+        model.notice.Note(Notice::kChain, block.name, kWhyAttribute, chain.Attribute, "");
+      }
+      if (words.leftOut) {
+        model.notice.Note(Notice::kChain, block.name, kWhyChainWords, chain.DescriptionLines,
+                          words.text);
+      }
     }
-    // A block's class and group are its line's, or the block's before it; its
-    // points' words are the chain's too, the last of them holding.
-    if (IsLetter(chain.Class, "FGXU")) chainClass = chain.Class;
-    if (IsWhole(chain.Group, -32768, 32767)) chainGroup = chain.Group;
-    std::string list;
-    for (std::size_t k : block.points) {
-      const SurveyPoint& p = points[k];
-      CheckPoint(InputPoints[at++], p, fileUnit, chain.FeatureCode, changed);
-      if (!ClassWord(p).empty()) chainClass = ClassWord(p);
-      if (!GroupWord(p).empty()) chainGroup = GroupWord(p);
-      list += (list.empty() ? "PL:" : ",") + p.Name.str();
+    if (IsOneOf(chain.Class, "FGXU")) chainClass = chain.Class;
+    if (IsWhole16(chain.Group)) chainGroup = chain.Group;
+    ChainRecord back;
+    back.ChainName = back.FigureCode = block.name;
+    back.FeatureCode = chain.FeatureCode;
+    back.DescriptionLines = words.text;
+    if (IsStation(chain.Attribute)) back.Attribute = chain.Attribute;
+    for (const std::size_t k : block.points) {
+      const SurveyPoint& p = OutputPoints[k];
+      point(k, chain.FeatureCode);
+      if (const std::string word = ClassWritten(p); !word.empty()) chainClass = word;
+      if (const std::string word = GroupWritten(p); !word.empty()) chainGroup = word;
+      back.PointListLines += (back.PointListLines.empty() ? "PL:" : ",") + p.Name.str();
     }
-    Expect(got.Class == chainClass, "a chain's class");
-    Expect(got.Group == chainGroup, "a chain's group");
-    Expect(got.PointListLines == list, "a chain's point list");
-    Expect(got.ExtraLines.empty() && got.ChainNumberLines.empty(), "a chain's other lines");
+    back.Class = chainClass;
+    back.Group = chainGroup;
+    back.Keep = true;
+    model.chains.push_back(std::move(back));
   }
-  CheckTold(notices, changed);
+}
+
+Model ModelOf() {
+  Model model;
+  const FileUnit file = FileUnitOf(OutputHeader.Reference);
+  Refusing(model, file);
+  if (model.refusals.Expected()) return model;
+  ModelHeader(model, file);
+  ModelRecords(model, file);
+  return model;
+}
+
+// ---------------------------------------------------------------------------
+// The checks
+
+// A text shown with its bytes past ASCII and its line ends escaped.
+std::string Escaped(std::string_view text) {
+  std::string shown;
+  for (const char c : text.substr(0, 400)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown += c;
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+  }
+  return shown;
+}
+
+// Texts that differ are shown, what came back first.
+void ExpectText(std::string_view got, std::string_view expected, std::string_view what) {
+  if (got == expected) return;
+  std::fprintf(stderr, "got:      %s\nexpected: %s\n", Escaped(got).c_str(),
+               Escaped(expected).c_str());
+  Differs(what);
+}
+
+void CheckPoint(const SurveyPoint& got, const SurveyPoint& expected) {
+  ExpectText(got.Name, expected.Name, "a point's id");
+  Expect(got.Geometry == expected.Geometry, "a point's geometry");
+  Expect(got.Class == expected.Class, "a point's class");
+  Expect(got.GroupNumber == expected.GroupNumber, "a point's group number");
+  Expect(got.Easting == expected.Easting, "a point's easting");
+  Expect(got.Northing == expected.Northing, "a point's northing");
+  Expect(got.Elevation == expected.Elevation, "a point's elevation");
+  ExpectText(got.FeatureCode, expected.FeatureCode, "a point's feature code");
+  ExpectText(got.DescriptionLines, expected.DescriptionLines, "a point's description");
+  Expect(got.HorizontalUnits == expected.HorizontalUnits &&
+             got.VerticalUnits == expected.VerticalUnits,
+         "a point's units");
+  Expect(got == expected, "a point's other fields");
+}
+
+void CheckChain(const ChainRecord& got, const ChainRecord& expected) {
+  Expect(got.ChainName == expected.ChainName && got.FigureCode == expected.FigureCode,
+         "a chain's name");
+  ExpectText(got.FeatureCode, expected.FeatureCode, "a chain's feature code");
+  ExpectText(got.DescriptionLines, expected.DescriptionLines, "a chain's description");
+  Expect(got.Attribute == expected.Attribute, "a chain's attribute");
+  Expect(got.Class == expected.Class, "a chain's class");
+  Expect(got.Group == expected.Group, "a chain's group");
+  Expect(got.PointListLines == expected.PointListLines, "a chain's point list");
+  Expect(got == expected, "a chain's other fields");
+}
+
+void CheckWritten(const Model& model, const std::string& path) {
+  const auto& shown = QuietMessages().Shown();
+  CheckTold(ChangedNotices(), model.notice.Any());
+  Expect(shown.size() == (model.notice.Any() ? 1u : 0u), "the messages of a write");
+  if (model.notice.Any()) ExpectText(shown.front().text, model.notice.Text(path), "the notice");
+
+  ClearInputSide();
+  Expect(SRVFiles_READ_File(path), "a written file read at all");
+  Expect(shown.size() == (model.notice.Any() ? 1u : 0u), "the messages of the read");
+  ExpectText(InputHeader.HeaderLines, model.header.HeaderLines, "the header lines");
+  Expect(InputHeader.Reference == model.header.Reference, "the coordinate reference");
+  Expect(InputHeader == model.header, "the header's other fields");
+  Expect(InputPoints.size() == model.points.size(), "the number of points");
+  for (std::size_t k = 0; k < model.points.size(); ++k) CheckPoint(InputPoints[k], model.points[k]);
+  Expect(InputChains.size() == model.chains.size(), "the number of chain blocks");
+  for (std::size_t c = 0; c < model.chains.size(); ++c) CheckChain(InputChains[c], model.chains[c]);
 }
 
 }  // namespace
@@ -401,21 +878,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FixedDate();
   fuzz::HostileTexts h(fuzz::Bytes(data, size),
                        {"#", "BEGIN", "END", "#CS:", "#UL:F", "CM:START DATA", "AV:1.000000", "GAP",
-                        "1.5", "12+34", "re:created by dravik", "-1", "P", "G"});
+                        "1.5", "12+34", "re:created by dravik", "-1", "P", "G", "CD:", "c"});
   ResetTranslationBuffer();
   fuzz::Build(h);
-  const FileHeader header = OutputHeader;
-  const std::vector<SurveyPoint> points = OutputPoints;
-  const std::vector<ChainRecord> chains = OutputChains;
+  const fuzz::Model model = fuzz::ModelOf();
   const std::string path = fuzz::OldOutputAt("written.SRV");
-  if (!SRVFiles_WRITE_File(path)) {
-    fuzz::CheckRefused(path);
-  } else {
-    const std::size_t notices = fuzz::ChangedNotices();
-    ClearInputSide();
-    fuzz::Expect(SRVFiles_READ_File(path), "a written file read at all");
-    fuzz::CheckReadBack(header, points, chains, notices);
-  }
+  const bool written = SRVFiles_WRITE_File(path);
+  fuzz::CheckOutcome(written, path, model.refusals);
+  if (written) fuzz::CheckWritten(model, path);
   ResetTranslationBuffer();
   fuzz::Forget();
   return 0;
