@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ constexpr std::size_t kGeographicFields = 4;
 // decimal comma), and every field after it would be taken for the next one.
 constexpr std::size_t kMostFields = 7;
 const std::string kErrorTitle = std::string(platform::kAppTitle) + " Error";
+
+// Runs between the check of the request and its second reading; none in the
+// program.
+std::function<void()> betweenReadings;
 
 // The request's twelve header lines, as read.
 struct TccHeader {
@@ -140,29 +145,77 @@ struct RequestPoint {
   float heightError = NoValueSingle;
 };
 
-// The values of a point line the reader has checked, which can no longer fail.
-// A geographic line's angles may not read, which the reader has told the user
-// of; they are read again without a word.
-RequestPoint ValuesOfCheckedLine(std::string_view line, bool plane) {
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// Whether `line`, a view into `text`, still stands there as a whole line, as a
+// reader that skips UTF-8 marks at the start of lines takes it: a line end (or
+// the text's end) right after it, and a line end (or the text's start) before
+// it and any marks.  A line end inside it is the caller's to find.
+bool StillAWholeLine(std::string_view text, std::string_view line) {
+  constexpr std::string_view kMark = platform::kUtf8Mark;
+  const char* const first = text.data();
+  const char* start = line.data();
+  const char* const end = start + line.size();
+  if (end != first + text.size() && !IsLineEnd(*end)) return false;
+  if (line.starts_with(kMark)) return false;
+  if (start != first && !IsLineEnd(start[-1])) {
+    while (static_cast<std::size_t>(start - first) >= kMark.size() &&
+           std::string_view(start - kMark.size(), kMark.size()) == kMark) {
+      start -= kMark.size();
+    }
+    if (start != first && !IsLineEnd(start[-1])) return false;
+  }
+  return true;
+}
+
+// A point line read again where the reader checked it, in `text`, the request
+// as it lies.  Another program may have rewritten the request in place since:
+// false when what stands there now is no longer a line the reader would take
+// as it did, or one it would refuse, so that nothing is converted unchecked.
+// A geographic line's angles that do not read are read without a word: the
+// reader told the user of those it met (the caller sees to the others).
+bool ReadCheckedLineAgain(std::string_view text, std::string_view line, bool plane,
+                          RequestPoint& point) {
+  if (!StillAWholeLine(text, line)) return false;
   LineFields fields;
   SplitAtCommas(line, fields);
-  RequestPoint point;
+  if (fields.size() < (plane ? kPlaneFields : kGeographicFields) || fields.size() > kMostFields) {
+    return false;
+  }
+  // A line end inside the line.  No number reads with one, so only what is not
+  // read as a number is looked through: a plane line's name, and the whole of a
+  // geographic line, whose angles and last fields are not numbers.
+  const std::string_view notNumbers = plane ? fields[0] : line;
+  if (std::find_if(notNumbers.begin(), notNumbers.end(), IsLineEnd) != notNumbers.end()) {
+    return false;
+  }
   point.name = fields[0];
-  const auto number = [](std::string_view text) {
-    return platform::ParseNumber(text).value_or(NoValue);
+  bool read = true;
+  const auto number = [&read](std::string_view field) {
+    const std::optional<double> value = platform::ParseNumber(field);
+    read = read && value.has_value();
+    return value.value_or(NoValue);
   };
-  const auto estimate = [&number](std::string_view text) {
-    return text.empty() ? NoValueSingle : static_cast<float>(number(text));
+  const auto estimate = [&number, &read](std::string_view field) {
+    if (field.empty()) return NoValueSingle;
+    const double value = number(field);
+    if (std::fabs(value) > FLT_MAX) {
+      read = false;
+      return NoValueSingle;
+    }
+    return static_cast<float>(value);
   };
   if (plane) {
     point.first = number(fields[1]);
     point.second = number(fields[2]);
   } else {
-    const auto angle = [](std::string_view text) {
-      if (const std::optional<double> plain = ReadPlainPackedDMS(text)) return *plain;
+    const auto angle = [](std::string_view field) {
+      if (const std::optional<double> plain = ReadPlainPackedDMS(field)) return *plain;
       platform::SilentMessages silent;
       platform::ScopedMessages told(silent);
-      return Angles_PARSE_PackedDMS(text);
+      return Angles_PARSE_PackedDMS(field);
     };
     point.first = angle(fields[1]);
     point.second = angle(fields[2]);
@@ -173,7 +226,7 @@ RequestPoint ValuesOfCheckedLine(std::string_view line, bool plane) {
     point.eastingError = estimate(fields[5]);
     point.heightError = estimate(fields[6]);
   }
-  return point;
+  return read;
 }
 
 // The request as read.  A million point lines would take some fifty megabytes
@@ -181,18 +234,29 @@ RequestPoint ValuesOfCheckedLine(std::string_view line, bool plane) {
 // the lines stay where the file lies, mapped, and are read again where they are
 // made into points, a part at a time.
 struct TccRequest {
+  std::string path;
   platform::MappedTextFile file;
   TccHeader header;
   std::vector<std::string_view> points;  // the point lines, checked
+  // The points whose angles did not all read, which the reader told the user
+  // of, in order.
+  std::vector<std::size_t> toldAngles;
   bool plane = false;
   bool orthometric = false;
   bool ellipsoid = false;
   UnitName horizontalUnits;
   UnitName verticalUnits;
 
-  // `point` is a new element, what CoordConvert_INIT_Point makes of a point.
-  void MakePoint(std::string_view pointLine, SurveyPoint& point) const {
-    const RequestPoint line = ValuesOfCheckedLine(pointLine, plane);
+  // Point `index`; `point` is a new element, what CoordConvert_INIT_Point
+  // makes of a point.  False when its line no longer passes the reader's check,
+  // or an angle of it no longer reads that the reader did not tell of.
+  bool MakePoint(std::size_t index, SurveyPoint& point) const {
+    RequestPoint line;
+    if (!ReadCheckedLineAgain(file.Text(), points[index], plane, line)) return false;
+    if (!plane && (IsNoValue(line.first) || IsNoValue(line.second)) &&
+        !std::binary_search(toldAngles.begin(), toldAngles.end(), index)) {
+      return false;
+    }
     point.Name.assign(line.name);
     if (plane) {
       point.Northing = line.first;
@@ -212,6 +276,7 @@ struct TccRequest {
     point.HeightError = line.heightError;
     point.HorizontalUnits = horizontalUnits;
     point.VerticalUnits = verticalUnits;
+    return true;
   }
 };
 
@@ -222,6 +287,7 @@ class RequestReader {
   explicit RequestReader(std::string path) : path_(std::move(path)) {}
 
   bool Read(TccRequest& request) {
+    request.path = path_;
     if (!request.file.Open(path_)) return Fail(path_ + " cannot be read.");
     const std::string_view text = request.file.Text();
 
@@ -276,6 +342,9 @@ class RequestReader {
       } else {
         point.first = Angles_PARSE_PackedDMS(fields[1]);
         point.second = Angles_PARSE_PackedDMS(fields[2]);
+        if (IsNoValue(point.first) || IsNoValue(point.second)) {
+          request.toldAngles.push_back(points.size() - 1);
+        }
       }
       if (!fields[3].empty() && !Number(fields[3], number, "height", point.height)) return false;
       if (plane) {
@@ -538,20 +607,43 @@ bool Convert(CoordinateSystemFiles& files) {
       s.ComputeScaleFactor, s.ComputeLatLong, s.ComputeGeoidHeights, false, s.GeoidModel);
 }
 
-void MakePoints(const TccRequest& request, std::size_t first, std::size_t count,
+// Refuses a request that another program changed while the job read it: the
+// answer would be to a request that is no longer there, or to one the job never
+// checked.  False.
+bool ChangedWhileRead(const TccRequest& request) {
+  platform::MsgBox("The file '" + request.path + "' was changed while it was read.",
+                   platform::Buttons::OK, platform::Icon::Exclamation, kErrorTitle);
+  return false;
+}
+
+// True when the request is still the file the job opened, at the size and time
+// it had then; false after a message.
+bool RequestUnchanged(const TccRequest& request) {
+  return platform::StampOfFile(request.path) == request.file.Stamp() || ChangedWhileRead(request);
+}
+
+// Points `first` to `first + count` as working points; false after a message
+// when a line no longer passes the reader's check.
+bool MakePoints(const TccRequest& request, std::size_t first, std::size_t count,
                 std::vector<SurveyPoint>& points) {
   points.clear();
   for (std::size_t i = first; i < first + count; ++i) {
-    request.MakePoint(request.points[i], points.emplace_back());
+    if (!request.MakePoint(i, points.emplace_back())) {
+      points.clear();
+      return ChangedWhileRead(request);
+    }
   }
+  return true;
 }
 
 // Every point line as a working point, for a run that converts them all at
-// once; the lines as read are not needed beside them.
-void MakeAllPoints(TccRequest& request) {
-  MakePoints(request, 0, request.points.size(), ConversionSettings.ConversionPoints);
+// once; the lines as read are not needed beside them.  False after a message.
+bool MakeAllPoints(TccRequest& request) {
+  const bool made =
+      MakePoints(request, 0, request.points.size(), ConversionSettings.ConversionPoints);
   request.points = {};
   request.file.Close();
+  return made;
 }
 
 void CannotWrite(const std::string& path) {
@@ -560,11 +652,13 @@ void CannotWrite(const std::string& path) {
                    kErrorTitle);
 }
 
-// The converted working points as the answer; false after a message.
-bool WriteAnswer(const std::string& path, bool automatic) {
+// The converted working points as the answer, unless the request changed since
+// it was opened; false after a message.
+bool WriteAnswer(const TccRequest& request, const std::string& path, bool automatic) {
   AnswerWriter answer(path);
   if (answer.Open(automatic)) {
     answer.Add(ConversionSettings.ConversionPoints);
+    if (!RequestUnchanged(request)) return false;
     if (answer.Commit()) return true;
   }
   CannotWrite(path);
@@ -603,10 +697,14 @@ bool ConvertAndAnswerInParts(const TccRequest& request, const std::string& path)
   // A failed run answers nothing, so its points need not be put back.
   const PointsDiscardedOnFailure discarded;
   for (std::size_t first = 0; first < request.points.size(); first += kPointsAPart) {
-    MakePoints(request, first, std::min(kPointsAPart, request.points.size() - first), points);
+    if (!MakePoints(request, first, std::min(kPointsAPart, request.points.size() - first),
+                    points)) {
+      return false;
+    }
     if (!Convert(files)) return false;
     if (open) answer.Add(points);
   }
+  if (open && !RequestUnchanged(request)) return false;
   if (open && answer.Commit()) return true;
   CannotWrite(path);
   return false;
@@ -673,6 +771,9 @@ bool CoordConvert_RUN_TccJob() {
   ConversionSettingsRecord& settings = ConversionSettings;
   TccRequest request;
   if (!RequestReader(requestPath).Read(request)) return fail();
+  // Its point lines are read again where they lie as they are converted.
+  if (betweenReadings) betweenReadings();
+  if (!RequestUnchanged(request)) return fail();
   const TccHeader& header = request.header;
 
   const bool automatic = platform::TrimEndSpaces(header.Line(3)) == "Automatic";
@@ -690,19 +791,19 @@ bool CoordConvert_RUN_TccJob() {
   SetInputReference(section, header);
 
   if (!automatic) {
-    MakeAllPoints(request);
+    if (!MakeAllPoints(request)) return fail();
     // A dialog nobody could see, or one closed without a conversion, counts as
     // cancelled.
     settings.SinglePointMode = false;
     settings.ConversionAccepted = false;
     platform::ShowModalForm("frmCoordinateConversion");
     if (!settings.ConversionAccepted) return fail();
-    return WriteAnswer(answerPath, automatic) || fail();
+    return WriteAnswer(request, answerPath, automatic) || fail();
   }
 
   SetAutomaticOutput(header);
   if (ConvertsInParts(request)) return ConvertAndAnswerInParts(request, answerPath) || fail();
-  MakeAllPoints(request);
+  if (!MakeAllPoints(request)) return fail();
   {
     // As above; the dialog keeps its copy: the user may convert again after a
     // failure.
@@ -710,7 +811,11 @@ bool CoordConvert_RUN_TccJob() {
     CoordinateSystemFiles files;
     if (!Convert(files)) return fail();
   }
-  return WriteAnswer(answerPath, automatic) || fail();
+  return WriteAnswer(request, answerPath, automatic) || fail();
+}
+
+void TccJob_SET_BetweenReadings(std::function<void()> run) {
+  betweenReadings = std::move(run);
 }
 
 }  // namespace marquill

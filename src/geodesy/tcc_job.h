@@ -11,6 +11,7 @@
 // the job refused when it can be neither), and every path that does not
 // complete removes it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,22 @@ inline constexpr const char* kTccInputFile = "tccin.tmp";
 inline constexpr const char* kTccOutputFile = "tccout.tmp";
 
 // True when tccout.tmp was written.  False after a message to the user (an older
-// answer that cannot be removed or emptied, a request that cannot be read, no
-// zone, a failed conversion) or a cancelled dialog.
+// answer that cannot be removed or emptied, a request that cannot be read or
+// that changed while it was read, no zone, a failed conversion) or a cancelled
+// dialog.
+//
+// The request is checked whole first, then its point lines are read again where
+// they lie as they are converted (a copy of a million would take new memory).
+// A request changed in between is refused: one whose size or time of last
+// change differs, after the check and before the answer is committed, from
+// what they were when it was opened, and one whose lines no longer pass the
+// check where they are read again.
 bool CoordConvert_RUN_TccJob();
+
+// For tests, which play another program rewriting tccin.tmp: `run` runs in
+// each job between the check of the request and its second reading.  An empty
+// one runs nothing, as in the program.
+void TccJob_SET_BetweenReadings(std::function<void()> run);
 
 // The zones.ini section of a request: the section whose coordinate-system and
 // zone codes match when both are given, else the first section whose name

@@ -360,7 +360,23 @@ void GuardMapping(const char* begin, std::size_t size, const std::string& path) 
   mappingGuarded.store(true);
 }
 
+FileStamp StampOfStat(const struct stat& st) {
+  FileStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::int64_t>(st.st_size);
+  stamp.seconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  stamp.nanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return stamp;
+}
+
 }  // namespace
+
+std::optional<FileStamp> StampOfFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return StampOfStat(st);
+}
 
 MappedTextFile::~MappedTextFile() {
   Close();
@@ -379,9 +395,11 @@ void MappedTextFile::Close() {
 
 bool MappedTextFile::Open(const std::string& path) {
   Close();
+  stamp_ = {};
   struct stat st {};
   const int fd = OpenTextToRead(path, st);
   if (fd < 0) return false;
+  stamp_ = StampOfStat(st);
   const off_t start = ::lseek(fd, 0, SEEK_CUR);  // past a UTF-8 mark
   const auto size = static_cast<std::size_t>(st.st_size);
   // One mapping is guarded at a time; another is read instead.

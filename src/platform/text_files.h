@@ -6,6 +6,7 @@
 // byte is out, so a failed write never leaves a half-written file and never
 // destroys the one that was there.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,22 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // The bytes of a text file: ReadFileBytes without a UTF-8 mark at its start.
 std::optional<std::string> ReadTextBytes(const std::string& path);
 
+// What tells one state of a file from a later one without reading it: the file
+// it is, its size, and the time of its last change to the nanosecond.  A file
+// rewritten in place within one step of the file system's clock keeps its time,
+// so a reader that reads the same bytes twice checks them again as well.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the file at `path` as it is now; nothing when nothing is there.
+std::optional<FileStamp> StampOfFile(const std::string& path);
+
 // The bytes of a text file as ReadTextBytes gives them, seen in the file itself,
 // mapped into memory, for a large file that is read once: its pages are already
 // in the system's cache, where a copy takes new memory a page at a time, and on
@@ -59,10 +76,14 @@ class MappedTextFile {
   // False when the file cannot be opened or read, or is not a regular file.
   bool Open(const std::string& path);
   std::string_view Text() const { return text_; }
+  // The file's stamp when it was opened, before a byte of it was read: a later
+  // StampOfFile that differs tells of a change since.  Kept after Close.
+  const FileStamp& Stamp() const { return stamp_; }
   // Lets go of the file; Text() is then empty.
   void Close();
 
  private:
+  FileStamp stamp_;
   void* map_ = nullptr;
   std::size_t mapSize_ = 0;
   std::string read_;  // where the file could not be mapped

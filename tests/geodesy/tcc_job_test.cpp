@@ -56,6 +56,7 @@ class TccJobTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(forms_.Unexpected(), std::vector<std::string>{});
     ResetConversionSettings();
+    TccJob_SET_BetweenReadings({});
   }
 
   void WriteRequest(const std::string& text) {
@@ -485,6 +486,118 @@ TEST_F(TccJobTest, MarksAtTheStartOfLinesAreNoPartOfTheRequest) {
     EXPECT_EQ(Answer(), plain);
   }
   EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// Another program rewrites the request in place, at the same size, as `from`
+// put as `to` (the first place it stands); the time of its last change is put
+// back when `keepTime`, as a rewrite within one step of the file system's clock
+// leaves it.
+void RewriteInPlace(const std::string& path, const std::string& from, const std::string& to,
+                    bool keepTime) {
+  ASSERT_EQ(from.size(), to.size());
+  const std::size_t at = test::ReadBytes(path).find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::pwrite(fd, to.data(), to.size(), static_cast<off_t>(at)),
+            static_cast<ssize_t>(to.size()));
+  if (keepTime) {
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    EXPECT_EQ(::futimens(fd, times), 0);
+  }
+  ::close(fd);
+}
+
+// Only the time of the last change moves, by a nanosecond.
+void TouchByANanosecond(const std::string& path) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The job's point lines are checked on one reading of the request and made into
+// points on a second.  A request rewritten in between is refused, never
+// converted unchecked: its time of last change tells, and where the rewrite kept
+// it, each line read again is checked again.
+TEST_F(TccJobTest, ARequestRewrittenBetweenItsReadingsIsRefused) {
+  std::vector<std::string> many;  // more than a part of points
+  for (int i = 0; i < 5000; ++i) {
+    many.push_back("P" + std::to_string(i) + "," + std::to_string(500000 + i) + ".0,2000000.0,,,,");
+  }
+  const std::vector<std::string> two = {"CP1,500000,2000000,,,,", "CP2,500000,2000000,,,,"};
+  const std::vector<std::string> one = {"CP1,40.0000000,122.3000000,"};
+  const std::vector<std::string> sixFields = {"CP1,40.0000000,122.3000000,,5,6"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> header;
+    std::vector<std::string> points;
+    std::string from, to;  // empty: only the time changes
+    bool keepTime;
+  };
+  const Case cases[] = {
+      {"only the time, before the dialog", PlaneHeader("Manual"), two, "", "", false},
+      {"a northing no longer a number, the time changed", PlaneHeader(), two, "CP2,500000",
+       "CP2,5000x0", false},
+      {"a northing in a late part no longer a number", PlaneHeader(), many, "P4500,504500.0",
+       "P4500,5045x0.0", true},
+      {"an easting, before the dialog", PlaneHeader("Manual"), two, "CP2,500000,2000000",
+       "CP2,500000,20000-0", true},
+      {"an estimate beyond single precision", PlaneHeader(), two, "CP2,500000,2000000,,,,",
+       "CP2,500000,200,,,1e99,", true},
+      {"a field fewer", PlaneHeader(), two, "CP2,500000,2000000,,,,", "CP2,500000,200000.0,,,",
+       true},
+      {"a line end inside a name", PlaneHeader(), two, "CP2,", "C\n2,", true},
+      {"a line begun earlier", PlaneHeader(), two, "\r\nCP2", "\nXCP2", true},
+      {"a UTF-8 mark at the start of a line", PlaneHeader(), two, "CP2,500000",
+       "\xEF\xBB\xBF,500000", true},
+      {"a latitude no longer an angle", GeographicHeader(), one, "40.0000000", "4O.0000000", true},
+      {"a line end in a geographic line's unread fields", GeographicHeader(), sixFields, ",5,6",
+       ",\n,6", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteBytes(folder_.File(kTccOutputFile), "an older answer");
+    WriteRequest(Request(c.header, c.points));
+    const std::string request = folder_.File(kTccInputFile);
+    TccJob_SET_BetweenReadings([&] {
+      if (c.from.empty()) {
+        TouchByANanosecond(request);
+      } else {
+        RewriteInPlace(request, c.from, c.to, c.keepTime);
+      }
+    });
+    messages_.Clear();
+    EXPECT_FALSE(CoordConvert_RUN_TccJob());
+    EXPECT_FALSE(AnswerExists());
+    ASSERT_EQ(messages_.Shown().size(), 1u)
+        << testing::PrintToString(test::MessageTexts(messages_));
+    EXPECT_EQ(messages_.Shown()[0].text,
+              "The file '" + request + "' was changed while it was read.");
+    EXPECT_EQ(messages_.Shown()[0].title, "KOVA Zezevarode Error");
+    EXPECT_EQ(messages_.Shown()[0].icon, platform::Icon::Exclamation);
+    ResetConversionSettings();
+  }
+  TccJob_SET_BetweenReadings({});
+
+  // Rewritten while the user chooses in the dialog, after every line was read:
+  // the answer would be to a request no longer there.
+  test::WriteBytes(folder_.File(kTccOutputFile), "an older answer");
+  WriteRequest(Request(PlaneHeader("Manual"), two));
+  forms_.Queue("frmCoordinateConversion", [&](const platform::FormFields&) {
+    TouchByANanosecond(folder_.File(kTccInputFile));
+    ConversionSettings.ConversionAccepted = true;
+    return platform::FormAnswer{true, {}};
+  });
+  messages_.Clear();
+  EXPECT_FALSE(CoordConvert_RUN_TccJob());
+  EXPECT_FALSE(AnswerExists());
+  EXPECT_EQ(test::MessageTexts(messages_),
+            std::vector<std::string>{"The file '" + folder_.File(kTccInputFile) +
+                                     "' was changed while it was read."});
 }
 
 // Line 7 "27" on a NAD 83 zone: NAD 27 only when datums.ini knows its type.

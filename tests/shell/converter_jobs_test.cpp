@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/scripted_messages.h"
 #include "platform/text_files.h"
+#include "support/program_folder.h"
 #include "support/test_support.h"
 #include "support/unprivileged_writes.h"
 
@@ -19,7 +20,6 @@ namespace marquill {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::JoinPath;
 
 std::string JobText(const std::vector<std::string>& lines) {
   std::string text;
@@ -30,35 +30,18 @@ std::string JobText(const std::vector<std::string>& lines) {
 // A program folder with blanks in its path, its Veltrix folder holding the
 // converter stand-in under the names the launchers look for (with and without
 // ".EXE", in several letter cases), and a data folder with blanks too.
-class ConverterJobsTest : public ::testing::Test {
+class ConverterJobsTest : public test::ProgramFolderTest {
  protected:
-  ConverterJobsTest()
-      : base_(fs::canonical(temp_.Path()).string()),
-        program_(base_ + "/Program Files/Marquill"),
-        veltrix_(program_ + "/Veltrix"),
-        data_(base_ + "/survey data"),
-        home_(program_) {}
-
   void SetUp() override {
-    previous_ = platform::CurrentFolder();
-    fs::create_directories(veltrix_);
-    fs::create_directories(data_);
-    for (const char* name : {"CONVERT.EXE", "ARC2VTX", "VTX2ARC", "extract", "LOCAL", "PTS2GDM",
-                             "CHN2GDM", "Truv", "sort.exe"}) {
-      Install(veltrix_, name);
-    }
+    test::ProgramFolderContents contents;
+    contents.converters = {"CONVERT.EXE", "ARC2VTX", "VTX2ARC", "extract", "LOCAL",
+                           "PTS2GDM",     "CHN2GDM", "Truv",    "sort.exe"};
+    MakeProgramFolder(contents);
     // Were a command line split at its first blank, this would start instead.
-    Install(base_ + "/Program", "Program");
-  }
-  void TearDown() override { platform::ChangeFolder(previous_); }
-
-  static void Install(const std::string& folder, const std::string& name) {
-    fs::create_directories(folder);
-    fs::copy_file(test::TestToolPath("veltrix_standin"), JoinPath(folder, name),
-                  fs::copy_options::overwrite_existing);
+    fs::create_directories(base_ + "/Program");
+    fs::copy_file(test::TestToolPath("veltrix_standin"), base_ + "/Program/Program");
   }
 
-  std::string Data(const std::string& name) const { return data_ + "/" + name; }
   std::string Work(const std::string& name) const { return veltrix_ + "/" + name; }
   // What a file holds; "(none)" when it is not there.
   static std::string Content(const std::string& path) {
@@ -76,16 +59,9 @@ class ConverterJobsTest : public ::testing::Test {
     EXPECT_FALSE(fs::exists(Work("TRANS.JOB")));
   }
 
-  test::TempFolder temp_;
-  std::string base_;
-  std::string program_;
-  std::string veltrix_;
-  std::string data_;
-  test::ScopedProgramFolder home_;
   test::ScopedNoDisplay noDisplay_;
   platform::ScriptedMessages script_;
   platform::ScopedMessages use_{script_};
-  std::string previous_;
 };
 
 TEST_F(ConverterJobsTest, EachLauncherWritesItsJobLinesAndRunsItsConverter) {

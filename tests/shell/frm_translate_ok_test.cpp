@@ -36,6 +36,7 @@
 #include "shell/frm_text_editor.h"
 #include "shell/frm_translate.h"
 #include "shell/localize.h"
+#include "support/program_folder.h"
 #include "support/test_support.h"
 
 namespace marquill {
@@ -116,43 +117,33 @@ class RunsOutClock : public platform::Clock {
   std::exception_ptr fault_;
 };
 
-class TranslateOkTest : public ::testing::Test {
+class TranslateOkTest : public test::ProgramFolderTest {
  protected:
-  TranslateOkTest()
-      : base_(fs::canonical(temp_.Path()).string()),
-        program_(base_ + "/Program Files/Marquill"),
-        data_(base_ + "/survey data"),
-        home_(program_) {}
-
   void SetUp() override {
-    previous_ = platform::CurrentFolder();
     ResetCatalogue();
     ResetTranslationBuffer();
     ResetConversionSettings();
-    fs::create_directories(program_ + "/RKDFiles");
-    fs::create_directories(program_ + "/TRNFiles");
-    fs::create_directories(data_);
+    test::ProgramFolderContents contents{
+        .folders = {"RKDFiles", "TRNFiles"},
+        .converters = {"CONVERT.EXE", "ARC2VTX", "VTX2ARC", "EXTRACT", "LOCAL", "PTS2GDM",
+                       "CHN2GDM", "TRUV", "SORT"},
+        .files = {{"TRNFiles/CODES.TRN", "PN:1 PN:11\r\n"}},
+        .dataFiles = {{"SITE.CTL", "shell/zone0401.CTL"}},
+    };
     int number = 0;
     for (const Launch& l : kLaunches) {
       std::string bytes = std::string(l.program) + "\r\n" + l.action + "\r\n" + l.input + "\r\n" +
                           l.output + "\r\n";
       if (l.filter != nullptr) bytes += std::string(l.filter) + "\r\n";
-      test::WriteBytes(program_ + "/RKDFiles/" + std::to_string(10 + number++) + ".rkd", bytes);
+      contents.files.emplace_back("RKDFiles/" + std::to_string(10 + number++) + ".rkd", bytes);
     }
-    for (const char* name : {"CONVERT.EXE", "ARC2VTX", "VTX2ARC", "EXTRACT", "LOCAL", "PTS2GDM",
-                             "CHN2GDM", "TRUV", "SORT"}) {
-      fs::create_directories(Veltrix());
-      fs::copy_file(test::TestToolPath("veltrix_standin"), Veltrix(name));
-    }
-    test::WriteBytes(program_ + "/TRNFiles/CODES.TRN", "PN:1 PN:11\r\n");
-    fs::copy_file(test::TestDataPath("shell/zone0401.CTL"), Data("SITE.CTL"));
+    MakeProgramFolder(contents);
     // Every written output opens in a viewer, so the tests see it.
     Translate_SET_StartupDefaults(true, data_ + "/", data_ + "/", program_ + "/TRNFiles", "SITE");
     window_.Form_Load();
     ASSERT_TRUE(platform::ChangeFolder(data_));
   }
   void TearDown() override {
-    platform::ChangeFolder(previous_);
     ResetCatalogue();
     ResetTranslationBuffer();
     ResetConversionSettings();
@@ -164,7 +155,6 @@ class TranslateOkTest : public ::testing::Test {
   std::string Veltrix(const std::string& name = "") const {
     return program_ + "/Veltrix" + (name.empty() ? "" : "/" + name);
   }
-  std::string Data(const std::string& name) const { return data_ + "/" + name; }
 
   // The translation chosen as the user chooses it, and the two files typed.
   void Choose(const char* input, const char* output, const char* action, const std::string& in,
@@ -211,12 +201,6 @@ class TranslateOkTest : public ::testing::Test {
                                                         : "";
   }
 
-  test::TempFolder temp_;
-  std::string base_;
-  std::string program_;
-  std::string data_;
-  test::ScopedProgramFolder home_;
-  std::string previous_;
   platform::ScriptedMessages messages_;
   platform::ScopedMessages useMessages_{messages_};
   platform::ScriptedForms forms_;

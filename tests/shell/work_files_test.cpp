@@ -30,6 +30,7 @@
 #include "shell/converter_jobs.h"
 #include "shell/dispatch.h"
 #include "support/private_mounts.h"
+#include "support/program_folder.h"
 #include "support/test_support.h"
 #include "support/unprivileged_writes.h"
 
@@ -125,36 +126,27 @@ std::map<std::string, std::string> Snapshot(std::initializer_list<std::string> f
 // converter's name), a launch file per road and a filter file, and a data
 // folder beside it with the survey and links into the Veltrix folder; all the
 // unprivileged user's, so that only the refusal keeps a user from a file.
-class WorkFilesTest : public ::testing::Test {
+class WorkFilesTest : public test::ProgramFolderTest {
  protected:
-  WorkFilesTest()
-      : base_(fs::canonical(temp_.Path()).string()),
-        program_(base_ + "/Program Files/Marquill"),
-        veltrix_(program_ + "/Veltrix"),
-        data_(base_ + "/survey data"),
-        home_(program_) {}
-
   void SetUp() override {
-    previous_ = platform::CurrentFolder();
     ResetCatalogue();
     ResetTranslationBuffer();
     ResetConversionSettings();
-    fs::create_directories(veltrix_ + "/sub");
-    fs::create_directories(program_ + "/RKDFiles");
-    fs::create_directories(program_ + "/TRNFiles");
+    test::ProgramFolderContents contents{
+        .folders = {"Veltrix/sub", "RKDFiles", "TRNFiles"},
+        .converters = {"CONVERT.EXE", "ARC2VTX", "VTX2ARC", "EXTRACT", "LOCAL", "PTS2GDM",
+                       "CHN2GDM", "TRUV", "SORT"},
+        .files = {{"TRNFiles/CODES.TRN", "PN:1 PN:11\r\n"}},
+        .dataFiles = {{"SITE.CTL", "shell/zone0401.CTL"}},
+    };
+    for (const Road& r : kRoads) {
+      contents.files.emplace_back("RKDFiles/" + Action(r) + ".rkd",
+                                  std::string(r.program) + "\r\n" + Action(r) + "\r\n" + kCtl +
+                                      "\r\n" + r.output + "\r\n" +
+                                      (r.filter ? "CODES.TRN\r\n" : ""));
+    }
+    MakeProgramFolder(contents);
     fs::create_directories(data_ + "/mounted veltrix");
-    for (const char* name : {"CONVERT.EXE", "ARC2VTX", "VTX2ARC", "EXTRACT", "LOCAL", "PTS2GDM",
-                             "CHN2GDM", "TRUV", "SORT"}) {
-      fs::copy_file(test::TestToolPath("veltrix_standin"), Work(name));
-    }
-    for (std::size_t i = 0; i < std::size(kRoads); ++i) {
-      const Road& r = kRoads[i];
-      test::WriteBytes(LaunchFile(r), std::string(r.program) + "\r\n" + Action(r) + "\r\n" + kCtl +
-                                          "\r\n" + r.output + "\r\n" +
-                                          (r.filter ? "CODES.TRN\r\n" : ""));
-    }
-    test::WriteBytes(Filter(), "PN:1 PN:11\r\n");
-    fs::copy_file(test::TestDataPath("shell/zone0401.CTL"), Data("SITE.CTL"));
     fs::create_directory_symlink(veltrix_, Data("veltrix link"));
     fs::create_directory_symlink(veltrix_ + "/sub", Data("sub link"));
     for (const char* name : kWorkFileNames) fs::create_symlink(Work(name), Data(LinkName(name)));
@@ -162,14 +154,12 @@ class WorkFilesTest : public ::testing::Test {
     ASSERT_TRUE(Translate_LOAD_Catalogue());
   }
   void TearDown() override {
-    platform::ChangeFolder(previous_);
     ResetCatalogue();
     ResetTranslationBuffer();
     ResetConversionSettings();
   }
 
   std::string Work(const std::string& name) const { return veltrix_ + "/" + name; }
-  std::string Data(const std::string& name) const { return data_ + "/" + name; }
   std::string Filter() const { return program_ + "/TRNFiles/CODES.TRN"; }
   static std::string LinkName(const std::string& name) { return "link to " + name; }
   static std::string Action(const Road& road) { return "Road " + std::to_string(&road - kRoads); }
@@ -281,18 +271,11 @@ class WorkFilesTest : public ::testing::Test {
     }
   }
 
-  test::TempFolder temp_;
-  std::string base_;
-  std::string program_;
-  std::string veltrix_;
-  std::string data_;
-  test::ScopedProgramFolder home_;
   test::ScopedNoDisplay noDisplay_;
   platform::ScriptedMessages messages_;
   platform::ScopedMessages useMessages_{messages_};
   platform::ScriptedForms forms_;
   platform::ScopedModalForms useForms_{forms_};
-  std::string previous_;
   bool windowUsed_ = false;
 };
 
