@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -142,6 +143,22 @@ float Single(HostileTexts& h) {
                                                              : NoValueSingle;
 }
 
+// Angles in radians: any number, or one of those whose text is hard to write:
+// -99999 degrees (the file's "no value" in another unit), turns and right
+// angles, seconds and minutes that round up to 60, and a hair either side of 0.
+double Angle(HostileTexts& h) {
+  constexpr double kDegree = 0.017453292519943278;
+  static constexpr double kAngles[] = {-99999 * kDegree,
+                                       -99999.00004 * kDegree,
+                                       360 * kDegree,
+                                       -90 * kDegree,
+                                       (45 + 59.0 / 60 + 59.99999999 / 3600) * kDegree,
+                                       -(12 + 59.999999999 / 60) * kDegree,
+                                       1e-12,
+                                       -1e-12};
+  return h.Flag() ? kAngles[h.Below(std::size(kAngles))] : h.Number();
+}
+
 void BuildPoints(HostileTexts& h) {
   OutputHeader.HeaderLines = h.Lines(4);
   const std::size_t count = h.Below(5);
@@ -156,9 +173,9 @@ void BuildPoints(HostileTexts& h) {
     p.NorthingError = Single(h);
     p.EastingError = Single(h);
     p.HeightError = Single(h);
-    p.Latitude = h.Number();
-    p.Longitude = h.Number();
-    p.ConvergenceAngle = h.Number();
+    p.Latitude = Angle(h);
+    p.Longitude = Angle(h);
+    p.ConvergenceAngle = Angle(h);
     p.ScaleFactor = h.Number();
     // A delimited line with an empty field reads back by no layout: now and then
     // a point lacks a text, mostly it has one.
@@ -330,9 +347,10 @@ Field SingleField(float held, std::string_view from, std::string_view to, int d)
   return f;
 }
 
-// An angle in the layout's format.  A convergence beside a length unit goes out
-// in decimal degrees, which the import reads back; a latitude or a longitude
-// there is read by no format.
+// An angle in the layout's format, as the survey data model's formatters (tested
+// on their own) write it.  A convergence beside a length unit goes out in
+// decimal degrees, which the import reads back; a latitude or a longitude there
+// is read by no format.
 Field AngleField(double value, std::string_view format, int d, bool position) {
   Field f = Of(Sort::Angle, "");
   f.value = value;
