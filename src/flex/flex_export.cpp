@@ -434,20 +434,22 @@ class LineBuilder {
         const std::size_t kept = text.size();
         while (!Splits(text, last)) text.pop_back();
         const std::string quoted = "'" + *separator_ + "'";
-        Note(p, i,
-             !holds ? "was written without the characters at its end that would run into the "
-                      "delimiter " + quoted + " after it and split its line there"
-             : text.size() == kept
-                 ? "was written without the delimiter " + quoted +
-                       " it held, which would split its line there"
-                 : "was written without the delimiter " + quoted +
-                       " it held and the characters at its end that would run into the one "
-                       "after it",
-             before, text);
+        std::string why = "was written without the delimiter " + quoted + " it held";
+        if (!holds) {
+          why =
+              "was written without the characters at its end that would run into the "
+              "delimiter " +
+              quoted + " after it and split its line there";
+        } else if (text.size() == kept) {
+          why += ", which would split its line there";
+        } else {
+          why += " and the characters at its end that would run into the one after it";
+        }
+        Note(p, i, why, before, text);
       }
       if (!separator_ && widths_[i] >= 0 && text.size() > static_cast<std::size_t>(widths_[i])) {
-        const std::string columns = platform::FormatInteger(widths_[i]) +
-                                    (widths_[i] == 1 ? " column" : " columns");
+        const std::string columns =
+            platform::FormatInteger(widths_[i]) + (widths_[i] == 1 ? " column" : " columns");
         if (!IsDescriptive(column.field)) return Refuse(p, i, "is wider than its " + columns + ".");
         const std::string before = text;
         text.resize(static_cast<std::size_t>(widths_[i]));
@@ -485,8 +487,8 @@ class LineBuilder {
     const bool prefixed = !platform::WithoutLeadingMarks(gone).empty();
     const std::string marksGone =
         "was written without the UTF-8 marks that began its line, which the import skips";
-    const std::string prefixGone = "with the header prefix '" + prefix_ +
-                                   "', which would make it a header line";
+    const std::string prefixGone =
+        "with the header prefix '" + prefix_ + "', which would make it a header line";
     Note(p, first_,
          !prefixed ? marksGone
          : marks   ? marksGone + ", and what would then begin it " + prefixGone

@@ -401,8 +401,7 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
   const std::string marksGone =
       "the feature code was written without the UTF-8 marks that began its line, which the "
       "import skips";
-  const std::string prefixGone =
-      "with the header prefix '#', which would make it a header line";
+  const std::string prefixGone = "with the header prefix '#', which would make it a header line";
   struct Case {
     const char* what;
     SurveyPoint point;

@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,19 +56,25 @@ constexpr std::string_view kDM = "DDD MM.mmmm";
 constexpr const char* kAngleFormats[] = {"DDD MM SS.ssss", "DDD.MMSSssss", "DDD.dddddd",
                                          "DDD MM.mmmm"};
 
-// The kinds each coordinate type offers, and those a stored format may hold
-// beside them: the other type's, and a kind no layout knows.
-constexpr const char* kPlaneKinds[] = {
-    "Point ID",          "Northing",  "Easting",  "Orthometric Height",
-    "Feature Code",      "Point Description",     "Attribute",
-    "Geometry",          "Northing Error Estimate", "Easting Error Estimate",
-    "Height Error Estimate", "Geoid Height", "Convergance Angle", "Scale Factor"};
-constexpr const char* kGeographicKinds[] = {
-    "Point ID",          "Latitude",  "Longitude", "Ellipsoid Height", "Orthometric Height",
-    "Feature Code",      "Point Description",      "Attribute",
-    "Geometry",          "Northing Error Estimate", "Easting Error Estimate",
-    "Height Error Estimate", "Geoid Height", "Convergance Angle", "Scale Factor"};
-constexpr const char* kOtherKinds[] = {"Northing", "Easting",          "Latitude",
+// The kinds each coordinate type offers, its own before the common ones, and
+// those a stored format may hold beside them: the other type's, and a kind no
+// layout knows.
+using Kinds = std::span<const char* const>;
+constexpr const char* kPlaneKinds[] = {"Point ID", "Northing", "Easting"};
+constexpr const char* kGeographicKinds[] = {"Point ID", "Latitude", "Longitude",
+                                            "Ellipsoid Height"};
+constexpr const char* kCommonKinds[] = {"Orthometric Height",
+                                        "Feature Code",
+                                        "Point Description",
+                                        "Attribute",
+                                        "Geometry",
+                                        "Northing Error Estimate",
+                                        "Easting Error Estimate",
+                                        "Height Error Estimate",
+                                        "Geoid Height",
+                                        "Convergance Angle",
+                                        "Scale Factor"};
+constexpr const char* kOtherKinds[] = {"Northing",  "Easting",          "Latitude",
                                        "Longitude", "Ellipsoid Height", "Colour"};
 
 template <std::size_t N>
@@ -107,9 +113,11 @@ ExportLayout Layout(HostileTexts& h) {
   const std::size_t count = 1 + h.Below(6);
   std::size_t position = h.Below(12);  // 0 places a field as 1 does
   for (std::size_t c = 0; c < count; ++c) {
-    const char* kind = h.Below(8) == 0 ? Pick(h, kOtherKinds)
-                       : plane         ? Pick(h, kPlaneKinds)
-                                       : Pick(h, kGeographicKinds);
+    const Kinds own = plane ? Kinds(kPlaneKinds) : Kinds(kGeographicKinds);
+    const std::size_t offered = h.Below(own.size() + std::size(kCommonKinds));
+    const char* kind = h.Below(8) == 0        ? Pick(h, kOtherKinds)
+                       : offered < own.size() ? own[offered]
+                                              : kCommonKinds[offered - own.size()];
     bool repeated = false;
     for (const flex::FormatColumn& column : l.Columns) repeated |= column.Kind == kind;
     // The grid takes a kind once, but for attributes.
@@ -215,10 +223,12 @@ struct Column {
 };
 
 bool IsKnown(std::string_view kind) {
-  for (const char* known : kGeographicKinds) {
-    if (kind == known) return true;
+  for (const Kinds kinds : {Kinds(kPlaneKinds), Kinds(kGeographicKinds), Kinds(kCommonKinds)}) {
+    for (const char* known : kinds) {
+      if (kind == known) return true;
+    }
   }
-  return kind == "Northing" || kind == "Easting";
+  return false;
 }
 
 // The grid's columns as they are written: sorted by their numbers (an empty cell
@@ -435,7 +445,7 @@ struct Note {
 struct Expected {
   std::string refusalTitle;  // empty: the file is written
   std::string refusal;
-  std::vector<std::string> lines;  // the file's lines
+  std::vector<std::string> lines;   // the file's lines
   std::vector<std::string> header;  // the header block's lines among them
   std::vector<Note> notes;
   std::vector<Column> columns;
@@ -475,8 +485,8 @@ class PointLines {
       const std::string& kind = columns_[i].kind;
       Field f = FieldOf(p, columns_[i], layout_);
       auto refuse = [&](const std::string& why) {
-        refusal = "Point '" + p.Name + "' can not be written in this format.  Its " + kind +
-                  " '" + f.text + "' " + why;
+        refusal = "Point '" + p.Name + "' can not be written in this format.  Its " + kind + " '" +
+                  f.text + "' " + why;
         return false;
       };
       if (!f.refusal.empty()) return refuse(f.refusal);
@@ -498,17 +508,19 @@ class PointLines {
         const std::size_t whole = kept.size();
         while (!SplitsOff(kept, last)) kept.pop_back();
         const std::string q = "'" + sep + "'";
-        const std::string why =
-            !holds ? "was written without the characters at its end that would run into the "
-                     "delimiter " + q + " after it and split its line there"
-            : kept.size() == whole
-                ? "was written without the delimiter " + q +
-                      " it held, which would split its line there"
-                : "was written without the delimiter " + q +
-                      " it held and the characters at its end that would run into the one after "
-                      "it";
-        notes.push_back({TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why,
-                         f.text, kept});
+        std::string why = "was written without the delimiter " + q + " it held";
+        if (!holds) {
+          why =
+              "was written without the characters at its end that would run into the "
+              "delimiter " +
+              q + " after it and split its line there";
+        } else if (kept.size() == whole) {
+          why += ", which would split its line there";
+        } else {
+          why += " and the characters at its end that would run into the one after it";
+        }
+        notes.push_back(
+            {TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why, f.text, kept});
         f.text = kept;
       }
       if (!separator_ && widths_[i] >= 0 && f.text.size() > static_cast<std::size_t>(widths_[i])) {
@@ -520,8 +532,8 @@ class PointLines {
             : width == 0 ? "was left out, as the layout starts the next column at the same position"
                          : "was cut to the " + room + " the layout has for it";
         std::string cut = f.text.substr(0, static_cast<std::size_t>(width));
-        notes.push_back({TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why,
-                         f.text, cut});
+        notes.push_back(
+            {TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why, f.text, cut});
         f.text = std::move(cut);
       }
       fields.push_back(std::move(f));
@@ -545,7 +557,8 @@ class PointLines {
       const std::string whole = f.text;
       std::size_t gone = 0;
       while (true) {
-        gone = whole.size() - platform::WithoutLeadingMarks(std::string_view(whole).substr(gone)).size();
+        gone = whole.size() -
+               platform::WithoutLeadingMarks(std::string_view(whole).substr(gone)).size();
         f.text = whole.substr(gone);
         if (!BeginsBadly(Join(fields, enough))) break;
         if (gone >= whole.size()) return refuseStart();
@@ -558,9 +571,9 @@ class PointLines {
           "was written without the UTF-8 marks that began its line, which the import skips";
       const std::string prefixGone =
           "with the header prefix '" + prefix_ + "', which would make it a header line";
-      const std::string why = !others ? marksGone
-                              : marks ? marksGone + ", and what would then begin it " + prefixGone
-                                      : "was written without what would begin its line " + prefixGone;
+      std::string why = "was written without what would begin its line " + prefixGone;
+      if (marks)
+        why = others ? marksGone + ", and what would then begin it " + prefixGone : marksGone;
       notes.push_back({TextOwner::Kind::Point, p.Name.str(),
                        "the " + Lower(columns_[*first_].kind) + " " + why, whole, f.text});
     }
@@ -569,7 +582,9 @@ class PointLines {
     for (std::size_t i = 0; i < fields.size(); ++i) {
       std::string text = fields[i].text;
       // A column-specific field keeps the blanks that fill its columns.
-      if (!separator_ && i + 1 < fields.size()) text.resize(static_cast<std::size_t>(widths_[i]), ' ');
+      if (!separator_ && i + 1 < fields.size()) {
+        text.resize(static_cast<std::size_t>(widths_[i]), ' ');
+      }
       read.push_back(std::move(text));
     }
     return true;
@@ -606,8 +621,8 @@ class PointLines {
   const ExportLayout& layout_;
   const std::vector<Column>& columns_;
   const std::optional<std::string> separator_;
-  std::string prefix_;  // the header prefix, when a header is written
-  std::vector<int> widths_;  // column-specific: each field's room, -1 for no end
+  std::string prefix_;                // the header prefix, when a header is written
+  std::vector<int> widths_;           // column-specific: each field's room, -1 for no end
   std::optional<std::size_t> first_;  // the field that begins the line
 };
 
@@ -817,8 +832,8 @@ void CheckWritten(const Expected& e, const ExportLayout& l, const std::string& p
   // The notice: every text the model changed, by reason, in the order noted.
   ChangedTexts changed;
   for (const Note& n : e.notes) {
-    const TextOwner owner = n.kind == TextOwner::Kind::Header ? TextOwner::Header()
-                                                              : TextOwner::Point(n.name);
+    const TextOwner owner =
+        n.kind == TextOwner::Kind::Header ? TextOwner::Header() : TextOwner::Point(n.name);
     changed.Note(owner, n.why, n.before, n.after);
   }
   CheckTold(ChangedNotices(), !e.notes.empty());
