@@ -207,7 +207,7 @@ void BuildPoints(HostileTexts& h) {
 // the layouts.
 
 // The delimiter words; nothing for "Column Specific".
-std::optional<std::string> SeparatorOf(const std::string& delimiter) {
+std::optional<std::string> DelimiterText(const std::string& delimiter) {
   if (delimiter == "Comma") return ",";
   if (delimiter == "Space") return " ";
   if (delimiter == "Tab") return "\t";
@@ -458,7 +458,7 @@ struct Expected {
 class PointLines {
  public:
   PointLines(const ExportLayout& l, const std::vector<Column>& columns)
-      : layout_(l), columns_(columns), separator_(SeparatorOf(l.Delimiter)) {
+      : layout_(l), columns_(columns), separator_(DelimiterText(l.Delimiter)) {
     if (l.WriteHeader) prefix_ = l.HeaderPrefix;
     if (separator_) {
       if (!columns.empty()) first_ = 0;
@@ -638,8 +638,8 @@ std::string Code(std::string_view text) {
   return dash == std::string_view::npos ? std::string(text) : Trimmed(text.substr(0, dash));
 }
 
-std::vector<std::string> HeaderBlock(const ExportLayout& l, const FileHeader& header,
-                                     std::vector<Note>& notes) {
+std::vector<std::string> HeaderBlockLines(const ExportLayout& l, const FileHeader& header,
+                                          std::vector<Note>& notes) {
   std::vector<std::string> block{"AC:PR", "CS:" + Code(l.CoordinateSystem)};
   if (l.ZoneEnabled) {
     block.push_back("ZN:" + Code(l.Zone));
@@ -700,7 +700,7 @@ Expected Model(const ExportLayout& l, const FileHeader& header,
     e.refusal = lacking + (plane > geographic ? "plane to geographic." : "geographic to plane.");
     return e;
   }
-  if (l.WriteHeader) e.header = HeaderBlock(l, header, e.notes);
+  if (l.WriteHeader) e.header = HeaderBlockLines(l, header, e.notes);
   e.lines = e.header;
   e.columns = WrittenColumns(l);
   const PointLines lines(l, e.columns);
