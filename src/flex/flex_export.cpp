@@ -75,12 +75,19 @@ std::string Single(float value, std::string_view from, std::string_view to, int 
   return Number(static_cast<float>(converted), decimals);
 }
 
+bool IsAngleFormat(std::string_view format) {
+  return format == kAngleFormatDMS || format == kAngleFormatPackedDMS ||
+         format == kAngleFormatDecimalDegrees || format == kAngleFormatDM;
+}
+
 // An angle in the chosen format; a plane export has a length unit there and
 // writes its convergence in decimal degrees, which the import reads back.
 std::string Angle(double radians, std::string_view format, int decimals) {
   if (radians == NoValue) return Number(NoValue, decimals);
-  // The angle formatters write "-99999", no value, for these.
-  if (!std::isfinite(radians)) return Number(radians, decimals);
+  // Degrees beyond every number have no text ("Inf"): the angle formatters
+  // would write such an angle as 0, or as "-99999", no value.
+  const double degrees = radians * kRadiansToDegrees;
+  if (!std::isfinite(degrees)) return Number(degrees, decimals);
   if (format == kAngleFormatDMS) return Angles_FORMAT_DMS(radians, decimals, false);
   if (format == kAngleFormatPackedDMS) return Angles_FORMAT_PackedDMS(radians, decimals);
   if (format == kAngleFormatDM) return Angles_FORMAT_DM(radians, decimals, false);
@@ -154,6 +161,26 @@ std::vector<ResolvedColumn> Resolved(const std::vector<ExportColumn>& columns) {
   return resolved;
 }
 
+bool IsAngle(Field field) {
+  return field == Field::Latitude || field == Field::Longitude || field == Field::Convergence;
+}
+
+// The angle of an angle column in the layout's directions; a convergence has none.
+double AngleValue(const SurveyPoint& p, Field field, const ExportLayout& l) {
+  switch (field) {
+    case Field::Latitude:
+      if (p.Latitude == NoValue) return NoValue;
+      return Angles_CONVERT_Direction(p.Latitude, p.LatitudeDirection, l.LatitudeDirection);
+    case Field::Longitude:
+      if (p.Longitude == NoValue) return NoValue;
+      return Angles_CONVERT_Direction(p.Longitude, p.LongitudeDirection, l.LongitudeDirection);
+    case Field::Convergence:
+      return p.ConvergenceAngle;
+    default:
+      return NoValue;
+  }
+}
+
 std::string Text(const SurveyPoint& p, Field field, int d, const ExportLayout& l) {
   const std::string_view hFrom = p.HorizontalUnits;
   const std::string_view vFrom = p.VerticalUnits;
@@ -170,22 +197,10 @@ std::string Text(const SurveyPoint& p, Field field, int d, const ExportLayout& l
       return Length(p.EllipsoidHeight, vFrom, l.VerticalUnits, d);
     case Field::GeoidHeight:
       return Length(p.GeoidHeight, vFrom, l.VerticalUnits, d);
-    case Field::Latitude: {
-      double value = p.Latitude;
-      if (value != NoValue) {
-        value = Angles_CONVERT_Direction(value, p.LatitudeDirection, l.LatitudeDirection);
-      }
-      return Angle(value, l.HorizontalUnits, d);
-    }
-    case Field::Longitude: {
-      double value = p.Longitude;
-      if (value != NoValue) {
-        value = Angles_CONVERT_Direction(value, p.LongitudeDirection, l.LongitudeDirection);
-      }
-      return Angle(value, l.HorizontalUnits, d);
-    }
+    case Field::Latitude:
+    case Field::Longitude:
     case Field::Convergence:
-      return Angle(p.ConvergenceAngle, l.HorizontalUnits, d);
+      return Angle(AngleValue(p, field, l), l.HorizontalUnits, d);
     case Field::ScaleFactor:
       return Number(p.ScaleFactor, d);
     case Field::FeatureCode:
@@ -396,39 +411,54 @@ class LineBuilder {
     }
   }
 
-  // The line of the point (index `k` of the list), or false after a message.
-  bool Build(const SurveyPoint& p, std::size_t k, std::string& line) {
+  // The line of the point, or false after a message.
+  bool Build(const SurveyPoint& p, std::string& line) {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const ResolvedColumn& column = columns_[i];
       std::string& text = texts_[i];
       text = Text(p, column.field, column.decimals, layout_);
-      if (!IsText(column.field) && !SurelyReadsBack(column.field, text) &&
-          !ReadsBack(column.field, text, layout_)) {
-        return Refuse(p, i, "is not a number.");
+      if (!IsText(column.field)) {
+        const std::string why = WhyNotReadBack(p, column.field, text);
+        if (!why.empty()) return Refuse(p, i, why);
       }
-      if (separator_ && !separator_->empty() && !Splits(text, i + 1 == columns_.size())) {
+      const bool last = i + 1 == columns_.size();
+      if (separator_ && !separator_->empty() && !Splits(text, last)) {
+        const bool holds = text.find(*separator_) != std::string::npos;
         if (!IsDescriptive(column.field)) {
-          const bool holds = text.find(*separator_) != std::string::npos;
           return Refuse(p, i,
                         (holds ? "holds the delimiter '" : "runs into the delimiter '") +
                             *separator_ + "', where its line would be split.");
         }
         const std::string before = text;
         text = WithoutDelimiter(text);
-        while (!Splits(text, i + 1 == columns_.size())) text.pop_back();
-        Note(p, i,
-             "was written without the delimiter '" + *separator_ +
-                 "', which would split its line there",
-             before, text);
+        const std::size_t kept = text.size();
+        while (!Splits(text, last)) text.pop_back();
+        const std::string quoted = "'" + *separator_ + "'";
+        std::string why = "was written without the delimiter " + quoted + " it held";
+        if (!holds) {
+          why =
+              "was written without the characters at its end that would run into the "
+              "delimiter " +
+              quoted + " after it and split its line there";
+        } else if (text.size() == kept) {
+          why += ", which would split its line there";
+        } else {
+          why += " and the characters at its end that would run into the one after it";
+        }
+        Note(p, i, why, before, text);
       }
       if (!separator_ && widths_[i] >= 0 && text.size() > static_cast<std::size_t>(widths_[i])) {
-        if (!IsDescriptive(column.field)) {
-          return Refuse(p, i,
-                        "is wider than its " + platform::FormatInteger(widths_[i]) + " columns.");
-        }
+        const std::string columns =
+            platform::FormatInteger(widths_[i]) + (widths_[i] == 1 ? " column" : " columns");
+        if (!IsDescriptive(column.field)) return Refuse(p, i, "is wider than its " + columns + ".");
         const std::string before = text;
         text.resize(static_cast<std::size_t>(widths_[i]));
-        Note(p, i, "was cut to the " + platform::FormatInteger(widths_[i]) + " columns the layout has for it",
+        Note(p, i,
+             last ? std::string("was cut at column 999, where the import stops reading a line")
+             : widths_[i] == 0
+                 ? std::string("was left out, as the layout starts the next column at the same "
+                               "position")
+                 : "was cut to the " + columns + " the layout has for it",
              before, text);
       }
     }
@@ -450,12 +480,19 @@ class LineBuilder {
     if (StartsBadly(skip)) return RefuseStart(p);
     const std::string before = texts_[first_];
     texts_[first_].erase(0, skip);
+    // What went: marks, which the import skips at the start of a line, and what
+    // would then begin the line with the header prefix.
+    const std::string_view gone = std::string_view(before).substr(0, skip);
+    const bool marks = gone.starts_with(platform::kUtf8Mark);
+    const bool prefixed = !platform::WithoutLeadingMarks(gone).empty();
+    const std::string marksGone =
+        "was written without the UTF-8 marks that began its line, which the import skips";
+    const std::string prefixGone =
+        "with the header prefix '" + prefix_ + "', which would make it a header line";
     Note(p, first_,
-         prefix_.empty() || before.starts_with(platform::kUtf8Mark)
-             ? std::string("was written without the UTF-8 marks at the start of its line, which the "
-                           "import skips")
-             : "was written without what would begin its line as the header prefix '" + prefix_ +
-                   "'",
+         !prefixed ? marksGone
+         : marks   ? marksGone + ", and what would then begin it " + prefixGone
+                   : "was written without what would begin its line " + prefixGone,
          before, texts_[first_]);
     Join(line);
     return true;
@@ -547,10 +584,34 @@ class LineBuilder {
                [this](std::size_t i) -> const std::string& { return texts_[i]; });
   }
 
-  // `what` follows the column's kind: "the feature code was cut to ...".
+  // Why the import would read the text of a number or an angle back as another
+  // value, or refuse it; nothing when it reads back as the point's value.
+  std::string WhyNotReadBack(const SurveyPoint& p, Field field, const std::string& text) const {
+    if (text == "NaN" || text == "Inf" || text == "-Inf") return "is not a number.";
+    const bool angle = IsAngle(field) && AngleValue(p, field, layout_) != NoValue;
+    // The import reads a latitude or a longitude only in an angle format.
+    if (angle && field != Field::Convergence && !IsAngleFormat(layout_.HorizontalUnits)) {
+      return "can not be read back, since the horizontal units '" + layout_.HorizontalUnits +
+             "' are no angle format.";
+    }
+    if (!SurelyReadsBack(field, text) && !ReadsBack(field, text, layout_)) {
+      return "is not a number.";
+    }
+    // -99999 is every file's "no value", in degrees too.
+    if (angle && text.starts_with("-99999") && platform::ParseNumber(text) == NoValue) {
+      return "would be read back as no value.";
+    }
+    return {};
+  }
+
+  // `what` follows the column's kind in words: "the feature code was cut to ...".
   void Note(const SurveyPoint& p, std::size_t i, const std::string& what, std::string_view before,
             std::string_view after) {
-    changed_.Note(TextOwner::Point(p.Name), "the " + *columns_[i].kind + " " + what, before, after);
+    std::string kind = *columns_[i].kind;
+    for (char& c : kind) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    changed_.Note(TextOwner::Point(p.Name), "the " + kind + " " + what, before, after);
   }
 
   bool Refuse(const SurveyPoint& p, std::size_t i, const std::string& why) const {
@@ -591,8 +652,9 @@ void WriteHeaderBlock(platform::TextFileWriter& writer, const ExportLayout& l,
     const std::string_view unmarked = platform::WithoutLeadingMarks(line);
     if (unmarked.size() != line.size()) {
       changed.Note(TextOwner::Header(),
-                   "a line was written without the UTF-8 marks at its start, which the import "
-                   "skips",
+                   unmarked.empty() ? "a line of nothing but UTF-8 marks was left out"
+                                    : "a line was written without the UTF-8 marks at its start, "
+                                      "which the import skips",
                    line, unmarked);
     }
     if (!unmarked.empty() || line.empty()) writer.WriteLine(unmarked);
@@ -664,8 +726,8 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
   if (written) {
     if (l.WriteHeader) WriteHeaderBlock(writer, l, OutputHeader, changed);
     std::string line;
-    for (std::size_t k = 0; k < points->size(); ++k) {
-      if (!builder.Build((*points)[k], k, line)) return false;
+    for (const SurveyPoint& point : *points) {
+      if (!builder.Build(point, line)) return false;
       writer.WriteLine(line);
     }
     written = writer.Commit();

@@ -61,9 +61,11 @@ std::vector<std::string> HeaderBlock(const ExportLayout& layout, const FileHeade
 // system differs from OutputHeader's.  Every line reads back as written through
 // an import layout of the same delimiter, columns and header prefix: a name or
 // number that would not (one that holds the delimiter, is wider than its
-// columns, is no number, or would begin the line with a UTF-8 mark or the
-// header prefix) refuses the file; a descriptive text goes out in the nearest
-// form that does, and the user hears once of what changed.  False after the
+// columns, is no number, is an angle the import reads as no value or, for a
+// latitude or longitude beside a length unit, in no format, or would begin the
+// line with a UTF-8 mark or the header prefix) refuses the file; a descriptive
+// text goes out in the nearest form that does, and the user hears once of what
+// changed and why.  False after the
 // user was told why; the file and OutputPoints are then as they were.  After a
 // reprojection OutputPoints takes the converted points once the file is written.
 bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& layout);

@@ -285,6 +285,19 @@ TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
   ExportLayout metres = PlaneLayout({{"Point ID", "1", ""}, {"Easting Error Estimate", "2", "3"}});
   ExportLayout zeros = PlaneLayout(
       {{"Point ID", "1", ""}, {"Orthometric Height", "2", "0"}, {"Northing", "3", "0"}}, "000");
+  ExportLayout oneColumn =
+      PlaneLayout({{"Northing", "1", "0"}, {"Point ID", "2", ""}}, "Column Specific");
+  ExportLayout planeLatitude = PlaneLayout({{"Point ID", "1", ""}, {"Latitude", "2", "2"}});
+  ExportLayout degrees = planeLatitude;
+  degrees.HorizontalUnits = kAngleFormatDecimalDegrees;
+  ExportLayout dms = planeLatitude;
+  dms.HorizontalUnits = kAngleFormatDMS;
+  SurveyPoint latitude = PlanePoint("A", 1, 2);
+  latitude.Latitude = 0.5;
+  SurveyPoint noValueDegrees = latitude;
+  noValueDegrees.Latitude = NoValue * kDegreesToRadians;
+  SurveyPoint hugeLatitude = latitude;
+  hugeLatitude.Latitude = std::numeric_limits<double>::max();
   struct Case {
     const char* what;
     SurveyPoint point;
@@ -300,6 +313,16 @@ TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
        "Its Point ID 'THIRTEENCHARS' is wider than its 5 columns."},
       {"a number wider than its columns", PlanePoint("A", 12345.5, 2), northingFirst,
        "Its Northing '12345.500' is wider than its 5 columns."},
+      {"a number wider than its one column", PlanePoint("A", 12, 2), oneColumn,
+       "Its Northing '12' is wider than its 1 column."},
+      {"a latitude beside a length unit", latitude, planeLatitude,
+       "Its Latitude '28.65' can not be read back, since the horizontal units 'Meters' are no "
+       "angle format."},
+      {"an angle that reads back as no value", noValueDegrees, degrees,
+       "Its Latitude '-99999.00' would be read back as no value."},
+      // The angle formatters would write it as 0.
+      {"an angle whose degrees are beyond every number", hugeLatitude, dms,
+       "Its Latitude 'Inf' is not a number."},
       {"a number beyond every number", PlanePoint("A", std::numeric_limits<double>::infinity(), 2),
        comma, "Its Northing 'Inf' is not a number."},
       {"an error estimate beyond a single's range", wideError, feet,
@@ -337,8 +360,8 @@ TEST_F(FlexExportTest, NamesAndNumbersThatWouldReadBackOtherwiseRefuseTheFile) {
 }
 
 // A descriptive text that would not read back as written goes out in the nearest
-// form that does, the user hears of it once, and the matching import reads every
-// line back as it was written.
+// form that does, the user hears of it once, in words that say why, and the
+// matching import reads every line back as it was written.
 TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
   SurveyPoint described = PlanePoint("A", 1, 2);
   described.DescriptionLines = "PD:PIN, FOUND\r\nPD:IN ROAD";
@@ -347,6 +370,12 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
       {{"Point ID", "1", ""}, {"Point Description", "2", ""}, {"Feature Code", "3", ""}});
   ExportLayout narrow =
       PlaneLayout({{"Point ID", "1", ""}, {"Point Description", "3", ""}, {"Northing", "7", "1"}},
+                  "Column Specific");
+  ExportLayout one =
+      PlaneLayout({{"Point ID", "1", ""}, {"Feature Code", "2", ""}, {"Northing", "3", "1"}},
+                  "Column Specific");
+  ExportLayout tied =
+      PlaneLayout({{"Point ID", "1", ""}, {"Feature Code", "2", ""}, {"Northing", "2", "1"}},
                   "Column Specific");
   ExportLayout last =
       PlaneLayout({{"Point ID", "1", ""}, {"Point Description", "996", ""}}, "Column Specific");
@@ -357,35 +386,73 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
   marked.FeatureCode =
       "\xEF\xBB\xBF"
       "CP";
+  SurveyPoint markedPrefixed = described;
+  markedPrefixed.FeatureCode =
+      "\xEF\xBB\xBF"
+      "#CP";
   SurveyPoint zeroCode = described;
   zeroCode.FeatureCode = "AB0";
+  SurveyPoint zerosCode = described;
+  zerosCode.FeatureCode = "X000Y0";
   const ExportLayout zeros = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}}, "000");
   SurveyPoint abCode = described;
   abCode.FeatureCode = "XaabbY";
   const ExportLayout ab = PlaneLayout({{"Feature Code", "1", ""}, {"Point ID", "2", ""}}, "ab");
+  const std::string marksGone =
+      "the feature code was written without the UTF-8 marks that began its line, which the "
+      "import skips";
+  const std::string prefixGone = "with the header prefix '#', which would make it a header line";
   struct Case {
     const char* what;
     SurveyPoint point;
     ExportLayout layout;
     std::string line;    // the point's line
+    std::string why;     // the reason the notice gives
     std::string before;  // the text noted and what it became
     std::string after;
   };
   const Case cases[] = {
       {"the delimiter left out", described, comma, "A,PIN FOUND  IN ROAD,#TAG",
+       "the point description was written without the delimiter ',' it held, which would split "
+       "its line there",
        "PIN, FOUND  IN ROAD", "PIN FOUND  IN ROAD"},
-      {"cut to its columns", described, narrow, "A PIN,1.0", "PIN, FOUND  IN ROAD", "PIN,"},
-      {"cut where the import stops reading", described, last, "A" + std::string(994, ' ') + "PIN,",
+      {"cut to its columns", described, narrow, "A PIN,1.0",
+       "the point description was cut to the 4 columns the layout has for it",
        "PIN, FOUND  IN ROAD", "PIN,"},
-      {"without the header prefix that begins the line", described, codeFirst, "TAG,A", "#TAG",
+      {"cut to one column", described, one, "A#1.0",
+       "the feature code was cut to the 1 column the layout has for it", "#TAG", "#"},
+      {"left out where the next column starts at the same position", described, tied, "A1.0",
+       "the feature code was left out, as the layout starts the next column at the same "
+       "position",
+       "#TAG", ""},
+      {"cut where the import stops reading", described, last, "A" + std::string(994, ' ') + "PIN,",
+       "the point description was cut at column 999, where the import stops reading a line",
+       "PIN, FOUND  IN ROAD", "PIN,"},
+      {"without the header prefix that begins the line", described, codeFirst, "TAG,A",
+       "the feature code was written without what would begin its line " + prefixGone, "#TAG",
        "TAG"},
-      {"without a mark that begins the line", marked, codeFirst, "CP,A",
+      {"without a mark that begins the line", marked, codeFirst, "CP,A", marksGone,
        "\xEF\xBB\xBF"
        "CP",
        "CP"},
-      {"without what would run into the delimiter", zeroCode, zeros, "AB000A", "AB0", "AB"},
+      {"without a mark and the header prefix behind it", markedPrefixed, codeFirst, "CP,A",
+       marksGone + ", and what would then begin it " + prefixGone,
+       "\xEF\xBB\xBF"
+       "#CP",
+       "CP"},
+      {"without what would run into the delimiter", zeroCode, zeros, "AB000A",
+       "the feature code was written without the characters at its end that would run into the "
+       "delimiter '000' after it and split its line there",
+       "AB0", "AB"},
+      {"without the delimiter and what would run into it", zerosCode, zeros, "XY000A",
+       "the feature code was written without the delimiter '000' it held and the characters at "
+       "its end that would run into the one after it",
+       "X000Y0", "XY"},
       // Leaving one delimiter out makes another.
-      {"without every delimiter", abCode, ab, "XYabA", "XaabbY", "XY"},
+      {"without every delimiter", abCode, ab, "XYabA",
+       "the feature code was written without the delimiter 'ab' it held, which would split its "
+       "line there",
+       "XaabbY", "XY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -396,9 +463,12 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), c.line);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_TRUE(Messages()[0].ends_with("The first, in point 1 'A': '" + c.before +
-                                        "' was written as '" + c.after + "'."))
-        << Messages()[0];
+    EXPECT_EQ(Messages()[0], "Texts Changed|The file '" + Out() +
+                                 "' was written, but one text could not be written as it "
+                                 "was.\r\n\r\nPoint 'A': " +
+                                 c.why + ".  The first: '" + c.before + "' " +
+                                 (c.after.empty() ? std::string("was left out.")
+                                                  : "was written as '" + c.after + "'."));
 
     ASSERT_TRUE(FlexIn_READ_File(Out(), Matching(c.layout))) << testing::PrintToString(Messages());
     ASSERT_EQ(InputPoints.size(), 1u);
@@ -407,6 +477,28 @@ TEST_F(FlexExportTest, DescriptiveTextsGoOutInTheNearestFormThatReadsBack) {
     EXPECT_EQ(description ? back.DescriptionLines.str() : back.FeatureCode.str(),
               description ? "PD:" + c.after : c.after);
   }
+}
+
+// The header's lines go out without the UTF-8 marks at their start, which the
+// import skips; a line of nothing but marks is left out.
+TEST_F(FlexExportTest, HeaderLinesWithoutTheirMarks) {
+  OutputHeader.HeaderLines =
+      "\xEF\xBB\xBF"
+      "JOB 7\r\n"
+      "\xEF\xBB\xBF\xEF\xBB\xBF\r\nkept";
+  OutputPoints = {PlanePoint("A", 1, 2)};
+  ExportLayout l = PlaneLayout({{"Point ID", "1", ""}});
+  l.WriteHeader = true;
+  ASSERT_TRUE(FlexOut_WRITE_File(Out(), l));
+  EXPECT_NE(test::ReadBytes(Out()).find("\r\nJOB 7\r\nkept\r\n"), std::string::npos);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0],
+            "Texts Changed|The file '" + Out() +
+                "' was written, but 2 texts could not be written as they were.\r\n\r\nThe "
+                "header: a line was written without the UTF-8 marks at its start, which the "
+                "import skips.  The first: '\xEF\xBB\xBF"
+                "JOB 7' was written as 'JOB 7'.\r\n\r\nThe header: a line of nothing but UTF-8 "
+                "marks was left out.  The first: '\xEF\xBB\xBF\xEF\xBB\xBF' was left out.");
 }
 
 // A point without a latitude is written "-99999", every file's "no value", and

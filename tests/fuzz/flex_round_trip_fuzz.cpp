@@ -1,10 +1,16 @@
-// The user-defined ASCII export over hostile point lists, headers and layouts,
-// read back with the import through the matching import layout (the same
-// delimiter, columns in the order they are written, their positions, units and
-// header prefix): every line is as the layout lays it out, or in the nearest
-// form of a descriptive text that the user is told of, and reads back field by
-// field; or the export refused and the old file stayed.  What the layouts cannot
-// hold is in tests/fuzz/ROUND_TRIPS.md.
+// The user-defined ASCII export over hostile point lists, headers and layouts.
+// The harness holds a model of the export of its own, written from the layout
+// rules and apart from the export's code: from the layout and the points it says
+// whether the list is refused and with which message, or what every line of the
+// file holds (the header block; each point's fields in the layout's units,
+// decimals, angle format and directions, between their delimiters or at their
+// positions), which texts go out in a nearer form and the notice that tells of
+// them.  The file must be that, byte for byte.  Then the import reads it back
+// through the matching import layout (the same delimiter, the columns in the
+// order they are written, their positions, units, directions and header prefix),
+// and every point must come back with the values the model gives the point that
+// was exported.  What the layouts cannot hold, and the files the import cannot
+// read (the only ones not read back), are in tests/fuzz/ROUND_TRIPS.md.
 // Seed: tests/data/flex/fuzz_seed.bin
 
 #include <algorithm>
@@ -12,31 +18,64 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "flex/flex_export.h"
-#include "flex/flex_formats.h"
 #include "flex/flex_import.h"
 #include "fuzz/hostile_texts.h"
 #include "fuzz/round_trip_fuzz.h"
 #include "model/angles.h"
+#include "model/changed_texts.h"
 #include "model/translation_buffer.h"
+#include "platform/app_info.h"
 #include "platform/numbers.h"
 #include "platform/text_files.h"
-#include "support/flex_layouts.h"
 
 namespace marquill::fuzz {
 namespace {
 
-using flex::ExportColumn;
 using flex::ExportLayout;
+using platform::FormatFixed;
+using platform::kUtf8Mark;
+using platform::ParseNumber;
+
+// ---------------------------------------------------------------------------
+// The layouts and points the fuzzer's bytes choose.
 
 constexpr const char* kLengths[] = {"Meters", "U.S. Survey Feet", "International Feet"};
-constexpr const char* kAngles[] = {kAngleFormatDMS, kAngleFormatPackedDMS,
-                                   kAngleFormatDecimalDegrees, kAngleFormatDM};
+constexpr std::string_view kDMS = "DDD MM SS.ssss";
+constexpr std::string_view kPacked = "DDD.MMSSssss";
+constexpr std::string_view kDecimalDegrees = "DDD.dddddd";
+constexpr std::string_view kDM = "DDD MM.mmmm";
+constexpr const char* kAngleFormats[] = {"DDD MM SS.ssss", "DDD.MMSSssss", "DDD.dddddd",
+                                         "DDD MM.mmmm"};
+
+// The kinds each coordinate type offers, its own before the common ones, and
+// those a stored format may hold beside them: the other type's, and a kind no
+// layout knows.
+using Kinds = std::span<const char* const>;
+constexpr const char* kPlaneKinds[] = {"Point ID", "Northing", "Easting"};
+constexpr const char* kGeographicKinds[] = {"Point ID", "Latitude", "Longitude",
+                                            "Ellipsoid Height"};
+constexpr const char* kCommonKinds[] = {"Orthometric Height",
+                                        "Feature Code",
+                                        "Point Description",
+                                        "Attribute",
+                                        "Geometry",
+                                        "Northing Error Estimate",
+                                        "Easting Error Estimate",
+                                        "Height Error Estimate",
+                                        "Geoid Height",
+                                        "Convergance Angle",
+                                        "Scale Factor"};
+constexpr const char* kOtherKinds[] = {"Northing",  "Easting",          "Latitude",
+                                       "Longitude", "Ellipsoid Height", "Colour"};
 
 template <std::size_t N>
 const char* Pick(HostileTexts& h, const char* const (&choices)[N]) {
@@ -46,13 +85,16 @@ const char* Pick(HostileTexts& h, const char* const (&choices)[N]) {
 ExportLayout Layout(HostileTexts& h) {
   ExportLayout l;
   const bool plane = h.Flag();
-  l.CoordinateType = plane ? flex::kCoordTypePlane : flex::kCoordTypeGeographic;
-  l.CoordinateSystem = plane ? "SPC83 - State Plane NAD 83" : "GCS - Geographic Coordinates";
-  if (h.Flag()) l.CoordinateSystem = h.Text(2);
-  l.Zone = h.Text(2);
+  l.CoordinateType = plane ? "Plane" : "Geographic";
+  static const char* const kSystems[] = {"SPC83 - State Plane NAD 83",
+                                         "GCS - Geographic Coordinates", "WISCRS - Wisconsin",
+                                         "WCCS", "UTM"};
+  l.CoordinateSystem = h.Flag() ? Pick(h, kSystems) : h.Text(2);
+  static const char* const kZones[] = {"WI-27 - Dane", "4801 - North", "Dane -", "17"};
+  l.Zone = h.Flag() ? Pick(h, kZones) : h.Text(2);
   l.ZoneEnabled = h.Flag();
   l.HorizontalDatum = h.Text(2);
-  l.HorizontalUnits = plane ? Pick(h, kLengths) : Pick(h, kAngles);
+  l.HorizontalUnits = plane ? Pick(h, kLengths) : Pick(h, kAngleFormats);
   l.VerticalDatum = h.Flag() ? "None" : "NAVD 88";
   l.VerticalUnitsEnabled = l.VerticalDatum != "None";
   l.VerticalUnits = l.VerticalUnitsEnabled || h.Flag() ? Pick(h, kLengths) : "";
@@ -67,28 +109,38 @@ ExportLayout Layout(HostileTexts& h) {
   l.Delimiter = h.Flag() ? Pick(h, kDelimiters) : h.Text(1).substr(0, 8);
   if (l.Delimiter.empty()) l.Delimiter = "Comma";
 
-  const std::vector<std::string> kinds = flex::ColumnKindsFor(l.CoordinateType);
+  const bool specific = l.Delimiter == "Column Specific";
   const std::size_t count = 1 + h.Below(6);
-  int position = 1 + static_cast<int>(h.Below(12));
+  std::size_t position = h.Below(12);  // 0 places a field as 1 does
   for (std::size_t c = 0; c < count; ++c) {
-    const std::string& kind = kinds[h.Below(kinds.size())];
+    const Kinds own = plane ? Kinds(kPlaneKinds) : Kinds(kGeographicKinds);
+    const std::size_t offered = h.Below(own.size() + std::size(kCommonKinds));
+    const char* kind = h.Below(8) == 0        ? Pick(h, kOtherKinds)
+                       : offered < own.size() ? own[offered]
+                                              : kCommonKinds[offered - own.size()];
     bool repeated = false;
     for (const flex::FormatColumn& column : l.Columns) repeated |= column.Kind == kind;
     // The grid takes a kind once, but for attributes.
-    if (repeated && kind != flex::kind::kAttribute) continue;
-    const bool specific = l.Delimiter == flex::kDelimiterColumnSpecific;
-    const std::string order = std::to_string(specific ? position : static_cast<int>(c + 1));
-    position += 1 + static_cast<int>(h.Below(30));
-    if (position > 999) break;
+    if (repeated && std::string_view(kind) != "Attribute") continue;
+    std::string order;
+    if (specific) {
+      order = std::to_string(position);
+      // Mostly a little further on; now and then the same position, or a long
+      // way on, past the last character the import reads.
+      const std::size_t step = h.Below(16);
+      position += step == 0 ? 0 : step == 1 ? h.Below(1100) : 1 + h.Below(30);
+    } else {
+      order = std::to_string(h.Flag() ? c + 1 : h.Below(8));
+    }
     l.Columns.push_back({kind, order, h.Flag() ? "" : std::to_string(h.Below(16))});
   }
   // The export sorts the grid's columns by their numbers.
   if (h.Flag()) std::reverse(l.Columns.begin(), l.Columns.end());
   l.WriteHeader = h.Flag();
-  static const char* const kPrefixes[] = {"#", "* ", "H:", "", "P"};
+  static const char* const kPrefixes[] = {"#", "* ", "H:", "", "P", " ", "\xEF\xBB\xBF#"};
   l.HeaderPrefix = h.Flag() ? Pick(h, kPrefixes) : h.Text(1);
-  // A prefix of marks is no prefix to the import, which skips them.
-  l.HeaderPrefix = platform::WithoutLeadingMarks(l.HeaderPrefix);
+  // A header without a prefix reads back as points: now and then is enough.
+  if (l.HeaderPrefix.empty() && h.Flag()) l.HeaderPrefix = "#";
   l.FormatName = h.Text(1);
   return l;
 }
@@ -97,6 +149,22 @@ float Single(HostileTexts& h) {
   const double value = h.Number();
   return std::isfinite(value) && std::fabs(value) <= FLT_MAX ? static_cast<float>(value)
                                                              : NoValueSingle;
+}
+
+// Angles in radians: any number, or one of those whose text is hard to write:
+// -99999 degrees (the file's "no value" in another unit), turns and right
+// angles, seconds and minutes that round up to 60, and a hair either side of 0.
+double Angle(HostileTexts& h) {
+  constexpr double kDegree = 0.017453292519943278;
+  static constexpr double kAngles[] = {-99999 * kDegree,
+                                       -99999.00004 * kDegree,
+                                       360 * kDegree,
+                                       -90 * kDegree,
+                                       (45 + 59.0 / 60 + 59.99999999 / 3600) * kDegree,
+                                       -(12 + 59.999999999 / 60) * kDegree,
+                                       1e-12,
+                                       -1e-12};
+  return h.Flag() ? kAngles[h.Below(std::size(kAngles))] : h.Number();
 }
 
 void BuildPoints(HostileTexts& h) {
@@ -113,211 +181,700 @@ void BuildPoints(HostileTexts& h) {
     p.NorthingError = Single(h);
     p.EastingError = Single(h);
     p.HeightError = Single(h);
-    p.Latitude = h.Number();
-    p.Longitude = h.Number();
-    p.ConvergenceAngle = h.Number();
+    p.Latitude = Angle(h);
+    p.Longitude = Angle(h);
+    p.ConvergenceAngle = Angle(h);
     p.ScaleFactor = h.Number();
-    p.FeatureCode = h.Text(2);
-    p.Geometry = h.Text(1);
-    p.DescriptionLines = h.Lines(3);
-    p.ExtraLines = h.Lines(3);
-    p.HorizontalUnits = h.Flag() ? Pick(h, kLengths) : "";
-    p.VerticalUnits = h.Flag() ? Pick(h, kLengths) : "";
+    // A delimited line with an empty field reads back by no layout: now and then
+    // a point lacks a text, mostly it has one.
+    auto text = [&h](std::string value, const char* instead) {
+      return value.empty() && h.Flag() ? std::string(instead) : value;
+    };
+    p.FeatureCode = text(h.Text(2), "FC");
+    p.Geometry = text(h.Text(1), "P");
+    p.DescriptionLines = text(h.Lines(3), "PD:FOUND IRON PIN\r\nPD:IN CONCRETE");
+    p.ExtraLines = text(h.Lines(3), "CM:A");
+    p.HorizontalUnits = Units(h);
+    p.VerticalUnits = Units(h);
     p.LatitudeDirection = h.Flag() ? "N" : "S";
     p.LongitudeDirection = h.Flag() ? "W" : (h.Flag() ? "E" : "-W");
     OutputPoints.push_back(std::move(p));
   }
 }
 
+// ---------------------------------------------------------------------------
+// The model: what the export writes for a layout and a list, from the rules of
+// the layouts.
+
+// The delimiter words; nothing for "Column Specific".
+std::optional<std::string> DelimiterText(const std::string& delimiter) {
+  if (delimiter == "Comma") return ",";
+  if (delimiter == "Space") return " ";
+  if (delimiter == "Tab") return "\t";
+  if (delimiter == "Semicolon") return ";";
+  if (delimiter == "Column Specific") return std::nullopt;
+  return delimiter;
+}
+
+struct Column {
+  std::string kind;
+  int position = 0;  // an order number, or the character the field starts at
+  int decimals = 0;
+};
+
 bool IsKnown(std::string_view kind) {
-  for (const char* type : {flex::kCoordTypePlane, flex::kCoordTypeGeographic}) {
-    for (const std::string& known : flex::ColumnKindsFor(type)) {
-      if (known == kind) return true;
+  for (const Kinds kinds : {Kinds(kPlaneKinds), Kinds(kGeographicKinds), Kinds(kCommonKinds)}) {
+    for (const char* known : kinds) {
+      if (kind == known) return true;
     }
   }
   return false;
 }
 
-bool IsDescriptive(std::string_view kind) {
-  return kind == flex::kind::kFeatureCode || kind == flex::kind::kPointDescription ||
-         kind == flex::kind::kAttribute || kind == flex::kind::kGeometry;
-}
-
-// The columns as the export writes them.
-std::vector<ExportColumn> Written(const ExportLayout& l) {
-  std::vector<ExportColumn> columns;
-  for (ExportColumn& column : flex::SortedColumns(l.Columns)) {
-    if (IsKnown(column.Kind)) columns.push_back(std::move(column));
+// The grid's columns as they are written: sorted by their numbers (an empty cell
+// is 0; the harness gives digits), ties in grid order; a kind no layout knows
+// writes nothing.
+std::vector<Column> WrittenColumns(const ExportLayout& l) {
+  std::vector<Column> columns;
+  for (const flex::FormatColumn& cell : l.Columns) {
+    auto number = [](const std::string& text) { return text.empty() ? 0 : std::stoi(text); };
+    columns.push_back({cell.Kind, number(cell.Order), number(cell.Decimals)});
   }
+  std::stable_sort(columns.begin(), columns.end(),
+                   [](const Column& a, const Column& b) { return a.position < b.position; });
+  std::erase_if(columns, [](const Column& c) { return !IsKnown(c.kind); });
   return columns;
 }
 
-// A line's fields as the import takes them apart.
-std::vector<std::string> FieldsOf(std::string_view line,
-                                  const std::optional<std::string>& separator,
-                                  const std::vector<ExportColumn>& columns) {
-  std::vector<std::string> fields;
-  if (separator) {
-    for (std::size_t start = 0;;) {
-      const std::size_t at = line.find(*separator, start);
-      fields.emplace_back(line.substr(start, at == std::string_view::npos ? at : at - start));
-      if (at == std::string_view::npos) break;
-      start = at + separator->size();
-    }
-    return fields;
+// A length in another unit, by the factors of the units' table.  A value without
+// a length unit to go to is kept as it is held.
+int UnitIndex(std::string_view unit) {
+  if (unit == "Meters" || unit == "M") return 0;
+  if (unit == "U.S. Survey Feet" || unit == "F") return 1;
+  if (unit == "International Feet" || unit == "I") return 2;
+  return -1;
+}
+
+double InUnits(double value, std::string_view from, std::string_view to) {
+  static constexpr double kFactor[3][3] = {{1, 3.2808333333333333, 3.280839895},
+                                           {0.3048006096012192, 1, 1.000002},
+                                           {0.3048, 0.999998, 1}};
+  const int f = UnitIndex(from);
+  const int t = UnitIndex(to);
+  if (value == NoValue || t < 0 || from == to || f < 0 || f == t) return value;
+  return value * kFactor[f][t];
+}
+
+// An angle in another direction's convention.
+double InDirection(double a, std::string_view from, std::string_view to) {
+  constexpr double kTurn = 6.28318530717958;
+  if (a == NoValue) return NoValue;
+  if (from == "-W") {
+    a = -a;
+    from = "W";
   }
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    const std::size_t start = static_cast<std::size_t>(columns[c].Position) - 1;
-    const std::size_t end =
-        c + 1 < columns.size() ? static_cast<std::size_t>(columns[c + 1].Position) - 1 : 999;
-    fields.emplace_back(start < line.size() ? line.substr(start, end - start) : "");
+  if (from == "N" || from == "S") {
+    if (to != "N" && to != "S") return NoValue;
+    return from == to ? a : -a;
   }
-  return fields;
+  if (from != "E" && from != "W") return NoValue;
+  if (a < 0) a += kTurn;
+  if (to == from) return a;
+  if (to == "E" || to == "W") return kTurn - a;
+  if (to == "-W") return from == "W" ? -a : a - kTurn;
+  return NoValue;
 }
 
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
+bool IsAngleFormat(std::string_view format) {
+  return format == kDMS || format == kPacked || format == kDecimalDegrees || format == kDM;
 }
 
-// A field holds the text as the layout lays it out: whole, or in its columns
-// followed by blanks.
-bool Holds(std::string_view field, std::string_view text, bool delimited) {
-  if (delimited) return field == text;
-  return field.starts_with(text) && IsBlank(field.substr(text.size()));
-}
+constexpr double kDegreesPerRadian = 57.29577951308238;
 
-// What the import makes of an angle field.
-double AngleBack(std::string_view field, std::string_view format, bool convergence) {
-  const std::optional<double> value = flex::AngleFieldValue(field, format, convergence);
-  Expect(value.has_value(), "an angle's text");
-  return *value;
-}
-
-double NumberOf(std::string_view field) {
-  const std::optional<double> value = platform::ParseNumber(field);
-  Expect(value.has_value(), "a number's text");
-  return *value;
-}
-
-// The imported point against the fields written for it.
-void CheckPoint(const SurveyPoint& back, const std::vector<ExportColumn>& columns,
-                const std::vector<std::string>& fields, const ExportLayout& l) {
-  std::string attributes;
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    const std::string& kind = columns[c].Kind;
-    const std::string& f = fields[c];
-    namespace k = flex::kind;
-    if (kind == k::kPointId) {
-      Expect(back.Name == f, "a point's id");
-    } else if (kind == k::kNorthing || kind == k::kEasting) {
-      Expect((kind == k::kNorthing ? back.Northing : back.Easting) == NumberOf(f),
-             "a point's northing or easting");
-      Expect(back.HorizontalUnits == l.HorizontalUnits, "a point's horizontal units");
-    } else if (kind == k::kOrthometricHeight || kind == k::kEllipsoidHeight) {
-      Expect((kind == k::kOrthometricHeight ? back.Elevation : back.EllipsoidHeight) == NumberOf(f),
-             "a point's height");
-      Expect(back.VerticalUnits == l.VerticalUnits, "a point's vertical units");
-    } else if (kind == k::kGeoidHeight) {
-      Expect(back.GeoidHeight == NumberOf(f), "a point's geoid height");
-    } else if (kind == k::kScaleFactor) {
-      Expect(back.ScaleFactor == NumberOf(f), "a point's scale factor");
-    } else if (kind == k::kNorthingError || kind == k::kEastingError || kind == k::kHeightError) {
-      const float value = kind == k::kNorthingError  ? back.NorthingError
-                          : kind == k::kEastingError ? back.EastingError
-                                                     : back.HeightError;
-      Expect(value == static_cast<float>(NumberOf(f)), "a point's error estimate");
-    } else if (kind == k::kLatitude) {
-      Expect(back.Latitude == AngleBack(f, l.HorizontalUnits, false), "a point's latitude");
-      Expect(back.LatitudeDirection == l.LatitudeDirection, "a point's latitude direction");
-    } else if (kind == k::kLongitude) {
-      Expect(back.Longitude == AngleBack(f, l.HorizontalUnits, false), "a point's longitude");
-      Expect(back.LongitudeDirection == l.LongitudeDirection, "a point's longitude direction");
-    } else if (kind == k::kConvergence) {
-      Expect(back.ConvergenceAngle == AngleBack(f, l.HorizontalUnits, true),
-             "a point's convergence");
-    } else if (kind == k::kFeatureCode) {
-      Expect(back.FeatureCode == f, "a point's feature code");
-    } else if (kind == k::kGeometry) {
-      Expect(back.Geometry == f, "a point's geometry");
-    } else if (kind == k::kPointDescription) {
-      Expect(back.DescriptionLines == "PD:" + f, "a point's description");
-    } else if (kind == k::kAttribute) {
-      if (!attributes.empty()) attributes += "\r\n";
-      attributes += "CM:" + f;
+// Every occurrence of `what` in the text, as it stood, replaced.
+std::string Replaced(std::string_view text, std::string_view what, std::string_view by) {
+  std::string replaced;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.substr(at, what.size()) == what) {
+      replaced += by;
+      at += what.size();
+    } else {
+      replaced += text[at++];
     }
   }
-  Expect(back.ExtraLines == attributes, "a point's attributes");
+  return replaced;
 }
 
-void CheckWritten(const ExportLayout& l, const FileHeader& header,
-                  const std::vector<SurveyPoint>& points, const std::string& path,
-                  std::size_t notices) {
-  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  Expect(bytes.has_value(), "the file");
-  const std::vector<std::string> lines = platform::SplitLines(*bytes);
-  // The header lines as written: without marks at their start (where there is no
-  // prefix), one left with nothing left out.
-  bool changed = false;
-  std::vector<std::string> headerLines;
-  if (l.WriteHeader) {
-    for (const std::string& line : flex::HeaderBlock(l, header)) {
-      const std::string_view unmarked = platform::WithoutLeadingMarks(line);
-      changed |= unmarked.size() != line.size();
-      if (!unmarked.empty() || line.empty()) headerLines.emplace_back(unmarked);
-    }
+enum class Sort { Name, Descriptive, Number, Single, Angle };
+
+// One field of a point as the model has it.
+struct Field {
+  Sort sort = Sort::Name;
+  std::string text;
+  double value = NoValue;  // what the import gives back for a number; an angle's radians
+  std::string refusal;     // why its text does not read back; empty when it does
+};
+
+Field Of(Sort sort, std::string text) {
+  Field f;
+  f.sort = sort;
+  f.text = std::move(text);
+  return f;
+}
+
+Field Number(double value, int d) {
+  Field f = Of(Sort::Number, FormatFixed(value, d));
+  const std::optional<double> back = ParseNumber(f.text);
+  if (back) {
+    f.value = *back;
+  } else {
+    f.refusal = "is not a number.";
   }
-  Expect(lines.size() == headerLines.size() + points.size(), "the number of lines");
-  for (std::size_t k = 0; k < headerLines.size(); ++k) {
-    Expect(lines[k] == headerLines[k], "a header line");
+  return f;
+}
+
+// An error estimate: converted, then held in single precision.
+Field SingleField(float held, std::string_view from, std::string_view to, int d) {
+  Field f = Of(Sort::Single, "");
+  if (held == NoValueSingle) {
+    f.text = FormatFixed(NoValue, d);
+    f.value = NoValueSingle;
+    return f;
   }
-  const std::optional<std::string> separator = flex::SeparatorOf(l.Delimiter);
-  const std::vector<ExportColumn> columns = Written(l);
-  // The import refuses a delimited line with an empty field, and passes over an
-  // empty line: such files are read back by no layout.
-  bool readable = !(l.WriteHeader && l.HeaderPrefix.empty());
-  std::vector<std::vector<std::string>> fields;
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    const std::string& line = lines[headerLines.size() + k];
-    Expect(!line.starts_with(platform::kUtf8Mark), "the start of a point's line");
-    if (l.WriteHeader && !l.HeaderPrefix.empty()) {
-      Expect(!line.starts_with(l.HeaderPrefix), "the start of a point's line");
+  const double value = InUnits(held, from, to);
+  if (!(std::fabs(value) <= FLT_MAX)) {
+    f.text = FormatFixed(std::isnan(value) ? value : std::copysign(HUGE_VAL, value), d);
+    f.refusal = "is not a number.";
+    return f;
+  }
+  f.text = FormatFixed(static_cast<float>(value), d);
+  const std::optional<double> back = ParseNumber(f.text);
+  if (back && std::fabs(*back) <= FLT_MAX) {
+    f.value = static_cast<float>(*back);
+  } else {
+    f.refusal = "is not a number.";
+  }
+  return f;
+}
+
+// An angle in the layout's format, as the survey data model's formatters (tested
+// on their own) write it.  A convergence beside a length unit goes out in
+// decimal degrees, which the import reads back; a latitude or a longitude there
+// is read by no format.
+Field AngleField(double value, std::string_view format, int d, bool position) {
+  Field f = Of(Sort::Angle, "");
+  f.value = value;
+  if (value == NoValue) {
+    f.text = FormatFixed(NoValue, d);
+    return f;
+  }
+  const double degrees = value * kDegreesPerRadian;
+  if (!std::isfinite(degrees)) {
+    f.text = FormatFixed(degrees, d);
+    f.refusal = "is not a number.";
+    return f;
+  }
+  f.text = format == kDMS      ? Angles_FORMAT_DMS(value, d, false)
+           : format == kPacked ? Angles_FORMAT_PackedDMS(value, d)
+           : format == kDM     ? Angles_FORMAT_DM(value, d, false)
+                               : Angles_FORMAT_DecimalDegrees(value, d, false);
+  if (position && !IsAngleFormat(format)) {
+    f.refusal = "can not be read back, since the horizontal units '" + std::string(format) +
+                "' are no angle format.";
+  } else if (ParseNumber(f.text) == NoValue) {
+    f.refusal = "would be read back as no value.";
+  }
+  return f;
+}
+
+Field FieldOf(const SurveyPoint& p, const Column& c, const ExportLayout& l) {
+  const std::string& k = c.kind;
+  const int d = c.decimals;
+  const std::string_view h = p.HorizontalUnits;
+  const std::string_view v = p.VerticalUnits;
+  if (k == "Point ID") return Of(Sort::Name, p.Name.str());
+  if (k == "Feature Code") return Of(Sort::Descriptive, p.FeatureCode.str());
+  if (k == "Geometry") return Of(Sort::Descriptive, p.Geometry.str());
+  if (k == "Point Description") {
+    return Of(Sort::Descriptive, Replaced(Replaced(p.DescriptionLines, "\r\n", "  "), "PD:", ""));
+  }
+  if (k == "Attribute") return Of(Sort::Descriptive, Replaced(p.ExtraLines, "\r\n", "  "));
+  if (k == "Northing") return Number(InUnits(p.Northing, h, l.HorizontalUnits), d);
+  if (k == "Easting") return Number(InUnits(p.Easting, h, l.HorizontalUnits), d);
+  if (k == "Orthometric Height") return Number(InUnits(p.Elevation, v, l.VerticalUnits), d);
+  if (k == "Ellipsoid Height") return Number(InUnits(p.EllipsoidHeight, v, l.VerticalUnits), d);
+  if (k == "Geoid Height") return Number(InUnits(p.GeoidHeight, v, l.VerticalUnits), d);
+  if (k == "Scale Factor") return Number(p.ScaleFactor, d);
+  if (k == "Northing Error Estimate") return SingleField(p.NorthingError, h, l.HorizontalUnits, d);
+  if (k == "Easting Error Estimate") return SingleField(p.EastingError, h, l.HorizontalUnits, d);
+  if (k == "Height Error Estimate") return SingleField(p.HeightError, v, l.VerticalUnits, d);
+  if (k == "Latitude") {
+    return AngleField(InDirection(p.Latitude, p.LatitudeDirection, l.LatitudeDirection),
+                      l.HorizontalUnits, d, true);
+  }
+  if (k == "Longitude") {
+    return AngleField(InDirection(p.Longitude, p.LongitudeDirection, l.LongitudeDirection),
+                      l.HorizontalUnits, d, true);
+  }
+  return AngleField(p.ConvergenceAngle, l.HorizontalUnits, d, false);  // "Convergance Angle"
+}
+
+std::string FixedWidth(std::string_view text, int position) {
+  if (position <= 1) return {};
+  std::string fitted(text.substr(0, static_cast<std::size_t>(position - 1)));
+  fitted.resize(static_cast<std::size_t>(position - 1), ' ');
+  return fitted;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+struct Note {
+  TextOwner::Kind kind;
+  std::string name;
+  std::string why;
+  std::string before;
+  std::string after;
+};
+
+// What the model expects of a write.
+struct Expected {
+  std::string refusalTitle;  // empty: the file is written
+  std::string refusal;
+  std::vector<std::string> lines;   // the file's lines
+  std::vector<std::string> header;  // the header block's lines among them
+  std::vector<Note> notes;
+  std::vector<Column> columns;
+  std::vector<std::vector<Field>> fields;      // a point's fields as written
+  std::vector<std::vector<std::string>> read;  // and as the import takes them from the line
+  std::string unreadable;  // why no import layout reads the file back; empty when one does
+};
+
+// The lines of points, each field checked as the import will take it back.
+class PointLines {
+ public:
+  PointLines(const ExportLayout& l, const std::vector<Column>& columns)
+      : layout_(l), columns_(columns), separator_(DelimiterText(l.Delimiter)) {
+    if (l.WriteHeader) prefix_ = l.HeaderPrefix;
+    if (separator_) {
+      if (!columns.empty()) first_ = 0;
+      return;
     }
-    fields.push_back(FieldsOf(line, separator, columns));
-    const std::vector<std::string>& written = fields.back();
-    Expect(written.size() == columns.size(), "the number of a line's fields");
-    if (line.empty()) readable = false;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const std::string text = flex::FieldText(points[k], columns[c], l);
-      const std::string& f = written[c];
-      const bool last = c + 1 == columns.size();
-      if (separator && f.empty()) readable = false;
-      if (!IsDescriptive(columns[c].Kind)) {
-        Expect(Holds(f, text, separator || last), "a name's or a number's field");
-        continue;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const int start = std::max(columns[i].position, 1);
+      if (i + 1 < columns.size()) {
+        widths_.push_back(std::max(columns[i + 1].position, 1) - start);
+      } else {
+        widths_.push_back(start <= 999 ? 1000 - start : -1);
       }
-      if (Holds(f, text, separator || last)) continue;
-      // The nearest form: without the delimiter, within its columns, without what
-      // would begin the line: what is left of the text, with some of it left out.
-      changed = true;
-      Expect(IsLeftOf(separator ? std::string_view(f) : platform::TrimEndSpaces(f), text),
-             "a descriptive text's nearest form");
+      // A field at the first character begins the line; a later one there
+      // begins it afresh.
+      if (start == 1) first_ = i;
     }
   }
-  CheckTold(notices, changed);
-  if (!readable) return;
 
-  flex::ImportResult result;
-  Expect(flex::ReadFlexFile(path, test::MatchingImportLayout(l, columns), result),
-         "a written file read at all");
-  std::string headerBack;
-  for (const std::string& line : headerLines) {
-    if (!headerBack.empty()) headerBack += "\r\n";
-    headerBack += line;
+  // The point's fields and line, or false with the refusal's text.
+  bool Build(const SurveyPoint& p, std::vector<Field>& fields, std::vector<std::string>& read,
+             std::string& line, std::vector<Note>& notes, std::string& refusal) const {
+    fields.clear();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const std::string& kind = columns_[i].kind;
+      Field f = FieldOf(p, columns_[i], layout_);
+      auto refuse = [&](const std::string& why) {
+        refusal = "Point '" + p.Name + "' can not be written in this format.  Its " + kind + " '" +
+                  f.text + "' " + why;
+        return false;
+      };
+      if (!f.refusal.empty()) return refuse(f.refusal);
+      const bool last = i + 1 == columns_.size();
+      if (separator_ && !SplitsOff(f.text, last)) {
+        const std::string& sep = *separator_;
+        const bool holds = f.text.find(sep) != std::string::npos;
+        if (f.sort != Sort::Descriptive) {
+          return refuse(std::string(holds ? "holds" : "runs into") + " the delimiter '" + sep +
+                        "', where its line would be split.");
+        }
+        // Each character goes on after what is kept, and a delimiter that then
+        // ends what is kept goes; then what would run into the delimiter after it.
+        std::string kept;
+        for (const char c : f.text) {
+          kept += c;
+          if (kept.ends_with(sep)) kept.resize(kept.size() - sep.size());
+        }
+        const std::size_t whole = kept.size();
+        while (!SplitsOff(kept, last)) kept.pop_back();
+        const std::string q = "'" + sep + "'";
+        std::string why = "was written without the delimiter " + q + " it held";
+        if (!holds) {
+          why =
+              "was written without the characters at its end that would run into the "
+              "delimiter " +
+              q + " after it and split its line there";
+        } else if (kept.size() == whole) {
+          why += ", which would split its line there";
+        } else {
+          why += " and the characters at its end that would run into the one after it";
+        }
+        notes.push_back(
+            {TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why, f.text, kept});
+        f.text = kept;
+      }
+      if (!separator_ && widths_[i] >= 0 && f.text.size() > static_cast<std::size_t>(widths_[i])) {
+        const int width = widths_[i];
+        const std::string room = std::to_string(width) + (width == 1 ? " column" : " columns");
+        if (f.sort != Sort::Descriptive) return refuse("is wider than its " + room + ".");
+        const std::string why =
+            last         ? "was cut at column 999, where the import stops reading a line"
+            : width == 0 ? "was left out, as the layout starts the next column at the same position"
+                         : "was cut to the " + room + " the layout has for it";
+        std::string cut = f.text.substr(0, static_cast<std::size_t>(width));
+        notes.push_back(
+            {TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why, f.text, cut});
+        f.text = std::move(cut);
+      }
+      fields.push_back(std::move(f));
+    }
+
+    // What begins the line: no UTF-8 mark, which the import skips, and not the
+    // header prefix.  The descriptive text that begins it gives up its start.
+    const std::size_t enough = std::max(prefix_.size(), kUtf8Mark.size());
+    if (BeginsBadly(Join(fields, enough))) {
+      const std::string unfixed = Join(fields, enough);
+      auto refuseStart = [&] {
+        refusal = "Point '" + p.Name + "' can not be written in this format.  ";
+        refusal += unfixed.starts_with(kUtf8Mark)
+                       ? "Its line would begin with a UTF-8 mark, which is read as no part of it."
+                       : "Its line would begin with the header prefix '" + prefix_ +
+                             "' and be read back as a header line.";
+        return false;
+      };
+      if (!first_ || fields[*first_].sort != Sort::Descriptive) return refuseStart();
+      Field& f = fields[*first_];
+      const std::string whole = f.text;
+      std::size_t gone = 0;
+      while (true) {
+        gone = whole.size() -
+               platform::WithoutLeadingMarks(std::string_view(whole).substr(gone)).size();
+        f.text = whole.substr(gone);
+        if (!BeginsBadly(Join(fields, enough))) break;
+        if (gone >= whole.size()) return refuseStart();
+        ++gone;
+      }
+      const std::string_view removed = std::string_view(whole).substr(0, gone);
+      const bool marks = removed.starts_with(kUtf8Mark);
+      const bool others = !platform::WithoutLeadingMarks(removed).empty();
+      const std::string marksGone =
+          "was written without the UTF-8 marks that began its line, which the import skips";
+      const std::string prefixGone =
+          "with the header prefix '" + prefix_ + "', which would make it a header line";
+      std::string why = "was written without what would begin its line " + prefixGone;
+      if (marks)
+        why = others ? marksGone + ", and what would then begin it " + prefixGone : marksGone;
+      notes.push_back({TextOwner::Kind::Point, p.Name.str(),
+                       "the " + Lower(columns_[*first_].kind) + " " + why, whole, f.text});
+    }
+    line = Join(fields, std::string::npos);
+    read.clear();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      std::string text = fields[i].text;
+      // A column-specific field keeps the blanks that fill its columns.
+      if (!separator_ && i + 1 < fields.size()) {
+        text.resize(static_cast<std::size_t>(widths_[i]), ' ');
+      }
+      read.push_back(std::move(text));
+    }
+    return true;
   }
-  Expect(result.HeaderLines == headerBack, "the header lines");
-  Expect(result.Points.size() == points.size(), "the number of points");
-  for (std::size_t k = 0; k < points.size(); ++k)
-    CheckPoint(result.Points[k], columns, fields[k], l);
+
+  bool Delimited() const { return separator_.has_value(); }
+
+ private:
+  // The import cuts a line at the first delimiter after a field's start: the
+  // field comes back as itself when that is the one written after it.
+  bool SplitsOff(std::string_view text, bool last) const {
+    if (last) return text.find(*separator_) == std::string_view::npos;
+    return (std::string(text) + *separator_).find(*separator_) == text.size();
+  }
+
+  bool BeginsBadly(std::string_view start) const {
+    return start.starts_with(kUtf8Mark) || (!prefix_.empty() && start.starts_with(prefix_));
+  }
+
+  // The line of the fields, or its start: each field's first `limit` characters.
+  std::string Join(const std::vector<Field>& fields, std::size_t limit) const {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (separator_) {
+        if (i > 0) line += *separator_;
+      } else {
+        line = FixedWidth(line, columns_[i].position);
+      }
+      line += std::string_view(fields[i].text).substr(0, limit);
+    }
+    return line;
+  }
+
+  const ExportLayout& layout_;
+  const std::vector<Column>& columns_;
+  const std::optional<std::string> separator_;
+  std::string prefix_;                // the header prefix, when a header is written
+  std::vector<int> widths_;           // column-specific: each field's room, -1 for no end
+  std::optional<std::size_t> first_;  // the field that begins the line
+};
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+// "WISCRS - Wisconsin" gives "WISCRS"; a text without "-" is kept whole.
+std::string Code(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  return dash == std::string_view::npos ? std::string(text) : Trimmed(text.substr(0, dash));
+}
+
+std::vector<std::string> HeaderBlockLines(const ExportLayout& l, const FileHeader& header,
+                                          std::vector<Note>& notes) {
+  std::vector<std::string> block{"AC:PR", "CS:" + Code(l.CoordinateSystem)};
+  if (l.ZoneEnabled) {
+    block.push_back("ZN:" + Code(l.Zone));
+    const std::size_t dash = l.Zone.find('-');
+    const std::string system = Code(l.CoordinateSystem);
+    if (dash != std::string::npos && (system == "WISCRS" || system == "WCCS")) {
+      const std::string county = Trimmed(std::string_view(l.Zone).substr(dash + 1));
+      if (!county.empty()) block.push_back("CO:" + county);
+    }
+  }
+  block.push_back("HD:" + l.HorizontalDatum);
+  if (l.VerticalDatum != "None") block.push_back("VD:" + l.VerticalDatum);
+  if (l.VerticalUnitsEnabled && l.HorizontalUnits != l.VerticalUnits) {
+    block.push_back("CM:HORIZONTAL UNITS - " + l.HorizontalUnits);
+    block.push_back("CM:VERTICAL UNITS - " + l.VerticalUnits);
+  } else {
+    block.push_back("UL:" + l.HorizontalUnits);
+  }
+  for (const std::string& line : LinesOf(header.HeaderLines)) block.push_back(line);
+  block.push_back("VR:" + platform::AppTitleWithVersion());
+  block.push_back("DT:" + std::string(kFileDate));
+  block.push_back("CM:FLEXED OUT USING " +
+                  (l.FormatName.empty() ? std::string("UNDEFINED FORMAT") : l.FormatName));
+  std::vector<std::string> lines;
+  for (const std::string& text : block) {
+    const std::string line = l.HeaderPrefix + text;
+    const std::string_view unmarked = platform::WithoutLeadingMarks(line);
+    if (unmarked.size() != line.size()) {
+      notes.push_back({TextOwner::Kind::Header, "",
+                       unmarked.empty() ? "a line of nothing but UTF-8 marks was left out"
+                                        : "a line was written without the UTF-8 marks at its "
+                                          "start, which the import skips",
+                       line, std::string(unmarked)});
+      if (unmarked.empty()) continue;
+    }
+    lines.emplace_back(unmarked);
+  }
+  return lines;
+}
+
+Expected Model(const ExportLayout& l, const FileHeader& header,
+               const std::vector<SurveyPoint>& points) {
+  Expected e;
+  std::size_t plane = 0;
+  std::size_t geographic = 0;
+  for (const SurveyPoint& p : points) {
+    plane += p.Northing != NoValue && p.Easting != NoValue;
+    geographic += p.Latitude != NoValue && p.Longitude != NoValue;
+  }
+  // The harness's header names no coordinate system: nothing is reprojected,
+  // and the points can not be.
+  const std::string lacking =
+      "The input file does not have sufficient coordinate system information defined.  The "
+      "coordinates can not be converted from ";
+  if ((l.CoordinateType == "Geographic" && plane > geographic) ||
+      (l.CoordinateType == "Plane" && geographic > plane)) {
+    e.refusalTitle = "Conversion Error";
+    e.refusal = lacking + (plane > geographic ? "plane to geographic." : "geographic to plane.");
+    return e;
+  }
+  if (l.WriteHeader) e.header = HeaderBlockLines(l, header, e.notes);
+  e.lines = e.header;
+  e.columns = WrittenColumns(l);
+  const PointLines lines(l, e.columns);
+  for (const SurveyPoint& p : points) {
+    std::vector<Field> fields;
+    std::vector<std::string> read;
+    std::string line;
+    if (!lines.Build(p, fields, read, line, e.notes, e.refusal)) {
+      e.refusalTitle = "Invalid Field";
+      return e;
+    }
+    if (line.empty()) e.unreadable = "a point's line with nothing on it";
+    for (const std::string& text : read) {
+      if (lines.Delimited() && text.empty()) e.unreadable = "a delimited line with an empty field";
+    }
+    e.lines.push_back(std::move(line));
+    e.fields.push_back(std::move(fields));
+    e.read.push_back(std::move(read));
+  }
+  if (l.WriteHeader && (l.HeaderPrefix.empty() || l.HeaderPrefix.starts_with(kUtf8Mark))) {
+    e.unreadable = "a header without a prefix the import can look for";
+  }
+  if (!lines.Delimited()) {
+    for (const Column& c : e.columns) {
+      if (c.position > 999) e.unreadable = "a field past the last character the import reads";
+    }
+  }
+  return e;
+}
+
+// ---------------------------------------------------------------------------
+// The checks.
+
+bool SameNumber(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// How far an angle read back may lie from the one written: half the last
+// decimal of its format, the rounding to decimal degrees the formatters start
+// with, and the 15 figures a number keeps.
+double AngleTolerance(double radians, std::string_view format, int d) {
+  d = std::clamp(d, 0, 15);
+  const double half = 0.5 * std::pow(10.0, -d);
+  const double first = 0.5 * std::pow(10.0, -std::min(d + 4, 15));
+  double degrees = half;
+  if (format == kDMS || format == kPacked) degrees = half / 3600 + first;
+  if (format == kDM) degrees = half / 60 + first;
+  return degrees * 1.000001 / kDegreesPerRadian + 1e-13 * std::fabs(radians);
+}
+
+void ExpectAngle(double back, const Field& f, std::string_view format, int d, const char* what) {
+  if (f.value == NoValue) {
+    Expect(back == NoValue, what);
+    return;
+  }
+  Expect(back != NoValue && std::fabs(back - f.value) <= AngleTolerance(f.value, format, d), what);
+}
+
+// The point read back against the point exported, as the model says it returns.
+void CheckPoint(const SurveyPoint& back, const ExportLayout& l, const std::vector<Column>& columns,
+                const std::vector<Field>& fields, const std::vector<std::string>& read) {
+  // What no column sets keeps the empty point's value.
+  std::string name, featureCode, geometry = "P", description, extra;
+  std::string horizontalUnits, verticalUnits, latitudeDirection = "N", longitudeDirection = "W";
+  double northing = NoValue, easting = NoValue, elevation = NoValue, ellipsoid = NoValue,
+         geoid = NoValue, scale = NoValue;
+  float sy = NoValueSingle, sx = NoValueSingle, sz = NoValueSingle;
+  bool latitude = false, longitude = false, convergence = false;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const std::string& k = columns[c].kind;
+    const Field& f = fields[c];
+    const int d = columns[c].decimals;
+    if (k == "Point ID") name = read[c];
+    if (k == "Feature Code") featureCode = read[c];
+    if (k == "Geometry") geometry = read[c];
+    if (k == "Point Description") description = "PD:" + read[c];
+    if (k == "Attribute") extra += (extra.empty() ? "CM:" : "\r\nCM:") + read[c];
+    if (k == "Northing" || k == "Easting") horizontalUnits = l.HorizontalUnits;
+    if (k == "Orthometric Height" || k == "Ellipsoid Height") verticalUnits = l.VerticalUnits;
+    if (k == "Northing") northing = f.value;
+    if (k == "Easting") easting = f.value;
+    if (k == "Orthometric Height") elevation = f.value;
+    if (k == "Ellipsoid Height") ellipsoid = f.value;
+    if (k == "Geoid Height") geoid = f.value;
+    if (k == "Scale Factor") scale = f.value;
+    if (k == "Northing Error Estimate") sy = static_cast<float>(f.value);
+    if (k == "Easting Error Estimate") sx = static_cast<float>(f.value);
+    if (k == "Height Error Estimate") sz = static_cast<float>(f.value);
+    if (k == "Latitude") {
+      latitude = true;
+      latitudeDirection = l.LatitudeDirection;
+      ExpectAngle(back.Latitude, f, l.HorizontalUnits, d, "a point's latitude");
+    }
+    if (k == "Longitude") {
+      longitude = true;
+      longitudeDirection = l.LongitudeDirection;
+      ExpectAngle(back.Longitude, f, l.HorizontalUnits, d, "a point's longitude");
+    }
+    if (k == "Convergance Angle") {
+      convergence = true;
+      ExpectAngle(back.ConvergenceAngle, f, l.HorizontalUnits, d, "a point's convergence");
+    }
+  }
+  Expect(back.Name == name, "a point's id");
+  Expect(back.FeatureCode == featureCode, "a point's feature code");
+  Expect(back.Geometry == geometry, "a point's geometry");
+  Expect(back.DescriptionLines == description, "a point's description");
+  Expect(back.ExtraLines == extra, "a point's attributes");
+  Expect(SameNumber(back.Northing, northing), "a point's northing");
+  Expect(SameNumber(back.Easting, easting), "a point's easting");
+  Expect(SameNumber(back.Elevation, elevation), "a point's orthometric height");
+  Expect(SameNumber(back.EllipsoidHeight, ellipsoid), "a point's ellipsoid height");
+  Expect(SameNumber(back.GeoidHeight, geoid), "a point's geoid height");
+  Expect(SameNumber(back.ScaleFactor, scale), "a point's scale factor");
+  Expect(back.NorthingError == sy, "a point's northing error estimate");
+  Expect(back.EastingError == sx, "a point's easting error estimate");
+  Expect(back.HeightError == sz, "a point's height error estimate");
+  Expect(latitude || back.Latitude == NoValue, "a point's latitude");
+  Expect(longitude || back.Longitude == NoValue, "a point's longitude");
+  Expect(convergence || back.ConvergenceAngle == NoValue, "a point's convergence");
+  Expect(back.HorizontalUnits == horizontalUnits, "a point's horizontal units");
+  Expect(back.VerticalUnits == verticalUnits, "a point's vertical units");
+  Expect(back.LatitudeDirection == latitudeDirection, "a point's latitude direction");
+  Expect(back.LongitudeDirection == longitudeDirection, "a point's longitude direction");
+}
+
+void CheckWritten(const Expected& e, const ExportLayout& l, const std::string& path) {
+  const auto& shown = QuietMessages().Shown();
+  // The notice: every text the model changed, by reason, in the order noted.
+  ChangedTexts changed;
+  for (const Note& n : e.notes) {
+    const TextOwner owner =
+        n.kind == TextOwner::Kind::Header ? TextOwner::Header() : TextOwner::Point(n.name);
+    changed.Note(owner, n.why, n.before, n.after);
+  }
+  CheckTold(ChangedNotices(), !e.notes.empty());
+  Expect(shown.size() == (e.notes.empty() ? 0u : 1u), "the boxes of a file written");
+  if (!e.notes.empty()) Expect(shown[0].text == changed.Text(path), "the notice of changed texts");
+
+  std::string bytes;
+  for (const std::string& line : e.lines) bytes += line + "\r\n";
+  if (platform::ReadFileBytes(path) != bytes) {
+    const std::vector<std::string> lines = LinesOf(platform::ReadFileBytes(path).value_or(""));
+    for (std::size_t k = 0; k < e.lines.size(); ++k) {
+      if (k >= lines.size() || lines[k] != e.lines[k]) {
+        std::fprintf(stderr, "line %zu, expected:\n%.300s\n", k + 1, e.lines[k].c_str());
+        break;
+      }
+    }
+    Differs("the file's lines");
+  }
+  if (!e.unreadable.empty()) return;
+
+  // The import layout that matches the export's.
+  flex::ImportLayout in;
+  in.Delimiter = l.Delimiter;
+  if (l.WriteHeader) in.HeaderStart = l.HeaderPrefix;
+  for (const Column& c : e.columns) {
+    in.Kinds.push_back(c.kind);
+    in.Positions.push_back(std::to_string(c.position));
+  }
+  in.HorizontalUnits = l.HorizontalUnits;
+  in.VerticalUnits = l.VerticalUnits;
+  in.LatitudeDirection = l.LatitudeDirection;
+  in.LongitudeDirection = l.LongitudeDirection;
+  const std::size_t boxes = shown.size();
+  flex::ImportResult result;
+  Expect(flex::ReadFlexFile(path, in, result), "a written file read back");
+  Expect(shown.size() == boxes, "the boxes of the import");
+  Expect(result.HeaderLines == Joined(e.header), "the header lines");
+  Expect(result.Points.size() == e.fields.size(), "the number of points");
+  for (std::size_t k = 0; k < e.fields.size(); ++k) {
+    CheckPoint(result.Points[k], l, e.columns, e.fields[k], e.read[k]);
+  }
 }
 
 }  // namespace
@@ -327,17 +884,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace marquill;
   fuzz::QuietMessages();
   fuzz::FixedDate();
-  fuzz::HostileTexts h(fuzz::Bytes(data, size), {",", ";", " | ", "5", ".", "H:", "* "});
+  fuzz::HostileTexts h(fuzz::Bytes(data, size), {",", ";", " | ", "5", ".", "H:", "* ", "000"});
   ResetTranslationBuffer();
   const flex::ExportLayout layout = fuzz::Layout(h);
   fuzz::BuildPoints(h);
-  const FileHeader header = OutputHeader;
-  const std::vector<SurveyPoint> points = OutputPoints;
+  const fuzz::Expected expected = fuzz::Model(layout, OutputHeader, OutputPoints);
   const std::string path = fuzz::OldOutputAt("written.txt");
-  if (!flex::FlexOut_WRITE_File(path, layout)) {
-    fuzz::CheckRefused(path);
+  const bool written = flex::FlexOut_WRITE_File(path, layout);
+  fuzz::Refusals refusals;
+  if (!expected.refusal.empty()) refusals.Add(expected.refusal);
+  fuzz::CheckOutcome(written, path, refusals);
+  if (written) {
+    fuzz::CheckWritten(expected, layout, path);
   } else {
-    fuzz::CheckWritten(layout, header, points, path, fuzz::ChangedNotices());
+    const auto& shown = fuzz::QuietMessages().Shown();
+    fuzz::Expect(shown.size() == 1 && shown[0].title == expected.refusalTitle &&
+                     shown[0].text == expected.refusal,
+                 "the refusal's message");
   }
   ResetTranslationBuffer();
   fuzz::Forget();
