@@ -69,13 +69,6 @@ inline std::string OldOutputAt(std::string_view name) {
   return WrittenPath();
 }
 
-// A writer that refused told the user and left the old file as it was.
-inline void CheckRefused(const std::string& path) {
-  Expect(!QuietMessages().Shown().empty(), "a refusal's message");
-  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  Expect(bytes && *bytes == kOldOutput, "the old file after a refusal");
-}
-
 // The refusals a harness's own model expects of a list: for each thing the
 // format cannot hold by a name or a number (ROUND_TRIPS.md), a part of the
 // message that tells of it.  No reason: the list must be written.
@@ -141,17 +134,6 @@ inline std::vector<std::string> LinesOf(std::string_view block) {
     start = end + 2;
   }
   return lines;
-}
-
-// Whether `part` is what is left of `whole` with some of its elements left out:
-// the characters of a text, the words of a list.
-template <class Part, class Whole>
-bool IsLeftOf(const Part& part, const Whole& whole) {
-  auto at = std::begin(part);
-  for (const auto& element : whole) {
-    if (at != std::end(part) && *at == element) ++at;
-  }
-  return at == std::end(part);
 }
 
 inline std::string Joined(const std::vector<std::string>& lines) {
