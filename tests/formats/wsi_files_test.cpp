@@ -80,6 +80,21 @@ class WsiFilesTest : public testing::Test {
                               "Meters"};
   }
 
+  // A file of one point, F1, in U.S. survey feet, as the writer writes it: the
+  // file joined after another in the tests of joined files.
+  std::string WriteFeetFile(const char* name) {
+    ResetTranslationBuffer();
+    PlaneHeader();
+    OutputHeader.Reference.HorizontalUnits = OutputHeader.Reference.VerticalUnits =
+        "U.S. Survey Feet";
+    SurveyPoint feet = Point("F1", 100, 200, 3);
+    feet.HorizontalUnits = feet.VerticalUnits = "U.S. Survey Feet";
+    OutputPoints = {feet};
+    const std::string path = folder.File(name);
+    EXPECT_TRUE(WSIFiles_WRITE_File(path));
+    return path;
+  }
+
   test::TempFolder folder;
   platform::ScriptedMessages messages;
   platform::ScopedMessages useMessages{messages};
@@ -684,15 +699,8 @@ TEST_F(WsiFilesTest, AHeaderAfterAGroupBlockStartsAJoinedFileWithItsOwnUnits) {
   OutputPoints = {Point("M1", 609601.219, 500000.5, 12.5)};
   const std::string first = folder.File("FIRST.WSI");
   ASSERT_TRUE(WSIFiles_WRITE_File(first));
-  ResetTranslationBuffer();
-  PlaneHeader();
-  OutputHeader.Reference.HorizontalUnits = OutputHeader.Reference.VerticalUnits =
-      "U.S. Survey Feet";
-  SurveyPoint feet = Point("F1", 100, 200, 3);
-  feet.HorizontalUnits = feet.VerticalUnits = "U.S. Survey Feet";
-  OutputPoints = {feet};
-  const std::string second = folder.File("SECOND.WSI");
-  ASSERT_TRUE(WSIFiles_WRITE_File(second));
+  const std::string second = WriteFeetFile("SECOND.WSI");
+  ASSERT_FALSE(HasFailure());
   const std::string firstBytes = test::ReadBytes(first);
   ASSERT_TRUE(firstBytes.ends_with("\r\n\r\n"));
 
@@ -726,14 +734,8 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
   ASSERT_EQ(rows.at(static_cast<std::size_t>(carried) - 1).substr(0, 10), "       100");
   rows.erase(rows.begin() + carried);
 
-  PlaneHeader();
-  OutputHeader.Reference.HorizontalUnits = OutputHeader.Reference.VerticalUnits =
-      "U.S. Survey Feet";
-  SurveyPoint feet = Point("F1", 100, 200, 3);
-  feet.HorizontalUnits = feet.VerticalUnits = "U.S. Survey Feet";
-  OutputPoints = {feet};
-  const std::string joined = folder.File("JOINED.WSI");
-  ASSERT_TRUE(WSIFiles_WRITE_File(joined));
+  const std::string joined = WriteFeetFile("JOINED.WSI");
+  ASSERT_FALSE(HasFailure());
 
   struct Case {
     const char* what;
