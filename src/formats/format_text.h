@@ -113,11 +113,16 @@ inline std::string OutputUnitOf(std::string_view horizontalUnits, std::string_vi
   return std::string(horizontalUnits.starts_with("DDD") ? verticalUnits : horizontalUnits);
 }
 
-// "M", "F" or "I" for a length unit's name; empty for anything else.
+// "M", "F" or "I" for a length unit named by its name or already by its letter
+// (the same unit, which lengths are converted to); empty for anything else.
 inline std::string_view UnitCodeOf(std::string_view unit) {
   if (unit == kUnitMeters) return kUnitCodeMeters;
   if (unit == kUnitUSSurveyFeet) return kUnitCodeUSSurveyFeet;
   if (unit == kUnitInternationalFeet) return kUnitCodeInternationalFeet;
+  if (unit == kUnitCodeMeters || unit == kUnitCodeUSSurveyFeet ||
+      unit == kUnitCodeInternationalFeet) {
+    return unit;
+  }
   return {};
 }
 
@@ -125,10 +130,8 @@ inline std::string_view UnitCodeOf(std::string_view unit) {
 // chosen) leaves the value as it is: converting to it would give NoValue and
 // throw real coordinates away.
 inline double ToFileUnit(double value, std::string_view fromUnits, std::string_view fileUnit) {
-  const bool known = fileUnit == kUnitMeters || fileUnit == kUnitUSSurveyFeet ||
-                     fileUnit == kUnitInternationalFeet || fileUnit == kUnitCodeMeters ||
-                     fileUnit == kUnitCodeUSSurveyFeet || fileUnit == kUnitCodeInternationalFeet;
-  return known ? Distances_CONVERT_Units(value, fromUnits, fileUnit) : value;
+  return UnitCodeOf(fileUnit).empty() ? value
+                                      : Distances_CONVERT_Units(value, fromUnits, fileUnit);
 }
 
 // "mm/dd/yyyy", whatever the user's date settings: the file is read elsewhere.

@@ -918,20 +918,6 @@ void WriteHeaderLine(platform::TextFileWriter& file, std::string_view line, Chan
   }
 }
 
-// The letter of "#UL:" for the file's unit, named or given by its letter as
-// the lengths are converted to it.  A unit the file has no letter for is none
-// to it: written, its first letter could name another ("Fathoms" feet), and the
-// coordinates are not converted.
-std::string_view UnitLetterOf(std::string_view unit) {
-  const std::string_view code = formats::UnitCodeOf(unit);
-  if (!code.empty()) return code;
-  for (const std::string_view letter :
-       {kUnitCodeMeters, kUnitCodeUSSurveyFeet, kUnitCodeInternationalFeet}) {
-    if (unit == letter) return letter;
-  }
-  return {};
-}
-
 void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::string& outputUnit,
                  ChangedTexts& changed) {
   const CoordinateReference& reference = header.Reference;
@@ -962,7 +948,9 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   if (!reference.VerticalDatum.empty() && reference.VerticalDatum != "None") {
     file.WriteLine("#VD:" + reference.VerticalDatum);
   }
-  const std::string_view letter = UnitLetterOf(outputUnit);
+  // A unit the file has no letter for is none to it: written, its first letter
+  // could name another ("Fathoms" feet), and the coordinates are not converted.
+  const std::string_view letter = formats::UnitCodeOf(outputUnit);
   if (!letter.empty()) file.WriteLine("#UL:" + std::string(letter));
   file.WriteLine("#CM:OUTPUT FROM");
   file.WriteLine("#VR:" + platform::AppTitleWithVersion());

@@ -417,17 +417,6 @@ struct RowNumbers {
   std::string elevationText;
 };
 
-// The letter of the file's unit, for a length unit named by its name or by its
-// letter (the same unit, which the coordinates are converted to); empty for any
-// other text.
-std::string_view FileUnitCode(std::string_view unit) {
-  if (unit == kUnitCodeMeters || unit == kUnitCodeUSSurveyFeet ||
-      unit == kUnitCodeInternationalFeet) {
-    return unit;
-  }
-  return formats::UnitCodeOf(unit);
-}
-
 RowNumbers NumbersOf(const SurveyPoint& point, std::string_view outputUnit) {
   RowNumbers numbers;
   if (!IsNoValue(point.Easting)) {
@@ -673,7 +662,7 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   take("UL:");
   // A unit the file has no letter for is none to it: written, its first letter
   // could name another ("Fathoms" feet), and the coordinates are not converted.
-  if (!FileUnitCode(outputUnit).empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
+  if (!formats::UnitCodeOf(outputUnit).empty()) file.WriteLine("UL:" + reference.HorizontalUnits);
   take("VR:");
   print(takeLast("RE:"));
   print(takeLast("DT:"));
@@ -761,7 +750,7 @@ bool WSIFiles_WRITE_File(const std::string& path) {
     numbers.push_back(NumbersOf(point, outputUnit));
     if (!CheckNumbers(point, numbers.back())) return false;
   }
-  const std::string_view code = FileUnitCode(outputUnit);
+  const std::string_view code = formats::UnitCodeOf(outputUnit);
   if (!code.empty()) header.Reference.HorizontalUnits = code;
 
   platform::TextFileWriter file(path);
