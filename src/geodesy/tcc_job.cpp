@@ -145,6 +145,64 @@ struct RequestPoint {
   float heightError = NoValueSingle;
 };
 
+// The first field of a point line that does not read: its name in the reader's
+// message and its text; `field` null when every field reads.
+struct FieldFault {
+  const char* field = nullptr;
+  std::string_view text;
+  bool outOfRange = false;  // a number beyond an error estimate's range
+
+  explicit operator bool() const { return field != nullptr; }
+};
+
+// A point line's fields (as many as its kind needs, and no more than a line
+// holds) into `point`, checked in the order the reader tells of them; a
+// geographic line's angles read with `angle`, which may not read (NoValue).
+// The job reads each line twice: to check it, and again, where it lies, to make
+// the point, so that the two readings hold a line to one rule.
+template <class Angle>
+FieldFault ReadPointFields(const LineFields& fields, bool plane, const Angle& angle,
+                           RequestPoint& point) {
+  point.name = fields[0];
+  const auto number = [](std::string_view text, const char* field, double& value) {
+    const std::optional<double> parsed = platform::ParseNumber(text);
+    if (!parsed) return FieldFault{field, text};
+    value = *parsed;
+    return FieldFault{};
+  };
+  const auto estimate = [&number](std::string_view text, const char* field, float& value) {
+    if (text.empty()) return FieldFault{};
+    double parsed = NoValue;
+    if (const FieldFault fault = number(text, field, parsed)) return fault;
+    if (std::fabs(parsed) > FLT_MAX) return FieldFault{field, text, true};
+    value = static_cast<float>(parsed);
+    return FieldFault{};
+  };
+  if (plane) {
+    if (const FieldFault fault = number(fields[1], "northing", point.first)) return fault;
+    if (const FieldFault fault = number(fields[2], "easting", point.second)) return fault;
+  } else {
+    point.first = angle(fields[1]);
+    point.second = angle(fields[2]);
+  }
+  if (!fields[3].empty()) {
+    if (const FieldFault fault = number(fields[3], "height", point.height)) return fault;
+  }
+  if (plane) {
+    if (const FieldFault fault =
+            estimate(fields[4], "northing error estimate", point.northingError)) {
+      return fault;
+    }
+    if (const FieldFault fault = estimate(fields[5], "easting error estimate", point.eastingError)) {
+      return fault;
+    }
+    if (const FieldFault fault = estimate(fields[6], "height error estimate", point.heightError)) {
+      return fault;
+    }
+  }
+  return {};
+}
+
 bool IsLineEnd(char c) {
   return c == '\r' || c == '\n';
 }
@@ -191,42 +249,13 @@ bool ReadCheckedLineAgain(std::string_view text, std::string_view line, bool pla
   if (std::find_if(notNumbers.begin(), notNumbers.end(), IsLineEnd) != notNumbers.end()) {
     return false;
   }
-  point.name = fields[0];
-  bool read = true;
-  const auto number = [&read](std::string_view field) {
-    const std::optional<double> value = platform::ParseNumber(field);
-    read = read && value.has_value();
-    return value.value_or(NoValue);
+  const auto angle = [](std::string_view field) {
+    if (const std::optional<double> plain = ReadPlainPackedDMS(field)) return *plain;
+    platform::SilentMessages silent;
+    platform::ScopedMessages told(silent);
+    return Angles_PARSE_PackedDMS(field);
   };
-  const auto estimate = [&number, &read](std::string_view field) {
-    if (field.empty()) return NoValueSingle;
-    const double value = number(field);
-    if (std::fabs(value) > FLT_MAX) {
-      read = false;
-      return NoValueSingle;
-    }
-    return static_cast<float>(value);
-  };
-  if (plane) {
-    point.first = number(fields[1]);
-    point.second = number(fields[2]);
-  } else {
-    const auto angle = [](std::string_view field) {
-      if (const std::optional<double> plain = ReadPlainPackedDMS(field)) return *plain;
-      platform::SilentMessages silent;
-      platform::ScopedMessages told(silent);
-      return Angles_PARSE_PackedDMS(field);
-    };
-    point.first = angle(fields[1]);
-    point.second = angle(fields[2]);
-  }
-  if (!fields[3].empty()) point.height = number(fields[3]);
-  if (plane) {
-    point.northingError = estimate(fields[4]);
-    point.eastingError = estimate(fields[5]);
-    point.heightError = estimate(fields[6]);
-  }
-  return read;
+  return !ReadPointFields(fields, plane, angle, point);
 }
 
 // The request as read.  A million point lines would take some fifty megabytes
@@ -336,23 +365,15 @@ class RequestReader {
       }
       points.Add(std::string_view(line));
       RequestPoint point;
-      if (plane) {
-        if (!Number(fields[1], number, "northing", point.first)) return false;
-        if (!Number(fields[2], number, "easting", point.second)) return false;
-      } else {
-        point.first = Angles_PARSE_PackedDMS(fields[1]);
-        point.second = Angles_PARSE_PackedDMS(fields[2]);
-        if (IsNoValue(point.first) || IsNoValue(point.second)) {
-          request.toldAngles.push_back(points.size() - 1);
-        }
+      // The angle parser tells the user of an angle it cannot read.
+      const auto angle = [](std::string_view field) { return Angles_PARSE_PackedDMS(field); };
+      if (const FieldFault fault = ReadPointFields(fields, plane, angle, point)) {
+        return Fail(path_ + ", line " + std::to_string(number) + ": the " + fault.field + " \"" +
+                    std::string(fault.text) + "\" " +
+                    (fault.outOfRange ? "is out of range." : "is not a number."));
       }
-      if (!fields[3].empty() && !Number(fields[3], number, "height", point.height)) return false;
-      if (plane) {
-        if (!Estimate(fields[4], number, "northing error estimate", point.northingError) ||
-            !Estimate(fields[5], number, "easting error estimate", point.eastingError) ||
-            !Estimate(fields[6], number, "height error estimate", point.heightError)) {
-          return false;
-        }
+      if (!plane && (IsNoValue(point.first) || IsNoValue(point.second))) {
+        request.toldAngles.push_back(points.size() - 1);
       }
     }
     if (points.empty()) return Fail(path_ + " holds no point line after its twelve header lines.");
@@ -363,28 +384,6 @@ class RequestReader {
  private:
   std::string LineText(std::size_t number) const {
     return path_ + ", line " + std::to_string(number) + ": the point line ";
-  }
-
-  bool Number(std::string_view text, std::size_t number, const char* field, double& value) {
-    const std::optional<double> parsed = platform::ParseNumber(text);
-    if (!parsed) {
-      return Fail(path_ + ", line " + std::to_string(number) + ": the " + field + " \"" +
-                  std::string(text) + "\" is not a number.");
-    }
-    value = *parsed;
-    return true;
-  }
-
-  bool Estimate(std::string_view text, std::size_t number, const char* field, float& value) {
-    if (text.empty()) return true;
-    double parsed = NoValue;
-    if (!Number(text, number, field, parsed)) return false;
-    if (std::fabs(parsed) > FLT_MAX) {
-      return Fail(path_ + ", line " + std::to_string(number) + ": the " + field + " \"" +
-                  std::string(text) + "\" is out of range.");
-    }
-    value = static_cast<float>(parsed);
-    return true;
   }
 
   bool Fail(const std::string& text) {
