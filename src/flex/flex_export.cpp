@@ -75,11 +75,6 @@ std::string Single(float value, std::string_view from, std::string_view to, int 
   return Number(static_cast<float>(converted), decimals);
 }
 
-bool IsAngleFormat(std::string_view format) {
-  return format == kAngleFormatDMS || format == kAngleFormatPackedDMS ||
-         format == kAngleFormatDecimalDegrees || format == kAngleFormatDM;
-}
-
 // An angle in the chosen format; a plane export has a length unit there and
 // writes its convergence in decimal degrees, which the import reads back.
 std::string Angle(double radians, std::string_view format, int decimals) {

@@ -25,11 +25,6 @@ using platform::Icon;
 // Column-specific fields end at this character at the latest.
 constexpr std::size_t kLastColumn = 999;
 
-bool IsAngleFormat(std::string_view name) {
-  return name == kAngleFormatDMS || name == kAngleFormatPackedDMS ||
-         name == kAngleFormatDecimalDegrees || name == kAngleFormatDM;
-}
-
 class Importer {
  public:
   Importer(const std::string& path, const ImportLayout& layout)

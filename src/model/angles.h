@@ -14,6 +14,12 @@ inline constexpr const char* kAngleFormatPackedDMS = "DDD.MMSSssss";
 inline constexpr const char* kAngleFormatDecimalDegrees = "DDD.dddddd";
 inline constexpr const char* kAngleFormatDM = "DDD MM.mmmm";
 
+// Whether `name` is one of the four formats.
+inline bool IsAngleFormat(std::string_view name) {
+  return name == kAngleFormatDMS || name == kAngleFormatPackedDMS ||
+         name == kAngleFormatDecimalDegrees || name == kAngleFormatDM;
+}
+
 // Conversion constants of the original library, kept to the bit: its degree
 // factor lies slightly below the correctly rounded pi/180, its radian factor
 // slightly above 180/pi, and its full turn is 2 pi cut to 15 digits.  Results
