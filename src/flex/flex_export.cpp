@@ -606,7 +606,7 @@ class LineBuilder {
     for (char& c : kind) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    changed_.Note(TextOwner::Point(p.Name), "the " + kind + " " + what, before, after);
+    changed_.Note(TextOwner::Point(p.Name, &p), "the " + kind + " " + what, before, after);
   }
 
   bool Refuse(const SurveyPoint& p, std::size_t i, const std::string& why) const {

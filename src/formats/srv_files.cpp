@@ -467,13 +467,9 @@ bool IsChainWordKept(std::string_view word, const ChainRecord& chain) {
   return !chain.FeatureCode.empty() && !IsChainWordMisread(word);
 }
 
-// The start of a text as it reads back, enough for a note, which shows no more.
-constexpr std::size_t kNoteLength = 64;
-
 void AddToNote(std::string& note, std::string_view word) {
-  if (note.size() >= kNoteLength) return;
   if (note.size() > 3) note += ' ';
-  note += word.substr(0, kNoteLength);
+  note += word;
 }
 
 // The description words of a chain's "BEGIN" line, each handed to `add`; true
@@ -492,12 +488,13 @@ bool ChainWords(const ChainRecord& chain, const Add& add) {
   return leftOut;
 }
 
-// The start of a description as it reads back, for the note of what it lost.
+// A description as it reads back, for the note of what it lost: the notice
+// shows where the two differ, which may lie anywhere in it.
 std::string PointDescriptionBack(const SurveyPoint& point) {
   std::string back = "PD:";
   bool anyKept = false;
   DescriptionWords words(point.DescriptionLines, "PD:");
-  for (std::string_view word; back.size() < kNoteLength && words.Next(word);) {
+  for (std::string_view word; words.Next(word);) {
     if (!IsPointWordKept(word, !anyKept)) continue;
     AddToNote(back, word);
     anyKept = true;
@@ -603,6 +600,12 @@ constexpr std::string_view kWhyAttribute =
 constexpr std::string_view kWhyHeaderLine =
     "lines that an SRV file would take for one of its own records (CS:, HD:, ZN:, VD:, UL:, "
     "AC:PR, CM:START DATA, AV:1.000000) were written after a blank";
+constexpr std::string_view kWhyCountyOfTheZone =
+    "the county line (\"CO:\") was left out, since an SRV file names the county its zone "
+    "gives";
+constexpr std::string_view kWhyOneCounty =
+    "a line was left out, since the header of an SRV file keeps one county line (\"CO:\"): "
+    "the last";
 
 // What the user hears of once the file is written: every text that went out in
 // another form, each point's once, whichever of its records wrote it, in the
@@ -618,10 +621,12 @@ class WriteNotes {
     const bool noCode = point.FeatureCode == kNoFeatureCode;
     if (noted_[k] || (!leftOut && !noCode)) return;
     noted_[k] = 1;
-    const TextOwner owner = TextOwner::Point(point.Name);
+    const TextOwner owner = TextOwner::Point(point.Name, &point);
     if (noCode) texts.Note(owner, kWhyNoFeatureCode, point.FeatureCode, "");
     if (leftOut) {
-      texts.Note(owner, kWhyPointWords, point.DescriptionLines, PointDescriptionBack(point));
+      // Laid out again only for the note the notice shows: a description may be long.
+      texts.Note(owner, kWhyPointWords, point.DescriptionLines,
+                 texts.Shows(kWhyPointWords) ? PointDescriptionBack(point) : std::string());
     }
   }
 
@@ -650,12 +655,13 @@ class WriteNotes {
       const ChainRecord& chain = OutputChains[later.index];
       kept = chain.Keep;
       if (!kept) continue;
-      const TextOwner owner = TextOwner::Chain(names[later.index]);
+      const TextOwner owner = TextOwner::Chain(names[later.index], &chain);
       if (!chain.Attribute.empty() && !IsAttributeKept(chain.Attribute)) {
         texts.Note(owner, kWhyAttribute, chain.Attribute, "");
       }
       if (later.leftOut) {
-        texts.Note(owner, kWhyChainWords, chain.DescriptionLines, ChainDescriptionBack(chain));
+        texts.Note(owner, kWhyChainWords, chain.DescriptionLines,
+                   texts.Shows(kWhyChainWords) ? ChainDescriptionBack(chain) : std::string());
       }
     }
     later_.clear();
@@ -923,8 +929,29 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   const CoordinateReference& reference = header.Reference;
   file.WriteLine("#AC:PR");
   if (!header.ProjectLine.empty()) WriteHeaderLine(file, header.ProjectLine, changed);
+  // Wisconsin's county systems name the county after the zone's code, in place
+  // of any county line; else the last county line is the county.
+  const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
+  std::string_view zoneCounty;
+  if ((system == "WISCRS" || system == "WCCS") && reference.Zone.find('-') != std::string::npos) {
+    zoneCounty = formats::AfterDash(reference.Zone);
+  }
+  std::string_view lastCounty;
+  formats::ForEachLineOf(header.HeaderLines, [&](std::string_view line) {
+    if (!line.starts_with("CO:")) return;
+    if (!zoneCounty.empty()) {
+      if (formats::TrimEndSpaces(line.substr(3)) != zoneCounty) {
+        changed.Note(TextOwner::Header(), kWhyCountyOfTheZone, line, {});
+      }
+    } else if (!lastCounty.empty()) {
+      changed.Note(TextOwner::Header(), kWhyOneCounty, lastCounty, {});
+    }
+    lastCounty = line;
+  });
   const std::string countyLine = WSIFiles_GET_TagValue(header.HeaderLines, "CO:", true, true);
-  std::string county = countyLine.size() > 3 ? countyLine.substr(3) : std::string();
+  const std::string county =
+      zoneCounty.empty() ? countyLine.substr(std::min<std::size_t>(3, countyLine.size()))
+                         : std::string(zoneCounty);
   WSIFiles_GET_TagValue(header.HeaderLines, "VR:", true, true);
   WSIFiles_GET_TagValue(header.HeaderLines, "DT:", true, true);
   if (!header.HeaderLines.empty()) {
@@ -934,15 +961,8 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
       }
     });
   }
-  const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
   if (!reference.CoordinateSystem.empty()) file.WriteLine("#CS:" + std::string(system));
-  if (!reference.Zone.empty()) {
-    file.WriteLine("#ZN:" + std::string(formats::CodeOf(reference.Zone)));
-    // Wisconsin's county systems name the county after the zone's code.
-    if ((system == "WISCRS" || system == "WCCS") && reference.Zone.find('-') != std::string::npos) {
-      county = formats::AfterDash(reference.Zone);
-    }
-  }
+  if (!reference.Zone.empty()) file.WriteLine("#ZN:" + std::string(formats::CodeOf(reference.Zone)));
   if (!county.empty()) file.WriteLine("#CO:" + county);
   if (!reference.HorizontalDatum.empty()) file.WriteLine("#HD:" + reference.HorizontalDatum);
   if (!reference.VerticalDatum.empty() && reference.VerticalDatum != "None") {

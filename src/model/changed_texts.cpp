@@ -10,6 +10,8 @@ namespace marquill {
 namespace {
 
 constexpr std::size_t kShownLength = 60;
+// How much of a long text a message shows before the place where it changed.
+constexpr std::size_t kShownBeforeChange = 20;
 
 std::string Counted(std::size_t count) {
   return platform::FormatInteger(static_cast<std::int64_t>(count));
@@ -32,6 +34,29 @@ std::string ShownInMessage(std::string_view text) {
   return std::string(text.substr(0, kShownLength)) + "...";
 }
 
+ShownChange ShownChangeOf(std::string_view before, std::string_view after) {
+  if (after.empty()) return {ShownInMessage(before), {}};
+  std::size_t same = 0;
+  while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+  if (same < kShownLength) return {ShownInMessage(before), ShownInMessage(after)};
+  // Both begin alike past what a message shows of them: each from a little
+  // before the change, so that the two stretches show it side by side.
+  const std::size_t from = same - kShownBeforeChange;
+  const auto stretch = [from](std::string_view text) {
+    std::string shown = "..." + std::string(text.substr(from, kShownLength));
+    if (text.size() > from + kShownLength) shown += "...";
+    return shown;
+  };
+  return {stretch(before), stretch(after)};
+}
+
+bool ChangedTexts::Shows(std::string_view why) const {
+  for (const Reason& reason : reasons_) {
+    if (reason.why == why) return false;
+  }
+  return true;
+}
+
 void ChangedTexts::Note(const TextOwner& owner, std::string_view why, std::string_view before,
                         std::string_view after) {
   ++count_;
@@ -42,15 +67,17 @@ void ChangedTexts::Note(const TextOwner& owner, std::string_view why, std::strin
   if (reason == nullptr) {
     reason = &reasons_.emplace_back();
     reason->why = why;
-    reason->before = ShownInMessage(before);
-    reason->after = ShownInMessage(after);
-  } else if (reason->last.kind == owner.kind && reason->last.name == ShownInMessage(owner.name)) {
-    // A writer notes a record's texts one after another: one name is enough.
-    return;
+    reason->first = ShownChangeOf(before, after);
   }
-  reason->last = {owner.kind, ShownInMessage(owner.name)};
+  if (owner.kind == TextOwner::Kind::Header) {
+    if (reason->header) return;
+    reason->header = true;
+  } else {
+    if (owner.record == reason->last) return;
+    reason->last = owner.record;
+  }
   if (reason->owners.size() < kNamed) {
-    reason->owners.push_back(reason->last);
+    reason->owners.push_back({owner.kind, ShownInMessage(owner.name)});
   } else {
     ++reason->more;
   }
@@ -83,9 +110,10 @@ std::string ChangedTexts::Text(std::string_view path) const {
     for (std::size_t k = 0; k < groups.size(); ++k) owners += (k > 0 ? ", " : "") + groups[k];
     if (reason.more > 0) owners += " and " + Counted(reason.more) + " more";
     owners[0] = static_cast<char>(owners[0] - ('a' <= owners[0] && owners[0] <= 'z' ? 32 : 0));
-    text += "\r\n\r\n" + owners + ": " + reason.why + ".  The first: '" + reason.before + "' ";
-    text += reason.after.empty() ? std::string("was left out.")
-                                 : "was written as '" + reason.after + "'.";
+    text += "\r\n\r\n" + owners + ": " + reason.why + ".  The first: '" + reason.first.before +
+            "' ";
+    text += reason.first.after.empty() ? std::string("was left out.")
+                                       : "was written as '" + reason.first.after + "'.";
   }
   return text;
 }

@@ -17,15 +17,31 @@ namespace marquill {
 // format) may be hundreds of megabytes long, and the message shows its start.
 std::string ShownInMessage(std::string_view text);
 
-// Whose text changed: the file's header, a point or a chain, by its name.
+// A text and what it became, as a message shows them: each whole when short,
+// else a stretch of each around where they first differ, so that a change past
+// the start of a long text is seen.
+struct ShownChange {
+  std::string before;
+  std::string after;  // empty: the text was left out
+};
+ShownChange ShownChangeOf(std::string_view before, std::string_view after);
+
+// Whose text changed: the file's header, a point or a chain, by its name.  The
+// record itself tells two owners apart: points of one name (or of none, or of
+// names alike as far as a message shows them) are each a point of their own.
 struct TextOwner {
   enum class Kind { Header, Point, Chain };
   Kind kind = Kind::Header;
   std::string_view name;
+  const void* record = nullptr;
 
   static TextOwner Header() { return {}; }
-  static TextOwner Point(std::string_view name) { return {Kind::Point, name}; }
-  static TextOwner Chain(std::string_view name) { return {Kind::Chain, name}; }
+  static TextOwner Point(std::string_view name, const void* record) {
+    return {Kind::Point, name, record};
+  }
+  static TextOwner Chain(std::string_view name, const void* record) {
+    return {Kind::Chain, name, record};
+  }
 };
 
 class ChangedTexts {
@@ -36,11 +52,19 @@ class ChangedTexts {
   // `why` says in the user's terms what became of the text and why, as it
   // follows the names of its owners: "the feature code was cut to the 13
   // columns a summary index file has for one".  Notes of the same `why` are
-  // told together; `after` empty means that the text was left out.
+  // told together; `after` empty means that the text was left out.  A writer
+  // notes a record's texts one after another: a record is named (or counted
+  // among the more) once for each reason, however many of its texts it noted.
   void Note(const TextOwner& owner, std::string_view why, std::string_view before,
             std::string_view after);
 
   std::size_t Count() const { return count_; }
+
+  // Whether a note of `why` would be the one the message shows of it (the
+  // first): a writer for which the text as it went out is dear to make (a long
+  // description laid out again) makes it only then, and notes the others with
+  // any text after.
+  bool Shows(std::string_view why) const;
 
   // The message's text, empty when nothing was noted.
   std::string Text(std::string_view path) const;
@@ -51,15 +75,15 @@ class ChangedTexts {
  private:
   struct Owner {
     TextOwner::Kind kind;
-    std::string name;
+    std::string name;  // as the message shows it
   };
   struct Reason {
     std::string why;
-    std::string before;  // the first text, as the message shows it
-    std::string after;
+    ShownChange first;          // the first text, as the message shows it
     std::vector<Owner> owners;  // the first kNamed
     std::size_t more = 0;       // owners past them
-    Owner last;                 // the owner of the last note
+    bool header = false;        // the header is among the owners
+    const void* last = nullptr; // the record of the last note of a point or chain
   };
   std::size_t count_ = 0;
   std::vector<Reason> reasons_;

@@ -349,7 +349,7 @@ class KovaWriter {
       return Refuse(where, ReaderRefusal::Misplaced("AC:" + point.ActivityCode.str()));
     }
     if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
-    const TextOwner owner = TextOwner::Point(point.Name);
+    const TextOwner owner = TextOwner::Point(point.Name, &point);
     const std::string description =
         LinesAsWritten(point.DescriptionLines, kPointDescriptionPlace, &owner);
     const std::string extra = LinesAsWritten(point.ExtraLines, kPointExtraPlace, &owner);
@@ -558,7 +558,7 @@ class KovaWriter {
     const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace, kChainNumbersPlace,
                                    kChainExtraPlace};
     const std::string shownName = ChainShownName(chain, k);
-    const TextOwner owner = TextOwner::Chain(shownName);
+    const TextOwner owner = TextOwner::Chain(shownName, &chain);
     const std::string lines[] = {
         LinesAsWritten(chain.DescriptionLines, places[0], &owner),
         LinesAsWritten(pointList, places[1], &owner),

@@ -339,6 +339,68 @@ TEST_F(SrvFilesTest, WritesHeaderRecordsAndPointsOutsideChainsFirst) {
   EXPECT_TRUE(OutputPoints[0].PendingOutput);
 }
 
+// The county a Wisconsin zone gives replaces every county line, and a header
+// keeps one county line: what is lost so is told, as is a change far into a
+// long description, where it happened.
+TEST_F(SrvFilesTest, TellsOfCountyLinesLostAndOfAChangeFarIntoALine) {
+  constexpr std::string_view kCountyOfTheZone =
+      "the county line (\"CO:\") was left out, since an SRV file names the county its zone gives";
+  constexpr std::string_view kOneCounty =
+      "a line was left out, since the header of an SRV file keeps one county line (\"CO:\"): "
+      "the last";
+  const std::string description =
+      "PD:IRON PIN FOUND IN MONUMENT BOX AT THE NORTHEAST CORNER OF THE LOT 12 P X BEGIN";
+  struct Case {
+    const char* what;
+    const char* system;
+    const char* zone;
+    const char* headerLines;
+    std::string pointDescription;
+    const char* countyWritten;  // the "#CO:" line, or none
+    std::size_t count;          // texts told
+    std::string reasons;
+  };
+  const Case cases[] = {
+      {"Wisconsin zone, another county line", "WISCRS - Wisconsin County", "Dane - 0130",
+       "CO:OLD COUNTY", "", "#CO:0130", 1, Told("The header", kCountyOfTheZone, "CO:OLD COUNTY", "")},
+      {"Wisconsin zone, its own county line", "WISCRS - Wisconsin County", "Dane - 0130",
+       "CO:0130", "", "#CO:0130", 0, ""},
+      {"Wisconsin zone, two lines, one its own", "WCCS - Wisconsin", "Dane - 0130",
+       "CO:0130\r\nCO:OLD", "", "#CO:0130", 1, Told("The header", kCountyOfTheZone, "CO:OLD", "")},
+      {"other zone, two county lines", "SPC83 - State Plane NAD 83", "0401 - California 1",
+       "CO:FIRST\r\nOB:SMITH\r\nCO:SECOND", "", "#CO:SECOND", 1,
+       Told("The header", kOneCounty, "CO:FIRST", "")},
+      {"other zone, one county line", "SPC83 - State Plane NAD 83", "0401 - California 1",
+       "CO:ONLY", "", "#CO:ONLY", 0, ""},
+      {"description words left out past the start a message shows",
+       "SPC83 - State Plane NAD 83", "0401 - California 1", "", description, nullptr, 1,
+       // "12", "P", "X" and "BEGIN" go: the two differ from column 69 on.
+       Told("Point 'P1'", kWhyPointWords, "...ST CORNER OF THE LOT 12 P X BEGIN",
+            "...ST CORNER OF THE LOT")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetTranslationBuffer();
+    messages.Clear();
+    OutputHeader.HeaderLines = c.headerLines;
+    OutputHeader.Reference = {c.system, c.zone, "NAD 83", "Meters", "None", "Meters"};
+    OutputPoints = {Point("P1", 1.0, 2.0, 3.0)};
+    OutputPoints[0].DescriptionLines = c.pointDescription;
+    const std::vector<std::string> lines = Written();
+    std::vector<std::string> counties;
+    for (const std::string& line : lines) {
+      if (line.starts_with("#CO:")) counties.push_back(line);
+    }
+    EXPECT_EQ(counties, c.countyWritten ? std::vector<std::string>{c.countyWritten}
+                                        : std::vector<std::string>{});
+    if (c.count == 0) {
+      EXPECT_TRUE(messages.Shown().empty());
+    } else {
+      ExpectChanged(folder.File("OUT.SRV"), c.count, c.reasons);
+    }
+  }
+}
+
 TEST_F(SrvFilesTest, WritesInTheFileUnitAndWithoutOneUnconverted) {
   PlaneHeader();
   OutputHeader.Reference.HorizontalUnits = "U.S. Survey Feet";

@@ -831,9 +831,11 @@ void CheckWritten(const Expected& e, const ExportLayout& l, const std::string& p
   const auto& shown = QuietMessages().Shown();
   // The notice: every text the model changed, by reason, in the order noted.
   ChangedTexts changed;
+  const Note* run = nullptr;  // the first note of a run of one name
   for (const Note& n : e.notes) {
+    if (run == nullptr || run->name != n.name) run = &n;
     const TextOwner owner =
-        n.kind == TextOwner::Kind::Header ? TextOwner::Header() : TextOwner::Point(n.name);
+        n.kind == TextOwner::Kind::Header ? TextOwner::Header() : TextOwner::Point(n.name, run);
     changed.Note(owner, n.why, n.before, n.after);
   }
   CheckTold(ChangedNotices(), !e.notes.empty());

@@ -823,7 +823,7 @@ class Case {
       if (project) b.ActivityCode = TrimmedEnd(p.ActivityCode);
 
       // Its carried lines come back each in the field its tag says.
-      const TextOwner owner = TextOwner::Point(p.Name);
+      const TextOwner owner = TextOwner::Point(p.Name, &p);
       std::vector<std::string> description;
       std::vector<std::string> other;
       for (const std::string_view field : {p.DescriptionLines.view(), p.ExtraLines.view()}) {
@@ -918,7 +918,7 @@ class Case {
       const ChainRecord& c = OutputChains[k];
       const std::string where = "chain " + std::to_string(k + 1) + " '" + Shown(c.ChainName) + "'";
       const std::string name = ChainNoticeName(c, k);
-      const TextOwner owner = TextOwner::Chain(name);
+      const TextOwner owner = TextOwner::Chain(name, &c);
       ChainRecord b;
       b.Class = TrimmedEnd(c.Class);
       b.Group = TrimmedEnd(c.Group);

@@ -293,7 +293,7 @@ double NumberBack(double value, std::string_view units, const FileUnit& unit) {
 }
 
 SurveyPoint PointBack(const SurveyPoint& p, const FileUnit& unit, ChangedTexts& told) {
-  const TextOwner owner = TextOwner::Point(p.Name);
+  const TextOwner owner = TextOwner::Point(p.Name, &p);
   SurveyPoint back;
   back.Name = TrimSpaces(p.Name);
   back.Group = p.Group.empty() ? std::string_view("UNCLASSIFIED POINTS") : TrimEndSpaces(p.Group);
