@@ -6,10 +6,10 @@
 // frame or page, what its design lines up ends together, what it centres stays
 // centred and margins it gives both sides alike stay equal; every window has like
 // margins.  A frame's controls keep the design's gaps below its title and above
-// its bottom line, and every frame's title begins alike.  The dialogs whose lists
-// fill as the user chooses keep the one size they opened with.  The modal forms
-// come from the program's registry, so a form registered later is looked over
-// too.
+// its bottom line, and every frame's title begins alike; a text box shows its
+// text from the start.  The dialogs whose lists fill as the user chooses keep the
+// one size they opened with.  The modal forms come from the program's registry,
+// so a form registered later is looked over too.
 
 #include <gtest/gtest.h>
 
@@ -554,6 +554,19 @@ void CheckTitleInsets(const std::map<std::string, int>& insets, const std::strin
   }
 }
 
+// A text box that does not have the focus shows its text from the start, however
+// long: the first character stands at its left.
+void CheckShownFromStart(QLineEdit* box, const std::string& where,
+                         std::vector<std::string>& faults) {
+  if (box->hasFocus() || box->text().isEmpty()) return;
+  box->grab();  // drawn as shown, which scrolls its text to its caret
+  const int first = box->cursorPositionAt(QPoint(0, box->height() / 2));
+  if (first != 0) {
+    faults.push_back(where + ": shows its text from character " + std::to_string(first) +
+                     ", not from its start");
+  }
+}
+
 // Every fault of the window as it is now, each naming the form, the control and
 // its text.
 std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
@@ -588,6 +601,9 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
     }
     if (auto* frame = qobject_cast<QGroupBox*>(control)) {
       CheckFrameGaps(frame, formName + " / " + Name(control), faults);
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+      CheckShownFromStart(box, formName + " / " + Name(control), faults);
     }
     const QFontInfo font(control->font());
     const bool ownFont =
@@ -850,6 +866,40 @@ TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
   std::vector<std::string> faults;
   CheckTitleInsets(titles, "the registered forms", faults);
   EXPECT_EQ(Joined(faults), "");
+}
+
+TEST_F(FrmWholeTextTest, EachEditorShowsARecordsLongFullNameFromItsStart) {
+  // Full names wider than their boxes, shown by choosing the record: each box
+  // begins with the name's first character, as every box the program fills does.
+  struct Case {
+    const char* form;
+    std::vector<std::pair<const char*, QString>> choices;  // list, entry
+    const char* box;
+  };
+  const Case cases[] = {
+      {"frmEllipsoids", {{"cmbEllipsoids", "Clarke 1866 Michigan"}}, "txtEllipsoidsFullName"},
+      {"frmDatums", {{"cmbDatums", "New England HPGN (CT, MA, NH, RI, VT)"}}, "txtDatumsFullName"},
+      {"frmZones",
+       {{"cmbZonesCS", "SPC27 - State Plane NAD 27"},
+        {"cmbZones", "2102 - Michigan Central (Transverse Mercator)"}},
+       "txtZonesFullName"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    WithRegisteredForm(c.form, {}, [&](QDialog* form) {
+      for (const auto& [list, entry] : c.choices) {
+        auto* combo = form->findChild<QComboBox*>(list);
+        ASSERT_NE(combo, nullptr) << list;
+        ASSERT_TRUE(Choose(combo, [&](const QString& text) { return text == entry; }))
+            << FromQString(entry);
+      }
+      const auto* box = form->findChild<QLineEdit*>(c.box);
+      ASSERT_NE(box, nullptr);
+      ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width())
+          << "the case needs a name wider than its box";
+      EXPECT_EQ(Joined(Faults(form, c.form)), "");
+    });
+  }
 }
 
 TEST_F(FrmWholeTextTest, WhatEndsAtAWidenedFramesRightEdgeInTheDesignEndsThereStill) {
