@@ -5,11 +5,12 @@
 // every window within a 1600 x 1000 screen.  Where the fitting widened a window,
 // frame or page, what its design lines up ends together, what it centres stays
 // centred and margins it gives both sides alike stay equal; every window has like
-// margins.  A frame's controls keep the design's gaps below its title and above
-// its bottom line, and every frame's title begins alike; a text box shows its
-// text from the start.  The dialogs whose lists fill as the user chooses keep the
-// one size they opened with.  The modal forms come from the program's registry,
-// so a form registered later is looked over too.
+// margins, and its last row of buttons stands centred or at a margin.  A frame's
+// controls keep the design's gaps below its title and above its bottom line, and
+// every frame's title begins alike; a text box shows its text from the start.
+// The dialogs whose lists fill as the user chooses keep the one size they
+// opened with.  The modal forms come from the program's registry, so a form
+// registered later is looked over too.
 
 #include <gtest/gtest.h>
 
@@ -358,6 +359,45 @@ bool IsButton(const QWidget* control) {
   return qobject_cast<const QPushButton*>(control) != nullptr;
 }
 
+// A row of buttons below everything else in a window (OK beside Cancel) stands
+// centred in it, or against the margin its other controls keep on one side.
+void CheckLastButtonRow(const QWidget* window, const std::vector<QWidget*>& shown,
+                        const std::string& where, std::vector<std::string>& faults) {
+  using platform::qt::DesignPlace;
+  if (shown.empty()) return;
+  const QWidget* lowest =
+      *std::max_element(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        return DesignPlace(a).top() < DesignPlace(b).top();
+      });
+  const std::vector<const QWidget*> row = DesignRow(lowest, shown);
+  if (!std::all_of(row.begin(), row.end(), IsButton)) return;
+  int rowTop = DesignPlace(row.front()).top();
+  for (const QWidget* button : row) rowTop = std::min(rowTop, DesignPlace(button).top());
+  int left = window->width();
+  int right = window->width();
+  int othersLeft = window->width();
+  int othersRight = window->width();
+  for (const QWidget* control : shown) {
+    const int fromLeft = control->x();
+    const int fromRight = window->width() - control->geometry().right() - 1;
+    if (std::find(row.begin(), row.end(), control) != row.end()) {
+      left = std::min(left, fromLeft);
+      right = std::min(right, fromRight);
+    } else if (DesignPlace(control).bottom() >= rowTop) {
+      return;  // something else stands beside or below the row
+    } else {
+      othersLeft = std::min(othersLeft, fromLeft);
+      othersRight = std::min(othersRight, fromRight);
+    }
+  }
+  if (std::abs(left - right) > 1 && left != othersLeft && right != othersRight) {
+    faults.push_back(where + ": " + Name(row.front()) +
+                     (row.size() > 1 ? " to " + Name(row.back()) : std::string()) + " " +
+                     std::to_string(left) + " px from the left, " + std::to_string(right) +
+                     " from the right: neither centred nor at the margin of the rest (" +
+                     std::to_string(othersLeft) + ", " + std::to_string(othersRight) + ")");
+  }
+}
 
 // The container's controls end where the design lines them up, keep its margins,
 // and stay centred where it centres them, however far the fitting widened it.
@@ -444,6 +484,7 @@ void CheckDesignEdges(QWidget* container, int designWidth, const std::string& wh
                        std::to_string(right) + " px, where a window has them alike");
     }
   }
+  if (window) CheckLastButtonRow(container, shown, where, faults);
   // A control alone in its row, or a row of buttons, that the design centres
   // (by eye, within kSameEdge) is centred in the widened container; one whose
   // edge the design lines up with another's stands in a column instead.
