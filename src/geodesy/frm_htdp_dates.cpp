@@ -34,15 +34,24 @@ frmHTDPDates::frmHTDPDates(QWidget* owner)
   cmdHTDPOK = new QPushButton("&OK", this);
   cmdHTDPCancel = new QPushButton("&Cancel", this);
   cmdHTDPOK->setDefault(true);
+  // Named as the design names them, so that whatever looks a control up finds it.
+  lblHTDPDateIn->setObjectName("lblHTDPDateIn");
+  dtpHTDPIn->setObjectName("dtpHTDPIn");
+  lblHTDPDateOut->setObjectName("lblHTDPDateOut");
+  dtpHTDPOut->setObjectName("dtpHTDPOut");
+  cmdHTDPOK->setObjectName("cmdHTDPOK");
+  cmdHTDPCancel->setObjectName("cmdHTDPCancel");
 
   PlaceTwips(lblHTDPDateIn, 120, 180, 2055, 255);
   PlaceTwips(dtpHTDPIn, 2280, 120, 1695, 315);
   PlaceTwips(lblHTDPDateOut, 120, 600, 2055, 255);
   PlaceTwips(dtpHTDPOut, 2280, 540, 1695, 315);
-  PlaceTwips(cmdHTDPOK, 960, 1080, 1095, 375);
-  PlaceTwips(cmdHTDPCancel, 2280, 1080, 1095, 375);
+  // OK and Cancel centred under the two rows, as a row apart from the pickers'
+  // column, so that they stay centred when the window widens.
+  PlaceTwips(cmdHTDPOK, 855, 1080, 1095, 375);
+  PlaceTwips(cmdHTDPCancel, 2175, 1080, 1095, 375);
   // A platform font wider than the design's widens the labels; the window
-  // fitting moves the pickers over, with Cancel in their column, as it opens.
+  // fitting moves the pickers over as it opens.
   platform::qt::FixDesignSize(this, 4125, 1620);
 
   connect(cmdHTDPOK, &QPushButton::clicked, this, [this] { cmdHTDPOK_Click(); });

@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 
 #include "geodesy/tool_fixture.h"
@@ -28,6 +29,13 @@ TEST(frmHTDPDatesTest, CaptionsAndPickersAsDesigned) {
   form.show();
   EXPECT_LT(form.lblHTDPDateOut->geometry().right(), form.dtpHTDPOut->x()) << "no overlap";
   EXPECT_LE(form.dtpHTDPOut->geometry().right(), form.width());
+  // OK and Cancel a row centred under the dates (57 px each side at the
+  // design's 275 px), 15 px apart, however wide the labels made the window.
+  const int left = form.cmdHTDPOK->x();
+  const int right = form.width() - form.cmdHTDPCancel->geometry().right() - 1;
+  EXPECT_LE(std::abs(left - right), 1) << left << " px left of OK, " << right << " right of Cancel";
+  EXPECT_EQ(form.cmdHTDPCancel->x() - form.cmdHTDPOK->geometry().right() - 1, 15);
+  EXPECT_EQ(form.cmdHTDPCancel->y(), form.cmdHTDPOK->y());
   form.hide();
   for (QDateEdit* picker : {form.dtpHTDPIn, form.dtpHTDPOut}) {
     EXPECT_EQ(picker->date(), QDate(2014, 1, 8));

@@ -1,8 +1,9 @@
 // Fitting a window as it opens: lists fitted to the entries they may come to hold,
 // a window that must grow once open centred again, a frame's controls kept off its
-// border and title with the rows below it, a label's text kept apart from the
-// field beside it, and what the design ends at a widened edge moved with it.  The
-// form test main installs the fitting, as the program does.
+// border and title with the rows below it, and at the design's gaps below its
+// title and above its bottom line, frames' titles alike, a label's text kept
+// apart from the field beside it, and what the design ends at a widened edge
+// moved with it.  The form test main installs the fitting, as the program does.
 
 #include "platform/qt/qt_window_fit.h"
 
@@ -19,8 +20,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/qt/form_design.h"
+#include "support/frame_marks.h"
 
 namespace marquill::platform::qt {
 namespace {
@@ -124,6 +128,70 @@ TEST(QtWindowFitTest, AFramesControlsKeepOffItsBorderAndTitleAndWhatStoodBelowMo
   EXPECT_EQ(frame->height(), 60 + down) << "the frame keeps its room below them";
   EXPECT_EQ(button->geometry(), QRect(139, 80 + down, 73, 25)) << "the gap under the frame";
   EXPECT_GE(dialog.height(), button->geometry().bottom() + 1 + 15) << "and the window's under it";
+  dialog.close();
+}
+
+TEST(QtWindowFitTest, AFramesControlsKeepTheDesignsGapsBelowItsTitleAndAboveItsBottomLine) {
+  // Two frames side by side, one caption padded with blanks and one not.  The
+  // design puts their first rows 240 and 300 twips down, 3 and 7 px below its
+  // 13 px title, and their last rows 225 and 180 twips above their bottom edges,
+  // 13 and 10 px above its 2 px line.  Drawn in the platform's font and style
+  // the gaps stay those, the titles begin alike, and fitting again moves nothing.
+  QDialog dialog;
+  dialog.setFont(DesignFont());
+  FixDesignSize(&dialog, 6000, 2700);
+  auto* padded = new QGroupBox(" Input Parameters ", &dialog);
+  PlaceTwips(padded, 120, 120, 2760, 1860);
+  auto* first = new QComboBox(padded);
+  PlaceTwips(first, 120, 240, 2400, 315);
+  auto* last = new QComboBox(padded);
+  PlaceTwips(last, 120, 1320, 2400, 315);
+  auto* bare = new QGroupBox("Edit Parameters", &dialog);
+  PlaceTwips(bare, 3000, 120, 2880, 1455);
+  auto* option = new QRadioButton("Zones", bare);
+  PlaceTwips(option, 240, 300, 1095, 255);
+  auto* edit = new QPushButton("Edit", bare);
+  PlaceTwips(edit, 1560, 900, 1095, 375);
+  auto* ok = new QPushButton("OK", &dialog);
+  PlaceTwips(ok, 4785, 2160, 1095, 375);
+  dialog.show();
+  QApplication::processEvents();
+
+  struct Case {
+    QGroupBox* frame;
+    const QWidget* first;
+    const QWidget* last;
+    int belowTitle;  // px, the design's
+    int aboveBottomLine;
+  };
+  const Case cases[] = {{padded, first, last, 3, 13}, {bare, option, edit, 7, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qPrintable(c.frame->title()));
+    const test::FrameMarks marks = test::MarksOf(c.frame);
+    ASSERT_GT(marks.titleBottom, test::kDesignTitleHeight)
+        << "the case needs a title taller than the design's";
+    EXPECT_EQ(c.first->y() - marks.titleBottom, c.belowTitle);
+    EXPECT_EQ(marks.bottomLine - c.last->geometry().bottom() - 1, c.aboveBottomLine);
+  }
+  const int paddedTitle = test::MarksOf(padded).titleLeft;
+  const int bareTitle = test::MarksOf(bare).titleLeft;
+  ASSERT_GE(paddedTitle, 0);
+  EXPECT_LE(std::abs(paddedTitle - bareTitle), 1) << "titles begin alike";
+  EXPECT_EQ(ok->y() - padded->geometry().bottom() - 1, TwipsToPixels(2160 - 1980))
+      << "the row under the frames keeps its gap";
+
+  const auto places = [&dialog] {
+    std::vector<std::string> places;
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+      const QRect place = control->geometry();
+      places.push_back(std::to_string(place.x()) + "," + std::to_string(place.y()) + " " +
+                       std::to_string(place.width()) + " x " + std::to_string(place.height()));
+    }
+    return places;
+  };
+  const std::vector<std::string> fitted = places();
+  FitWindowToText(&dialog);
+  EXPECT_EQ(places(), fitted) << "fitted again, nothing moves";
   dialog.close();
 }
 

@@ -5,8 +5,11 @@
 // every window within a 1600 x 1000 screen.  Where the fitting widened a window,
 // frame or page, what its design lines up ends together, what it centres stays
 // centred and margins it gives both sides alike stay equal; every window has like
-// margins.  The dialogs whose lists fill as the user chooses keep the one size
-// they opened with.  The modal forms come from the program's registry, so a form
+// margins, and its last row of buttons stands centred or at a margin.  A frame's
+// controls keep the design's gaps below its title and above its bottom line, and
+// every frame's title begins alike; a text box shows its text from the start.
+// The dialogs whose lists fill as the user chooses keep the one size they
+// opened with.  The modal forms come from the program's registry, so a form
 // registered later is looked over too.
 
 #include <gtest/gtest.h>
@@ -53,6 +56,7 @@
 #include "shell/frm_program_forms.h"
 #include "shell/frm_text_editor.h"
 #include "shell/frm_translate.h"
+#include "support/frame_marks.h"
 #include "support/test_support.h"
 
 namespace marquill {
@@ -355,6 +359,46 @@ bool IsButton(const QWidget* control) {
   return qobject_cast<const QPushButton*>(control) != nullptr;
 }
 
+// A row of buttons below everything else in a window (OK beside Cancel) stands
+// centred in it, or against the margin its other controls keep on one side.
+void CheckLastButtonRow(const QWidget* window, const std::vector<QWidget*>& shown,
+                        const std::string& where, std::vector<std::string>& faults) {
+  using platform::qt::DesignPlace;
+  if (shown.empty()) return;
+  const QWidget* lowest =
+      *std::max_element(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        return DesignPlace(a).top() < DesignPlace(b).top();
+      });
+  const std::vector<const QWidget*> row = DesignRow(lowest, shown);
+  if (!std::all_of(row.begin(), row.end(), IsButton)) return;
+  int rowTop = DesignPlace(row.front()).top();
+  for (const QWidget* button : row) rowTop = std::min(rowTop, DesignPlace(button).top());
+  int left = window->width();
+  int right = window->width();
+  int othersLeft = window->width();
+  int othersRight = window->width();
+  for (const QWidget* control : shown) {
+    const int fromLeft = control->x();
+    const int fromRight = window->width() - control->geometry().right() - 1;
+    if (std::find(row.begin(), row.end(), control) != row.end()) {
+      left = std::min(left, fromLeft);
+      right = std::min(right, fromRight);
+    } else if (DesignPlace(control).bottom() >= rowTop) {
+      return;  // something else stands beside or below the row
+    } else {
+      othersLeft = std::min(othersLeft, fromLeft);
+      othersRight = std::min(othersRight, fromRight);
+    }
+  }
+  if (std::abs(left - right) > 1 && left != othersLeft && right != othersRight) {
+    faults.push_back(where + ": " + Name(row.front()) +
+                     (row.size() > 1 ? " to " + Name(row.back()) : std::string()) + " " +
+                     std::to_string(left) + " px from the left, " + std::to_string(right) +
+                     " from the right: neither centred nor at the margin of the rest (" +
+                     std::to_string(othersLeft) + ", " + std::to_string(othersRight) + ")");
+  }
+}
+
 // The container's controls end where the design lines them up, keep its margins,
 // and stay centred where it centres them, however far the fitting widened it.
 // Which edges line up, the margins and what is centred come from the design's
@@ -440,6 +484,7 @@ void CheckDesignEdges(QWidget* container, int designWidth, const std::string& wh
                        std::to_string(right) + " px, where a window has them alike");
     }
   }
+  if (window) CheckLastButtonRow(container, shown, where, faults);
   // A control alone in its row, or a row of buttons, that the design centres
   // (by eye, within kSameEdge) is centred in the widened container; one whose
   // edge the design lines up with another's stands in a column instead.
@@ -488,6 +533,81 @@ void CheckDesignEdges(QWidget* container, int designWidth, const std::string& wh
   }
 }
 
+// A frame's controls keep the gaps the design gives them below its title and
+// above its bottom line, as the frame is drawn in the font in use.
+void CheckFrameGaps(QGroupBox* frame, const std::string& where, std::vector<std::string>& faults) {
+  using platform::qt::DesignPlace;
+  if (frame->layout() != nullptr || frame->title().isEmpty() ||
+      !frame->property(platform::qt::kDesignPlaceProperty).isValid()) {
+    return;
+  }
+  const std::vector<QWidget*> shown = PlacedIn(frame).shown;
+  if (shown.empty()) return;
+  const auto byTop = [](const QWidget* a, const QWidget* b) {
+    return DesignPlace(a).top() < DesignPlace(b).top();
+  };
+  const auto byBottom = [](const QWidget* a, const QWidget* b) {
+    return DesignPlace(a).bottom() < DesignPlace(b).bottom();
+  };
+  const QWidget* first = *std::min_element(shown.begin(), shown.end(), byTop);
+  const QWidget* last = *std::max_element(shown.begin(), shown.end(), byBottom);
+  const test::FrameMarks marks = test::MarksOf(frame);
+  const int designTop = DesignPlace(first).top() - test::kDesignTitleHeight;
+  const int top = first->y() - marks.titleBottom;
+  if (top < designTop) {
+    faults.push_back(where + ": " + Name(first) + " " + std::to_string(top) +
+                     " px below the title, the design " + std::to_string(designTop));
+  }
+  const int designBottom =
+      DesignPlace(frame).height() - test::kDesignFrameLine - DesignPlace(last).bottom() - 1;
+  const int bottom = marks.bottomLine - last->geometry().bottom() - 1;
+  if (bottom < designBottom) {
+    faults.push_back(where + ": " + Name(last) + " " + std::to_string(bottom) +
+                     " px above the bottom line, the design " + std::to_string(designBottom));
+  }
+}
+
+// How far in from its frame's left edge each shown frame's title begins.
+std::map<std::string, int> TitleInsets(QWidget* form) {
+  std::map<std::string, int> insets;
+  for (QGroupBox* frame : form->findChildren<QGroupBox*>()) {
+    if (!IsFormControl(frame, form) || frame->title().isEmpty()) continue;
+    insets[Name(frame)] = test::MarksOf(frame).titleLeft;
+  }
+  return insets;
+}
+
+// Titles drawn a pixel apart stand alike: a letter's own side bearing may make
+// that.
+constexpr int kTitleInsetsAlike = 1;
+
+// The frames' titles begin alike.
+void CheckTitleInsets(const std::map<std::string, int>& insets, const std::string& where,
+                      std::vector<std::string>& faults) {
+  if (insets.empty()) return;
+  const auto [least, most] =
+      std::minmax_element(insets.begin(), insets.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (least->second < 0 || most->second - least->second > kTitleInsetsAlike) {
+    faults.push_back(where + ": the title of " + least->first + " begins " +
+                     std::to_string(least->second) + " px in, of " + most->first + " " +
+                     std::to_string(most->second));
+  }
+}
+
+// A text box that does not have the focus shows its text from the start, however
+// long: the first character stands at its left.
+void CheckShownFromStart(QLineEdit* box, const std::string& where,
+                         std::vector<std::string>& faults) {
+  if (box->hasFocus() || box->text().isEmpty()) return;
+  box->grab();  // drawn as shown, which scrolls its text to its caret
+  const int first = box->cursorPositionAt(QPoint(0, box->height() / 2));
+  if (first != 0) {
+    faults.push_back(where + ": shows its text from character " + std::to_string(first) +
+                     ", not from its start");
+  }
+}
+
 // Every fault of the window as it is now, each naming the form, the control and
 // its text.
 std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
@@ -519,6 +639,12 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
     }
     if (const auto* grid = qobject_cast<const QTableWidget*>(control)) {
       CheckCells(grid, formName + " / " + Name(control), faults);
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+      CheckFrameGaps(frame, formName + " / " + Name(control), faults);
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+      CheckShownFromStart(box, formName + " / " + Name(control), faults);
     }
     const QFontInfo font(control->font());
     const bool ownFont =
@@ -562,6 +688,7 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
   const bool designed = form->property(platform::qt::kDesignPlaceProperty).isValid();
   CheckDesignEdges(form, designed ? platform::qt::DesignPlace(form).width() : 0, formName, faults,
                    true);
+  CheckTitleInsets(TitleInsets(form), formName, faults);
   return faults;
 }
 
@@ -760,10 +887,14 @@ TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
       {"HeightEnabled", "True"},
   };
   ASSERT_FALSE(forms.Names().empty());
+  // Every frame's title of every form, which begin alike in one window and
+  // across them.
+  std::map<std::string, int> titles;
   for (const std::string& name : forms.Names()) {
     SCOPED_TRACE(name);
     WithRegisteredForm(name, inputs, [&](QDialog* form) {
       EXPECT_EQ(Joined(Faults(form, name)), "");
+      for (const auto& [frame, inset] : TitleInsets(form)) titles[name + " / " + frame] = inset;
       const auto states = States().find(name);
       if (states != States().end()) {
         for (const auto& [state, set] : states->second) {
@@ -771,6 +902,43 @@ TEST_F(FrmWholeTextTest, EveryRegisteredFormShowsItsTextWhole) {
           EXPECT_EQ(Joined(Faults(form, name + " (" + state + ")")), "");
         }
       }
+    });
+  }
+  std::vector<std::string> faults;
+  CheckTitleInsets(titles, "the registered forms", faults);
+  EXPECT_EQ(Joined(faults), "");
+}
+
+TEST_F(FrmWholeTextTest, EachEditorShowsARecordsLongFullNameFromItsStart) {
+  // Full names wider than their boxes, shown by choosing the record: each box
+  // begins with the name's first character, as every box the program fills does.
+  struct Case {
+    const char* form;
+    std::vector<std::pair<const char*, QString>> choices;  // list, entry
+    const char* box;
+  };
+  const Case cases[] = {
+      {"frmEllipsoids", {{"cmbEllipsoids", "Clarke 1866 Michigan"}}, "txtEllipsoidsFullName"},
+      {"frmDatums", {{"cmbDatums", "New England HPGN (CT, MA, NH, RI, VT)"}}, "txtDatumsFullName"},
+      {"frmZones",
+       {{"cmbZonesCS", "SPC27 - State Plane NAD 27"},
+        {"cmbZones", "2102 - Michigan Central (Transverse Mercator)"}},
+       "txtZonesFullName"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    WithRegisteredForm(c.form, {}, [&](QDialog* form) {
+      for (const auto& [list, entry] : c.choices) {
+        auto* combo = form->findChild<QComboBox*>(list);
+        ASSERT_NE(combo, nullptr) << list;
+        ASSERT_TRUE(Choose(combo, [&](const QString& text) { return text == entry; }))
+            << FromQString(entry);
+      }
+      const auto* box = form->findChild<QLineEdit*>(c.box);
+      ASSERT_NE(box, nullptr);
+      ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width())
+          << "the case needs a name wider than its box";
+      EXPECT_EQ(Joined(Faults(form, c.form)), "");
     });
   }
 }

@@ -20,8 +20,12 @@ std::string QtTextBox::Text() const {
 }
 
 void QtTextBox::SetText(std::string_view text) {
+  if (!edit_) return;
   // textChanged runs the handler, and only when the text differs.
-  if (edit_) edit_->setText(ToQString(text));
+  edit_->setText(ToQString(text));
+  // A text the program puts in a box shows from its start, as a record's long
+  // name must: the widget leaves its caret, and so its view, at the end.
+  edit_->setCursorPosition(0);
 }
 
 QtCheckBox::QtCheckBox(QCheckBox* box) : box_(box) {

@@ -13,6 +13,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -20,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -48,10 +51,18 @@ constexpr int kAlike = 2;
 // Lining up one edge can push what stands beside it into another; a design lines
 // up few enough edges that this many rounds settle it.
 constexpr int kLineUpRounds = 4;
+// The room a frame's title takes in the design: one line of the design's font
+// (MS Sans Serif 8.25 points, 13 px high at 96 dots an inch), its top line
+// running through the caption's middle.  What the design puts below it keeps
+// the gap it gave, however much more room the platform's title takes.
+constexpr int kDesignTitleHeight = 13;
+// The design's frame border: an etched line two pixels wide.
+constexpr int kDesignFrameBorder = 2;
 // The room a frame or window keeps right of and below its controls, taken as the
 // design gave it before anything grew.
 constexpr const char* kMarginProperty = "marquillFitMargin";
 constexpr const char* kLeftMarginProperty = "marquillFitLeftMargin";
+constexpr const char* kDesignTopProperty = "marquillFitDesignTop";
 constexpr const char* kDesignWidthProperty = "marquillFitDesignWidth";
 constexpr const char* kListsWatched = "marquillFitListsWatched";
 constexpr const char* kFitPending = "marquillFitPending";
@@ -129,9 +140,11 @@ QSize DesignMargin(QWidget* container) {
   if (kept.isValid()) return kept.toSize();
   QSize extent(0, 0);
   int left = -1;
+  int top = -1;
   for (const QWidget* child : PlacedChildren(container)) {
     const QRect place = DesignPlace(child);
     extent = extent.expandedTo(QSize(place.right() + 1, place.bottom() + 1));
+    top = top < 0 ? place.top() : std::min(top, place.top());
     // One hidden until the form shows it in place of another, or in a cell of
     // a grid wherever the user is, marks no margin.
     if (!child->isHidden()) left = left < 0 ? place.left() : std::min(left, place.left());
@@ -143,6 +156,7 @@ QSize DesignMargin(QWidget* container) {
                      std::max(0, size.height() - extent.height()));
   container->setProperty(kMarginProperty, margin);
   container->setProperty(kLeftMarginProperty, left);
+  container->setProperty(kDesignTopProperty, top);
   container->setProperty(kDesignWidthProperty, size.width());
   return margin;
 }
@@ -156,14 +170,22 @@ int DesignWidth(QWidget* container) {
 // style's contents rectangle may still hold a line or shade of the border (one
 // style draws its top line there), so the frame is drawn bare and the inside
 // taken from where its fill begins, going in from that rectangle's edges.
-QRect FrameInside(QWidget* frame) {
+// Its bottom line is taken as drawn, from the frame's bottom edge up to where
+// the fill begins, which the contents rectangle may leave a row short of.
+QRect FrameInside(QWidget* frame, int* bottomLine = nullptr) {
   QRect inside = frame->contentsRect();
+  if (bottomLine != nullptr) *bottomLine = frame->height() - 1 - inside.bottom();
   if (inside.width() < 3 || inside.height() < 3) return inside;
   QImage drawn(frame->size(), QImage::Format_ARGB32);
   drawn.fill(Qt::transparent);
   frame->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
   const QPoint centre = inside.center();
   const QRgb fill = drawn.pixel(centre);
+  if (bottomLine != nullptr) {
+    int row = frame->height() - 1;
+    while (row > centre.y() && drawn.pixel(centre.x(), row) != fill) --row;
+    *bottomLine = frame->height() - 1 - row;
+  }
   while (inside.top() < centre.y() && drawn.pixel(centre.x(), inside.top()) != fill) {
     inside.setTop(inside.top() + 1);
   }
@@ -193,7 +215,11 @@ QSize KeptMargin(QWidget* container) {
     margin.setWidth(left);
   }
   if (qobject_cast<const QGroupBox*>(container) != nullptr) {
-    const QRect inside = FrameInside(container);
+    int bottomLine = 0;
+    const QRect inside = FrameInside(container, &bottomLine);
+    // Below, the design's gap above the frame's bottom line, over the
+    // platform's line.
+    margin.setHeight(std::max(0, margin.height() - kDesignFrameBorder) + bottomLine);
     margin = margin.expandedTo(
         QSize(container->width() - inside.right() - 1, container->height() - inside.bottom() - 1));
   }
@@ -209,10 +235,73 @@ QSize ContainerNeed(QWidget* container) {
   return extent + KeptMargin(container);
 }
 
-// Moves a frame's controls together off its border and title, where the
-// platform's frame takes more room than the design's did.
+// Every frame's title begins one blank in from where the style puts a title,
+// whatever blanks its caption begins with.  The design pads some captions with a
+// blank each side, to keep the text off the frame's line, which runs through
+// the title there, and others not; a style that draws the line under the title
+// only pushes those in, and one frame's title would stand a blank in from
+// another's.
+class FrameTitleStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    const auto* frame = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || part != SC_GroupBoxLabel || frame == nullptr ||
+        (frame->textAlignment & (Qt::AlignHCenter | Qt::AlignRight)) != 0) {
+      return rect;
+    }
+    qsizetype blanks = 0;
+    while (blanks < frame->text.size() && frame->text.at(blanks) == u' ') ++blanks;
+    if (blanks == frame->text.size()) return rect;
+    const int shift = frame->fontMetrics.horizontalAdvance(u' ') -
+                      frame->fontMetrics.horizontalAdvance(frame->text.left(blanks));
+    return rect.translated(frame->direction == Qt::RightToLeft ? -shift : shift, 0);
+  }
+};
+
+// Gives the frame the style that lines up its title with every other frame's.
+void LineUpTitle(QGroupBox* frame) {
+  static QPointer<FrameTitleStyle> style;
+  if (style == nullptr) {
+    style = new FrameTitleStyle(QApplication::style()->name());
+    style->setParent(qApp);
+  }
+  if (frame->style() != style) frame->setStyle(style);
+}
+
+// The frame's drawing options, as the frame gives them to its style.
+QStyleOptionGroupBox FrameOption(const QGroupBox* frame) {
+  QStyleOptionGroupBox option;
+  option.initFrom(frame);
+  option.text = frame->title();
+  option.lineWidth = 1;
+  option.textAlignment = frame->alignment();
+  option.subControls = QStyle::SC_GroupBoxFrame;
+  if (frame->isFlat()) option.features |= QStyleOptionFrame::Flat;
+  if (frame->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (!frame->title().isEmpty()) option.subControls |= QStyle::SC_GroupBoxLabel;
+  return option;
+}
+
+// Where the frame's title ends: below its caption, and below the top line the
+// platform may draw under it rather than through it.
+int TitleBottom(const QGroupBox* frame, const QRect& inside) {
+  if (frame->title().isEmpty()) return inside.top();
+  const QStyleOptionGroupBox option = FrameOption(frame);
+  const QRect label =
+      frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+  return std::max(inside.top(), label.bottom() + 1);
+}
+
+// Moves a frame's controls together off its border, and below its title by the
+// gap the design gives them there, where the platform's frame takes more room
+// than the design's did.
 void KeepOffFrameBorder(QWidget* container, const std::vector<QWidget*>& children) {
-  if (qobject_cast<const QGroupBox*>(container) == nullptr || children.empty()) return;
+  const auto* frame = qobject_cast<const QGroupBox*>(container);
+  if (frame == nullptr || children.empty()) return;
   const QRect inside = FrameInside(container);
   int left = children.front()->x();
   int top = children.front()->y();
@@ -220,8 +309,14 @@ void KeepOffFrameBorder(QWidget* container, const std::vector<QWidget*>& childre
     left = std::min(left, child->x());
     top = std::min(top, child->y());
   }
+  int wantedTop = inside.top();
+  const QVariant designTop = container->property(kDesignTopProperty);
+  if (!frame->title().isEmpty() && designTop.isValid() && designTop.toInt() >= 0) {
+    wantedTop =
+        std::max(wantedTop, TitleBottom(frame, inside) + designTop.toInt() - kDesignTitleHeight);
+  }
   const int right = std::max(0, inside.left() - left);
-  const int down = std::max(0, inside.top() - top);
+  const int down = std::max(0, wantedTop - top);
   if (right == 0 && down == 0) return;
   for (QWidget* child : children) child->move(child->x() + right, child->y() + down);
 }
@@ -769,6 +864,7 @@ void ReserveListTexts(QComboBox* list, const QStringList& texts) {
 }
 
 void FitWindowToText(QWidget* window) {
+  for (QGroupBox* frame : window->findChildren<QGroupBox*>()) LineUpTitle(frame);
   if (window->layout() != nullptr) return;
   FitContainer(window);
   const QSize need = ContainerNeed(window).expandedTo(window->size());

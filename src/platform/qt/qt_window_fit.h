@@ -9,9 +9,12 @@
 //   come to hold (ReserveListTexts) keeps the window at the one size it opened
 //   with.
 // - Moving and growing keep the design's gaps: no control over a frame's border
-//   or title (the frame's controls move down and right off them), what stood
+//   or title (the frame's controls move down and right off them), a frame's
+//   controls as far below its title and above its bottom line as the design put
+//   them, however much room the platform's title and lines take, what stood
 //   below a control that grew taller moves down with it, and a label's text keeps
-//   kLabelGap from the control beside it.
+//   kLabelGap from the control beside it.  Every frame's title begins alike,
+//   whether or not its caption begins with a blank.
 // - A widened window keeps the edges its design lines up, read from the design's
 //   places (form_design.h): controls whose right edges the design lines up end
 //   together, and what it puts at the right of a frame, page or window keeps the
