@@ -856,19 +856,27 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
        "AC:PR\r\nUL:F\r\nHD:NAD 83\r\nCM:NOTE\r\n" + groupB, kPointsLine,
        "AC:PR\r\nUL:F\r\nHD:NAD 83\r\nCM:NOTE", both, feet, false},
       // A units line between the blocks holds for both readings alike.
-      {"a units line before the next group", "AC:PR\r\n\r\nUL:M" + groupB, kPointsLine, "AC:PR",
-       both, "Meters", false},
+      {"a units line before the next group", "AC:PR\r\n\r\nUL:I" + groupB, kPointsLine, "AC:PR",
+       both, "International Feet", false},
       // The point's reading starts a joined file at the "AC:PR" after the blank
       // line; the other reads that file's header as its own.
-      {"a joined file after a blank line",
-       "AC:PR\r\n\r\nAC:PR\r\nHD:NAD 83\r\nHT:ORTHO\r\nUL:M" + groupB, kPointsLine, "AC:PR", both,
-       "Meters", false},
+      {"a joined file after a blank line", "AC:PR\r\n\r\nAC:PR\r\nHD:NAD 83\r\nHT:ORTHO" + groupB,
+       kPointsLine, "AC:PR", both, "Meters", false},
       {"a header without its \"HT:\" line", "AC:PR\r\nHD:NAD 83\r\nUL:M\r\n" + groupB, kJoined, "",
        both, "Meters", false},
       // Read as the point's, the group's rows would be header lines.
       {"a header's group line with no blank line before it", "AC:PR\r\nUL:M" + groupB, kJoined, "",
        both, "Meters", false},
       {"nothing tells", "AC:PR\r\nCM:NOTE\r\n" + groupB, kUndecided, "", {}, "", false},
+      // The first "AC:PR" is the point's, for its units line names the file's
+      // own; the second's header would have none.
+      {"nothing tells after the point's units line",
+       "AC:PR\r\nUL:F\r\nAC:PR\r\nCM:NOTE\r\n" + groupB,
+       kUndecided,
+       "",
+       {},
+       "",
+       false},
       {"nothing tells, after a blank line",
        "AC:PR\r\n\r\nCM:BETWEEN" + groupB,
        kUndecided,
@@ -884,7 +892,8 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
     const bool read = Read(file);
     if (c.reading == kUndecided) {
       const std::vector<std::string> lines = platform::SplitLines(file);
-      const auto at = std::find(lines.begin() + 1, lines.end(), "AC:PR") - lines.begin() + 1;
+      // The last "AC:PR" is the one the refusal names.
+      const auto at = lines.rend() - std::find(lines.rbegin(), lines.rend(), "AC:PR");
       EXPECT_FALSE(read);
       ASSERT_EQ(messages.Shown().size(), 1u);
       EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
