@@ -326,7 +326,7 @@ class WsiReader {
                          " 'AC:PR' may start the header of another file joined to this one or "
                          "belong to point '" +
                          point_.Name.str() +
-                         "' before it, and the points after it read otherwise in each case.",
+                         "' before it, and the lines after it do not tell which.",
                      Buttons::OK, Icon::Exclamation, platform::kAppTitle);
     return false;
   }

@@ -900,8 +900,7 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
       EXPECT_EQ(messages.Shown()[0].text,
                 "Invalid WSI File.  Line " + std::to_string(at) +
                     " 'AC:PR' may start the header of another file joined to this one or belong "
-                    "to point '100' before it, and the points after it read otherwise in each "
-                    "case.");
+                    "to point '100' before it, and the lines after it do not tell which.");
       continue;
     }
     ASSERT_TRUE(read);
