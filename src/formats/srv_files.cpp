@@ -15,6 +15,7 @@
 #include "formats/wsi_files.h"
 #include "model/changed_texts.h"
 #include "model/conversion_settings.h"
+#include "model/joined_reference.h"
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/clock.h"
@@ -120,7 +121,10 @@ void WordsOf(std::string_view line, std::string& scratch, std::vector<std::strin
 
 class SrvReader {
  public:
-  explicit SrvReader(const std::string& path) : path_(path) { CoordConvert_INIT_Point(point_); }
+  // A file names no unit until its "#UL:" record.
+  explicit SrvReader(const std::string& path) : path_(path), reference_("") {
+    CoordConvert_INIT_Point(point_);
+  }
 
   bool Read() {
     const std::optional<std::string> bytes = formats::ReadInputFile(path_, "Invalid SRV File");
@@ -153,6 +157,7 @@ class SrvReader {
 
     CommitPoint();
     if (inChain_) chains_.push_back(std::move(chain_));
+    header_.Reference = reference_.Agreed();
     InputHeader = std::move(header_);
     InputPoints = points_.Take();
     InputChains = std::move(chains_);
@@ -190,8 +195,7 @@ class SrvReader {
           i += 5;  // the id and the first description word are taken
           break;
         case WordKind::Header:
-          ReadHeaderRecord(words, i);
-          return true;
+          return ReadHeaderRecord(words, i, line);
         case WordKind::Description:
           if (point_.DescriptionLines.empty()) {
             point_.DescriptionLines = "PD:";
@@ -240,6 +244,7 @@ class SrvReader {
       point_.DescriptionLines += word(5);
     }
     pending_ = true;
+    if (!reference_.HoldsPoint()) return RefuseOtherReference();
     return true;
   }
 
@@ -280,24 +285,25 @@ class SrvReader {
     return true;
   }
 
-  void ReadHeaderRecord(const std::vector<std::string_view>& words, std::size_t i) {
+  // `line`: the whole line, for a refusal that names it.
+  bool ReadHeaderRecord(const std::vector<std::string_view>& words, std::size_t i,
+                        std::string_view line) {
     std::string record(words[i]);
     for (std::size_t k = i + 1; k < words.size(); ++k) {
       record += ' ';
       record += words[k];
     }
-    CoordinateReference& reference = header_.Reference;
+    CoordinateReference& reference = reference_.File();
     const std::string_view value =
         std::string_view(record).substr(std::min<std::size_t>(4, record.size()));
-    if (record.starts_with("#CS:")) {
-      reference.CoordinateSystem = value;
-    } else if (record.starts_with("#HD:")) {
-      reference.HorizontalDatum = value;
-    } else if (record.starts_with("#ZN:")) {
-      reference.Zone = value;
-    } else if (record.starts_with("#VD:")) {
-      reference.VerticalDatum = value;
-    } else if (record.starts_with("#UL:")) {
+    const auto name = [&](JoinedReference::Field field) {
+      return reference_.Name(field, value, lineNumber_, line) || RefuseOtherReference();
+    };
+    if (record.starts_with("#CS:")) return name(JoinedReference::kCoordinateSystem);
+    if (record.starts_with("#HD:")) return name(JoinedReference::kHorizontalDatum);
+    if (record.starts_with("#ZN:")) return name(JoinedReference::kZone);
+    if (record.starts_with("#VD:")) return name(JoinedReference::kVerticalDatum);
+    if (record.starts_with("#UL:")) {
       const char letter = value.empty() ? '\0' : value.front();
       const char* unit = letter == 'M'   ? kUnitMeters
                          : letter == 'F' ? kUnitUSSurveyFeet
@@ -310,17 +316,22 @@ class SrvReader {
     } else {
       const std::string_view text = std::string_view(record).substr(1);
       const std::string upper = platform::ToUpper1252(text);
-      if (upper != "AC:PR" && upper != "CM:START DATA" && upper != "AV:1.000000") {
+      if (upper == "AC:PR") {
+        // After points of its own file, the header of a file joined after it,
+        // which reads in its own units and coordinate system.
+        if (reference_.HoldsPoints()) reference_.StartFile();
+      } else if (upper != "CM:START DATA" && upper != "AV:1.000000") {
         AppendLine(header_.HeaderLines, text);
       }
     }
+    return true;
   }
 
   // A point goes into the list when the next line starts or the file ends, with
   // the file's unit when one was named by then.
   void CommitPoint() {
     if (!pending_) return;
-    const std::string& units = header_.Reference.HorizontalUnits;
+    const std::string& units = reference_.File().HorizontalUnits;
     if (!units.empty()) {
       point_.HorizontalUnits = units;
       point_.VerticalUnits = units;
@@ -343,16 +354,26 @@ class SrvReader {
     inChain_ = false;
   }
 
-  // `detail` follows the line number, its own closing quote (or none) first.
-  bool Fail(const char* title, std::string_view detail) {
+  // `detail` follows the line number (the line read when none is given), its
+  // own closing quote (or none) first.
+  bool Fail(const char* title, std::string_view detail, long long lineNumber = 0) {
     platform::MsgBox("Invalid CAiCE SRV File '" + path_ + ".  An error occurred on line '" +
-                         platform::FormatInteger(lineNumber_) + std::string(detail),
+                         platform::FormatInteger(lineNumber == 0 ? lineNumber_ : lineNumber) +
+                         std::string(detail),
                      Buttons::OK, Icon::Exclamation, title);
     return false;
   }
 
+  bool RefuseOtherReference() {
+    return Fail("Invalid SRV File",
+                "'.  The line '" + reference_.RefusedText() + "' " +
+                    std::string(JoinedReference::kConflict),
+                reference_.RefusedLine());
+  }
+
   const std::string& path_;
   FileHeader header_;
+  JoinedReference reference_;  // of each file joined in the one read
   SurveyPoint point_;
   bool pending_ = false;
   platform::ListFilledAhead<SurveyPoint> points_;

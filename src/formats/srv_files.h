@@ -16,7 +16,9 @@ namespace marquill {
 inline constexpr const char* kSrvFilesLabel = "CAiCE SRV Files (*.SRV)";
 
 // Fills InputHeader, InputPoints and InputChains from the file; false after a
-// message, the input side then untouched.
+// message, the input side then untouched.  A "#AC:PR" record after points starts
+// a file joined after them, which reads in its own units; the files holding
+// points must name one coordinate system, zone and datums (JoinedReference).
 bool SRVFiles_READ_File(const std::string& path);
 
 // Writes OutputHeader, OutputPoints and OutputChains.  Refuses geographic data,

@@ -3,6 +3,8 @@
 #include "formats/wsi_files.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "formats/format_text.h"
 #include "model/changed_texts.h"
 #include "model/conversion_settings.h"
+#include "model/joined_reference.h"
 #include "model/survey_records.h"
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
@@ -88,12 +91,77 @@ const std::string& RefusalNoPoints() {
 // ---------------------------------------------------------------------------
 // Reader
 
+// What a line of the header block does to the reading; the reader and its look
+// ahead from an "AC:PR" take a line alike.
+struct HeaderEffect {
+  enum Kind { kNone, kReference, kEllipsoid, kHeights, kUnits, kGroup, kProject };
+  Kind kind = kNone;
+  JoinedReference::Field field = JoinedReference::kCoordinateSystem;
+  std::string_view value;
+};
+
+HeaderEffect EffectOf(std::string_view line) {
+  const std::string_view tag = line.substr(0, 3);
+  const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
+  using J = JoinedReference;
+  if (tag == "HD:") return {HeaderEffect::kReference, J::kHorizontalDatum, value};
+  if (tag == "CS:") return {HeaderEffect::kReference, J::kCoordinateSystem, value};
+  if (tag == "ZN:") return {HeaderEffect::kReference, J::kZone, value};
+  if (tag == "VD:") return {HeaderEffect::kReference, J::kVerticalDatum, value};
+  if (tag == "HT:") {
+    return {value == "ELLIP" ? HeaderEffect::kEllipsoid : HeaderEffect::kHeights,
+            J::kVerticalDatum,
+            {}};
+  }
+  if (tag == "UL:") return {HeaderEffect::kUnits, J::kCoordinateSystem, value};
+  if (tag == "GR:") return {HeaderEffect::kGroup, J::kCoordinateSystem, value};
+  if (line == "AC:PR") return {HeaderEffect::kProject, J::kCoordinateSystem, {}};
+  return {};
+}
+
+// The unit a "UL:" value names by its first letter; null for a letter the
+// reader refuses.
+const char* UnitOf(std::string_view value) {
+  const char letter = value.empty() ? '\0' : value.front();
+  return letter == 'M'   ? kUnitMeters
+         : letter == 'F' ? kUnitUSSurveyFeet
+         : letter == 'I' ? kUnitInternationalFeet
+                         : nullptr;
+}
+
+// What the header lines of a stretch of the file set: for each, the number of
+// the last line that set it (0: none) and its value.
+struct HeaderSettings {
+  std::size_t unitsLine = 0;
+  std::string_view units;  // empty: a letter the reader refuses
+  std::size_t ellipsoidLine = 0;
+  std::array<std::size_t, JoinedReference::kFields> line{};
+  std::array<std::string_view, JoinedReference::kFields> value{};
+
+  void Take(const HeaderEffect& effect, std::size_t number) {
+    switch (effect.kind) {
+      case HeaderEffect::kUnits: {
+        const char* unit = UnitOf(effect.value);
+        unitsLine = number;
+        units = unit == nullptr ? std::string_view{} : unit;
+        break;
+      }
+      case HeaderEffect::kEllipsoid:
+        ellipsoidLine = number;
+        [[fallthrough]];
+      case HeaderEffect::kReference:
+        line[effect.field] = number;
+        value[effect.field] = effect.value;
+        break;
+      default:
+        break;
+    }
+  }
+};
+
 class WsiReader {
  public:
-  explicit WsiReader(const std::string& path) : path_(path) {
-    header_.Reference.HorizontalUnits = kUnitMeters;
-    header_.Reference.VerticalUnits = kUnitMeters;
-  }
+  explicit WsiReader(const std::string& path) : path_(path), reference_(kUnitMeters) {}
 
   bool Read() {
     const std::optional<std::string> bytes = formats::ReadInputFile(path_, "File Not Found");
@@ -105,34 +173,7 @@ class WsiReader {
     platform::LineCursor lines(*bytes, platform::LineMarks::Skipped);
     std::string_view line;
     while (Next(lines, line)) {
-      const std::string_view tag = line.substr(0, 3);
-      const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
-      CoordinateReference& reference = header_.Reference;
-      if (tag == "HD:") {
-        reference.HorizontalDatum = value;
-      } else if (tag == "CS:") {
-        reference.CoordinateSystem = value;
-      } else if (tag == "ZN:") {
-        reference.Zone = value;
-      } else if (tag == "VD:") {
-        reference.VerticalDatum = value;
-      } else if (tag == "HT:") {
-        if (value == "ELLIP") {
-          reference.VerticalDatum.clear();
-          ellipsoidHeights_ = true;
-        }
-        AppendLine(header_.HeaderLines, line);
-      } else if (tag == "UL:") {
-        if (!ReadUnits(value)) return false;
-      } else if (tag == "GR:") {
-        group_ = value;
-        // The blank line, the heading row and the ruler.
-        std::string_view skipped;
-        for (int k = 0; k < 3; ++k) Next(lines, skipped);
-        ReadGroup(lines, skipped);
-      } else if (!line.empty() && line != "AC:PR") {
-        AppendLine(header_.HeaderLines, line);
-      }
+      if (!ReadHeaderLine(lines, line)) return false;
     }
 
     if (!havePoint_) {
@@ -140,6 +181,7 @@ class WsiReader {
       return false;
     }
     StorePoint();
+    header_.Reference = reference_.Agreed();
     InputHeader = std::move(header_);
     InputPoints = points_.Take();
     return true;
@@ -158,76 +200,314 @@ class WsiReader {
     return true;
   }
 
+  bool ReadHeaderLine(platform::LineCursor& lines, std::string_view line) {
+    const HeaderEffect effect = EffectOf(line);
+    switch (effect.kind) {
+      case HeaderEffect::kReference:
+        return Name(effect.field, effect.value, line);
+      case HeaderEffect::kEllipsoid:
+        // Ellipsoid heights have no vertical datum.
+        ellipsoidHeights_ = true;
+        AppendLine(header_.HeaderLines, line);
+        return Name(JoinedReference::kVerticalDatum, {}, line);
+      case HeaderEffect::kHeights:
+        AppendLine(header_.HeaderLines, line);
+        return true;
+      case HeaderEffect::kUnits:
+        return ReadUnits(effect.value);
+      case HeaderEffect::kGroup: {
+        group_ = effect.value;
+        // The blank line, the heading row and the ruler.
+        std::string_view skipped;
+        for (int k = 0; k < 3; ++k) Next(lines, skipped);
+        return ReadGroup(lines, skipped);
+      }
+      case HeaderEffect::kProject:
+        // After points of its own file, the header of a file joined after it.
+        if (reference_.HoldsPoints()) StartFile();
+        return true;
+      case HeaderEffect::kNone:
+        break;
+    }
+    if (!line.empty()) AppendLine(header_.HeaderLines, line);
+    return true;
+  }
+
   bool ReadUnits(std::string_view value) {
-    const char letter = value.empty() ? '\0' : value.front();
-    const char* unit = letter == 'M'   ? kUnitMeters
-                       : letter == 'F' ? kUnitUSSurveyFeet
-                       : letter == 'I' ? kUnitInternationalFeet
-                                       : nullptr;
+    const char* unit = UnitOf(value);
     if (unit == nullptr) {
       platform::MsgBox("Invalid WSI File.  Unknown units.", Buttons::OK, Icon::Exclamation,
                        platform::kAppTitle);
       return false;
     }
-    header_.Reference.HorizontalUnits = unit;
-    header_.Reference.VerticalUnits = unit;
+    reference_.File().HorizontalUnits = unit;
+    reference_.File().VerticalUnits = unit;
     return true;
+  }
+
+  bool Name(JoinedReference::Field field, std::string_view value, std::string_view line) {
+    if (reference_.Name(field, value, static_cast<std::int64_t>(lineNumber_), line)) return true;
+    return RefuseOtherReference();
+  }
+
+  bool RefuseOtherReference() {
+    platform::MsgBox("Invalid WSI File.  Line " +
+                         platform::FormatInteger(reference_.RefusedLine()) + " '" +
+                         reference_.RefusedText() + "' " + std::string(JoinedReference::kConflict),
+                     Buttons::OK, Icon::Exclamation, platform::kAppTitle);
+    return false;
+  }
+
+  // A joined file reads in its own units and heights, as a file alone does.
+  void StartFile() {
+    reference_.StartFile();
+    ellipsoidHeights_ = false;
+    ahead_.blockEnd = 0;
   }
 
   // Rows and their lines up to a blank line.  `last` is the last line read
   // before the block (the ruler).  An "AC:PR" that opens the header of a file
   // joined after this one ends the block too, so that the joined file's lines
-  // and units hold for the points after it.
-  void ReadGroup(platform::LineCursor& lines, std::string_view last) {
+  // hold for the points after it.
+  bool ReadGroup(platform::LineCursor& lines, std::string_view last) {
     std::string_view line = last;
     while (!line.empty() && Next(lines, line)) {
-      if (line.empty() || (line == "AC:PR" && OpensJoinedFile(lines))) break;
+      if (line.empty()) break;
+      if (line == "AC:PR" && reference_.HoldsPoints()) {
+        switch (ReadingOf(lines)) {
+          case Reading::kJoined:
+            StartFile();
+            return true;
+          case Reading::kUndecided:
+            return RefuseUndecided();
+          case Reading::kPointsLine:
+            break;
+        }
+      }
       if (line.starts_with("  ")) {
-        ReadRow(line);
+        if (!ReadRow(line)) return false;
       } else if (line.starts_with("PD:")) {
         AppendLine(point_.DescriptionLines, line);
       } else {
         AppendLine(point_.ExtraLines, line);
       }
     }
+    return true;
   }
 
-  // Whether the "AC:PR" just read inside a group block opens the header of a
-  // file joined after this one.  A file written before the writer ended its last
-  // block with a blank line has none before a joined file's "AC:PR"; but the
-  // same writer carried a point's lines whole, "AC:PR" among them.  A header
-  // holds no row, and every header the writer has ever written holds
-  // "HT:ORTHO": the line is the point's own when a row follows it before the
-  // blank line that ends the block (no row is ever lost to a header), or when
-  // no "HT:ORTHO" does (a point's "UL:" or "HD:" line after it must not become
-  // the units or the datum of every point after it).
-  bool OpensJoinedFile(const platform::LineCursor& lines) {
-    // One look ahead answers for every "AC:PR" up to where it stopped, so that
-    // no line is looked at more than twice.
-    if (lineNumber_ >= ahead_.end) {
-      platform::LineCursor cursor = lines;
-      std::string_view line;
-      ahead_ = {};
-      for (std::size_t number = lineNumber_ + 1;; ++number) {
-        ahead_.end = number;
-        if (!cursor.Next(line)) break;
-        line = formats::TrimEndSpaces(line);
-        if (line.empty()) break;
-        if (line.starts_with("  ")) {
-          ahead_.row = true;
+  // An "AC:PR" in a group block after a row of its file: a line of that point,
+  // as files written before carried it, or the header of a file joined after
+  // this one, which ends with no blank line.
+  enum class Reading { kPointsLine, kJoined, kUndecided };
+
+  // A header holds no row, so a row before the blank line that ends the block
+  // makes the line the point's (no row is ever lost to a header); an "HT:" line,
+  // which no point carries and every header the writer writes holds, makes it
+  // a header.  Otherwise it is the point's where nothing after it reads otherwise
+  // (no row follows, or the joined file's units, heights and coordinate system
+  // would be those in force), a header where the lines after it name units, a
+  // datum, a coordinate system or a zone, as a header written without its
+  // "HT:" line does; else the file is refused, for either reading may be wrong.
+  Reading ReadingOf(const platform::LineCursor& lines) {
+    if (lineNumber_ >= ahead_.blockEnd) LookAhead(lines);
+    const Ahead& a = ahead_;
+    const std::size_t at = lineNumber_;
+    if (a.row) return Reading::kPointsLine;
+    if (a.heights > at) return Reading::kJoined;
+    const bool restKnown = a.rest != Ahead::Rest::kUnknown && a.group <= at;
+    if (restKnown && a.rest == Ahead::Rest::kEnd) return Reading::kPointsLine;
+    if (restKnown && JoinedReadsAlike(at)) return Reading::kPointsLine;
+    if (a.own > at) return Reading::kJoined;
+    return Reading::kUndecided;
+  }
+
+  bool RefuseUndecided() {
+    platform::MsgBox("Invalid WSI File.  Line " + platform::FormatInteger(lineNumber_) +
+                         " 'AC:PR' may start the header of another file joined to this one or "
+                         "belong to point '" +
+                         point_.Name.str() +
+                         "' before it, and the lines after it do not tell which.",
+                     Buttons::OK, Icon::Exclamation, platform::kAppTitle);
+    return false;
+  }
+
+  // Whether the points after the block read alike when the "AC:PR" at line `at`
+  // opens a joined file's header as when it is a line of the point before it:
+  // in the same units, heights and coordinate system, and neither reading
+  // refused.
+  bool JoinedReadsAlike(std::size_t at) const {
+    const Ahead& a = ahead_;
+    if (a.restRefused || a.carried.refused || a.restRefusesJoined || a.conflict > at ||
+        a.badUnits > at) {
+      return false;
+    }
+    const HeaderSettings& block = a.block;
+    const HeaderSettings& rest = a.restSettings;
+    const std::string_view units = rest.unitsLine != 0    ? rest.units
+                                   : block.unitsLine > at ? block.units
+                                                          : std::string_view(kUnitMeters);
+    const bool ellipsoid = rest.ellipsoidLine != 0 || block.ellipsoidLine > at;
+    if (units != a.carried.units || ellipsoid != a.carried.ellipsoid) return false;
+    for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
+      const std::string_view named = rest.line[k] != 0    ? rest.value[k]
+                                     : block.line[k] > at ? block.value[k]
+                                                          : std::string_view{};
+      if ((named.empty() ? a.joinedBefore[k] : named) != a.carried.reference[k]) return false;
+    }
+    return true;
+  }
+
+  // Reads ahead from an "AC:PR" in a group block, once for every "AC:PR" of the
+  // block after its last row: to the blank line that ends the block, and when
+  // neither a row nor an "HT:" or "GR:" line stands before it, on to the next
+  // row, as the reader would read it.  The rest stops at an "AC:PR" in a group
+  // block, which has its own look ahead; so no line is looked at more than once.
+  void LookAhead(platform::LineCursor lines) {
+    ahead_ = {};
+    Ahead& a = ahead_;
+    const CoordinateReference& file = reference_.File();
+    const CoordinateReference& before = reference_.Before();
+    // What the joined file finds named before it, and what the point's reading
+    // has named so far.
+    for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
+      const auto field = static_cast<JoinedReference::Field>(k);
+      const std::string& own = JoinedReference::FieldOf(file, field);
+      a.joinedBefore[k] = own.empty() ? JoinedReference::FieldOf(before, field) : own;
+    }
+    std::size_t number = lineNumber_;
+    std::string_view line;
+    const auto next = [&] {
+      if (!lines.Next(line)) return false;
+      ++number;
+      line = formats::TrimEndSpaces(line);
+      return true;
+    };
+
+    for (;;) {
+      if (!next()) {
+        a.blockEnd = number + 1;
+        break;
+      }
+      a.blockEnd = number;
+      if (line.empty()) break;
+      if (line.starts_with("  ")) {
+        a.row = true;
+        return;
+      }
+      const HeaderEffect effect = EffectOf(line);
+      a.block.Take(effect, number);
+      switch (effect.kind) {
+        case HeaderEffect::kHeights:
+        case HeaderEffect::kEllipsoid:
+          a.heights = number;
           break;
-        }
-        if (line == "HT:ORTHO") ahead_.lastHeights = number;
+        case HeaderEffect::kGroup:
+          a.group = number;
+          break;
+        case HeaderEffect::kUnits:
+          a.own = number;
+          if (UnitOf(effect.value) == nullptr) a.badUnits = number;
+          break;
+        case HeaderEffect::kReference:
+          a.own = number;
+          if (JoinedReference::Differs(a.joinedBefore[effect.field], effect.value)) {
+            a.conflict = number;
+          }
+          break;
+        default:
+          break;
       }
     }
-    return !ahead_.row && ahead_.lastHeights > lineNumber_;
+    if (a.heights != 0 || a.group != 0) return;
+
+    // The rest of the file up to the next row.  The point's reading is in the
+    // file that holds the point, whose own "AC:PR" after a blank line starts
+    // another file; the joined reading is in a file without a point yet, to
+    // which such a line is one more line of its header.
+    HeaderSettings before_reset;  // the point's reading, before its reset
+    HeaderSettings after_reset;
+    bool reset = false;
+    std::array<std::string_view, JoinedReference::kFields> held{};  // of the point's file
+    const auto heldBy = [&](const HeaderSettings& settings) {
+      for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
+        const auto field = static_cast<JoinedReference::Field>(k);
+        const std::string_view own = settings.line[k] != 0
+                                         ? settings.value[k]
+                                         : std::string_view(JoinedReference::FieldOf(file, field));
+        held[k] = own.empty() ? std::string_view(JoinedReference::FieldOf(before, field)) : own;
+      }
+    };
+    bool inGroup = false;
+    a.rest = Ahead::Rest::kUnknown;
+    for (;;) {
+      if (!next()) {
+        a.rest = Ahead::Rest::kEnd;
+        break;
+      }
+      if (inGroup) {
+        if (line.empty()) {
+          inGroup = false;
+        } else if (line.starts_with("  ")) {
+          a.rest = Ahead::Rest::kRow;
+          break;
+        } else if (line == "AC:PR") {
+          return;
+        }
+        continue;
+      }
+      const HeaderEffect effect = EffectOf(line);
+      if (effect.kind == HeaderEffect::kGroup) {
+        bool more = true;
+        for (int k = 0; k < 3 && more; ++k) more = next();
+        if (!more) {
+          a.rest = Ahead::Rest::kEnd;
+          break;
+        }
+        inGroup = !line.empty();
+        continue;
+      }
+      if (effect.kind == HeaderEffect::kProject) {
+        if (!reset) heldBy(before_reset);
+        reset = true;
+        continue;
+      }
+      a.restSettings.Take(effect, number);
+      (reset ? after_reset : before_reset).Take(effect, number);
+      if (effect.kind == HeaderEffect::kUnits && UnitOf(effect.value) == nullptr) {
+        a.restRefused = true;
+      }
+      if (effect.kind == HeaderEffect::kReference) {
+        const std::size_t k = effect.field;
+        if (JoinedReference::Differs(a.joinedBefore[k], effect.value)) a.restRefusesJoined = true;
+        const std::string_view carriedBefore =
+            reset ? held[k] : std::string_view(JoinedReference::FieldOf(before, effect.field));
+        if (JoinedReference::Differs(carriedBefore, effect.value)) a.carried.refused = true;
+      }
+    }
+    // The point's reading at the next row.
+    Carried& carried = a.carried;
+    if (!reset) {
+      heldBy(before_reset);
+      carried.units =
+          before_reset.unitsLine != 0 ? before_reset.units : std::string_view(file.HorizontalUnits);
+      carried.ellipsoid = ellipsoidHeights_ || before_reset.ellipsoidLine != 0;
+      carried.reference = held;
+    } else {
+      carried.units = after_reset.unitsLine != 0 ? after_reset.units : kUnitMeters;
+      carried.ellipsoid = after_reset.ellipsoidLine != 0;
+      for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
+        const std::string_view named = after_reset.value[k];
+        carried.reference[k] = named.empty() ? held[k] : named;
+      }
+    }
   }
 
   static void ReadNumber(std::string_view text, double& field) {
     if (const std::optional<double> value = platform::ParseNumber(text)) field = *value;
   }
 
-  void ReadRow(std::string_view row) {
+  bool ReadRow(std::string_view row) {
+    if (!reference_.HoldsPoint()) return RefuseOtherReference();
     if (havePoint_) StorePoint();
     havePoint_ = true;
     CoordConvert_INIT_Point(point_);
@@ -242,27 +522,56 @@ class WsiReader {
     const std::string_view vertical = TrimSpaces(Columns(row, 77, 80));
     if (!horizontal.empty()) AppendLine(point_.ExtraLines, "AH:" + std::string(horizontal));
     if (!vertical.empty()) AppendLine(point_.ExtraLines, "AV:" + std::string(vertical));
-    point_.HorizontalUnits = header_.Reference.HorizontalUnits;
-    point_.VerticalUnits = header_.Reference.VerticalUnits;
+    point_.HorizontalUnits = reference_.File().HorizontalUnits;
+    point_.VerticalUnits = reference_.File().VerticalUnits;
+    return true;
   }
 
   void StorePoint() { points_.Add(std::move(point_)); }
 
   const std::string& path_;
   FileHeader header_;
+  JoinedReference reference_;
   platform::ListFilledAhead<SurveyPoint> points_;
   SurveyPoint point_;
   bool havePoint_ = false;
   std::string group_;
-  bool ellipsoidHeights_ = false;
+  bool ellipsoidHeights_ = false;  // of the file being read
   std::size_t lineNumber_ = 0;
-  // Where the last look ahead from an "AC:PR" in a group block stopped (the line
-  // number of a blank line, a row or the end of the file), whether at a row, and
-  // the number of the last "HT:ORTHO" line before it (0 when none).
-  struct {
-    std::size_t end = 0;
+
+  // The point's reading at the next row after the block: its units, heights and
+  // coordinate system, and whether it refused the file.
+  struct Carried {
+    std::string_view units;
+    bool ellipsoid = false;
+    std::array<std::string_view, JoinedReference::kFields> reference{};
+    bool refused = false;
+  };
+  // The last look ahead from an "AC:PR" in a group block: the line that ended
+  // the block (a blank line, a row, or one past the end); whether at a row; in
+  // the block, the last line (by number, 0 for none) of: an "HT:" line, a "GR:"
+  // line, one of the lines a joined header is known by ("UL:", "HD:", "CS:",
+  // "ZN:", "VD:"), one naming another value than the files before the joined
+  // one, a "UL:" of a letter the reader refuses; and what its lines set.
+  struct Ahead {
+    std::size_t blockEnd = 0;
     bool row = false;
-    std::size_t lastHeights = 0;
+    std::size_t heights = 0;
+    std::size_t group = 0;
+    std::size_t own = 0;
+    std::size_t conflict = 0;
+    std::size_t badUnits = 0;
+    HeaderSettings block;
+    // The rest of the file to the next row: whether one comes, what its lines
+    // set, whether they refuse the file in both readings (a "UL:" of an
+    // unknown letter) or in the joined one.
+    enum class Rest { kUnknown, kRow, kEnd };
+    Rest rest = Rest::kUnknown;
+    HeaderSettings restSettings;
+    bool restRefused = false;
+    bool restRefusesJoined = false;
+    std::array<std::string_view, JoinedReference::kFields> joinedBefore{};
+    Carried carried;
   } ahead_;
 };
 

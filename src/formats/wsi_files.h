@@ -14,9 +14,12 @@ inline constexpr const char* kWsiFilesLabel = "Zudazodoz Summary Index Files (*.
 
 // Fills InputHeader and InputPoints from the file; false after a message, the
 // input side then untouched.  A file without a point row is refused.  An
-// "AC:PR" inside a group block starts the header of a file joined after this
-// one, whose units hold for its points, unless it is a line of the point before
-// it (older files carried it so).
+// "AC:PR" after a row of its file starts the header of a file joined after it
+// (at the header's level, or inside a group block where the lines after it show
+// a header rather than lines of the point before it, as older files carried
+// it; where they show neither and the readings differ, the file is refused).
+// Each joined file reads in its own units and heights; the files holding
+// points must name one coordinate system, zone and datums (JoinedReference).
 bool WSIFiles_READ_File(const std::string& path);
 
 // Writes OutputHeader and OutputPoints.  Refuses geographic data, an empty point

@@ -60,6 +60,9 @@ inline constexpr std::size_t kKovaNameWidth = 8;
 // Readers.  True when the whole file was read: InputHeader and InputPoints (at
 // least one point) are replaced, and for the points-and-chains and project
 // readers InputChains too.  False after one message; the buffer is then untouched.
+// An "AC:PR" after points starts a file joined after them, which reads in its
+// own units; the files holding points must name one coordinate system, zone and
+// datums (JoinedReference).
 bool KOVAFiles_READ_ControlFile(const std::string& path);
 bool KOVAFiles_READ_PointsAndChainsFile(const std::string& path);
 // Project, edited project and calculated files.

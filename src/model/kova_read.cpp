@@ -14,6 +14,7 @@
 
 #include "model/angles.h"
 #include "model/distances.h"
+#include "model/joined_reference.h"
 #include "model/kova_format.h"
 #include "model/kova_records.h"
 #include "model/survey_records.h"
@@ -78,7 +79,7 @@ const SurveyPoint& FreshPoint() {
 class KovaReader {
  public:
   KovaReader(KovaFileKind kind, const std::string& path)
-      : kind_(kind), words_(WordsOf(kind)), path_(path) {
+      : kind_(kind), words_(WordsOf(kind)), path_(path), reference_("") {
     CoordConvert_INIT_Point(point_);
   }
 
@@ -104,6 +105,7 @@ class KovaReader {
       ++lineNumber_;
       const std::string_view line = platform::TrimEndSpaces(raw);
       if (line.empty()) return LineError(words_.blankDetail);
+      line_ = line;
       if (!HandleRecord(line)) return false;
     }
     if (lines.Failed()) return CannotOpen();
@@ -111,9 +113,10 @@ class KovaReader {
     // The last point is stored at the end of the file, also after a chain list;
     // a header block that ends the file (files joined, the last with no point)
     // adds no empty point after those it closed.
-    if (!laterHeader_ || pointOpened_ || point_ != FreshPoint()) StorePoint();
+    if ((!laterHeader_ || pointOpened_ || point_ != FreshPoint()) && !StorePoint()) return false;
     if (chainMode_) StoreChain();
 
+    header_.Reference = reference_.Agreed();
     InputHeader = std::move(header_);
     InputPoints = points_.Take();
     if (kind_ != KovaFileKind::Control) InputChains = std::move(chains_);
@@ -179,8 +182,7 @@ class KovaReader {
   bool PlaceRecord(Tag tag, std::string_view value) {
     switch (tag) {
       case Tag::AC:
-        OpenBlock(value);
-        return true;
+        return OpenBlock(value);
       case Tag::PN:
         if (value.size() > kKovaNameWidth) return FieldError(kova_words::kNameTooLong);
         point_.Name = value;
@@ -231,17 +233,13 @@ class KovaReader {
         return true;
 
       case Tag::CS:
-        header_.Reference.CoordinateSystem = value;
-        return true;
+        return Name(JoinedReference::kCoordinateSystem, value);
       case Tag::ZN:
-        header_.Reference.Zone = value;
-        return true;
+        return Name(JoinedReference::kZone, value);
       case Tag::HD:
-        header_.Reference.HorizontalDatum = value;
-        return true;
+        return Name(JoinedReference::kHorizontalDatum, value);
       case Tag::VD:
-        header_.Reference.VerticalDatum = value;
-        return true;
+        return Name(JoinedReference::kVerticalDatum, value);
       case Tag::UL:
         ReadUnits(value);
         return true;
@@ -287,20 +285,23 @@ class KovaReader {
 
   // "AC:" opens the header block, a chain or a point; only the first two
   // characters of its value count.
-  void OpenBlock(std::string_view value) {
+  bool OpenBlock(std::string_view value) {
     if (value.starts_with("PR")) {
       // A header block after points (files joined one after another) closes the
       // point under construction as any block opener does.  The block then stands
       // as the first one does: in a control file its point records name the point
-      // its "AC:" opens, its other records are the header's.
+      // its "AC:" opens, its other records are the header's; and the file it
+      // opens reads in its own units and coordinate system.
       if (!headerMode_ && (pointOpened_ || (laterHeader_ && point_ != FreshPoint()))) {
-        StorePoint();
+        if (!StorePoint()) return false;
         CoordConvert_INIT_Point(point_);
         laterHeader_ = true;
         pointOpened_ = false;
+        reference_.StartFile();
+        units_ = UnitName();
       }
       headerMode_ = true;
-      return;
+      return true;
     }
     if (kind_ != KovaFileKind::Control && value.starts_with("CH")) {
       if (chainMode_) StoreChain();
@@ -310,12 +311,12 @@ class KovaReader {
       chain_.Keep = true;
       chainMode_ = true;
       headerMode_ = false;
-      return;
+      return true;
     }
     if (!headerMode_) {
       // Before the first block there is a point only when records stood there: a
       // file that begins with a point's own "AC:" gains no empty point.
-      if (pointOpened_ || point_ != SurveyPoint{}) StorePoint();
+      if ((pointOpened_ || point_ != SurveyPoint{}) && !StorePoint()) return false;
       CoordConvert_INIT_Point(point_);
     } else if (kind_ != KovaFileKind::Control) {
       // A control file lets the records of a header block name the point that
@@ -325,14 +326,26 @@ class KovaReader {
     headerMode_ = false;
     pointOpened_ = true;
     if (kind_ == KovaFileKind::Project) point_.ActivityCode = value;
+    return reference_.HoldsPoint() || RefuseOtherReference();
   }
 
   // A point carries the units in force when it is stored.
-  void StorePoint() {
+  bool StorePoint() {
     point_.HorizontalUnits = units_;
     point_.VerticalUnits = units_;
     points_.Add(std::move(point_));
     point_.ActivityCode.clear();
+    return reference_.HoldsPoint() || RefuseOtherReference();
+  }
+
+  bool Name(JoinedReference::Field field, std::string_view value) {
+    return reference_.Name(field, value, lineNumber_, line_) || RefuseOtherReference();
+  }
+
+  bool RefuseOtherReference() {
+    return LineError(
+        "The line '" + reference_.RefusedText() + "' " + std::string(JoinedReference::kConflict),
+        reference_.RefusedLine());
   }
 
   // The next chain starts from an empty record, so the chain can move.  Its point
@@ -345,7 +358,7 @@ class KovaReader {
   // One unit serves horizontal and vertical lengths; a value the reader does not
   // know leaves the horizontal unit as it was.
   void ReadUnits(std::string_view value) {
-    CoordinateReference& reference = header_.Reference;
+    CoordinateReference& reference = reference_.File();
     if (!value.empty()) {
       switch (value.front()) {
         case 'M':
@@ -425,11 +438,13 @@ class KovaReader {
     return false;
   }
 
-  // "Invalid KOVA Control File '<path>'." / "Error on line 12." / detail
-  bool LineError(std::string_view detail) {
+  // "Invalid KOVA Control File '<path>'." / "Error on line 12." / detail; the
+  // line read when no other is given.
+  bool LineError(std::string_view detail, std::int64_t lineNumber = 0) {
     std::string text = std::string(words_.title) + " '" + path_ + "'.";
     text += kCrLf;
-    text += "Error on line " + platform::FormatInteger(lineNumber_) + ".";
+    text += "Error on line " + platform::FormatInteger(lineNumber == 0 ? lineNumber_ : lineNumber) +
+            ".";
     text += kCrLf;
     text += detail;
     platform::MsgBox(text, Buttons::OK, Icon::Exclamation, words_.title);
@@ -454,7 +469,9 @@ class KovaReader {
   const std::string& path_;
 
   FileHeader header_;
-  UnitName units_;  // of the header, horizontal and vertical alike
+  JoinedReference reference_;  // of each file joined in the one read
+  std::string_view line_;      // the line read, for a refusal that names it
+  UnitName units_;             // of the header, horizontal and vertical alike
   SurveyPoint point_;
   platform::ListFilledAhead<SurveyPoint> points_;
   ChainRecord chain_;

@@ -369,7 +369,8 @@ TEST_F(WsiFilesTest, LinesAFileKeepsOneOfAreTheLastAndTheOthersAreTold) {
     std::vector<std::string> written;  // the placed lines and the point's lines
     const char* notice;                // after "was written, but "
   } cases[] = {
-      {"SPC83", "PR:ONE\r\nCO:A\r\nI3:X\r\nPR:TWO\r\nCO:B\r\nI3:Y\r\nCM:KEPT",
+      {"SPC83",
+       "PR:ONE\r\nCO:A\r\nI3:X\r\nPR:TWO\r\nCO:B\r\nI3:Y\r\nCM:KEPT",
        "NM:ONE\r\nOW:STATE\r\nNM:TWO\r\nNM:THREE",
        {"PR:TWO", "CO:B", "I3:Y", "CM:KEPT", "OW:STATE", "NM:THREE"},
        "5 texts could not be written as they were.\r\n\r\nThe header: a line was left out, "
@@ -378,7 +379,9 @@ TEST_F(WsiFilesTest, LinesAFileKeepsOneOfAreTheLastAndTheOthersAreTold) {
        "The first: 'PR:ONE' was left out.\r\n\r\nPoint 'A': a line was left out, since a "
        "summary index file keeps one \"OW:\", one \"TY:\" and one \"NM:\" line for a point: the "
        "last.  The first: 'NM:ONE' was left out."},
-      {"WISCRS - Wisconsin", "CO:0101  \r\nCO:OLD", "OW:STATE",
+      {"WISCRS - Wisconsin",
+       "CO:0101  \r\nCO:OLD",
+       "OW:STATE",
        {"CO:0101", "OW:STATE"},
        "one text could not be written as it was.\r\n\r\nThe header: the county line (\"CO:\") "
        "was left out, since a summary index file names the county its zone gives.  The first: "
@@ -725,7 +728,9 @@ TEST_F(WsiFilesTest, AHeaderAfterAGroupBlockStartsAJoinedFileWithItsOwnUnits) {
 // Summary index files as the writer wrote them before it ended its last block
 // with a blank line, when it carried a point's lines whole, "AC:PR" among them:
 // every row stays a point, every point keeps its lines, and a file joined after
-// such a file still starts again with its own header and units.
+// such a file still starts again with its own header and units.  Lines after a
+// block's last "AC:PR" that name units and a datum read as a joined file's
+// header, whose datum the file before it contradicts.
 TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
   const std::string fixture = test::ReadBytes(test::TestDataPath("formats/WRITTEN_BEFORE.WSI"));
   std::vector<std::string> rows = platform::SplitLines(fixture);
@@ -743,6 +748,7 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
     std::vector<std::string> lines;  // after that row
     std::string after;               // after the file
     const char* ownLines;            // the owner's lines read back
+    const char* refused = nullptr;   // the line the refusal names
   };
   const Case cases[] = {
       {"AC:PR after a row", "100", {"AC:PR"}, "", "AC:PR"},
@@ -753,13 +759,12 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
        "",
        "AC:PR"},
       {"a block's last line", "105", {"AC:PR"}, "", "AC:PR"},
-      // A point's units and datum lines after it are not the header of a
-      // joined file: that holds "HT:ORTHO".
-      {"lines of the point after it at a block's end",
+      {"a header without its heights line at a block's end",
        "105",
        {"AC:PR", "UL:F", "HD:NAD 27", "CM:KEPT"},
        "",
-       "AC:PR\r\nUL:F\r\nHD:NAD 27\r\nCM:KEPT"},
+       "",
+       "HD:NAD 27"},
       {"the file's last line", "200", {"AC:PR"}, "", "AC:PR"},
       {"a new file joined after it", "100", {"AC:PR"}, test::ReadBytes(joined), "AC:PR"},
   };
@@ -777,6 +782,18 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
       EXPECT_EQ(file, fixture);
     }
     messages.Clear();
+    if (c.refused != nullptr) {
+      const std::vector<std::string> lines = platform::SplitLines(file);
+      const auto at = std::find(lines.begin(), lines.end(), c.refused) - lines.begin() + 1;
+      EXPECT_FALSE(Read(file));
+      ASSERT_EQ(messages.Shown().size(), 1u);
+      EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
+      EXPECT_EQ(messages.Shown()[0].text,
+                "Invalid WSI File.  Line " + std::to_string(at) + " '" + c.refused +
+                    "' names another coordinate system, zone or datum than a file joined "
+                    "before it, so the points of both cannot be read in one coordinate system.");
+      continue;
+    }
     ASSERT_TRUE(Read(file));
     EXPECT_TRUE(messages.Shown().empty());
     std::vector<std::string> names{"100", "101", "102", "103", "104", "105", "200"};
@@ -793,6 +810,113 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
     if (!c.after.empty()) {
       EXPECT_EQ(InputPoints[7].Northing, 100.0);
     }
+  }
+}
+
+// An "AC:PR" in a group block after a row of its file ends the block as the
+// header of a file joined after it, or stays a line of the point before it,
+// whichever the lines after it show; where they do not, and the two readings
+// would read the points after it otherwise, the file is refused.
+TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
+  const std::string first =
+      "AC:PR\r\nHD:NAD 83\r\nCS:SPC83\r\nZN:0401\r\nHT:ORTHO\r\nUL:F\r\n" +
+      Group("A", Row("100", "1000.000", "2000.000", "10.000", "", "") + "\r\n");
+  const std::string groupB =
+      Group("B", Row("200", "3000.000", "4000.000", "20.000", "", "") + "\r\n");
+  const std::string feet = "U.S. Survey Feet";
+  enum Reading { kPointsLine, kJoined, kUndecided };
+  struct Case {
+    const char* what;
+    std::string after;  // the lines after point 100's row
+    Reading reading;
+    const char* ownLines;  // point 100's, read as its lines
+    std::vector<std::string> names;
+    std::string units;  // of the last point
+    bool ellipsoid;     // its height an ellipsoid height
+  };
+  const std::vector<std::string> both{"100", "200"};
+  const Case cases[] = {
+      {"a row follows in the block",
+       "AC:PR\r\nUL:M\r\n" + Row("101", "1.000", "2.000", "3.000", "", "") + "\r\n" + groupB,
+       kPointsLine,
+       "AC:PR\r\nUL:M",
+       {"100", "101", "200"},
+       feet,
+       false},
+      {"an \"HT:\" line of any value follows", "AC:PR\r\nHT:ELLIP\r\n" + groupB, kJoined, "", both,
+       "Meters", true},
+      {"no row follows anywhere",
+       "AC:PR\r\nUL:M\r\nCM:NOTE\r\n",
+       kPointsLine,
+       "AC:PR\r\nUL:M\r\nCM:NOTE",
+       {"100"},
+       feet,
+       false},
+      {"the joined file would name what holds already",
+       "AC:PR\r\nUL:F\r\nHD:NAD 83\r\nCM:NOTE\r\n" + groupB, kPointsLine,
+       "AC:PR\r\nUL:F\r\nHD:NAD 83\r\nCM:NOTE", both, feet, false},
+      // A units line between the blocks holds for both readings alike.
+      {"a units line before the next group", "AC:PR\r\n\r\nUL:I" + groupB, kPointsLine, "AC:PR",
+       both, "International Feet", false},
+      // The point's reading starts a joined file at the "AC:PR" after the blank
+      // line; the other reads that file's header as its own.
+      {"a joined file after a blank line", "AC:PR\r\n\r\nAC:PR\r\nHD:NAD 83\r\nHT:ORTHO" + groupB,
+       kPointsLine, "AC:PR", both, "Meters", false},
+      {"a header without its \"HT:\" line", "AC:PR\r\nHD:NAD 83\r\nUL:M\r\n" + groupB, kJoined, "",
+       both, "Meters", false},
+      // Read as the point's, the group's rows would be header lines.
+      {"a header's group line with no blank line before it", "AC:PR\r\nUL:M" + groupB, kJoined, "",
+       both, "Meters", false},
+      {"nothing tells", "AC:PR\r\nCM:NOTE\r\n" + groupB, kUndecided, "", {}, "", false},
+      // The first "AC:PR" is the point's, for its units line names the file's
+      // own; the second's header would have none.
+      {"nothing tells after the point's units line",
+       "AC:PR\r\nUL:F\r\nAC:PR\r\nCM:NOTE\r\n" + groupB,
+       kUndecided,
+       "",
+       {},
+       "",
+       false},
+      {"nothing tells, after a blank line",
+       "AC:PR\r\n\r\nCM:BETWEEN" + groupB,
+       kUndecided,
+       "",
+       {},
+       "",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = first + c.after;
+    messages.Clear();
+    const bool read = Read(file);
+    if (c.reading == kUndecided) {
+      const std::vector<std::string> lines = platform::SplitLines(file);
+      // The last "AC:PR" is the one the refusal names.
+      const auto at = lines.rend() - std::find(lines.rbegin(), lines.rend(), "AC:PR");
+      EXPECT_FALSE(read);
+      ASSERT_EQ(messages.Shown().size(), 1u);
+      EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
+      EXPECT_EQ(messages.Shown()[0].text,
+                "Invalid WSI File.  Line " + std::to_string(at) +
+                    " 'AC:PR' may start the header of another file joined to this one or belong "
+                    "to point '100' before it, and the lines after it do not tell which.");
+      continue;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(messages.Shown().empty());
+    ASSERT_EQ(InputPoints.size(), c.names.size());
+    for (std::size_t k = 0; k < c.names.size(); ++k) EXPECT_EQ(InputPoints[k].Name, c.names[k]);
+    EXPECT_EQ(InputPoints[0].HorizontalUnits, feet);
+    EXPECT_EQ(InputPoints[0].ExtraLines, c.ownLines);
+    const SurveyPoint& last = InputPoints.back();
+    EXPECT_EQ(last.HorizontalUnits, c.units);
+    EXPECT_EQ(last.VerticalUnits, c.units);
+    const double z = last.Name == "100" ? 10.0 : 20.0;
+    EXPECT_EQ(last.Elevation, c.ellipsoid ? NoValue : z);
+    EXPECT_EQ(last.EllipsoidHeight, c.ellipsoid ? z : NoValue);
+    EXPECT_EQ(InputHeader.Reference.HorizontalUnits, c.units);
+    EXPECT_EQ(InputHeader.Reference.HorizontalDatum, "NAD 83");
   }
 }
 
