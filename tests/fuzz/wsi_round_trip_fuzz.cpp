@@ -2,8 +2,10 @@
 // the summary index reader.  A model of the format, written here from the file's
 // layout and its reader's rules and apart from the writer, says which lists the
 // writer must refuse and why, what must come back of every other, field by
-// field, and exactly what the notice of changed texts must tell.  What the
-// format cannot hold is in tests/fuzz/ROUND_TRIPS.md.
+// field, and exactly what the notice of changed texts must tell, laid out by
+// the round-trip harnesses' own model of it (fuzz/notice_model.h), each point
+// told apart by its place in the list.  What the format cannot hold is in
+// tests/fuzz/ROUND_TRIPS.md.
 // Dictionary: tests/fuzz/wsi.dict
 // Seed: tests/data/formats/*.WSI
 
@@ -17,8 +19,8 @@
 
 #include "formats/wsi_files.h"
 #include "fuzz/hostile_texts.h"
+#include "fuzz/notice_model.h"
 #include "fuzz/round_trip_fuzz.h"
-#include "model/changed_texts.h"
 #include "model/conversion_settings.h"
 #include "model/distances.h"
 #include "model/translation_buffer.h"
@@ -112,6 +114,21 @@ constexpr Accuracy kAccuracies[] = {
 
 enum class Place { Header, Point };
 
+// Whose text changed, as the notice must name it: the header, or a point by its
+// place in the list (two points of one name, or of none, are two) and by its
+// name as it stood.
+struct Owner {
+  NoticeModel::Kind kind;
+  std::size_t record;
+  std::string_view name;
+};
+constexpr Owner kTheHeader{NoticeModel::kHeader, 0, {}};
+
+void Tell(NoticeModel& told, const Owner& owner, std::string_view why, std::string_view before,
+          std::string_view after) {
+  told.Note(owner.kind, owner.record, owner.name, why, before, after);
+}
+
 // A carried line as it must go out to read back as itself, and why it differs:
 // the reader skips UTF-8 marks at the start of a line; a line of nothing else
 // would be blank, which ends a group block; a point's line that begins with two
@@ -162,11 +179,11 @@ std::vector<std::string> TakeAll(std::vector<std::string>& lines, std::string_vi
 }
 
 // The last line of the tag, the others left out and told.
-std::string TakeLast(std::vector<std::string>& lines, std::string_view tag, ChangedTexts& told,
-                     const TextOwner& owner, std::string_view why) {
+std::string TakeLast(std::vector<std::string>& lines, std::string_view tag, NoticeModel& told,
+                     const Owner& owner, std::string_view why) {
   std::vector<std::string> taken = TakeAll(lines, tag);
   if (taken.empty()) return {};
-  for (std::size_t k = 0; k + 1 < taken.size(); ++k) told.Note(owner, why, taken[k], {});
+  for (std::size_t k = 0; k + 1 < taken.size(); ++k) Tell(told, owner, why, taken[k], {});
   return taken.back();
 }
 
@@ -234,8 +251,8 @@ void ExpectRefusals(const FileHeader& header, const std::vector<SurveyPoint>& po
 // ---------------------------------------------------------------------------
 // What must come back
 
-FileHeader HeaderBack(const FileHeader& header, const FileUnit& unit, ChangedTexts& told) {
-  const TextOwner owner = TextOwner::Header();
+FileHeader HeaderBack(const FileHeader& header, const FileUnit& unit, NoticeModel& told) {
+  const Owner& owner = kTheHeader;
   std::vector<std::string> lines = LinesOf(header.HeaderLines);
   std::vector<std::string> back;
   const auto placed = [&](const std::string& line) {
@@ -260,7 +277,7 @@ FileHeader HeaderBack(const FileHeader& header, const FileUnit& unit, ChangedTex
   } else {
     const std::string countyLine = "CO:" + std::string(county);
     for (const std::string& line : TakeAll(lines, "CO:")) {
-      if (TrimEndSpaces(line) != countyLine) told.Note(owner, kCounty, line, {});
+      if (TrimEndSpaces(line) != countyLine) Tell(told, owner, kCounty, line, {});
     }
     placed(countyLine);
   }
@@ -271,7 +288,7 @@ FileHeader HeaderBack(const FileHeader& header, const FileUnit& unit, ChangedTex
   for (char digit = '0'; digit <= '9'; ++digit) placed(last(std::string{'I', digit, ':'}));
   for (const std::string& line : lines) {
     const Carried form = CarriedForm(line, Place::Header);
-    if (!form.why.empty()) told.Note(owner, form.why, line, form.written);
+    if (!form.why.empty()) Tell(told, owner, form.why, line, form.written);
     if (!form.written.empty()) back.emplace_back(TrimEndSpaces(form.written));
   }
   back.push_back("VR:" + platform::AppTitleWithVersion());
@@ -292,8 +309,10 @@ double NumberBack(double value, std::string_view units, const FileUnit& unit) {
   return *platform::ValueOfFixed(InFileUnit(value, units, unit), 3);
 }
 
-SurveyPoint PointBack(const SurveyPoint& p, const FileUnit& unit, ChangedTexts& told) {
-  const TextOwner owner = TextOwner::Point(p.Name, &p);
+// `record`: the point's place in the list written.
+SurveyPoint PointBack(const SurveyPoint& p, std::size_t record, const FileUnit& unit,
+                      NoticeModel& told) {
+  const Owner owner{NoticeModel::kPoint, record, p.Name.view()};
   SurveyPoint back;
   back.Name = TrimSpaces(p.Name);
   back.Group = p.Group.empty() ? std::string_view("UNCLASSIFIED POINTS") : TrimEndSpaces(p.Group);
@@ -313,11 +332,11 @@ SurveyPoint PointBack(const SurveyPoint& p, const FileUnit& unit, ChangedTexts& 
     if (back.FeatureCode.view() != TrimEndSpaces(code)) {
       const bool cut = TrimEndSpaces(code).size() > kRemarkColumns;
       const bool blanks = code.starts_with(' ');
-      told.Note(owner,
-                cut && blanks ? kCodeCutAndBlanks
-                : cut         ? kCodeCut
-                              : kCodeBlanks,
-                code, back.FeatureCode);
+      Tell(told, owner,
+           cut && blanks ? kCodeCutAndBlanks
+           : cut         ? kCodeCut
+                         : kCodeBlanks,
+           code, back.FeatureCode.view());
     }
   } else {
     for (auto line = extra.begin(); line != extra.end(); ++line) {
@@ -343,11 +362,11 @@ SurveyPoint PointBack(const SurveyPoint& p, const FileUnit& unit, ChangedTexts& 
                                : word);
     const std::string_view codeBack = TrimSpaces(code);
     if (codeBack.empty()) {
-      told.Note(owner, accuracy.leftOut, line, {});
+      Tell(told, owner, accuracy.leftOut, line, {});
       continue;
     }
     if (!known && codeBack != word) {
-      told.Note(owner, accuracy.cut, line, std::string(accuracy.tag) + std::string(codeBack));
+      Tell(told, owner, accuracy.cut, line, std::string(accuracy.tag) + std::string(codeBack));
     }
     extraBack.push_back(std::string(accuracy.tag) + std::string(codeBack));
   }
@@ -370,7 +389,7 @@ SurveyPoint PointBack(const SurveyPoint& p, const FileUnit& unit, ChangedTexts& 
   std::vector<std::string> descriptionBack;
   for (const std::string& line : carried) {
     const Carried form = CarriedForm(line, Place::Point);
-    if (!form.why.empty()) told.Note(owner, form.why, line, form.written);
+    if (!form.why.empty()) Tell(told, owner, form.why, line, form.written);
     if (form.written.empty()) continue;
     const std::string_view read = TrimEndSpaces(form.written);
     (read.starts_with("PD:") ? descriptionBack : extraBack).emplace_back(read);
@@ -382,7 +401,7 @@ SurveyPoint PointBack(const SurveyPoint& p, const FileUnit& unit, ChangedTexts& 
 
 void CheckReadBack(const std::string& path, const FileHeader& header,
                    const std::vector<SurveyPoint>& points, const FileUnit& unit) {
-  ChangedTexts told;
+  NoticeModel told;
   const FileHeader expected = HeaderBack(header, unit, told);
   Expect(InputHeader.HeaderLines == expected.HeaderLines, "the header lines");
   Expect(InputHeader.Reference == expected.Reference, "the coordinate reference");
@@ -401,7 +420,7 @@ void CheckReadBack(const std::string& path, const FileHeader& header,
   std::size_t at = 0;
   for (std::string_view group : groups) {
     for (std::size_t k : members[group]) {
-      const SurveyPoint want = PointBack(points[k], unit, told);
+      const SurveyPoint want = PointBack(points[k], k, unit, told);
       const SurveyPoint& got = InputPoints[at++];
       Expect(got.Name == want.Name, "a point's name");
       Expect(got.Group == want.Group, "a point's group");
@@ -417,12 +436,12 @@ void CheckReadBack(const std::string& path, const FileHeader& header,
     }
   }
 
-  // One notice, exactly when a text changed, naming every change's record.
+  // One notice, exactly when a text changed, word for word as the model lays it out.
   std::vector<std::string> notices;
   for (const auto& shown : QuietMessages().Shown()) {
     if (shown.title == "Texts Changed") notices.push_back(shown.text);
   }
-  Expect(notices.size() == (told.Count() > 0 ? 1u : 0u), "the number of notices of changed texts");
+  Expect(notices.size() == (told.Any() ? 1u : 0u), "the number of notices of changed texts");
   Expect(notices.empty() || notices.front() == told.Text(path), "the notice of changed texts");
 }
 
@@ -450,22 +469,48 @@ void BuildHeader(HostileTexts& h) {
   OutputHeader.HeaderLines = h.Lines(6);
 }
 
+SurveyPoint NewPoint(HostileTexts& h) {
+  SurveyPoint point;
+  point.Name = h.Text(3);
+  if (h.Flag()) point.Name = point.Name.view().substr(0, kNameColumns);
+  point.Northing = h.Number();
+  point.Easting = h.Flag() ? NoValue : h.Number();
+  point.Elevation = h.Flag() ? NoValue : h.Number();
+  point.HorizontalUnits = UnitsOrLetter(h);
+  point.VerticalUnits = UnitsOrLetter(h);
+  point.FeatureCode = h.Text(3);
+  static const char* const kGroups[] = {"", "10", "1", "A B", "UNCLASSIFIED POINTS"};
+  point.Group = h.Flag() ? kGroups[h.Below(std::size(kGroups))] : h.Text(2);
+  point.DescriptionLines = h.Lines(3);
+  point.ExtraLines = h.Lines(5);
+  return point;
+}
+
+// A few points of their own, or a longer list in which most points repeat the
+// one before them: so that one change is often told of more than ten points,
+// among them runs of one name side by side and points without a name.
 void BuildPoints(HostileTexts& h) {
-  const std::size_t count = h.Below(6);
+  const std::uint8_t shape = h.Byte();
+  const bool runs = (shape & 1) != 0;
+  const std::size_t count = runs ? h.Below(25) : h.Below(6);
   for (std::size_t k = 0; k < count && !h.Empty(); ++k) {
-    SurveyPoint point;
-    point.Name = h.Text(3);
-    if (h.Flag()) point.Name = point.Name.view().substr(0, kNameColumns);
-    point.Northing = h.Number();
-    point.Easting = h.Flag() ? NoValue : h.Number();
-    point.Elevation = h.Flag() ? NoValue : h.Number();
-    point.HorizontalUnits = UnitsOrLetter(h);
-    point.VerticalUnits = UnitsOrLetter(h);
-    point.FeatureCode = h.Text(3);
-    static const char* const kGroups[] = {"", "10", "1", "A B", "UNCLASSIFIED POINTS"};
-    point.Group = h.Flag() ? kGroups[h.Below(std::size(kGroups))] : h.Text(2);
-    point.DescriptionLines = h.Lines(3);
-    point.ExtraLines = h.Lines(5);
+    // In a longer list, a point of its own one time in eight.
+    const std::uint8_t how = runs && !OutputPoints.empty() ? h.Byte() : 0;
+    if (how % 8 == 0) {
+      OutputPoints.push_back(NewPoint(h));
+      continue;
+    }
+    SurveyPoint point = OutputPoints.back();
+    switch (how / 8 % 4) {
+      case 0:
+        point.Name = std::string_view();
+        break;
+      case 1:
+        point.Name = h.Text(1).substr(0, kNameColumns);
+        break;
+      default:
+        break;  // the name of the point before
+    }
     OutputPoints.push_back(std::move(point));
   }
 }
