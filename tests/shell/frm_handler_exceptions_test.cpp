@@ -217,6 +217,36 @@ TEST_F(HandlerExceptionTest, TextEditorKeepsItsTextWhenOpenSaveFindOrReplaceFail
   }
 }
 
+// Save As fails as it writes the new file, in its report of a file it cannot
+// write: the window keeps the name of the file that holds the document, in its
+// caption too, and a plain Save afterwards writes there.
+TEST_F(HandlerExceptionTest, ASaveAsThatFailsKeepsTheDocumentsName) {
+  const std::string original = temp_.File("route9.pac");
+  const std::string elsewhere = temp_.File("no folder/copy.pac");
+  const std::string fixture = test::ReadBytes(original);
+  test::FaultAtBox faults("Can not write the file");
+  platform::ScopedMessages useFaults(faults);
+  frmTextEditor* editor = Editor();
+  editor->Show_TextEditor(original, kPac, 2);
+  QTest::keyClicks(editor->rtbTextEditor, "PN:TYPED ");
+  const QString caption = editor->windowTitle();
+
+  dialogs_.QueueAnswer(elsewhere);
+  DeliverThrowing([&] { Choose(editor, editor->mnuFile, editor->mnuFileSaveAs); });
+  EXPECT_TRUE(faults.Raised());
+  EXPECT_EQ(test::MessageTexts(faults), std::vector<std::string>{kNoMemory});
+  EXPECT_EQ(editor->DocumentPath, original);
+  EXPECT_EQ(editor->TextBox().FileName(), original);
+  EXPECT_EQ(editor->windowTitle(), caption);
+  EXPECT_TRUE(editor->IsDirty);
+
+  Choose(editor, editor->mnuFile, editor->mnuFileSave);
+  EXPECT_EQ(test::ReadBytes(original), "PN:TYPED " + fixture);
+  EXPECT_FALSE(fs::exists(elsewhere));
+  EXPECT_EQ(FromQString(editor->windowTitle()), "KOVA Text Editor - " + original);
+  EXPECT_FALSE(editor->IsDirty);
+}
+
 // The record and list layouts fail in their report of a scratch folder that
 // cannot be had: the file's text and the layout it was in stay.
 TEST_F(HandlerExceptionTest, TheLayoutViewsKeepTheirText) {
