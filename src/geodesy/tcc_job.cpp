@@ -203,15 +203,27 @@ FieldFault ReadPointFields(const LineFields& fields, bool plane, const Angle& an
   return {};
 }
 
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
 // A point line met again on the second reading, where the reader checked it.
 // Another program may have rewritten the request in place since: false when it
-// is now one the reader would refuse, so that nothing is converted unchecked.
+// is now one the reader would refuse, or holds a line end, so that nothing is
+// converted unchecked.
 // A geographic line's angles that do not read are read without a word: the
 // reader told the user of those it met (the caller sees to the others).
 bool ReadCheckedLineAgain(std::string_view line, bool plane, RequestPoint& point) {
   LineFields fields;
   SplitAtCommas(line, fields);
   if (fields.size() < (plane ? kPlaneFields : kGeographicFields) || fields.size() > kMostFields) {
+    return false;
+  }
+  // A line end inside the line.  No number reads with one, so only what is not
+  // read as a number is looked through: a plane line's name, and the whole of a
+  // geographic line, whose angles and last fields are not numbers.
+  const std::string_view notNumbers = plane ? fields[0] : line;
+  if (std::find_if(notNumbers.begin(), notNumbers.end(), IsLineEnd) != notNumbers.end()) {
     return false;
   }
   const auto angle = [](std::string_view field) {
@@ -241,15 +253,16 @@ struct TccRequest {
   UnitName horizontalUnits;
   UnitName verticalUnits;
 
-  // The second reading goes through the whole file again, line by line as the
-  // reader went, from its first byte (a UTF-8 mark that the reader's text left
-  // out may have become a line of its own): another program may have rewritten
-  // it in place since, keeping its size and time.  The answer is made from the
-  // header as first read, and from the point lines as read again, so every line
-  // must still be what the reader took it for: the same header lines, each
-  // point line where it stood and one the reader would take, blank lines blank.
-  platform::LineCursor again{std::string_view(), platform::LineMarks::Skipped};
-  std::size_t made = 0;  // points made on the second reading
+  // The second reading goes through the whole file again, as the reader went,
+  // from its first byte (a UTF-8 mark that the reader's text left out may have
+  // become a line of its own): another program may have rewritten it in place
+  // since, keeping its size and time.  The answer is made from the header as
+  // first read, and from the point lines as read again, so every line must
+  // still be what the reader took it for: the same header lines, each point
+  // line where it stood and one the reader would take, blank lines blank.
+  std::string_view again;  // the file as it lies
+  std::size_t next = 0;    // where the line the reader takes next starts in it
+  std::size_t made = 0;    // points made on the second reading
 
   // The next point, in the request's order; `point` is a new element, what
   // CoordConvert_INIT_Point makes of a point.  False when the request no longer
@@ -258,22 +271,15 @@ struct TccRequest {
   bool MakeNextPoint(SurveyPoint& point) {
     if (made == 0 && !HeaderReadAgain()) return false;
     const std::size_t index = made++;
-    std::string_view text;
-    do {
-      if (!again.Next(text)) return false;
-    } while (IsBlankLine(text));
-    if (text.data() != points[index].data() || text.size() != points[index].size()) return false;
     RequestPoint line;
-    if (!ReadCheckedLineAgain(text, plane, line)) return false;
+    if (!PointLineStillThere(points[index]) || !ReadCheckedLineAgain(points[index], plane, line)) {
+      return false;
+    }
     if (!plane && (IsNoValue(line.first) || IsNoValue(line.second)) &&
         !std::binary_search(toldAngles.begin(), toldAngles.end(), index)) {
       return false;
     }
-    if (made == points.size()) {
-      while (again.Next(text)) {
-        if (!IsBlankLine(text)) return false;
-      }
-    }
+    if (made == points.size() && !OnlyBlankLinesLeft()) return false;
     point.Name.assign(line.name);
     if (plane) {
       point.Northing = line.first;
@@ -298,13 +304,53 @@ struct TccRequest {
 
  private:
   bool HeaderReadAgain() {
-    again = platform::LineCursor(file.Bytes(), platform::LineMarks::Skipped);
+    again = file.Bytes();
+    platform::LineCursor cursor(again, platform::LineMarks::Skipped);
     std::string_view line;
     for (const std::string& read : header.lines) {
-      if (!again.Next(line)) line = {};
-      if (line != read) return false;
+      if (!cursor.Next(line) || line != read) return false;
+    }
+    next = PastLineEnd(line);
+    return true;
+  }
+
+  // Whether the line the reader takes next, past blank lines, is still `line`
+  // where it stood, ending there; `next` then goes past it.  A point line
+  // follows the one before it at once, as a rule: that is looked at without
+  // reading it through, and the caller looks for a line end inside it.
+  bool PointLineStillThere(std::string_view line) {
+    const auto start = static_cast<std::size_t>(line.data() - again.data());
+    const std::size_t end = start + line.size();
+    if (next == start && !line.starts_with(platform::kUtf8Mark)) {
+      if (end != again.size() && !IsLineEnd(again[end])) return false;
+    } else {
+      // Blank lines or marks before it, or something new: read as the reader reads.
+      platform::LineCursor cursor(again.substr(next), platform::LineMarks::Skipped);
+      std::string_view read;
+      do {
+        if (!cursor.Next(read)) return false;
+      } while (IsBlankLine(read));
+      if (read.data() != line.data() || read.size() != line.size()) return false;
+    }
+    next = PastLineEnd(line);
+    return true;
+  }
+
+  bool OnlyBlankLinesLeft() const {
+    platform::LineCursor cursor(again.substr(next), platform::LineMarks::Skipped);
+    for (std::string_view line; cursor.Next(line);) {
+      if (!IsBlankLine(line)) return false;
     }
     return true;
+  }
+
+  // Where the line after `line`, a line of `again`, starts: past its line end,
+  // CR LF being one, as the reader goes.
+  std::size_t PastLineEnd(std::string_view line) const {
+    auto end = static_cast<std::size_t>(line.data() + line.size() - again.data());
+    if (end == again.size()) return end;
+    const bool crlf = again[end] == '\r' && end + 1 < again.size() && again[end + 1] == '\n';
+    return end + (crlf ? 2 : 1);
   }
 };
 

@@ -558,6 +558,8 @@ TEST_F(TccJobTest, ARequestRewrittenBetweenItsReadingsIsRefused) {
        true},
       {"a line end inside a name", PlaneHeader(), two, "CP2,", "C\n2,", true},
       {"a line begun earlier", PlaneHeader(), two, "\r\nCP2", "\nXCP2", true},
+      {"a line ended later, with a height error estimate", PlaneHeader(), two, ",,,,\r\n",
+       ",,,,7\n", true},
       {"a UTF-8 mark at the start of a line", PlaneHeader(), two, "CP2,500000",
        "\xEF\xBB\xBF,500000", true},
       {"a latitude no longer an angle", GeographicHeader(), one, "40.0000000", "4O.0000000", true},
