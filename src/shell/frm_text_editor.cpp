@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "model/text_ops.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/qt/form_design.h"
@@ -196,8 +197,15 @@ bool frmTextEditor::SAVE_File() {
 }
 
 bool frmTextEditor::SaveTo(const std::string& path) {
-  return recordLayout_ ? KOVAFileRoutines_SAVE_ListLayout(path, box_)
-                       : TextEditor_SAVE_File(path, box_);
+  // The save's own road: a document too large for the memory left to lay out
+  // and write is told of by the file's name, and stays to be saved.
+  try {
+    return recordLayout_ ? KOVAFileRoutines_SAVE_ListLayout(path, box_)
+                         : TextEditor_SAVE_File(path, box_);
+  } catch (...) {
+    platform::ReportCaughtException("save the file '" + path + "'");
+    return false;
+  }
 }
 
 bool frmTextEditor::SAVE_FileAs() {
