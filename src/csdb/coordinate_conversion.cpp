@@ -507,7 +507,7 @@ bool CoordinateConversion::cmdConvertFOK_Click() {
   } catch (...) {
     settings.ConversionAccepted = false;
     std::vector<SurveyPoint>().swap(settings.ConversionPoints);
-    platform::ReportCaughtException();
+    platform::ReportCaughtException("convert the coordinates");
     return true;
   }
   if (!converted) {

@@ -207,36 +207,13 @@ bool IsLineEnd(char c) {
   return c == '\r' || c == '\n';
 }
 
-// Whether `line`, a view into `text`, still stands there as a whole line, as a
-// reader that skips UTF-8 marks at the start of lines takes it: a line end (or
-// the text's end) right after it, and a line end (or the text's start) before
-// it and any marks.  A line end inside it is the caller's to find.
-bool StillAWholeLine(std::string_view text, std::string_view line) {
-  constexpr std::string_view kMark = platform::kUtf8Mark;
-  const char* const first = text.data();
-  const char* start = line.data();
-  const char* const end = start + line.size();
-  if (end != first + text.size() && !IsLineEnd(*end)) return false;
-  if (line.starts_with(kMark)) return false;
-  if (start != first && !IsLineEnd(start[-1])) {
-    while (static_cast<std::size_t>(start - first) >= kMark.size() &&
-           std::string_view(start - kMark.size(), kMark.size()) == kMark) {
-      start -= kMark.size();
-    }
-    if (start != first && !IsLineEnd(start[-1])) return false;
-  }
-  return true;
-}
-
-// A point line read again where the reader checked it, in `text`, the request
-// as it lies.  Another program may have rewritten the request in place since:
-// false when what stands there now is no longer a line the reader would take
-// as it did, or one it would refuse, so that nothing is converted unchecked.
+// A point line met again on the second reading, where the reader checked it.
+// Another program may have rewritten the request in place since: false when it
+// is now one the reader would refuse, or holds a line end, so that nothing is
+// converted unchecked.
 // A geographic line's angles that do not read are read without a word: the
 // reader told the user of those it met (the caller sees to the others).
-bool ReadCheckedLineAgain(std::string_view text, std::string_view line, bool plane,
-                          RequestPoint& point) {
-  if (!StillAWholeLine(text, line)) return false;
+bool ReadCheckedLineAgain(std::string_view line, bool plane, RequestPoint& point) {
   LineFields fields;
   SplitAtCommas(line, fields);
   if (fields.size() < (plane ? kPlaneFields : kGeographicFields) || fields.size() > kMostFields) {
@@ -276,16 +253,33 @@ struct TccRequest {
   UnitName horizontalUnits;
   UnitName verticalUnits;
 
-  // Point `index`; `point` is a new element, what CoordConvert_INIT_Point
-  // makes of a point.  False when its line no longer passes the reader's check,
-  // or an angle of it no longer reads that the reader did not tell of.
-  bool MakePoint(std::size_t index, SurveyPoint& point) const {
+  // The second reading goes through the whole file again, as the reader went,
+  // from its first byte (a UTF-8 mark that the reader's text left out may have
+  // become a line of its own): another program may have rewritten it in place
+  // since, keeping its size and time.  The answer is made from the header as
+  // first read, and from the point lines as read again, so every line must
+  // still be what the reader took it for: the same header lines, each point
+  // line where it stood and one the reader would take, blank lines blank.
+  std::string_view again;  // the file as it lies
+  std::size_t next = 0;    // where the line the reader takes next starts in it
+  std::size_t made = 0;    // points made on the second reading
+
+  // The next point, in the request's order; `point` is a new element, what
+  // CoordConvert_INIT_Point makes of a point.  False when the request no longer
+  // reads as it did up to this point line (after the last one, to the end), or
+  // an angle of the line no longer reads that the reader did not tell of.
+  bool MakeNextPoint(SurveyPoint& point) {
+    if (made == 0 && !HeaderReadAgain()) return false;
+    const std::size_t index = made++;
     RequestPoint line;
-    if (!ReadCheckedLineAgain(file.Text(), points[index], plane, line)) return false;
+    if (!PointLineStillThere(points[index]) || !ReadCheckedLineAgain(points[index], plane, line)) {
+      return false;
+    }
     if (!plane && (IsNoValue(line.first) || IsNoValue(line.second)) &&
         !std::binary_search(toldAngles.begin(), toldAngles.end(), index)) {
       return false;
     }
+    if (made == points.size() && !OnlyBlankLinesLeft()) return false;
     point.Name.assign(line.name);
     if (plane) {
       point.Northing = line.first;
@@ -306,6 +300,57 @@ struct TccRequest {
     point.HorizontalUnits = horizontalUnits;
     point.VerticalUnits = verticalUnits;
     return true;
+  }
+
+ private:
+  bool HeaderReadAgain() {
+    again = file.Bytes();
+    platform::LineCursor cursor(again, platform::LineMarks::Skipped);
+    std::string_view line;
+    for (const std::string& read : header.lines) {
+      if (!cursor.Next(line) || line != read) return false;
+    }
+    next = PastLineEnd(line);
+    return true;
+  }
+
+  // Whether the line the reader takes next, past blank lines, is still `line`
+  // where it stood, ending there; `next` then goes past it.  A point line
+  // follows the one before it at once, as a rule: that is looked at without
+  // reading it through, and the caller looks for a line end inside it.
+  bool PointLineStillThere(std::string_view line) {
+    const auto start = static_cast<std::size_t>(line.data() - again.data());
+    const std::size_t end = start + line.size();
+    if (next == start && !line.starts_with(platform::kUtf8Mark)) {
+      if (end != again.size() && !IsLineEnd(again[end])) return false;
+    } else {
+      // Blank lines or marks before it, or something new: read as the reader reads.
+      platform::LineCursor cursor(again.substr(next), platform::LineMarks::Skipped);
+      std::string_view read;
+      do {
+        if (!cursor.Next(read)) return false;
+      } while (IsBlankLine(read));
+      if (read.data() != line.data() || read.size() != line.size()) return false;
+    }
+    next = PastLineEnd(line);
+    return true;
+  }
+
+  bool OnlyBlankLinesLeft() const {
+    platform::LineCursor cursor(again.substr(next), platform::LineMarks::Skipped);
+    for (std::string_view line; cursor.Next(line);) {
+      if (!IsBlankLine(line)) return false;
+    }
+    return true;
+  }
+
+  // Where the line after `line`, a line of `again`, starts: past its line end,
+  // CR LF being one, as the reader goes.
+  std::size_t PastLineEnd(std::string_view line) const {
+    auto end = static_cast<std::size_t>(line.data() + line.size() - again.data());
+    if (end == again.size()) return end;
+    const bool crlf = again[end] == '\r' && end + 1 < again.size() && again[end + 1] == '\n';
+    return end + (crlf ? 2 : 1);
   }
 };
 
@@ -621,13 +666,12 @@ bool RequestUnchanged(const TccRequest& request) {
   return platform::StampOfFile(request.path) == request.file.Stamp() || ChangedWhileRead(request);
 }
 
-// Points `first` to `first + count` as working points; false after a message
-// when a line no longer passes the reader's check.
-bool MakePoints(const TccRequest& request, std::size_t first, std::size_t count,
-                std::vector<SurveyPoint>& points) {
+// The next `count` points of the second reading as working points; false
+// after a message when the request no longer reads as it did.
+bool MakePoints(TccRequest& request, std::size_t count, std::vector<SurveyPoint>& points) {
   points.clear();
-  for (std::size_t i = first; i < first + count; ++i) {
-    if (!request.MakePoint(i, points.emplace_back())) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!request.MakeNextPoint(points.emplace_back())) {
       points.clear();
       return ChangedWhileRead(request);
     }
@@ -639,7 +683,7 @@ bool MakePoints(const TccRequest& request, std::size_t first, std::size_t count,
 // once; the lines as read are not needed beside them.  False after a message.
 bool MakeAllPoints(TccRequest& request) {
   const bool made =
-      MakePoints(request, 0, request.points.size(), ConversionSettings.ConversionPoints);
+      MakePoints(request, request.points.size(), ConversionSettings.ConversionPoints);
   request.points = {};
   request.file.Close();
   return made;
@@ -686,7 +730,7 @@ bool ConvertsInParts(const TccRequest& request) {
 // the working points stay in the processor's cache between converting and writing.
 constexpr std::size_t kPointsAPart = 4096;
 
-bool ConvertAndAnswerInParts(const TccRequest& request, const std::string& path) {
+bool ConvertAndAnswerInParts(TccRequest& request, const std::string& path) {
   AnswerWriter answer(path);
   // A request that fails to convert says so even where the answer could not be
   // written either, as a run that converts first and writes after does.
@@ -696,8 +740,7 @@ bool ConvertAndAnswerInParts(const TccRequest& request, const std::string& path)
   // A failed run answers nothing, so its points need not be put back.
   const PointsDiscardedOnFailure discarded;
   for (std::size_t first = 0; first < request.points.size(); first += kPointsAPart) {
-    if (!MakePoints(request, first, std::min(kPointsAPart, request.points.size() - first),
-                    points)) {
+    if (!MakePoints(request, std::min(kPointsAPart, request.points.size() - first), points)) {
       return false;
     }
     if (!Convert(files)) return false;

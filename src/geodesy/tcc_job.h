@@ -26,12 +26,13 @@ inline constexpr const char* kTccOutputFile = "tccout.tmp";
 // that changed while it was read, no zone, a failed conversion) or a cancelled
 // dialog.
 //
-// The request is checked whole first, then its point lines are read again where
-// they lie as they are converted (a copy of a million would take new memory).
+// The request is checked whole first, then read again where it lies, whole, as
+// its point lines are converted (a copy of a million would take new memory).
 // A request changed in between is refused: one whose size or time of last
 // change differs, after the check and before the answer is committed, from
-// what they were when it was opened, and one whose lines no longer pass the
-// check where they are read again.
+// what they were when it was opened, and one that no longer reads as it did
+// where it is read again (a header line, a point line or a blank line among
+// them changed, or a line moved).
 bool CoordConvert_RUN_TccJob();
 
 // For tests, which play another program rewriting tccin.tmp: `run` runs in

@@ -12,6 +12,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/messages.h"
 
@@ -20,6 +21,13 @@ namespace marquill::platform {
 namespace {
 // Blocks up to this size come from, and go back to, the program's own heap.
 constexpr int kKeptMemory = 256 << 20;
+
+// What the user is told of work given up; a translation's words stay as the
+// batch's callers read them.
+constexpr std::string_view kNoMemory = "There is not enough memory to ";
+constexpr std::string_view kTranslation = "finish this translation";
+constexpr std::string_view kTranslationNotFinished = "This translation could not be finished.";
+constexpr std::string_view kCouldNot = "Could not ";
 }  // namespace
 
 void KeepFreedMemory() {
@@ -48,34 +56,53 @@ void TakePagesInBulk(const void* start, std::size_t bytes) noexcept {
 #endif
 }
 
-void ReportNotEnoughMemory() {
-  MsgBox("There is not enough memory to finish this translation.", Buttons::OK, Icon::Exclamation);
+void ReportNotEnoughMemory(std::string_view what) {
+  std::string text(kNoMemory);
+  text.append(what.empty() ? kTranslation : what).append(".");
+  MsgBox(text, Buttons::OK, Icon::Exclamation);
 }
 
-void ReportCaughtException() noexcept {
-  std::string text;
+void ReportCaughtException(std::string_view what) noexcept {
+  bool noMemory = false;
   try {
+    std::string detail;
     try {
       throw;
     } catch (const std::bad_alloc&) {
+      noMemory = true;
     } catch (const std::length_error&) {
+      noMemory = true;
     } catch (const std::exception& e) {
-      text = "This translation could not be finished.";
-      if (*e.what() != '\0') text += std::string("\r\n") + e.what();
+      detail = e.what();
     } catch (...) {
-      text = "This translation could not be finished.";
     }
-    if (text.empty()) {
-      ReportNotEnoughMemory();
-    } else {
-      MsgBox(text, Buttons::OK, Icon::Exclamation);
+    if (noMemory) {
+      ReportNotEnoughMemory(what);
+      return;
     }
+    std::string text = what.empty() ? std::string(kTranslationNotFinished)
+                                    : std::string(kCouldNot).append(what).append(".");
+    if (!detail.empty()) text.append("\r\n").append(detail);
+    MsgBox(text, Buttons::OK, Icon::Exclamation);
   } catch (...) {
     // The box itself failed (no memory left to show it): the words still go
-    // where a caller of the batch reads them.
-    std::fputs(text.empty() ? "There is not enough memory to finish this translation.\n"
-                            : "This translation could not be finished.\n",
-               stderr);
+    // where a caller of the batch reads them, piece by piece, for there may be
+    // no room to join them.
+    const auto put = [](std::string_view piece) {
+      std::fwrite(piece.data(), 1, piece.size(), stderr);
+    };
+    if (noMemory) {
+      put(kNoMemory);
+      put(what.empty() ? kTranslation : what);
+      put(".");
+    } else if (what.empty()) {
+      put(kTranslationNotFinished);
+    } else {
+      put(kCouldNot);
+      put(what);
+      put(".");
+    }
+    put("\n");
   }
 }
 

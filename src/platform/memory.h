@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace marquill::platform {
@@ -53,17 +54,20 @@ class PagesAhead {
   std::size_t taken_ = 0;
 };
 
-// Tells the user that a translation, a conversion or a converter job needed more
-// memory than the system gave it, and was given up.
-void ReportNotEnoughMemory();
+// Tells the user that work needed more memory than the system gave it, and was
+// given up.  `what` says what could not be done, as words after "to" ("open the
+// file '...'"); without it, the work is a translation (a conversion or a
+// converter job of one), which the batch's callers read the words of.
+void ReportNotEnoughMemory(std::string_view what = {});
 
 // Tells the user of the exception being handled, from inside a catch block, at
-// the top of a road (a translation, a dialog's work) that it ends: no exception
-// may go on into the window system's loop or out of the program.  Memory the
-// system would not give (std::bad_alloc), and a list or text longer than the
-// program can hold (std::length_error), are a lack of memory; anything else is
-// told with its own words.  Nothing escapes from it.
-void ReportCaughtException() noexcept;
+// the top of a road (a translation, a dialog's work, a window's handler) that it
+// ends: no exception may go on into the window system's loop or out of the
+// program.  Memory the system would not give (std::bad_alloc), and a list or
+// text longer than the program can hold (std::length_error), are a lack of
+// memory; anything else is told with its own words.  `what` says what could not
+// be done, as for ReportNotEnoughMemory.  Nothing escapes from it.
+void ReportCaughtException(std::string_view what = {}) noexcept;
 
 // Runs a reader (`read` gives its result).  A text longer than the program can
 // hold (a point carrying more than 4 GB of lines, std::length_error) refuses the

@@ -393,6 +393,10 @@ void MappedTextFile::Close() {
   text_ = {};
 }
 
+std::string_view MappedTextFile::Bytes() const {
+  return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), mapSize_) : text_;
+}
+
 bool MappedTextFile::Open(const std::string& path) {
   Close();
   stamp_ = {};

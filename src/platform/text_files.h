@@ -76,6 +76,10 @@ class MappedTextFile {
   // False when the file cannot be opened or read, or is not a regular file.
   bool Open(const std::string& path);
   std::string_view Text() const { return text_; }
+  // The file where it lies, a UTF-8 mark at its start included, which Text()
+  // leaves out and ends: a reader that reads it again sees whether those bytes
+  // are still a mark.  Text() where the file was read instead.
+  std::string_view Bytes() const;
   // The file's stamp when it was opened, before a byte of it was read: a later
   // StampOfFile that differs tells of a change since.  Kept after Close.
   const FileStamp& Stamp() const { return stamp_; }

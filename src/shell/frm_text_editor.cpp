@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "model/text_ops.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/qt/form_design.h"
@@ -190,11 +191,21 @@ void frmTextEditor::SHOW_LineColumn() {
 
 bool frmTextEditor::SAVE_File() {
   if (DocumentPath.empty()) return SAVE_FileAs();
-  const bool saved = recordLayout_ ? KOVAFileRoutines_SAVE_ListLayout(DocumentPath, box_)
-                                   : TextEditor_SAVE_File(DocumentPath, box_);
-  if (!saved) return false;
+  if (!SaveTo(DocumentPath)) return false;
   IsDirty = false;
   return true;
+}
+
+bool frmTextEditor::SaveTo(const std::string& path) {
+  // The save's own road: a document too large for the memory left to lay out
+  // and write is told of by the file's name, and stays to be saved.
+  try {
+    return recordLayout_ ? KOVAFileRoutines_SAVE_ListLayout(path, box_)
+                         : TextEditor_SAVE_File(path, box_);
+  } catch (...) {
+    platform::ReportCaughtException("save the file '" + path + "'");
+    return false;
+  }
 }
 
 bool frmTextEditor::SAVE_FileAs() {
@@ -212,13 +223,11 @@ bool frmTextEditor::SAVE_FileAs() {
   if (filterFile && GET_FileName(path).find('.') == std::string::npos) {
     path += std::string(".") + kFilterFileExtension;
   }
-  // The document takes the new name only once it is written there.
-  const std::string previous = DocumentPath;
+  // The document takes the new name only once it is written there: a save that
+  // fails, or raises, leaves the name of the file that holds it.
+  if (!SaveTo(path)) return false;
   DocumentPath = path;
-  if (!SAVE_File()) {
-    DocumentPath = previous;
-    return false;
-  }
+  IsDirty = false;
   // The box now shows that file, as if it had been loaded from it.
   box_.SetFileName(path);
   return true;

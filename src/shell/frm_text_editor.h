@@ -114,6 +114,9 @@ class frmTextEditor : public QMainWindow {
 
  private:
   void SetCaption(const std::string& caption);
+  // Writes the document, in the layout shown, to `path`; true when it was
+  // written, false after a message naming the file (a lack of memory too).
+  bool SaveTo(const std::string& path);
   // After the box took a file's text or was emptied: it shows the list layout,
   // the file's own.
   void SHOW_FileLayout();

@@ -5,6 +5,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/encoding.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/text_case.h"
 #include "platform/text_files.h"
@@ -97,12 +98,9 @@ bool TextEditor_DECLARES_Utf8(std::string_view text) {
   return false;
 }
 
-bool TextEditor_LOAD_File(const std::string& path, platform::RichTextBox& box) {
-  if (path.empty()) {
-    box.SetText({});
-    box.SetEncoding(platform::FileEncoding::Windows1252);
-    return true;
-  }
+namespace {
+
+bool LoadFile(const std::string& path, platform::RichTextBox& box) {
   if (!platform::FileExists(path)) {
     ReportFile("The file '" + path + "' doesn't exist.");
     return false;
@@ -124,6 +122,25 @@ bool TextEditor_LOAD_File(const std::string& path, platform::RichTextBox& box) {
   }
   box.SetFileName(path);
   return true;
+}
+
+}  // namespace
+
+bool TextEditor_LOAD_File(const std::string& path, platform::RichTextBox& box) {
+  if (path.empty()) {
+    box.SetText({});
+    box.SetEncoding(platform::FileEncoding::Windows1252);
+    return true;
+  }
+  // The open's own road, whichever window asked (the viewer of a translation's
+  // output too, once the translation is done): a file too large for the memory
+  // left is told of by its name, and nothing is loaded.
+  try {
+    return LoadFile(path, box);
+  } catch (...) {
+    platform::ReportCaughtException("open the file '" + path + "'");
+    return false;
+  }
 }
 
 std::string TextEditor_GET_FileText(const platform::RichTextBox& box) {

@@ -36,8 +36,9 @@ bool TextEditor_DECLARES_Utf8(std::string_view text);
 
 // An empty path empties the box.  Otherwise an existing file's text replaces the
 // box's, and the box remembers the path and how the text was read; a missing or
-// unreadable file is reported ("The file '...' doesn't exist.") and the box keeps
-// its text.  False when nothing was loaded.
+// unreadable file is reported ("The file '...' doesn't exist."), and so is a file
+// that the memory left cannot hold ("There is not enough memory to open the file
+// '...'."), and the box keeps its text.  False when nothing was loaded.
 //
 // A file that declares UTF-8 and is UTF-8 is shown decoded, without its UTF-8
 // mark; one that declares it but is not UTF-8 (a Windows-1252 file that claims

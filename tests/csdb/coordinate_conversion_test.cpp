@@ -359,9 +359,9 @@ TEST_F(CoordinateConversionTest, AFaultWhileConvertingDropsThePointsAndCloses) {
   };
   const Case cases[] = {
       {std::make_exception_ptr(std::bad_alloc()),
-       "There is not enough memory to finish this translation."},
+       "There is not enough memory to convert the coordinates."},
       {std::make_exception_ptr(std::runtime_error("no grid")),
-       "This translation could not be finished.\r\nno grid"},
+       "Could not convert the coordinates.\r\nno grid"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -521,8 +521,9 @@ void TouchByANanosecond(const std::string& path) {
 
 // The job's point lines are checked on one reading of the request and made into
 // points on a second.  A request rewritten in between is refused, never
-// converted unchecked: its time of last change tells, and where the rewrite kept
-// it, each line read again is checked again.
+// converted unchecked nor answered for what it no longer says: its time of last
+// change tells, and where the rewrite kept it, the whole request read again
+// (header, point and blank lines) is checked again.
 TEST_F(TccJobTest, ARequestRewrittenBetweenItsReadingsIsRefused) {
   std::vector<std::string> many;  // more than a part of points
   for (int i = 0; i < 5000; ++i) {
@@ -531,6 +532,11 @@ TEST_F(TccJobTest, ARequestRewrittenBetweenItsReadingsIsRefused) {
   const std::vector<std::string> two = {"CP1,500000,2000000,,,,", "CP2,500000,2000000,,,,"};
   const std::vector<std::string> one = {"CP1,40.0000000,122.3000000,"};
   const std::vector<std::string> sixFields = {"CP1,40.0000000,122.3000000,,5,6"};
+  const std::string blank(two[0].size(), ' ');
+  const std::vector<std::string> blankBetween = {two[0], blank, two[1]};
+  const std::vector<std::string> blankAfter = {two[0], two[1], blank};
+  std::vector<std::string> markedHeader = PlaneHeader();
+  markedHeader[0] = "\xEF\xBB\xBF" + markedHeader[0];
   struct Case {
     const char* what;
     std::vector<std::string> header;
@@ -552,11 +558,21 @@ TEST_F(TccJobTest, ARequestRewrittenBetweenItsReadingsIsRefused) {
        true},
       {"a line end inside a name", PlaneHeader(), two, "CP2,", "C\n2,", true},
       {"a line begun earlier", PlaneHeader(), two, "\r\nCP2", "\nXCP2", true},
+      {"a line ended later, with a height error estimate", PlaneHeader(), two, ",,,,\r\n",
+       ",,,,7\n", true},
       {"a UTF-8 mark at the start of a line", PlaneHeader(), two, "CP2,500000",
        "\xEF\xBB\xBF,500000", true},
       {"a latitude no longer an angle", GeographicHeader(), one, "40.0000000", "4O.0000000", true},
       {"a line end in a geographic line's unread fields", GeographicHeader(), sixFields, ",5,6",
        ",\n,6", true},
+      // The answer is made from the header as first read.
+      {"the horizontal units", PlaneHeader(), two, "88\r\nM\r\n", "88\r\nF\r\n", true},
+      {"a UTF-8 mark at the start of the file, now a line", markedHeader, two, "\xEF\xBB\xBF",
+       "Z\r\n", true},
+      {"a blank line between points, now a point", PlaneHeader(), blankBetween, blank,
+       "CP3,500000,2000000,,,,", true},
+      {"a blank line after the last point, now a point", PlaneHeader(), blankAfter, blank,
+       "CP3,500000,2000000,,,,", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

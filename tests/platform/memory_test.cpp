@@ -133,20 +133,33 @@ TEST(MemoryTest, RoomAheadLeftMostlyUnusedIsGivenBack) {
 
 // At the top of a road every exception ends in a message: a lack of memory
 // where the system would not give it or where a text is longer than the
-// program can hold, the exception's own words for anything else.
+// program can hold, the exception's own words for anything else.  A road that
+// is no translation says what could not be done.
 TEST(MemoryTest, ACaughtExceptionIsToldInTheProgramsWords) {
   const std::string kNoMemory = "There is not enough memory to finish this translation.";
+  const std::string kNotFinished = "This translation could not be finished.";
+  const std::string kOpen = "open the file '/home/ann/My \xC9tude.ctl'";
+  const std::string kNoMemoryToOpen =
+      "There is not enough memory to open the file '/home/ann/My \xC9tude.ctl'.";
+  const std::string kNotOpened = "Could not open the file '/home/ann/My \xC9tude.ctl'.";
   struct Case {
     std::exception_ptr fault;
+    std::string what;  // empty: a translation
     std::string text;
   };
   const Case cases[] = {
-      {std::make_exception_ptr(std::bad_alloc()), kNoMemory},
-      {std::make_exception_ptr(std::length_error("a point's text longer than 4 GB")), kNoMemory},
-      {std::make_exception_ptr(std::out_of_range("stoul")),
-       "This translation could not be finished.\r\nstoul"},
-      {std::make_exception_ptr(std::runtime_error("")), "This translation could not be finished."},
-      {std::make_exception_ptr(42), "This translation could not be finished."},
+      {std::make_exception_ptr(std::bad_alloc()), "", kNoMemory},
+      {std::make_exception_ptr(std::length_error("a point's text longer than 4 GB")), "",
+       kNoMemory},
+      {std::make_exception_ptr(std::out_of_range("stoul")), "", kNotFinished + "\r\nstoul"},
+      {std::make_exception_ptr(std::runtime_error("")), "", kNotFinished},
+      {std::make_exception_ptr(42), "", kNotFinished},
+      {std::make_exception_ptr(std::bad_alloc()), kOpen, kNoMemoryToOpen},
+      {std::make_exception_ptr(std::length_error("basic_string::_M_create")), kOpen,
+       kNoMemoryToOpen},
+      {std::make_exception_ptr(std::runtime_error("Input/output error")), kOpen,
+       kNotOpened + "\r\nInput/output error"},
+      {std::make_exception_ptr(42), "finish this command", "Could not finish this command."},
   };
   ScriptedMessages messages;
   ScopedMessages use(messages);
@@ -154,7 +167,7 @@ TEST(MemoryTest, ACaughtExceptionIsToldInTheProgramsWords) {
     try {
       std::rethrow_exception(c.fault);
     } catch (...) {
-      ReportCaughtException();
+      ReportCaughtException(c.what);
     }
   }
   ASSERT_EQ(messages.Shown().size(), std::size(cases));
@@ -163,6 +176,40 @@ TEST(MemoryTest, ACaughtExceptionIsToldInTheProgramsWords) {
     EXPECT_EQ(messages.Shown()[i].title, kAppTitle);
     EXPECT_EQ(messages.Shown()[i].buttons, Buttons::OK);
     EXPECT_EQ(messages.Shown()[i].icon, Icon::Exclamation);
+  }
+}
+
+// Where not even the box can be had, the same words go to the standard error,
+// where a caller of the batch reads them.
+TEST(MemoryTest, WordsNoBoxCanShowGoToTheStandardError) {
+  struct NoRoomForABox : ScriptedMessages {
+    Answer Show(const MessageBoxRequest&) override { throw std::bad_alloc(); }
+  };
+  struct Case {
+    std::exception_ptr fault;
+    const char* what;  // empty: a translation
+    const char* printed;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(std::bad_alloc()), "",
+       "There is not enough memory to finish this translation.\n"},
+      {std::make_exception_ptr(std::length_error("vector")), "save the file 'a.TRN'",
+       "There is not enough memory to save the file 'a.TRN'.\n"},
+      {std::make_exception_ptr(std::runtime_error("gone")), "",
+       "This translation could not be finished.\n"},
+      {std::make_exception_ptr(42), "finish this command", "Could not finish this command.\n"},
+  };
+  NoRoomForABox messages;
+  ScopedMessages use(messages);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    testing::internal::CaptureStderr();
+    try {
+      std::rethrow_exception(c.fault);
+    } catch (...) {
+      ReportCaughtException(c.what);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
   }
 }
 

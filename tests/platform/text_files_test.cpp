@@ -273,10 +273,17 @@ TEST(TextFilesTest, TextReadersSkipAUtf8MarkAtTheStartOfTheFileRecordReadersAtEv
     EXPECT_EQ(CountLinesStartingWith(path, "AC:"), openers(SplitLines(c.text)));
 
     EXPECT_EQ(fileLines(LineMarks::Skipped), c.records);
-    Lines records;
-    LineCursor cursor(c.text, LineMarks::Skipped);
-    for (std::string_view line; cursor.Next(line);) records.emplace_back(line);
-    EXPECT_EQ(records, c.records);
+    // Seen where it lies, from its first byte, the file ends where its text does
+    // and has the same records.
+    const std::string_view whole = mapped.Bytes();
+    EXPECT_EQ(whole, c.text.empty() ? c.text : c.bytes);
+    EXPECT_EQ(whole.data() + whole.size(), mapped.Text().data() + mapped.Text().size());
+    for (const std::string_view text : {std::string_view(c.text), whole}) {
+      Lines records;
+      LineCursor cursor(text, LineMarks::Skipped);
+      for (std::string_view line; cursor.Next(line);) records.emplace_back(line);
+      EXPECT_EQ(records, c.records);
+    }
     EXPECT_EQ(CountLinesStartingWith(path, "AC:", LineMarks::Skipped), openers(c.records));
   }
 }

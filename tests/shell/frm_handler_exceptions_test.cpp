@@ -52,8 +52,8 @@ constexpr const char* kPac = "KOVA Points and Chains Files (*.PAC)";
 constexpr const char* kCtl = "KOVA Control Files (*.CTL)";
 constexpr const char* kPrj = "KOVA Project Files (*.PRJ)";
 constexpr const char* kTrn = "Translation/Filter Files (*.TRN)";
-constexpr const char* kNoMemory = "There is not enough memory to finish this translation.";
-constexpr const char* kNotFinished = "This translation could not be finished.";
+constexpr const char* kNoMemory = "There is not enough memory to finish this command.";
+constexpr const char* kNotFinished = "Could not finish this command.";
 constexpr const char* kSavePrompt = "Changes have been made.  Would you like to save them?";
 
 // The faults a handler may raise, and what the user is told of each.
@@ -215,6 +215,66 @@ TEST_F(HandlerExceptionTest, TextEditorKeepsItsTextWhenOpenSaveFindOrReplaceFail
     }
     EXPECT_EQ(faults.PendingAnswers(), 0u);
   }
+}
+
+// File Open fails as it loads the chosen file (in its report of a file gone
+// since the dialog): the open tells of it by the file's name, and the window
+// keeps its document, its name and its text.
+TEST_F(HandlerExceptionTest, AnOpenThatFailsNamesTheFileAndKeepsTheDocument) {
+  const std::string original = temp_.File("route9.pac");
+  const std::string chosen = temp_.File("vanished.pac");
+  test::FaultAtBox faults("The file '");
+  platform::ScopedMessages useFaults(faults);
+  frmTextEditor* editor = Editor();
+  editor->Show_TextEditor(original, kPac, 2);
+  QTest::keyClicks(editor->rtbTextEditor, "PN:TYPED ");
+  const std::string typed = editor->TextBox().Text();
+  const QString caption = editor->windowTitle();
+
+  faults.QueueAnswer(Answer::No);  // the typed text is not saved first
+  dialogs_.QueueAnswer(chosen);
+  Choose(editor, editor->mnuFile, editor->mnuFileOpen);
+  EXPECT_TRUE(faults.Raised());
+  EXPECT_EQ(test::MessageTexts(faults),
+            (std::vector<std::string>{
+                kSavePrompt, "There is not enough memory to open the file '" + chosen + "'."}));
+  EXPECT_EQ(editor->DocumentPath, original);
+  EXPECT_EQ(editor->TextBox().FileName(), original);
+  EXPECT_EQ(editor->TextBox().Text(), typed);
+  EXPECT_EQ(editor->windowTitle(), caption);
+}
+
+// Save As fails as it writes the new file, in its report of a file it cannot
+// write: the save tells of it by the file's name, the window keeps the name of
+// the file that holds the document, in its caption too, and a plain Save
+// afterwards writes there.
+TEST_F(HandlerExceptionTest, ASaveAsThatFailsKeepsTheDocumentsName) {
+  const std::string original = temp_.File("route9.pac");
+  const std::string elsewhere = temp_.File("no folder/copy.pac");
+  const std::string fixture = test::ReadBytes(original);
+  test::FaultAtBox faults("Can not write the file");
+  platform::ScopedMessages useFaults(faults);
+  frmTextEditor* editor = Editor();
+  editor->Show_TextEditor(original, kPac, 2);
+  QTest::keyClicks(editor->rtbTextEditor, "PN:TYPED ");
+  const QString caption = editor->windowTitle();
+
+  dialogs_.QueueAnswer(elsewhere);
+  Choose(editor, editor->mnuFile, editor->mnuFileSaveAs);
+  EXPECT_TRUE(faults.Raised());
+  EXPECT_EQ(test::MessageTexts(faults),
+            std::vector<std::string>{"There is not enough memory to save the file '" + elsewhere +
+                                     "'."});
+  EXPECT_EQ(editor->DocumentPath, original);
+  EXPECT_EQ(editor->TextBox().FileName(), original);
+  EXPECT_EQ(editor->windowTitle(), caption);
+  EXPECT_TRUE(editor->IsDirty);
+
+  Choose(editor, editor->mnuFile, editor->mnuFileSave);
+  EXPECT_EQ(test::ReadBytes(original), "PN:TYPED " + fixture);
+  EXPECT_FALSE(fs::exists(elsewhere));
+  EXPECT_EQ(FromQString(editor->windowTitle()), "KOVA Text Editor - " + original);
+  EXPECT_FALSE(editor->IsDirty);
 }
 
 // The record and list layouts fail in their report of a scratch folder that

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/clipboard.h"
 #include "platform/rich_text_box.h"
@@ -180,6 +184,68 @@ TEST(TextEditorTest, MissingFilesAndFailedWritesAreReported) {
   EXPECT_TRUE(TextEditor_LOAD_File("", box)) << "an empty path empties the box";
   EXPECT_EQ(box.Text(), "");
   EXPECT_EQ(box.FileName(), "before.ctl");
+}
+
+// A box that has no room for a text longer than `most` bytes: it raises the
+// fault as the window's box does where the memory for the text cannot be had,
+// before anything of it changes.
+class RefusingBox : public MemoryRichTextBox {
+ public:
+  RefusingBox(std::size_t most, std::exception_ptr fault)
+      : MemoryRichTextBox("kept"), most_(most), fault_(std::move(fault)) {}
+  void SetText(std::string_view text) override {
+    Refuse(text);
+    MemoryRichTextBox::SetText(text);
+  }
+  void SetUtf8Text(std::string_view text) override {
+    Refuse(text);
+    MemoryRichTextBox::SetUtf8Text(text);
+  }
+
+ private:
+  void Refuse(std::string_view text) const {
+    if (text.size() > most_) std::rethrow_exception(fault_);
+  }
+  std::size_t most_;
+  std::exception_ptr fault_;
+};
+
+// A file the memory left cannot hold is refused by its name, whatever the
+// window that opened it: the box keeps its text and its file, and the open
+// gives false, as for a file that cannot be read.
+TEST(TextEditorTest, AFileTooLargeForTheMemoryLeftIsToldOfByName) {
+  test::TempFolder temp;
+  const std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml>Caf\xC3\xA9</kml>\r\n";
+  test::WriteBytes(temp.File("job.ctl"), "AC:PR\r\nPN:1\r\n");
+  test::WriteBytes(temp.File("points.kml"), kml);
+  struct Case {
+    const char* file;
+    std::exception_ptr fault;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"job.ctl", std::make_exception_ptr(std::bad_alloc()),
+       "There is not enough memory to open the file '" + temp.File("job.ctl") + "'."},
+      {"points.kml", std::make_exception_ptr(std::length_error("basic_string::_M_create")),
+       "There is not enough memory to open the file '" + temp.File("points.kml") + "'."},
+      {"job.ctl", std::make_exception_ptr(std::runtime_error("Input/output error")),
+       "Could not open the file '" + temp.File("job.ctl") + "'.\r\nInput/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    platform::ScriptedMessages script;
+    platform::ScopedMessages use(script);
+    RefusingBox box(4, c.fault);
+    box.SetFileName("before.ctl");
+    EXPECT_FALSE(TextEditor_LOAD_File(temp.File(c.file), box));
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].text, c.told);
+    EXPECT_EQ(script.Shown()[0].title, "KOVA Zezevarode");
+    EXPECT_EQ(script.Shown()[0].icon, platform::Icon::Exclamation);
+    EXPECT_EQ(box.Text(), "kept");
+    EXPECT_EQ(box.FileName(), "before.ctl");
+    EXPECT_EQ(box.Encoding(), platform::FileEncoding::Windows1252);
+  }
 }
 
 TEST(TextEditorTest, CaretLineAndColumn) {

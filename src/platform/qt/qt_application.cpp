@@ -18,7 +18,9 @@ bool QtApplication::notify(QObject* receiver, QEvent* event) {
     // What the handler was to do did not happen: a close it refused keeps the
     // window, and no caller takes the event for done.
     event->ignore();
-    ReportCaughtException();
+    // The handler may be any of the program's; what it was doing is a command
+    // of the user's, not a translation, which catches its own.
+    ReportCaughtException("finish this command");
     return false;
   }
 }
