@@ -295,6 +295,11 @@ int OpenTextToRead(const std::string& path, struct stat& st) {
 // The rest of the file from where the descriptor stands, which it closes;
 // nothing when reading fails.
 std::optional<std::string> ReadToEnd(int fd, const struct stat& st) {
+  // Closed on every way out, a lack of memory for the bytes too.
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   std::string bytes;
   // Small pages: a block advised for large ones waits at its first touch while
   // the system gathers them, which took a whole-file read of 60 MB from some
@@ -303,14 +308,10 @@ std::optional<std::string> ReadToEnd(int fd, const struct stat& st) {
   char chunk[1 << 16];
   for (;;) {
     const ssize_t n = ReadSome(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
+    if (n < 0) return std::nullopt;
     if (n == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return bytes;
 }
 
