@@ -144,6 +144,15 @@ std::string HeaderLines(HostileTexts& h) {
   return lines;
 }
 
+// A copy's text: its original's, cut to a few hundred bytes, so that many
+// copies of a long one do not make each write slow.  A line end is not cut
+// in two: no reader gives a text a CR of its own.
+std::string Short(std::string text) {
+  if (text.size() > 300) text.resize(300);
+  if (text.ends_with('\r')) text.pop_back();
+  return text;
+}
+
 // A point made of the bytes, named `name`.
 SurveyPoint NewPoint(HostileTexts& h, std::string name) {
   SurveyPoint point;
@@ -176,12 +185,12 @@ SurveyPoint NewPoint(HostileTexts& h, std::string name) {
 // header, the points and the chains' texts.  A quarter of the lists hold more
 // points than the notice names, most of them copies of the first few under
 // names of their own, of their neighbour's or alike in what a message shows of
-// them, two bytes a copy; half of those hold eleven chains more, copied the
-// same way.
+// them, two bytes a copy; a quarter of those hold eleven chains more, copied
+// the same way.
 void Build(HostileTexts& h) {
   const std::uint8_t shape = h.Byte();
   const bool many = shape % 4 == 0;
-  const bool manyChains = many && (shape & 0x80) != 0;
+  const bool manyChains = many && (shape & 0xC0) == 0xC0;
   const std::size_t count = many ? 11 + shape / 4 % 6 : h.Below(8);
   const std::size_t made = many ? 1 + h.Below(3) : count;
   struct Skeleton {
@@ -236,6 +245,7 @@ void Build(HostileTexts& h) {
     const std::uint8_t from = h.Byte();
     const std::uint8_t how = h.Byte();
     SurveyPoint point = OutputPoints[from % originals];
+    point.DescriptionLines = Short(point.DescriptionLines.str());
     switch (how % 8) {
       case 4:
         point.Name = OutputPoints[k - 1].Name;  // a run of one name
@@ -285,11 +295,18 @@ void Build(HostileTexts& h) {
     chain.FileSource = h.Flag() ? std::string() : "IN.PAC";
     OutputChains.push_back(std::move(chain));
   }
-  // Copies of the chains, each through two points: three bytes a copy.
+  // Copies of the chains, each through two points, copies where there are
+  // (their descriptions are short): three bytes a copy.
   const std::size_t chains = OutputChains.size();
+  const std::size_t first = originals < OutputPoints.size() ? originals : 0;
+  const auto through = [&](std::uint8_t pick) {
+    return OutputPoints[first + pick % (OutputPoints.size() - first)].Name.str();
+  };
   for (std::size_t c = 0; manyChains && c < 11 && chains > 0 && !OutputPoints.empty(); ++c) {
     const std::uint8_t how = h.Byte();
     ChainRecord chain = OutputChains[how % chains];
+    chain.DescriptionLines = Short(chain.DescriptionLines);
+    chain.ExtraLines = Short(chain.ExtraLines);
     switch (how / 4 % 4) {
       case 1:
         chain.ChainName = OutputChains.back().ChainName;  // a run of one name
@@ -305,8 +322,8 @@ void Build(HostileTexts& h) {
       default:
         break;
     }
-    chain.PointListLines = "PL:" + OutputPoints[h.Byte() % OutputPoints.size()].Name.str() + "," +
-                           OutputPoints[h.Byte() % OutputPoints.size()].Name.str();
+    chain.PointListLines = "PL:" + through(h.Byte());
+    chain.PointListLines += "," + through(h.Byte());
     OutputChains.push_back(std::move(chain));
   }
 }
