@@ -4,8 +4,9 @@
 // the list: refuse it, for a reason the model names, leaving the old file; or
 // write it so that every point, chain and header text comes back exactly as the
 // model has it, and tell once, naming every point and chain whose text could
-// not go out as it was.  What the format cannot hold is in
-// tests/fuzz/ROUND_TRIPS.md.
+// not go out as it was, word for word as the shared notice model
+// (fuzz/notice_model.h) lays out the notes this model makes.  What the format
+// cannot hold is in tests/fuzz/ROUND_TRIPS.md.
 // Dictionary: tests/fuzz/srv.dict
 // Seed: tests/data/formats/*.SRV
 
@@ -21,6 +22,7 @@
 
 #include "formats/srv_files.h"
 #include "fuzz/hostile_texts.h"
+#include "fuzz/notice_model.h"
 #include "fuzz/round_trip_fuzz.h"
 #include "model/distances.h"
 #include "model/translation_buffer.h"
@@ -88,6 +90,29 @@ std::string WordLines(HostileTexts& h, std::string_view tag) {
   return lines;
 }
 
+// A description longer than a message shows of it: plain words, now and then
+// over two lines, then words the reader may take for something else, and maybe
+// a plain one after them, so that what is left out lies far from the start.
+std::string LongWordLines(HostileTexts& h, std::string_view tag) {
+  static const char* const kPlain[] = {"IRON", "PIN",       "FOUND",  "IN", "MONUMENT", "BOX",
+                                       "AT",   "NORTHEAST", "CORNER", "OF", "LOT",      "FENCE"};
+  std::string lines(tag);
+  const std::size_t words = 10 + h.Below(8);
+  const std::uint8_t pattern = h.Byte();
+  for (std::size_t w = 0; w < words; ++w) {
+    if (w > 0) lines += w == words / 2 && (pattern & 1) != 0 ? "\r\n" + std::string(tag) : " ";
+    lines += kPlain[(pattern + w * 5) % std::size(kPlain)];
+  }
+  const std::size_t tricky = 1 + h.Below(3);
+  for (std::size_t w = 0; w < tricky; ++w) lines += " " + Tricky(h);
+  if (h.Flag()) lines += " TAIL";
+  return lines;
+}
+
+std::string Description(HostileTexts& h, std::string_view tag) {
+  return h.Below(6) == 0 ? LongWordLines(h, tag) : WordLines(h, tag);
+}
+
 // A header line: one of the reader's own records or of the lines the writer
 // takes out, in any case and behind blanks, or a line of any kind.
 std::string HeaderLine(HostileTexts& h) {
@@ -101,21 +126,73 @@ std::string HeaderLine(HostileTexts& h) {
   return line + h.Text(3);
 }
 
+// A county line: the county one of the zones below gives, another, one that
+// differs from it only in blanks or case, none, or any text.
+std::string CountyLine(HostileTexts& h) {
+  static const char* const kCounties[] = {"0101", "0130", "Dane", "", " 0101", "0101  ", "dane"};
+  return "CO:" + (h.Below(4) != 0 ? std::string(kCounties[h.Below(std::size(kCounties))])
+                                   : h.Text(2));
+}
+
 std::string HeaderLines(HostileTexts& h) {
   std::string lines;
   const std::size_t count = h.Below(7);
   for (std::size_t k = 0; k < count && !h.Empty(); ++k) {
     if (k > 0) lines += "\r\n";
-    lines += HeaderLine(h);
+    lines += h.Below(4) == 0 ? CountyLine(h) : HeaderLine(h);
   }
   return lines;
 }
 
-// The list: first how many points and how the chains run through them, so that
-// the first bytes of the input give the file its shape; then the header, the
-// points and the chains' texts.
+// A copy's text: its original's, cut to a few hundred bytes, so that many
+// copies of a long one do not make each write slow.  A line end is not cut
+// in two: no reader gives a text a CR of its own.
+std::string Short(std::string text) {
+  if (text.size() > 300) text.resize(300);
+  if (text.ends_with('\r')) text.pop_back();
+  return text;
+}
+
+// A point made of the bytes, named `name`.
+SurveyPoint NewPoint(HostileTexts& h, std::string name) {
+  SurveyPoint point;
+  point.Name = std::move(name);
+  point.Geometry = Choice(h, {"P", "C", "p", "X", ""}, 1);
+  point.Class = Choice(h, {"G", "F", "x", "U", "", "P"}, 1);
+  point.GroupNumber = Choice(h, {"", "7", "-3", "07", "2147483648", "1.5"}, 1);
+  point.Group = Choice(h, {"", "3", "A", "-32769", "2.5"}, 1);
+  point.Easting = Coordinate(h);
+  point.Northing = Coordinate(h);
+  point.Elevation = Coordinate(h);
+  point.HorizontalUnits = UnitOf(h);
+  point.VerticalUnits = UnitOf(h);
+  if (h.Flag()) {
+    point.FeatureCode = Choice(h, {"", "EP", "-1", "TC", "12", "P"}, 2);
+  }
+  point.DescriptionLines = Description(h, "PD:");
+  // Texts an SRV file has no place for, which must not turn up anywhere.
+  if (h.Below(4) == 0) {
+    point.ExtraLines = "CM:" + h.Text(1);
+    point.ActivityCode = "OS";
+    point.Latitude = 0.5;
+    point.GeoidModel = "GEOID18";
+  }
+  return point;
+}
+
+// The list: first its shape, how many points and how the chains run through
+// them, so that the first bytes of the input give the file its shape; then the
+// header, the points and the chains' texts.  A quarter of the lists hold more
+// points than the notice names, most of them copies of the first few under
+// names of their own, of their neighbour's or alike in what a message shows of
+// them, two bytes a copy; a quarter of those hold eleven chains more, copied
+// the same way.
 void Build(HostileTexts& h) {
-  const std::size_t count = h.Below(8);
+  const std::uint8_t shape = h.Byte();
+  const bool many = shape % 4 == 0;
+  const bool manyChains = many && (shape & 0xC0) == 0xC0;
+  const std::size_t count = many ? 11 + shape / 4 % 6 : h.Below(8);
+  const std::size_t made = many ? 1 + h.Below(3) : count;
   struct Skeleton {
     std::vector<std::uint8_t> picks;  // a point, a gap, an empty name or none
     std::vector<std::uint8_t> breaks;
@@ -130,12 +207,17 @@ void Build(HostileTexts& h) {
       skeleton.breaks.push_back(h.Byte());
     }
   }
+  // Names made of it look alike as far as a message shows them.
+  const std::string stem(60 + h.Below(3), "SLX"[h.Below(3)]);
 
   static const char* const kSystems[] = {"SPC83 - State Plane NAD 83", "WISCRS - Wisconsin",
-                                         "WCCS", "", "GCS - Geographic Coordinates"};
+                                         "WCCS", "WCCS - Wisconsin County", "",
+                                         "GCS - Geographic Coordinates"};
+  static const char* const kZones[] = {"ADAMS - 0101", "Dane - 0130", "Dane -", "Dane-0130  ",
+                                       "0101"};
   CoordinateReference& reference = OutputHeader.Reference;
   reference.CoordinateSystem = h.Flag() ? kSystems[h.Below(std::size(kSystems))] : h.Text(3);
-  reference.Zone = h.Flag() ? "ADAMS - 0101" : h.Text(3);
+  reference.Zone = h.Flag() ? kZones[h.Below(std::size(kZones))] : h.Text(3);
   reference.HorizontalDatum = h.Text(2);
   reference.VerticalDatum = h.Flag() ? "None" : h.Text(2);
   reference.HorizontalUnits = UnitOf(h);
@@ -143,35 +225,43 @@ void Build(HostileTexts& h) {
   OutputHeader.ProjectLine = h.Flag() ? "PR:" + h.Text(2) : HeaderLine(h);
   OutputHeader.HeaderLines = HeaderLines(h);
 
-  for (std::size_t k = 0; k < count && !h.Empty(); ++k) {
-    SurveyPoint point;
+  for (std::size_t k = 0; k < made && !h.Empty(); ++k) {
+    std::string name;
     if (k > 0 && h.Below(6) == 0) {
-      point.Name = OutputPoints[h.Below(k)].Name;  // a name twice
+      name = OutputPoints[h.Below(k)].Name.str();  // a name twice
+    } else if (h.Below(8) == 0) {
+      name = stem + std::to_string(k);
     } else if (h.Below(4) != 0) {
-      point.Name = "N" + std::to_string(k);
+      name = "N" + std::to_string(k);
     } else {
-      point.Name = h.Flag() ? Tricky(h) : Word(h, 2);
-      if (point.Name.empty() && h.Below(4) != 0) point.Name = "E" + std::to_string(k);
+      name = h.Flag() ? Tricky(h) : Word(h, 2);
+      if (name.empty() && h.Below(4) != 0) name = "E" + std::to_string(k);
     }
-    point.Geometry = Choice(h, {"P", "C", "p", "X", ""}, 1);
-    point.Class = Choice(h, {"G", "F", "x", "U", "", "P"}, 1);
-    point.GroupNumber = Choice(h, {"", "7", "-3", "07", "2147483648", "1.5"}, 1);
-    point.Group = Choice(h, {"", "3", "A", "-32769", "2.5"}, 1);
-    point.Easting = Coordinate(h);
-    point.Northing = Coordinate(h);
-    point.Elevation = Coordinate(h);
-    point.HorizontalUnits = UnitOf(h);
-    point.VerticalUnits = UnitOf(h);
-    if (h.Flag()) {
-      point.FeatureCode = Choice(h, {"", "EP", "-1", "TC", "12", "P"}, 2);
-    }
-    point.DescriptionLines = WordLines(h, "PD:");
-    // Texts an SRV file has no place for, which must not turn up anywhere.
-    if (h.Below(4) == 0) {
-      point.ExtraLines = "CM:" + h.Text(1);
-      point.ActivityCode = "OS";
-      point.Latitude = 0.5;
-      point.GeoidModel = "GEOID18";
+    OutputPoints.push_back(NewPoint(h, std::move(name)));
+  }
+  // The copies go on when the bytes are spent: a short input still makes many.
+  const std::size_t originals = OutputPoints.size();
+  for (std::size_t k = originals; many && k < count && originals > 0; ++k) {
+    const std::uint8_t from = h.Byte();
+    const std::uint8_t how = h.Byte();
+    SurveyPoint point = OutputPoints[from % originals];
+    point.DescriptionLines = Short(point.DescriptionLines.str());
+    switch (how % 8) {
+      case 4:
+        point.Name = OutputPoints[k - 1].Name;  // a run of one name
+        break;
+      case 5:
+        point.Name = stem + std::to_string(how / 8 % 3);
+        break;
+      case 6:
+        point.Name = stem;
+        break;
+      case 7:
+        point.Name = OutputPoints[how / 8 % k].Name;
+        break;
+      default:
+        point.Name = "N" + std::to_string(k);
+        break;
     }
     OutputPoints.push_back(std::move(point));
   }
@@ -200,9 +290,40 @@ void Build(HostileTexts& h) {
     chain.Group = Choice(h, {"", "4", "40000", "-7", "1.5"}, 1);
     chain.FeatureCode = Choice(h, {"", "EP", "TC", "EP", "-1"}, 1);
     chain.Attribute = Choice(h, {"", "12+34.5", "1e+5", "+", "A +B"}, 2);
-    chain.DescriptionLines = WordLines(h, "CD:");
+    chain.DescriptionLines = Description(h, "CD:");
     chain.ExtraLines = h.Flag() ? std::string() : h.Text(1);
     chain.FileSource = h.Flag() ? std::string() : "IN.PAC";
+    OutputChains.push_back(std::move(chain));
+  }
+  // Copies of the chains, each through two points, copies where there are
+  // (their descriptions are short): three bytes a copy.
+  const std::size_t chains = OutputChains.size();
+  const std::size_t first = originals < OutputPoints.size() ? originals : 0;
+  const auto through = [&](std::uint8_t pick) {
+    return OutputPoints[first + pick % (OutputPoints.size() - first)].Name.str();
+  };
+  for (std::size_t c = 0; manyChains && c < 11 && chains > 0 && !OutputPoints.empty(); ++c) {
+    const std::uint8_t how = h.Byte();
+    ChainRecord chain = OutputChains[how % chains];
+    chain.DescriptionLines = Short(chain.DescriptionLines);
+    chain.ExtraLines = Short(chain.ExtraLines);
+    switch (how / 4 % 4) {
+      case 1:
+        chain.ChainName = OutputChains.back().ChainName;  // a run of one name
+        chain.FigureCode = OutputChains.back().FigureCode;
+        chain.ChainNumberLines = OutputChains.back().ChainNumberLines;
+        break;
+      case 2:
+        chain.ChainName = stem + std::to_string(how / 16 % 3);
+        break;
+      case 3:
+        chain.ChainName = "CHAIN" + std::to_string(c);
+        break;
+      default:
+        break;
+    }
+    chain.PointListLines = "PL:" + through(h.Byte());
+    chain.PointListLines += "," + through(h.Byte());
     OutputChains.push_back(std::move(chain));
   }
 }
@@ -392,102 +513,19 @@ constexpr std::string_view kWhyAttribute =
 constexpr std::string_view kWhyHeaderLine =
     "lines that an SRV file would take for one of its own records (CS:, HD:, ZN:, VD:, UL:, "
     "AC:PR, CM:START DATA, AV:1.000000) were written after a blank";
-
-// The notice as the user must see it: for each reason in the order it first
-// arose, the header, the points and the chains it touched by name (ten, then
-// how many more), and its first text before and after.
-class Notice {
- public:
-  enum Kind { kHeader, kPoint, kChain };
-
-  void Note(Kind kind, std::string_view name, std::string_view why, std::string_view before,
-            std::string_view after) {
-    ++count_;
-    Reason* reason = nullptr;
-    for (Reason& r : reasons_) {
-      if (r.why == why) reason = &r;
-    }
-    const Owner owner{kind, Shown(name)};
-    if (reason == nullptr) {
-      reason = &reasons_.emplace_back();
-      reason->why = why;
-      reason->before = Shown(before);
-      reason->after = Shown(after);
-    } else if (reason->last.kind == owner.kind && reason->last.name == owner.name) {
-      return;  // the same record again, or one of the same name next to it
-    }
-    reason->last = owner;
-    if (reason->owners.size() < 10) {
-      reason->owners.push_back(owner);
-    } else {
-      ++reason->more;
-    }
-  }
-
-  bool Any() const { return count_ > 0; }
-
-  std::string Text(const std::string& path) const {
-    std::string text = "The file '" + path + "' was written, but ";
-    text += count_ == 1 ? "one text could not be written as it was."
-                        : std::to_string(count_) + " texts could not be written as they were.";
-    for (const Reason& reason : reasons_) {
-      std::vector<std::string> groups;
-      for (const Kind kind : {kHeader, kPoint, kChain}) {
-        std::vector<std::string> names;
-        for (const Owner& owner : reason.owners) {
-          if (owner.kind == kind) names.push_back("'" + owner.name + "'");
-        }
-        if (names.empty()) continue;
-        if (kind == kHeader) {
-          groups.push_back("the header");
-          continue;
-        }
-        std::string group = kind == kPoint ? "point" : "chain";
-        group += names.size() == 1 ? " " : "s ";
-        for (std::size_t k = 0; k < names.size(); ++k) {
-          if (k > 0) group += k + 1 == names.size() && reason.more == 0 ? " and " : ", ";
-          group += names[k];
-        }
-        groups.push_back(group);
-      }
-      std::string owners;
-      for (const std::string& group : groups) owners += (owners.empty() ? "" : ", ") + group;
-      if (reason.more > 0) owners += " and " + std::to_string(reason.more) + " more";
-      owners[0] = Upper(owners[0]);
-      text += "\r\n\r\n" + owners + ": " + reason.why + ".  The first: '" + reason.before + "' ";
-      text += reason.after.empty() ? "was left out." : "was written as '" + reason.after + "'.";
-    }
-    return text;
-  }
-
- private:
-  // A message shows the start of a long text.
-  static std::string Shown(std::string_view text) {
-    return text.size() <= 60 ? std::string(text) : std::string(text.substr(0, 60)) + "...";
-  }
-
-  struct Owner {
-    Kind kind = kHeader;
-    std::string name;
-  };
-  struct Reason {
-    std::string why;
-    std::string before;
-    std::string after;
-    std::vector<Owner> owners;
-    std::size_t more = 0;
-    Owner last;
-  };
-  std::size_t count_ = 0;
-  std::vector<Reason> reasons_;
-};
+constexpr std::string_view kWhyCountyOfTheZone =
+    "the county line (\"CO:\") was left out, since an SRV file names the county its zone "
+    "gives";
+constexpr std::string_view kWhyOneCounty =
+    "a line was left out, since the header of an SRV file keeps one county line (\"CO:\"): "
+    "the last";
 
 // ---------------------------------------------------------------------------
 // The model of one write
 
 struct Model {
   Refusals refusals;
-  Notice notice;
+  NoticeModel notice;
   FileHeader header;
   std::vector<SurveyPoint> points;  // in the order the file holds them
   std::vector<ChainRecord> chains;  // one a block
@@ -565,25 +603,42 @@ void ModelHeader(Model& model, const FileUnit& file) {
       return;
     }
     const std::string blank = " " + std::string(text);
-    model.notice.Note(Notice::kHeader, "", kWhyHeaderLine, text, blank);
+    model.notice.Note(NoticeModel::kHeader, 0, "", kWhyHeaderLine, text, blank);
     back.push_back(AsRead("#" + blank).substr(1));
   };
   if (!written.ProjectLine.empty()) line(written.ProjectLine);
-  std::string county;
+  // The county: the one Wisconsin's county systems give after the zone's "-",
+  // where there is one there; else the last "CO:" line's.  The county lines are
+  // looked over before the other lines go out, and every one lost is told: one
+  // that names another county than the zone's, or one before the last.
+  const std::string_view system = CodePart(reference.CoordinateSystem);
+  std::string zoneCounty;
+  if ((system == "WISCRS" || system == "WCCS") && reference.Zone.find('-') != std::string::npos) {
+    zoneCounty = Trimmed(std::string_view(reference.Zone).substr(reference.Zone.find('-') + 1));
+  }
+  std::vector<std::string> counties;
   std::vector<std::string> lines;
   for (const std::string& text : LinesOf(written.HeaderLines)) {
     if (text.starts_with("CO:")) {
-      county = text.substr(3);
+      counties.push_back(text);
     } else if (!text.starts_with("VR:") && !text.starts_with("DT:")) {
       lines.push_back(text);
     }
   }
+  for (std::size_t k = 0; k < counties.size(); ++k) {
+    if (!zoneCounty.empty()) {
+      if (platform::TrimEndSpaces(std::string_view(counties[k]).substr(3)) != zoneCounty) {
+        model.notice.Note(NoticeModel::kHeader, 0, "", kWhyCountyOfTheZone, counties[k], "");
+      }
+    } else if (k + 1 < counties.size()) {
+      model.notice.Note(NoticeModel::kHeader, 0, "", kWhyOneCounty, counties[k], "");
+    }
+  }
+  const std::string county = !zoneCounty.empty() ? zoneCounty
+                             : counties.empty()  ? std::string()
+                                                 : counties.back().substr(3);
   for (const std::string& text : lines) {
     if (!SameUpper(text, "RE:CREATED BY DRAVIK")) line(text);
-  }
-  const std::string_view system = CodePart(reference.CoordinateSystem);
-  if ((system == "WISCRS" || system == "WCCS") && reference.Zone.find('-') != std::string::npos) {
-    county = Trimmed(std::string_view(reference.Zone).substr(reference.Zone.find('-') + 1));
   }
   if (!county.empty()) back.push_back(AsRead("#CO:" + county).substr(1));
   back.push_back("CM:OUTPUT FROM");
@@ -736,10 +791,10 @@ void ModelRecords(Model& model, const FileUnit& file) {
     model.points.push_back(PointBack(p, file, blockCode));
     if (told[k]) return;
     told[k] = 1;
-    if (p.FeatureCode == "-1") model.notice.Note(Notice::kPoint, p.Name, kWhyNoFeatureCode, "-1", "");
+    if (p.FeatureCode == "-1") model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyNoFeatureCode, "-1", "");
     const WordsBack words = PointWordsBack(p.DescriptionLines);
     if (words.leftOut) {
-      model.notice.Note(Notice::kPoint, p.Name, kWhyPointWords, p.DescriptionLines, words.text);
+      model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyPointWords, p.DescriptionLines, words.text);
     }
   };
   for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
@@ -757,10 +812,10 @@ void ModelRecords(Model& model, const FileUnit& file) {
     if (block.chain != lastChain) {
       lastChain = block.chain;
       if (!chain.Attribute.empty() && !IsStation(chain.Attribute)) {
-        model.notice.Note(Notice::kChain, block.name, kWhyAttribute, chain.Attribute, "");
+        model.notice.Note(NoticeModel::kChain, block.chain, block.name, kWhyAttribute, chain.Attribute, "");
       }
       if (words.leftOut) {
-        model.notice.Note(Notice::kChain, block.name, kWhyChainWords, chain.DescriptionLines,
+        model.notice.Note(NoticeModel::kChain, block.chain, block.name, kWhyChainWords, chain.DescriptionLines,
                           words.text);
       }
     }
