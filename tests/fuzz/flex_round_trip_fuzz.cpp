@@ -4,13 +4,16 @@
 // whether the list is refused and with which message, or what every line of the
 // file holds (the header block; each point's fields in the layout's units,
 // decimals, angle format and directions, between their delimiters or at their
-// positions), which texts go out in a nearer form and the notice that tells of
-// them.  The file must be that, byte for byte.  Then the import reads it back
-// through the matching import layout (the same delimiter, the columns in the
-// order they are written, their positions, units, directions and header prefix),
-// and every point must come back with the values the model gives the point that
-// was exported.  What the layouts cannot hold, and the files the import cannot
-// read (the only ones not read back), are in tests/fuzz/ROUND_TRIPS.md.
+// positions) and which texts go out in a nearer form.  The notice that tells of
+// them is laid out from those notes by the round-trip harnesses' shared model of
+// it, each point noted by its place in the list, so that points of one name, of
+// none or of names alike in their start are each a point of its own there.  The
+// file must be that, byte for byte.  Then the import reads it back through the
+// matching import layout (the same delimiter, the columns in the order they are
+// written, their positions, units, directions and header prefix), and every
+// point must come back with the values the model gives the point that was
+// exported.  What the layouts cannot hold, and the files the import cannot read
+// (the only ones not read back), are in tests/fuzz/ROUND_TRIPS.md.
 // Seed: tests/data/flex/fuzz_seed.bin
 
 #include <algorithm>
@@ -29,9 +32,9 @@
 #include "flex/flex_export.h"
 #include "flex/flex_import.h"
 #include "fuzz/hostile_texts.h"
+#include "fuzz/notice_model.h"
 #include "fuzz/round_trip_fuzz.h"
 #include "model/angles.h"
-#include "model/changed_texts.h"
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/numbers.h"
@@ -433,21 +436,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
-struct Note {
-  TextOwner::Kind kind;
-  std::string name;
-  std::string why;
-  std::string before;
-  std::string after;
-};
-
 // What the model expects of a write.
 struct Expected {
   std::string refusalTitle;  // empty: the file is written
   std::string refusal;
   std::vector<std::string> lines;   // the file's lines
   std::vector<std::string> header;  // the header block's lines among them
-  std::vector<Note> notes;
+  NoticeModel notice;               // the texts written in a nearer form
   std::vector<Column> columns;
   std::vector<std::vector<Field>> fields;      // a point's fields as written
   std::vector<std::vector<std::string>> read;  // and as the import takes them from the line
@@ -477,10 +472,16 @@ class PointLines {
     }
   }
 
-  // The point's fields and line, or false with the refusal's text.
-  bool Build(const SurveyPoint& p, std::vector<Field>& fields, std::vector<std::string>& read,
-             std::string& line, std::vector<Note>& notes, std::string& refusal) const {
+  // The fields and line of the point at `record` in the list, or false with the
+  // refusal's text.
+  bool Build(const SurveyPoint& p, std::size_t record, std::vector<Field>& fields,
+             std::vector<std::string>& read, std::string& line, NoticeModel& notice,
+             std::string& refusal) const {
     fields.clear();
+    // Each text of the point noted as the point's, whatever its name.
+    auto note = [&](const std::string& why, std::string_view before, std::string_view after) {
+      notice.Note(NoticeModel::kPoint, record, p.Name.str(), why, before, after);
+    };
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const std::string& kind = columns_[i].kind;
       Field f = FieldOf(p, columns_[i], layout_);
@@ -519,8 +520,7 @@ class PointLines {
         } else {
           why += " and the characters at its end that would run into the one after it";
         }
-        notes.push_back(
-            {TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why, f.text, kept});
+        note("the " + Lower(kind) + " " + why, f.text, kept);
         f.text = kept;
       }
       if (!separator_ && widths_[i] >= 0 && f.text.size() > static_cast<std::size_t>(widths_[i])) {
@@ -532,8 +532,7 @@ class PointLines {
             : width == 0 ? "was left out, as the layout starts the next column at the same position"
                          : "was cut to the " + room + " the layout has for it";
         std::string cut = f.text.substr(0, static_cast<std::size_t>(width));
-        notes.push_back(
-            {TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why, f.text, cut});
+        note("the " + Lower(kind) + " " + why, f.text, cut);
         f.text = std::move(cut);
       }
       fields.push_back(std::move(f));
@@ -574,8 +573,7 @@ class PointLines {
       std::string why = "was written without what would begin its line " + prefixGone;
       if (marks)
         why = others ? marksGone + ", and what would then begin it " + prefixGone : marksGone;
-      notes.push_back({TextOwner::Kind::Point, p.Name.str(),
-                       "the " + Lower(columns_[*first_].kind) + " " + why, whole, f.text});
+      note("the " + Lower(columns_[*first_].kind) + " " + why, whole, f.text);
     }
     line = Join(fields, std::string::npos);
     read.clear();
@@ -639,7 +637,7 @@ std::string Code(std::string_view text) {
 }
 
 std::vector<std::string> HeaderBlockLines(const ExportLayout& l, const FileHeader& header,
-                                          std::vector<Note>& notes) {
+                                          NoticeModel& notice) {
   std::vector<std::string> block{"AC:PR", "CS:" + Code(l.CoordinateSystem)};
   if (l.ZoneEnabled) {
     block.push_back("ZN:" + Code(l.Zone));
@@ -668,11 +666,11 @@ std::vector<std::string> HeaderBlockLines(const ExportLayout& l, const FileHeade
     const std::string line = l.HeaderPrefix + text;
     const std::string_view unmarked = platform::WithoutLeadingMarks(line);
     if (unmarked.size() != line.size()) {
-      notes.push_back({TextOwner::Kind::Header, "",
-                       unmarked.empty() ? "a line of nothing but UTF-8 marks was left out"
-                                        : "a line was written without the UTF-8 marks at its "
-                                          "start, which the import skips",
-                       line, std::string(unmarked)});
+      notice.Note(NoticeModel::kHeader, 0, "",
+                  unmarked.empty() ? "a line of nothing but UTF-8 marks was left out"
+                                   : "a line was written without the UTF-8 marks at its start, "
+                                     "which the import skips",
+                  line, unmarked);
       if (unmarked.empty()) continue;
     }
     lines.emplace_back(unmarked);
@@ -700,15 +698,15 @@ Expected Model(const ExportLayout& l, const FileHeader& header,
     e.refusal = lacking + (plane > geographic ? "plane to geographic." : "geographic to plane.");
     return e;
   }
-  if (l.WriteHeader) e.header = HeaderBlockLines(l, header, e.notes);
+  if (l.WriteHeader) e.header = HeaderBlockLines(l, header, e.notice);
   e.lines = e.header;
   e.columns = WrittenColumns(l);
   const PointLines lines(l, e.columns);
-  for (const SurveyPoint& p : points) {
+  for (std::size_t k = 0; k < points.size(); ++k) {
     std::vector<Field> fields;
     std::vector<std::string> read;
     std::string line;
-    if (!lines.Build(p, fields, read, line, e.notes, e.refusal)) {
+    if (!lines.Build(points[k], k, fields, read, line, e.notice, e.refusal)) {
       e.refusalTitle = "Invalid Field";
       return e;
     }
@@ -829,18 +827,10 @@ void CheckPoint(const SurveyPoint& back, const ExportLayout& l, const std::vecto
 
 void CheckWritten(const Expected& e, const ExportLayout& l, const std::string& path) {
   const auto& shown = QuietMessages().Shown();
-  // The notice: every text the model changed, by reason, in the order noted.
-  ChangedTexts changed;
-  const Note* run = nullptr;  // the first note of a run of one name
-  for (const Note& n : e.notes) {
-    if (run == nullptr || run->name != n.name) run = &n;
-    const TextOwner owner =
-        n.kind == TextOwner::Kind::Header ? TextOwner::Header() : TextOwner::Point(n.name, run);
-    changed.Note(owner, n.why, n.before, n.after);
-  }
-  CheckTold(ChangedNotices(), !e.notes.empty());
-  Expect(shown.size() == (e.notes.empty() ? 0u : 1u), "the boxes of a file written");
-  if (!e.notes.empty()) Expect(shown[0].text == changed.Text(path), "the notice of changed texts");
+  // The notice: every text the model changed, word for word as the model lays it out.
+  CheckTold(ChangedNotices(), e.notice.Any());
+  Expect(shown.size() == (e.notice.Any() ? 1u : 0u), "the boxes of a file written");
+  if (e.notice.Any()) Expect(shown[0].text == e.notice.Text(path), "the notice of changed texts");
 
   std::string bytes;
   for (const std::string& line : e.lines) bytes += line + "\r\n";
