@@ -297,15 +297,12 @@ constexpr double kDegreesPerRadian = 57.29577951308238;
 // Every occurrence of `what` in the text, as it stood, replaced.
 std::string Replaced(std::string_view text, std::string_view what, std::string_view by) {
   std::string replaced;
-  for (std::size_t at = 0; at < text.size();) {
-    if (text.substr(at, what.size()) == what) {
-      replaced += by;
-      at += what.size();
-    } else {
-      replaced += text[at++];
-    }
+  std::size_t at = 0;
+  for (std::size_t found; (found = text.find(what, at)) != std::string_view::npos;
+       at = found + what.size()) {
+    replaced.append(text.substr(at, found - at)).append(by);
   }
-  return replaced;
+  return replaced.append(text.substr(at));
 }
 
 enum class Sort { Name, Descriptive, Number, Single, Angle };
