@@ -7,13 +7,15 @@
 // positions) and which texts go out in a nearer form.  The notice that tells of
 // them is laid out from those notes by the round-trip harnesses' shared model of
 // it, each point noted by its place in the list, so that points of one name, of
-// none or of names alike in their start are each a point of its own there.  The
-// file must be that, byte for byte.  Then the import reads it back through the
-// matching import layout (the same delimiter, the columns in the order they are
-// written, their positions, units, directions and header prefix), and every
-// point must come back with the values the model gives the point that was
-// exported.  What the layouts cannot hold, and the files the import cannot read
-// (the only ones not read back), are in tests/fuzz/ROUND_TRIPS.md.
+// none or of names alike in their start are each a point of its own there.
+// Lists are often long (copies of a point side by side), so that a reason has
+// more points than the notice names.  The file must be that, byte for byte.
+// Then the import reads it back through the matching import layout (the same
+// delimiter, the columns in the order they are written, their positions, units,
+// directions and header prefix), and every point must come back with the values
+// the model gives the point that was exported.  What the layouts cannot hold,
+// and the files the import cannot read (the only ones not read back), are in
+// tests/fuzz/ROUND_TRIPS.md.
 // Seed: tests/data/flex/fuzz_seed.bin
 
 #include <algorithm>
@@ -117,10 +119,17 @@ ExportLayout Layout(HostileTexts& h) {
   std::size_t position = h.Below(12);  // 0 places a field as 1 does
   for (std::size_t c = 0; c < count; ++c) {
     const Kinds own = plane ? Kinds(kPlaneKinds) : Kinds(kGeographicKinds);
-    const std::size_t offered = h.Below(own.size() + std::size(kCommonKinds));
-    const char* kind = h.Below(8) == 0        ? Pick(h, kOtherKinds)
-                       : offered < own.size() ? own[offered]
-                                              : kCommonKinds[offered - own.size()];
+    // Attributes are offered more often than the rest: two of them changed
+    // alike are two texts of one point noted for one reason.
+    const std::size_t offered = h.Below(own.size() + std::size(kCommonKinds) + 3);
+    const char* kind = "Attribute";
+    if (h.Below(8) == 0) {
+      kind = Pick(h, kOtherKinds);
+    } else if (offered < own.size()) {
+      kind = own[offered];
+    } else if (offered < own.size() + std::size(kCommonKinds)) {
+      kind = kCommonKinds[offered - own.size()];
+    }
     bool repeated = false;
     for (const flex::FormatColumn& column : l.Columns) repeated |= column.Kind == kind;
     // The grid takes a kind once, but for attributes.
@@ -128,10 +137,14 @@ ExportLayout Layout(HostileTexts& h) {
     std::string order;
     if (specific) {
       order = std::to_string(position);
-      // Mostly a little further on; now and then the same position, or a long
-      // way on, past the last character the import reads.
+      // Mostly a little further on; now and then the same position, room for
+      // more than a message shows of a text, or a long way on, past the last
+      // character the import reads.
       const std::size_t step = h.Below(16);
-      position += step == 0 ? 0 : step == 1 ? h.Below(1100) : 1 + h.Below(30);
+      position += step == 0   ? 0
+                  : step == 1 ? h.Below(1100)
+                  : step <= 3 ? 61 + h.Below(60)
+                              : 1 + h.Below(30);
     } else {
       order = std::to_string(h.Flag() ? c + 1 : h.Below(8));
     }
@@ -170,12 +183,69 @@ double Angle(HostileTexts& h) {
   return h.Flag() ? kAngles[h.Below(std::size(kAngles))] : h.Number();
 }
 
-void BuildPoints(HostileTexts& h) {
+// The delimiter words; nothing for "Column Specific".
+std::optional<std::string> DelimiterText(const std::string& delimiter) {
+  if (delimiter == "Comma") return ",";
+  if (delimiter == "Space") return " ";
+  if (delimiter == "Tab") return "\t";
+  if (delimiter == "Semicolon") return ";";
+  if (delimiter == "Column Specific") return std::nullopt;
+  return delimiter;
+}
+
+// Sixty characters that names may share, as much as a message shows of a name:
+// such names look alike in the notice, and are each a point of its own there.
+constexpr std::string_view kStem = "NORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTH";
+static_assert(kStem.size() == 60);
+
+// A descriptive text the export must often change: now and then after a start
+// longer than a message shows of it, so that the change lies past what the
+// message shows, and now and then with the layout's delimiter at its end.
+std::string Descriptive(HostileTexts& h, std::string text, const ExportLayout& l) {
+  const std::uint8_t how = h.Byte();
+  if (how % 4 == 1) {
+    const std::size_t length = 40 + h.Byte() % 81;
+    std::string start;
+    for (std::size_t k = 0; k < length; ++k) start += static_cast<char>('a' + k % 26);
+    text.insert(0, start);
+  }
+  const std::optional<std::string> delimiter = DelimiterText(l.Delimiter);
+  if (delimiter && (how >> 2) % 2 == 1) text += *delimiter;
+  return text;
+}
+
+// The header lines and the points.  What decides the notice comes first (the
+// name, the copies, the texts), the numbers last: a short input still makes a
+// long list of texts to change, its numbers 0 where the bytes ran out.
+void BuildPoints(HostileTexts& h, const ExportLayout& l) {
   OutputHeader.HeaderLines = h.Lines(4);
   const std::size_t count = h.Below(5);
   for (std::size_t k = 0; k < count && !h.Empty(); ++k) {
     SurveyPoint p;
-    p.Name = h.Flag() ? "P" + std::to_string(k) : h.Text(2);
+    const std::uint8_t naming = h.Byte();
+    p.Name = naming % 2 == 0   ? "P" + std::to_string(k)
+             : naming % 8 == 1 ? std::string(kStem) + h.Text(1)
+             : naming % 8 == 3 ? std::string()
+                               : h.Text(2);
+    // Often copies of the point side by side, enough that a reason has more
+    // points than the notice names: of the point's name, of none, of names alike
+    // as far as a message shows them, or of names of their own.
+    const std::uint8_t copying = h.Byte();
+    std::size_t copies = copying < 64 ? 0 : 1 + copying % 16;
+    const int copyNames = (copying >> 4) & 3;
+    // A delimited line with an empty field reads back by no layout: now and then
+    // a point lacks a text, mostly it has one.
+    auto text = [&h](std::string value, const char* instead) {
+      return value.empty() && h.Flag() ? std::string(instead) : value;
+    };
+    p.FeatureCode = text(Descriptive(h, h.Text(2), l), "FC");
+    p.Geometry = text(Descriptive(h, h.Text(1), l), "P");
+    p.DescriptionLines = text(Descriptive(h, h.Lines(3), l), "PD:FOUND IRON PIN\r\nPD:IN CONCRETE");
+    p.ExtraLines = text(Descriptive(h, h.Lines(3), l), "CM:A");
+    p.HorizontalUnits = Units(h);
+    p.VerticalUnits = Units(h);
+    p.LatitudeDirection = h.Flag() ? "N" : "S";
+    p.LongitudeDirection = h.Flag() ? "W" : (h.Flag() ? "E" : "-W");
     p.Northing = h.Number();
     p.Easting = h.Number();
     p.Elevation = h.Number();
@@ -188,36 +258,25 @@ void BuildPoints(HostileTexts& h) {
     p.Longitude = Angle(h);
     p.ConvergenceAngle = Angle(h);
     p.ScaleFactor = h.Number();
-    // A delimited line with an empty field reads back by no layout: now and then
-    // a point lacks a text, mostly it has one.
-    auto text = [&h](std::string value, const char* instead) {
-      return value.empty() && h.Flag() ? std::string(instead) : value;
-    };
-    p.FeatureCode = text(h.Text(2), "FC");
-    p.Geometry = text(h.Text(1), "P");
-    p.DescriptionLines = text(h.Lines(3), "PD:FOUND IRON PIN\r\nPD:IN CONCRETE");
-    p.ExtraLines = text(h.Lines(3), "CM:A");
-    p.HorizontalUnits = Units(h);
-    p.VerticalUnits = Units(h);
-    p.LatitudeDirection = h.Flag() ? "N" : "S";
-    p.LongitudeDirection = h.Flag() ? "W" : (h.Flag() ? "E" : "-W");
-    OutputPoints.push_back(std::move(p));
+    // A point of long texts (a long word is thousands of characters) gets
+    // fewer copies: the file stays small, and the harness fast.
+    const std::size_t held = p.Name.size() + p.FeatureCode.size() + p.Geometry.size() +
+                             p.DescriptionLines.size() + p.ExtraLines.size();
+    copies = std::min(copies, 16384 / (held + 1));
+    OutputPoints.push_back(p);
+    for (std::size_t j = 0; j < copies; ++j) {
+      SurveyPoint copy = p;
+      if (copyNames == 1) copy.Name = std::string();
+      if (copyNames == 2) copy.Name = std::string(kStem) + std::to_string(j);
+      if (copyNames == 3) copy.Name = "C" + std::to_string(j);
+      OutputPoints.push_back(std::move(copy));
+    }
   }
 }
 
 // ---------------------------------------------------------------------------
 // The model: what the export writes for a layout and a list, from the rules of
 // the layouts.
-
-// The delimiter words; nothing for "Column Specific".
-std::optional<std::string> DelimiterText(const std::string& delimiter) {
-  if (delimiter == "Comma") return ",";
-  if (delimiter == "Space") return " ";
-  if (delimiter == "Tab") return "\t";
-  if (delimiter == "Semicolon") return ";";
-  if (delimiter == "Column Specific") return std::nullopt;
-  return delimiter;
-}
 
 struct Column {
   std::string kind;
@@ -873,10 +932,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace marquill;
   fuzz::QuietMessages();
   fuzz::FixedDate();
-  fuzz::HostileTexts h(fuzz::Bytes(data, size), {",", ";", " | ", "5", ".", "H:", "* ", "000"});
+  // The first byte says how many of the next ones the layout takes, the points
+  // the rest: a long list needs no long layout before it.
+  std::string_view bytes = fuzz::Bytes(data, size);
+  std::size_t layoutSize = 0;
+  if (!bytes.empty()) {
+    layoutSize = std::min<std::size_t>(static_cast<std::uint8_t>(bytes[0]) % 64, bytes.size() - 1);
+    bytes.remove_prefix(1);
+  }
+  const auto hostile = [](std::string_view part) {
+    return fuzz::HostileTexts(part, {",", ";", " | ", "5", ".", "H:", "* ", "000"});
+  };
+  fuzz::HostileTexts forLayout = hostile(bytes.substr(0, layoutSize));
+  fuzz::HostileTexts forPoints = hostile(bytes.substr(layoutSize));
   ResetTranslationBuffer();
-  const flex::ExportLayout layout = fuzz::Layout(h);
-  fuzz::BuildPoints(h);
+  const flex::ExportLayout layout = fuzz::Layout(forLayout);
+  fuzz::BuildPoints(forPoints, layout);
   const fuzz::Expected expected = fuzz::Model(layout, OutputHeader, OutputPoints);
   const std::string path = fuzz::OldOutputAt("written.txt");
   const bool written = flex::FlexOut_WRITE_File(path, layout);
