@@ -4,13 +4,18 @@
 // whether the list is refused and with which message, or what every line of the
 // file holds (the header block; each point's fields in the layout's units,
 // decimals, angle format and directions, between their delimiters or at their
-// positions), which texts go out in a nearer form and the notice that tells of
-// them.  The file must be that, byte for byte.  Then the import reads it back
-// through the matching import layout (the same delimiter, the columns in the
-// order they are written, their positions, units, directions and header prefix),
-// and every point must come back with the values the model gives the point that
-// was exported.  What the layouts cannot hold, and the files the import cannot
-// read (the only ones not read back), are in tests/fuzz/ROUND_TRIPS.md.
+// positions) and which texts go out in a nearer form.  The notice that tells of
+// them is laid out from those notes by the round-trip harnesses' shared model of
+// it, each point noted by its place in the list, so that points of one name, of
+// none or of names alike in their start are each a point of its own there.
+// Lists are often long (copies of a point side by side), so that a reason has
+// more points than the notice names.  The file must be that, byte for byte.
+// Then the import reads it back through the matching import layout (the same
+// delimiter, the columns in the order they are written, their positions, units,
+// directions and header prefix), and every point must come back with the values
+// the model gives the point that was exported.  What the layouts cannot hold,
+// and the files the import cannot read (the only ones not read back), are in
+// tests/fuzz/ROUND_TRIPS.md.
 // Seed: tests/data/flex/fuzz_seed.bin
 
 #include <algorithm>
@@ -29,9 +34,9 @@
 #include "flex/flex_export.h"
 #include "flex/flex_import.h"
 #include "fuzz/hostile_texts.h"
+#include "fuzz/notice_model.h"
 #include "fuzz/round_trip_fuzz.h"
 #include "model/angles.h"
-#include "model/changed_texts.h"
 #include "model/translation_buffer.h"
 #include "platform/app_info.h"
 #include "platform/numbers.h"
@@ -114,10 +119,17 @@ ExportLayout Layout(HostileTexts& h) {
   std::size_t position = h.Below(12);  // 0 places a field as 1 does
   for (std::size_t c = 0; c < count; ++c) {
     const Kinds own = plane ? Kinds(kPlaneKinds) : Kinds(kGeographicKinds);
-    const std::size_t offered = h.Below(own.size() + std::size(kCommonKinds));
-    const char* kind = h.Below(8) == 0        ? Pick(h, kOtherKinds)
-                       : offered < own.size() ? own[offered]
-                                              : kCommonKinds[offered - own.size()];
+    // Attributes are offered more often than the rest: two of them changed
+    // alike are two texts of one point noted for one reason.
+    const std::size_t offered = h.Below(own.size() + std::size(kCommonKinds) + 3);
+    const char* kind = "Attribute";
+    if (h.Below(8) == 0) {
+      kind = Pick(h, kOtherKinds);
+    } else if (offered < own.size()) {
+      kind = own[offered];
+    } else if (offered < own.size() + std::size(kCommonKinds)) {
+      kind = kCommonKinds[offered - own.size()];
+    }
     bool repeated = false;
     for (const flex::FormatColumn& column : l.Columns) repeated |= column.Kind == kind;
     // The grid takes a kind once, but for attributes.
@@ -125,10 +137,14 @@ ExportLayout Layout(HostileTexts& h) {
     std::string order;
     if (specific) {
       order = std::to_string(position);
-      // Mostly a little further on; now and then the same position, or a long
-      // way on, past the last character the import reads.
+      // Mostly a little further on; now and then the same position, room for
+      // more than a message shows of a text, or a long way on, past the last
+      // character the import reads.
       const std::size_t step = h.Below(16);
-      position += step == 0 ? 0 : step == 1 ? h.Below(1100) : 1 + h.Below(30);
+      position += step == 0   ? 0
+                  : step == 1 ? h.Below(1100)
+                  : step <= 3 ? 61 + h.Below(60)
+                              : 1 + h.Below(30);
     } else {
       order = std::to_string(h.Flag() ? c + 1 : h.Below(8));
     }
@@ -167,12 +183,69 @@ double Angle(HostileTexts& h) {
   return h.Flag() ? kAngles[h.Below(std::size(kAngles))] : h.Number();
 }
 
-void BuildPoints(HostileTexts& h) {
+// The delimiter words; nothing for "Column Specific".
+std::optional<std::string> DelimiterText(const std::string& delimiter) {
+  if (delimiter == "Comma") return ",";
+  if (delimiter == "Space") return " ";
+  if (delimiter == "Tab") return "\t";
+  if (delimiter == "Semicolon") return ";";
+  if (delimiter == "Column Specific") return std::nullopt;
+  return delimiter;
+}
+
+// Sixty characters that names may share, as much as a message shows of a name:
+// such names look alike in the notice, and are each a point of its own there.
+constexpr std::string_view kStem = "NORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTHNORTH";
+static_assert(kStem.size() == 60);
+
+// A descriptive text the export must often change: now and then after a start
+// longer than a message shows of it, so that the change lies past what the
+// message shows, and now and then with the layout's delimiter at its end.
+std::string Descriptive(HostileTexts& h, std::string text, const ExportLayout& l) {
+  const std::uint8_t how = h.Byte();
+  if (how % 4 == 1) {
+    const std::size_t length = 40 + h.Byte() % 81;
+    std::string start;
+    for (std::size_t k = 0; k < length; ++k) start += static_cast<char>('a' + k % 26);
+    text.insert(0, start);
+  }
+  const std::optional<std::string> delimiter = DelimiterText(l.Delimiter);
+  if (delimiter && (how >> 2) % 2 == 1) text += *delimiter;
+  return text;
+}
+
+// The header lines and the points.  What decides the notice comes first (the
+// name, the copies, the texts), the numbers last: a short input still makes a
+// long list of texts to change, its numbers 0 where the bytes ran out.
+void BuildPoints(HostileTexts& h, const ExportLayout& l) {
   OutputHeader.HeaderLines = h.Lines(4);
   const std::size_t count = h.Below(5);
   for (std::size_t k = 0; k < count && !h.Empty(); ++k) {
     SurveyPoint p;
-    p.Name = h.Flag() ? "P" + std::to_string(k) : h.Text(2);
+    const std::uint8_t naming = h.Byte();
+    p.Name = naming % 2 == 0   ? "P" + std::to_string(k)
+             : naming % 8 == 1 ? std::string(kStem) + h.Text(1)
+             : naming % 8 == 3 ? std::string()
+                               : h.Text(2);
+    // Often copies of the point side by side, enough that a reason has more
+    // points than the notice names: of the point's name, of none, of names alike
+    // as far as a message shows them, or of names of their own.
+    const std::uint8_t copying = h.Byte();
+    std::size_t copies = copying < 64 ? 0 : 1 + copying % 16;
+    const int copyNames = (copying >> 4) & 3;
+    // A delimited line with an empty field reads back by no layout: now and then
+    // a point lacks a text, mostly it has one.
+    auto text = [&h](std::string value, const char* instead) {
+      return value.empty() && h.Flag() ? std::string(instead) : value;
+    };
+    p.FeatureCode = text(Descriptive(h, h.Text(2), l), "FC");
+    p.Geometry = text(Descriptive(h, h.Text(1), l), "P");
+    p.DescriptionLines = text(Descriptive(h, h.Lines(3), l), "PD:FOUND IRON PIN\r\nPD:IN CONCRETE");
+    p.ExtraLines = text(Descriptive(h, h.Lines(3), l), "CM:A");
+    p.HorizontalUnits = Units(h);
+    p.VerticalUnits = Units(h);
+    p.LatitudeDirection = h.Flag() ? "N" : "S";
+    p.LongitudeDirection = h.Flag() ? "W" : (h.Flag() ? "E" : "-W");
     p.Northing = h.Number();
     p.Easting = h.Number();
     p.Elevation = h.Number();
@@ -185,36 +258,25 @@ void BuildPoints(HostileTexts& h) {
     p.Longitude = Angle(h);
     p.ConvergenceAngle = Angle(h);
     p.ScaleFactor = h.Number();
-    // A delimited line with an empty field reads back by no layout: now and then
-    // a point lacks a text, mostly it has one.
-    auto text = [&h](std::string value, const char* instead) {
-      return value.empty() && h.Flag() ? std::string(instead) : value;
-    };
-    p.FeatureCode = text(h.Text(2), "FC");
-    p.Geometry = text(h.Text(1), "P");
-    p.DescriptionLines = text(h.Lines(3), "PD:FOUND IRON PIN\r\nPD:IN CONCRETE");
-    p.ExtraLines = text(h.Lines(3), "CM:A");
-    p.HorizontalUnits = Units(h);
-    p.VerticalUnits = Units(h);
-    p.LatitudeDirection = h.Flag() ? "N" : "S";
-    p.LongitudeDirection = h.Flag() ? "W" : (h.Flag() ? "E" : "-W");
-    OutputPoints.push_back(std::move(p));
+    // A point of long texts (a long word is thousands of characters) gets
+    // fewer copies: the file stays small, and the harness fast.
+    const std::size_t held = p.Name.size() + p.FeatureCode.size() + p.Geometry.size() +
+                             p.DescriptionLines.size() + p.ExtraLines.size();
+    copies = std::min(copies, 16384 / (held + 1));
+    OutputPoints.push_back(p);
+    for (std::size_t j = 0; j < copies; ++j) {
+      SurveyPoint copy = p;
+      if (copyNames == 1) copy.Name = std::string();
+      if (copyNames == 2) copy.Name = std::string(kStem) + std::to_string(j);
+      if (copyNames == 3) copy.Name = "C" + std::to_string(j);
+      OutputPoints.push_back(std::move(copy));
+    }
   }
 }
 
 // ---------------------------------------------------------------------------
 // The model: what the export writes for a layout and a list, from the rules of
 // the layouts.
-
-// The delimiter words; nothing for "Column Specific".
-std::optional<std::string> DelimiterText(const std::string& delimiter) {
-  if (delimiter == "Comma") return ",";
-  if (delimiter == "Space") return " ";
-  if (delimiter == "Tab") return "\t";
-  if (delimiter == "Semicolon") return ";";
-  if (delimiter == "Column Specific") return std::nullopt;
-  return delimiter;
-}
 
 struct Column {
   std::string kind;
@@ -294,15 +356,12 @@ constexpr double kDegreesPerRadian = 57.29577951308238;
 // Every occurrence of `what` in the text, as it stood, replaced.
 std::string Replaced(std::string_view text, std::string_view what, std::string_view by) {
   std::string replaced;
-  for (std::size_t at = 0; at < text.size();) {
-    if (text.substr(at, what.size()) == what) {
-      replaced += by;
-      at += what.size();
-    } else {
-      replaced += text[at++];
-    }
+  std::size_t at = 0;
+  for (std::size_t found; (found = text.find(what, at)) != std::string_view::npos;
+       at = found + what.size()) {
+    replaced.append(text.substr(at, found - at)).append(by);
   }
-  return replaced;
+  return replaced.append(text.substr(at));
 }
 
 enum class Sort { Name, Descriptive, Number, Single, Angle };
@@ -433,21 +492,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
-struct Note {
-  TextOwner::Kind kind;
-  std::string name;
-  std::string why;
-  std::string before;
-  std::string after;
-};
-
 // What the model expects of a write.
 struct Expected {
   std::string refusalTitle;  // empty: the file is written
   std::string refusal;
   std::vector<std::string> lines;   // the file's lines
   std::vector<std::string> header;  // the header block's lines among them
-  std::vector<Note> notes;
+  NoticeModel notice;               // the texts written in a nearer form
   std::vector<Column> columns;
   std::vector<std::vector<Field>> fields;      // a point's fields as written
   std::vector<std::vector<std::string>> read;  // and as the import takes them from the line
@@ -477,10 +528,16 @@ class PointLines {
     }
   }
 
-  // The point's fields and line, or false with the refusal's text.
-  bool Build(const SurveyPoint& p, std::vector<Field>& fields, std::vector<std::string>& read,
-             std::string& line, std::vector<Note>& notes, std::string& refusal) const {
+  // The fields and line of the point at `record` in the list, or false with the
+  // refusal's text.
+  bool Build(const SurveyPoint& p, std::size_t record, std::vector<Field>& fields,
+             std::vector<std::string>& read, std::string& line, NoticeModel& notice,
+             std::string& refusal) const {
     fields.clear();
+    // Each text of the point noted as the point's, whatever its name.
+    auto note = [&](const std::string& why, std::string_view before, std::string_view after) {
+      notice.Note(NoticeModel::kPoint, record, p.Name.str(), why, before, after);
+    };
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const std::string& kind = columns_[i].kind;
       Field f = FieldOf(p, columns_[i], layout_);
@@ -519,8 +576,7 @@ class PointLines {
         } else {
           why += " and the characters at its end that would run into the one after it";
         }
-        notes.push_back(
-            {TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why, f.text, kept});
+        note("the " + Lower(kind) + " " + why, f.text, kept);
         f.text = kept;
       }
       if (!separator_ && widths_[i] >= 0 && f.text.size() > static_cast<std::size_t>(widths_[i])) {
@@ -532,8 +588,7 @@ class PointLines {
             : width == 0 ? "was left out, as the layout starts the next column at the same position"
                          : "was cut to the " + room + " the layout has for it";
         std::string cut = f.text.substr(0, static_cast<std::size_t>(width));
-        notes.push_back(
-            {TextOwner::Kind::Point, p.Name.str(), "the " + Lower(kind) + " " + why, f.text, cut});
+        note("the " + Lower(kind) + " " + why, f.text, cut);
         f.text = std::move(cut);
       }
       fields.push_back(std::move(f));
@@ -574,8 +629,7 @@ class PointLines {
       std::string why = "was written without what would begin its line " + prefixGone;
       if (marks)
         why = others ? marksGone + ", and what would then begin it " + prefixGone : marksGone;
-      notes.push_back({TextOwner::Kind::Point, p.Name.str(),
-                       "the " + Lower(columns_[*first_].kind) + " " + why, whole, f.text});
+      note("the " + Lower(columns_[*first_].kind) + " " + why, whole, f.text);
     }
     line = Join(fields, std::string::npos);
     read.clear();
@@ -639,7 +693,7 @@ std::string Code(std::string_view text) {
 }
 
 std::vector<std::string> HeaderBlockLines(const ExportLayout& l, const FileHeader& header,
-                                          std::vector<Note>& notes) {
+                                          NoticeModel& notice) {
   std::vector<std::string> block{"AC:PR", "CS:" + Code(l.CoordinateSystem)};
   if (l.ZoneEnabled) {
     block.push_back("ZN:" + Code(l.Zone));
@@ -668,11 +722,11 @@ std::vector<std::string> HeaderBlockLines(const ExportLayout& l, const FileHeade
     const std::string line = l.HeaderPrefix + text;
     const std::string_view unmarked = platform::WithoutLeadingMarks(line);
     if (unmarked.size() != line.size()) {
-      notes.push_back({TextOwner::Kind::Header, "",
-                       unmarked.empty() ? "a line of nothing but UTF-8 marks was left out"
-                                        : "a line was written without the UTF-8 marks at its "
-                                          "start, which the import skips",
-                       line, std::string(unmarked)});
+      notice.Note(NoticeModel::kHeader, 0, "",
+                  unmarked.empty() ? "a line of nothing but UTF-8 marks was left out"
+                                   : "a line was written without the UTF-8 marks at its start, "
+                                     "which the import skips",
+                  line, unmarked);
       if (unmarked.empty()) continue;
     }
     lines.emplace_back(unmarked);
@@ -700,15 +754,15 @@ Expected Model(const ExportLayout& l, const FileHeader& header,
     e.refusal = lacking + (plane > geographic ? "plane to geographic." : "geographic to plane.");
     return e;
   }
-  if (l.WriteHeader) e.header = HeaderBlockLines(l, header, e.notes);
+  if (l.WriteHeader) e.header = HeaderBlockLines(l, header, e.notice);
   e.lines = e.header;
   e.columns = WrittenColumns(l);
   const PointLines lines(l, e.columns);
-  for (const SurveyPoint& p : points) {
+  for (std::size_t k = 0; k < points.size(); ++k) {
     std::vector<Field> fields;
     std::vector<std::string> read;
     std::string line;
-    if (!lines.Build(p, fields, read, line, e.notes, e.refusal)) {
+    if (!lines.Build(points[k], k, fields, read, line, e.notice, e.refusal)) {
       e.refusalTitle = "Invalid Field";
       return e;
     }
@@ -829,18 +883,10 @@ void CheckPoint(const SurveyPoint& back, const ExportLayout& l, const std::vecto
 
 void CheckWritten(const Expected& e, const ExportLayout& l, const std::string& path) {
   const auto& shown = QuietMessages().Shown();
-  // The notice: every text the model changed, by reason, in the order noted.
-  ChangedTexts changed;
-  const Note* run = nullptr;  // the first note of a run of one name
-  for (const Note& n : e.notes) {
-    if (run == nullptr || run->name != n.name) run = &n;
-    const TextOwner owner =
-        n.kind == TextOwner::Kind::Header ? TextOwner::Header() : TextOwner::Point(n.name, run);
-    changed.Note(owner, n.why, n.before, n.after);
-  }
-  CheckTold(ChangedNotices(), !e.notes.empty());
-  Expect(shown.size() == (e.notes.empty() ? 0u : 1u), "the boxes of a file written");
-  if (!e.notes.empty()) Expect(shown[0].text == changed.Text(path), "the notice of changed texts");
+  // The notice: every text the model changed, word for word as the model lays it out.
+  CheckTold(ChangedNotices(), e.notice.Any());
+  Expect(shown.size() == (e.notice.Any() ? 1u : 0u), "the boxes of a file written");
+  if (e.notice.Any()) Expect(shown[0].text == e.notice.Text(path), "the notice of changed texts");
 
   std::string bytes;
   for (const std::string& line : e.lines) bytes += line + "\r\n";
@@ -886,10 +932,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace marquill;
   fuzz::QuietMessages();
   fuzz::FixedDate();
-  fuzz::HostileTexts h(fuzz::Bytes(data, size), {",", ";", " | ", "5", ".", "H:", "* ", "000"});
+  // The first byte says how many of the next ones the layout takes, the points
+  // the rest: a long list needs no long layout before it.
+  std::string_view bytes = fuzz::Bytes(data, size);
+  std::size_t layoutSize = 0;
+  if (!bytes.empty()) {
+    layoutSize = std::min<std::size_t>(static_cast<std::uint8_t>(bytes[0]) % 64, bytes.size() - 1);
+    bytes.remove_prefix(1);
+  }
+  const auto hostile = [](std::string_view part) {
+    return fuzz::HostileTexts(part, {",", ";", " | ", "5", ".", "H:", "* ", "000"});
+  };
+  fuzz::HostileTexts forLayout = hostile(bytes.substr(0, layoutSize));
+  fuzz::HostileTexts forPoints = hostile(bytes.substr(layoutSize));
   ResetTranslationBuffer();
-  const flex::ExportLayout layout = fuzz::Layout(h);
-  fuzz::BuildPoints(h);
+  const flex::ExportLayout layout = fuzz::Layout(forLayout);
+  fuzz::BuildPoints(forPoints, layout);
   const fuzz::Expected expected = fuzz::Model(layout, OutputHeader, OutputPoints);
   const std::string path = fuzz::OldOutputAt("written.txt");
   const bool written = flex::FlexOut_WRITE_File(path, layout);
