@@ -550,8 +550,61 @@ class Case {
     reference.HorizontalUnits = in_.Flag() ? OneOf(in_, kAngular) : Length();
     reference.VerticalUnits = Length();
 
-    for (std::size_t k = in_.Below(4); k > 0 && !in_.Empty(); --k) OutputPoints.push_back(Point());
-    for (std::size_t k = in_.Below(3); k > 0 && !in_.Empty(); --k) OutputChains.push_back(Chain());
+    // Most lists are short.  A long one is mostly of records like the one before
+    // them but for their names (the same, none, another; for a chain one alike in
+    // its first 60 characters): a reason then touches more records than the notice
+    // names, and records that their names, as a message shows them, do not tell
+    // apart.
+    const bool longList = in_.Byte() < 64;
+    const std::size_t points = longList ? 10 + in_.Below(6) : in_.Below(4);
+    for (std::size_t k = 0; k < points && !in_.Empty(); ++k) {
+      const bool like = longList && k > 0 && (in_.Byte() & 7) != 0;
+      OutputPoints.push_back(like ? PointLike(OutputPoints.back()) : Point());
+    }
+    const std::size_t chains = in_.Below(longList ? 5 : 3);
+    for (std::size_t k = 0; k < chains && !in_.Empty(); ++k) {
+      const bool like = longList && k > 0 && (in_.Byte() & 7) != 0;
+      OutputChains.push_back(like ? ChainLike(OutputChains.back(), k - 1) : Chain());
+    }
+  }
+
+  // A point like the one before it (`last`) but for its name: the same, none or
+  // another.
+  SurveyPoint PointLike(const SurveyPoint& last) {
+    SurveyPoint p = last;
+    const std::uint8_t choice = in_.Byte();
+    if ((choice & 3) == 1) p.Name = std::string();
+    if ((choice & 3) >= 2) p.Name = in_.Text(2).substr(0, kKovaNameWidth);
+    // Often a line whose marks go: the reason then touches this one too.
+    if ((choice & 4) != 0) p.ExtraLines = std::string(kMark) + Line("CM:");
+    return p;
+  }
+
+  // A chain like the one before it (`last`, at `lastIndex`) but for what names it
+  // in the notice: the same chain number, one alike in its first 60 characters,
+  // another, or none, when its own name (the same, alike, or none: its place) does.
+  ChainRecord ChainLike(const ChainRecord& last, std::size_t lastIndex) {
+    ChainRecord c = last;
+    const std::uint8_t choice = in_.Byte();
+    if ((choice & 3) == 0) return c;
+    const std::string lastName = ChainNoticeName(last, lastIndex);
+    std::string name;
+    if ((choice & 4) != 0) {
+      static constexpr std::string_view kLong =
+          "NORTH RIGHT OF WAY LINE OF COUNTY ROAD 12, STATIONS 10 TO 40";
+      name = (lastName.size() >= kLong.size() ? lastName.substr(0, kLong.size())
+                                              : std::string(kLong)) +
+             in_.Text(1);
+    } else {
+      name = in_.Text(2);
+    }
+    if ((choice & 3) == 1) {
+      c.ChainNumberLines = "CH:" + name;
+    } else {
+      c.ChainNumberLines.clear();
+      c.ChainName = (choice & 3) == 2 ? name : std::string();
+    }
+    return c;
   }
 
   std::string Length() {
