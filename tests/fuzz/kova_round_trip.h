@@ -563,8 +563,11 @@ class Case {
     }
     const std::size_t chains = in_.Below(longList ? 5 : 3);
     for (std::size_t k = 0; k < chains && !in_.Empty(); ++k) {
-      const bool like = longList && k > 0 && (in_.Byte() & 7) != 0;
-      OutputChains.push_back(like ? ChainLike(OutputChains.back(), k - 1) : Chain());
+      // The first of them like a chain that holds nothing.
+      const bool like = longList && (in_.Byte() & 7) != 0;
+      OutputChains.push_back(!like    ? Chain()
+                             : k == 0 ? ChainLike(ChainRecord{}, 0)
+                                      : ChainLike(OutputChains.back(), k - 1));
     }
   }
 
@@ -582,10 +585,12 @@ class Case {
 
   // A chain like the one before it (`last`, at `lastIndex`) but for what names it
   // in the notice: the same chain number, one alike in its first 60 characters,
-  // another, or none, when its own name (the same, alike, or none: its place) does.
+  // another, or none, when its own name (the same, alike, or none: its place) does;
+  // often with a line whose marks go, as a point like the one before it.
   ChainRecord ChainLike(const ChainRecord& last, std::size_t lastIndex) {
     ChainRecord c = last;
     const std::uint8_t choice = in_.Byte();
+    if ((choice & 8) != 0) c.ExtraLines = std::string(kMark) + Line("CM:");
     if ((choice & 3) == 0) return c;
     const std::string lastName = ChainNoticeName(last, lastIndex);
     std::string name;
