@@ -32,9 +32,9 @@
 #include "fuzz/engine_fuzz.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/hostile_texts.h"
+#include "fuzz/notice_model.h"
 #include "fuzz/round_trip_fuzz.h"
 #include "model/angles.h"
-#include "model/changed_texts.h"
 #include "model/conversion_settings.h"
 #include "model/distances.h"
 #include "model/kova_format.h"
@@ -418,10 +418,18 @@ inline std::string CodeOf(std::string_view name) {
                                                     : platform::TrimSpaces(name.substr(0, dash)));
 }
 
+// Whose carried lines go out, as the notice must name them: the header, or a
+// point or a chain by its place in its list, with the name the notice shows.
+struct Whose {
+  NoticeModel::Kind kind;
+  std::size_t record;
+  std::string name;
+};
+
 // What the model says of one list.
 struct Model {
   Refusals refusals;
-  ChangedTexts notice;  // the notes the writer must give, in its order
+  NoticeModel notice;  // the notes the writer must give, in its order
   // Angles of a header block's point records that are numbers but not packed
   // angles the reader takes whole ("LT:45.7"): the reader keeps the line and
   // hands the value to the angle parser, which may tell of it as it did when the
@@ -448,21 +456,6 @@ class Case {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
     Expect(files == 1, "files beside the output");
     PastTheAngleFormatNotice();
-    {
-      static std::size_t counts[4];
-      static bool once =
-          (std::atexit([] {
-             std::fprintf(stderr, "STATS written %zu refused %zu notice %zu hpl %zu\n", counts[0],
-                          counts[1], counts[2], counts[3]);
-           }),
-           true);
-      (void)once;
-      ++counts[written ? 0 : 1];
-      if (written && model.notice.Count() > 0) ++counts[2];
-      if (written && !OutputHeader.HeaderPointLines.empty() &&
-          model.header.HeaderPointLinesType.size())
-        ++counts[3];
-    }
     CheckOutcome(written, path, model.refusals);
     if (written) {
       CheckWritten(path, model);
@@ -557,8 +550,66 @@ class Case {
     reference.HorizontalUnits = in_.Flag() ? OneOf(in_, kAngular) : Length();
     reference.VerticalUnits = Length();
 
-    for (std::size_t k = in_.Below(4); k > 0 && !in_.Empty(); --k) OutputPoints.push_back(Point());
-    for (std::size_t k = in_.Below(3); k > 0 && !in_.Empty(); --k) OutputChains.push_back(Chain());
+    // Most lists are short.  A long one is mostly of records like the one before
+    // them but for their names (the same, none, another; for a chain one alike in
+    // its first 60 characters): a reason then touches more records than the notice
+    // names, and records that their names, as a message shows them, do not tell
+    // apart.
+    const bool longList = in_.Byte() < 64;
+    const std::size_t points = longList ? 10 + in_.Below(6) : in_.Below(4);
+    for (std::size_t k = 0; k < points && !in_.Empty(); ++k) {
+      const bool like = longList && k > 0 && (in_.Byte() & 7) != 0;
+      OutputPoints.push_back(like ? PointLike(OutputPoints.back()) : Point());
+    }
+    const std::size_t chains = in_.Below(longList ? 5 : 3);
+    for (std::size_t k = 0; k < chains && !in_.Empty(); ++k) {
+      // The first of them like a chain that holds nothing.
+      const bool like = longList && (in_.Byte() & 7) != 0;
+      OutputChains.push_back(!like    ? Chain()
+                             : k == 0 ? ChainLike(ChainRecord{}, 0)
+                                      : ChainLike(OutputChains.back(), k - 1));
+    }
+  }
+
+  // A point like the one before it (`last`) but for its name: the same, none or
+  // another.
+  SurveyPoint PointLike(const SurveyPoint& last) {
+    SurveyPoint p = last;
+    const std::uint8_t choice = in_.Byte();
+    if ((choice & 3) == 1) p.Name = std::string();
+    if ((choice & 3) >= 2) p.Name = in_.Text(2).substr(0, kKovaNameWidth);
+    // Often a line whose marks go: the reason then touches this one too.
+    if ((choice & 4) != 0) p.ExtraLines = std::string(kMark) + Line("CM:");
+    return p;
+  }
+
+  // A chain like the one before it (`last`, at `lastIndex`) but for what names it
+  // in the notice: the same chain number, one alike in its first 60 characters,
+  // another, or none, when its own name (the same, alike, or none: its place) does;
+  // often with a line whose marks go, as a point like the one before it.
+  ChainRecord ChainLike(const ChainRecord& last, std::size_t lastIndex) {
+    ChainRecord c = last;
+    const std::uint8_t choice = in_.Byte();
+    if ((choice & 8) != 0) c.ExtraLines = std::string(kMark) + Line("CM:");
+    if ((choice & 3) == 0) return c;
+    const std::string lastName = ChainNoticeName(last, lastIndex);
+    std::string name;
+    if ((choice & 4) != 0) {
+      static constexpr std::string_view kLong =
+          "NORTH RIGHT OF WAY LINE OF COUNTY ROAD 12, STATIONS 10 TO 40";
+      name = (lastName.size() >= kLong.size() ? lastName.substr(0, kLong.size())
+                                              : std::string(kLong)) +
+             in_.Text(1);
+    } else {
+      name = in_.Text(2);
+    }
+    if ((choice & 3) == 1) {
+      c.ChainNumberLines = "CH:" + name;
+    } else {
+      c.ChainNumberLines.clear();
+      c.ChainName = (choice & 3) == 2 ? name : std::string();
+    }
+    return c;
   }
 
   std::string Length() {
@@ -655,7 +706,7 @@ class Case {
   // header gives the same datum and go out as comments otherwise.  Each line whose
   // marks went is noted for `owner` as it went out, but one that is left out as a
   // datum the header gives; a line blank as it stood is left out untold.
-  std::vector<std::string> GoOut(std::string_view lines, const TextOwner& owner, bool datums,
+  std::vector<std::string> GoOut(std::string_view lines, const Whose& owner, bool datums,
                                  Model& m) const {
     std::vector<std::string> out;
     if (lines.empty()) return out;
@@ -667,7 +718,7 @@ class Case {
       std::string wentOut(past);
       const std::string_view record = platform::TrimEndSpaces(past);
       if (record.empty()) {
-        if (marked) m.notice.Note(owner, kMarksLineLeftOut, line, {});
+        if (marked) m.notice.Note(owner.kind, owner.record, owner.name, kMarksLineLeftOut, line, {});
         continue;
       }
       const Tag tag = TagOf(record);
@@ -677,7 +728,9 @@ class Case {
         wentOut = (tag == Tag::HD ? "CM:HORIZONTAL DATUM = " : "CM:VERTICAL DATUM = ") +
                   std::string(datum);
       }
-      if (marked) m.notice.Note(owner, kMarksDropped, line, wentOut);
+      if (marked) {
+        m.notice.Note(owner.kind, owner.record, owner.name, kMarksDropped, line, wentOut);
+      }
       out.push_back(TrimmedEnd(wentOut));
     }
     return out;
@@ -728,7 +781,7 @@ class Case {
 
     // The header: the project line, or the first "PR:" line among the header lines
     // when it has none; the point records of a header block only in their own type.
-    const TextOwner theHeader = TextOwner::Header();
+    const Whose theHeader{NoticeModel::kHeader, 0, {}};
     const std::string inHeader = "the header";
     const std::vector<std::string> projectLine = GoOut(header.ProjectLine, theHeader, false, m);
     for (std::size_t k = 0; k < projectLine.size(); ++k) {
@@ -823,7 +876,7 @@ class Case {
       if (project) b.ActivityCode = TrimmedEnd(p.ActivityCode);
 
       // Its carried lines come back each in the field its tag says.
-      const TextOwner owner = TextOwner::Point(p.Name, &p);
+      const Whose owner{NoticeModel::kPoint, k, p.Name.str()};
       std::vector<std::string> description;
       std::vector<std::string> other;
       for (const std::string_view field : {p.DescriptionLines.view(), p.ExtraLines.view()}) {
@@ -917,8 +970,7 @@ class Case {
     for (std::size_t k = 0; k < OutputChains.size(); ++k) {
       const ChainRecord& c = OutputChains[k];
       const std::string where = "chain " + std::to_string(k + 1) + " '" + Shown(c.ChainName) + "'";
-      const std::string name = ChainNoticeName(c, k);
-      const TextOwner owner = TextOwner::Chain(name, &c);
+      const Whose owner{NoticeModel::kChain, k, ChainNoticeName(c, k)};
       ChainRecord b;
       b.Class = TrimmedEnd(c.Class);
       b.Group = TrimmedEnd(c.Group);
@@ -983,7 +1035,7 @@ class Case {
     // One notice of the texts changed, naming every record whose text changed,
     // exactly when one did.
     const std::vector<platform::MessageBoxRequest> shown = QuietMessages().Shown();
-    if (model.notice.Count() > 0) {
+    if (model.notice.Any()) {
       Expect(shown.size() == 1 && shown[0].title == "Texts Changed" &&
                  shown[0].icon == platform::Icon::Information,
              "texts changed told");
