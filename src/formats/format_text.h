@@ -126,6 +126,16 @@ inline std::string_view UnitCodeOf(std::string_view unit) {
   return {};
 }
 
+// The length unit a units record names by the first letter of its value ("M",
+// "F", "I", as the exchange files write it); null for any other.
+inline const char* UnitOfLetter(std::string_view value) {
+  const char letter = value.empty() ? '\0' : value.front();
+  return letter == 'M'   ? kUnitMeters
+         : letter == 'F' ? kUnitUSSurveyFeet
+         : letter == 'I' ? kUnitInternationalFeet
+                         : nullptr;
+}
+
 // A length in the file's unit.  A file unit that names no length unit (none was
 // chosen) leaves the value as it is: converting to it would give NoValue and
 // throw real coordinates away.

@@ -304,12 +304,7 @@ class SrvReader {
     if (record.starts_with("#ZN:")) return name(JoinedReference::kZone);
     if (record.starts_with("#VD:")) return name(JoinedReference::kVerticalDatum);
     if (record.starts_with("#UL:")) {
-      const char letter = value.empty() ? '\0' : value.front();
-      const char* unit = letter == 'M'   ? kUnitMeters
-                         : letter == 'F' ? kUnitUSSurveyFeet
-                         : letter == 'I' ? kUnitInternationalFeet
-                                         : nullptr;
-      if (unit != nullptr) {
+      if (const char* unit = formats::UnitOfLetter(value)) {
         reference.HorizontalUnits = unit;
         reference.VerticalUnits = unit;
       }

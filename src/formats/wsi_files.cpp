@@ -119,16 +119,6 @@ HeaderEffect EffectOf(std::string_view line) {
   return {};
 }
 
-// The unit a "UL:" value names by its first letter; null for a letter the
-// reader refuses.
-const char* UnitOf(std::string_view value) {
-  const char letter = value.empty() ? '\0' : value.front();
-  return letter == 'M'   ? kUnitMeters
-         : letter == 'F' ? kUnitUSSurveyFeet
-         : letter == 'I' ? kUnitInternationalFeet
-                         : nullptr;
-}
-
 // What the header lines of a stretch of the file set: for each, the number of
 // the last line that set it (0: none) and its value.
 struct HeaderSettings {
@@ -141,7 +131,7 @@ struct HeaderSettings {
   void Take(const HeaderEffect& effect, std::size_t number) {
     switch (effect.kind) {
       case HeaderEffect::kUnits: {
-        const char* unit = UnitOf(effect.value);
+        const char* unit = formats::UnitOfLetter(effect.value);
         unitsLine = number;
         units = unit == nullptr ? std::string_view{} : unit;
         break;
@@ -234,7 +224,7 @@ class WsiReader {
   }
 
   bool ReadUnits(std::string_view value) {
-    const char* unit = UnitOf(value);
+    const char* unit = formats::UnitOfLetter(value);
     if (unit == nullptr) {
       platform::MsgBox("Invalid WSI File.  Unknown units.", Buttons::OK, Icon::Exclamation,
                        platform::kAppTitle);
@@ -406,7 +396,7 @@ class WsiReader {
           break;
         case HeaderEffect::kUnits:
           a.own = number;
-          if (UnitOf(effect.value) == nullptr) a.badUnits = number;
+          if (formats::UnitOfLetter(effect.value) == nullptr) a.badUnits = number;
           break;
         case HeaderEffect::kReference:
           a.own = number;
@@ -424,8 +414,8 @@ class WsiReader {
     // file that holds the point, whose own "AC:PR" after a blank line starts
     // another file; the joined reading is in a file without a point yet, to
     // which such a line is one more line of its header.
-    HeaderSettings before_reset;  // the point's reading, before its reset
-    HeaderSettings after_reset;
+    HeaderSettings beforeReset;  // the point's reading, before its reset
+    HeaderSettings afterReset;
     bool reset = false;
     std::array<std::string_view, JoinedReference::kFields> held{};  // of the point's file
     const auto heldBy = [&](const HeaderSettings& settings) {
@@ -467,13 +457,13 @@ class WsiReader {
         continue;
       }
       if (effect.kind == HeaderEffect::kProject) {
-        if (!reset) heldBy(before_reset);
+        if (!reset) heldBy(beforeReset);
         reset = true;
         continue;
       }
       a.restSettings.Take(effect, number);
-      (reset ? after_reset : before_reset).Take(effect, number);
-      if (effect.kind == HeaderEffect::kUnits && UnitOf(effect.value) == nullptr) {
+      (reset ? afterReset : beforeReset).Take(effect, number);
+      if (effect.kind == HeaderEffect::kUnits && formats::UnitOfLetter(effect.value) == nullptr) {
         a.restRefused = true;
       }
       if (effect.kind == HeaderEffect::kReference) {
@@ -487,16 +477,16 @@ class WsiReader {
     // The point's reading at the next row.
     Carried& carried = a.carried;
     if (!reset) {
-      heldBy(before_reset);
+      heldBy(beforeReset);
       carried.units =
-          before_reset.unitsLine != 0 ? before_reset.units : std::string_view(file.HorizontalUnits);
-      carried.ellipsoid = ellipsoidHeights_ || before_reset.ellipsoidLine != 0;
+          beforeReset.unitsLine != 0 ? beforeReset.units : std::string_view(file.HorizontalUnits);
+      carried.ellipsoid = ellipsoidHeights_ || beforeReset.ellipsoidLine != 0;
       carried.reference = held;
     } else {
-      carried.units = after_reset.unitsLine != 0 ? after_reset.units : kUnitMeters;
-      carried.ellipsoid = after_reset.ellipsoidLine != 0;
+      carried.units = afterReset.unitsLine != 0 ? afterReset.units : kUnitMeters;
+      carried.ellipsoid = afterReset.ellipsoidLine != 0;
       for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
-        const std::string_view named = after_reset.value[k];
+        const std::string_view named = afterReset.value[k];
         carried.reference[k] = named.empty() ? held[k] : named;
       }
     }
