@@ -140,8 +140,7 @@ inline const char* UnitOfLetter(std::string_view value) {
 // chosen) leaves the value as it is: converting to it would give NoValue and
 // throw real coordinates away.
 inline double ToFileUnit(double value, std::string_view fromUnits, std::string_view fileUnit) {
-  return UnitCodeOf(fileUnit).empty() ? value
-                                      : Distances_CONVERT_Units(value, fromUnits, fileUnit);
+  return UnitCodeOf(fileUnit).empty() ? value : Distances_CONVERT_Units(value, fromUnits, fileUnit);
 }
 
 // "mm/dd/yyyy", whatever the user's date settings: the file is read elsewhere.

@@ -965,9 +965,9 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
     lastCounty = line;
   });
   const std::string countyLine = WSIFiles_GET_TagValue(header.HeaderLines, "CO:", true, true);
-  const std::string county =
-      zoneCounty.empty() ? countyLine.substr(std::min<std::size_t>(3, countyLine.size()))
-                         : std::string(zoneCounty);
+  const std::string county = zoneCounty.empty()
+                                 ? countyLine.substr(std::min<std::size_t>(3, countyLine.size()))
+                                 : std::string(zoneCounty);
   WSIFiles_GET_TagValue(header.HeaderLines, "VR:", true, true);
   WSIFiles_GET_TagValue(header.HeaderLines, "DT:", true, true);
   if (!header.HeaderLines.empty()) {
@@ -978,7 +978,8 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
     });
   }
   if (!reference.CoordinateSystem.empty()) file.WriteLine("#CS:" + std::string(system));
-  if (!reference.Zone.empty()) file.WriteLine("#ZN:" + std::string(formats::CodeOf(reference.Zone)));
+  if (!reference.Zone.empty())
+    file.WriteLine("#ZN:" + std::string(formats::CodeOf(reference.Zone)));
   if (!county.empty()) file.WriteLine("#CO:" + county);
   if (!reference.HorizontalDatum.empty()) file.WriteLine("#HD:" + reference.HorizontalDatum);
   if (!reference.VerticalDatum.empty() && reference.VerticalDatum != "None") {

@@ -193,7 +193,8 @@ FieldFault ReadPointFields(const LineFields& fields, bool plane, const Angle& an
             estimate(fields[4], "northing error estimate", point.northingError)) {
       return fault;
     }
-    if (const FieldFault fault = estimate(fields[5], "easting error estimate", point.eastingError)) {
+    if (const FieldFault fault =
+            estimate(fields[5], "easting error estimate", point.eastingError)) {
       return fault;
     }
     if (const FieldFault fault = estimate(fields[6], "height error estimate", point.heightError)) {
@@ -682,8 +683,7 @@ bool MakePoints(TccRequest& request, std::size_t count, std::vector<SurveyPoint>
 // Every point line as a working point, for a run that converts them all at
 // once; the lines as read are not needed beside them.  False after a message.
 bool MakeAllPoints(TccRequest& request) {
-  const bool made =
-      MakePoints(request, request.points.size(), ConversionSettings.ConversionPoints);
+  const bool made = MakePoints(request, request.points.size(), ConversionSettings.ConversionPoints);
   request.points = {};
   request.file.Close();
   return made;

@@ -110,8 +110,8 @@ std::string ChangedTexts::Text(std::string_view path) const {
     for (std::size_t k = 0; k < groups.size(); ++k) owners += (k > 0 ? ", " : "") + groups[k];
     if (reason.more > 0) owners += " and " + Counted(reason.more) + " more";
     owners[0] = static_cast<char>(owners[0] - ('a' <= owners[0] && owners[0] <= 'z' ? 32 : 0));
-    text += "\r\n\r\n" + owners + ": " + reason.why + ".  The first: '" + reason.first.before +
-            "' ";
+    text +=
+        "\r\n\r\n" + owners + ": " + reason.why + ".  The first: '" + reason.first.before + "' ";
     text += reason.first.after.empty() ? std::string("was left out.")
                                        : "was written as '" + reason.first.after + "'.";
   }

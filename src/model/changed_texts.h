@@ -83,7 +83,7 @@ class ChangedTexts {
     std::vector<Owner> owners;  // the first kNamed
     std::size_t more = 0;       // owners past them
     bool header = false;        // the header is among the owners
-    const void* last = nullptr; // the record of the last note of a point or chain
+    const void* last = nullptr;  // the record of the last note of a point or chain
   };
   std::size_t count_ = 0;
   std::vector<Reason> reasons_;

@@ -362,9 +362,10 @@ TEST_F(SrvFilesTest, TellsOfCountyLinesLostAndOfAChangeFarIntoALine) {
   };
   const Case cases[] = {
       {"Wisconsin zone, another county line", "WISCRS - Wisconsin County", "Dane - 0130",
-       "CO:OLD COUNTY", "", "#CO:0130", 1, Told("The header", kCountyOfTheZone, "CO:OLD COUNTY", "")},
-      {"Wisconsin zone, its own county line", "WISCRS - Wisconsin County", "Dane - 0130",
-       "CO:0130", "", "#CO:0130", 0, ""},
+       "CO:OLD COUNTY", "", "#CO:0130", 1,
+       Told("The header", kCountyOfTheZone, "CO:OLD COUNTY", "")},
+      {"Wisconsin zone, its own county line", "WISCRS - Wisconsin County", "Dane - 0130", "CO:0130",
+       "", "#CO:0130", 0, ""},
       {"Wisconsin zone, two lines, one its own", "WCCS - Wisconsin", "Dane - 0130",
        "CO:0130\r\nCO:OLD", "", "#CO:0130", 1, Told("The header", kCountyOfTheZone, "CO:OLD", "")},
       {"other zone, two county lines", "SPC83 - State Plane NAD 83", "0401 - California 1",
@@ -372,8 +373,8 @@ TEST_F(SrvFilesTest, TellsOfCountyLinesLostAndOfAChangeFarIntoALine) {
        Told("The header", kOneCounty, "CO:FIRST", "")},
       {"other zone, one county line", "SPC83 - State Plane NAD 83", "0401 - California 1",
        "CO:ONLY", "", "#CO:ONLY", 0, ""},
-      {"description words left out past the start a message shows",
-       "SPC83 - State Plane NAD 83", "0401 - California 1", "", description, nullptr, 1,
+      {"description words left out past the start a message shows", "SPC83 - State Plane NAD 83",
+       "0401 - California 1", "", description, nullptr, 1,
        // "12", "P", "X" and "BEGIN" go: the two differ from column 69 on.
        Told("Point 'P1'", kWhyPointWords, "...ST CORNER OF THE LOT 12 P X BEGIN",
             "...ST CORNER OF THE LOT")},

@@ -718,7 +718,8 @@ class Case {
       std::string wentOut(past);
       const std::string_view record = platform::TrimEndSpaces(past);
       if (record.empty()) {
-        if (marked) m.notice.Note(owner.kind, owner.record, owner.name, kMarksLineLeftOut, line, {});
+        if (marked)
+          m.notice.Note(owner.kind, owner.record, owner.name, kMarksLineLeftOut, line, {});
         continue;
       }
       const Tag tag = TagOf(record);

@@ -130,8 +130,8 @@ std::string HeaderLine(HostileTexts& h) {
 // differs from it only in blanks or case, none, or any text.
 std::string CountyLine(HostileTexts& h) {
   static const char* const kCounties[] = {"0101", "0130", "Dane", "", " 0101", "0101  ", "dane"};
-  return "CO:" + (h.Below(4) != 0 ? std::string(kCounties[h.Below(std::size(kCounties))])
-                                   : h.Text(2));
+  return "CO:" +
+         (h.Below(4) != 0 ? std::string(kCounties[h.Below(std::size(kCounties))]) : h.Text(2));
 }
 
 std::string HeaderLines(HostileTexts& h) {
@@ -210,9 +210,9 @@ void Build(HostileTexts& h) {
   // Names made of it look alike as far as a message shows them.
   const std::string stem(60 + h.Below(3), "SLX"[h.Below(3)]);
 
-  static const char* const kSystems[] = {"SPC83 - State Plane NAD 83", "WISCRS - Wisconsin",
-                                         "WCCS", "WCCS - Wisconsin County", "",
-                                         "GCS - Geographic Coordinates"};
+  static const char* const kSystems[] = {
+      "SPC83 - State Plane NAD 83",  "WISCRS - Wisconsin", "WCCS", "WCCS - Wisconsin County", "",
+      "GCS - Geographic Coordinates"};
   static const char* const kZones[] = {"ADAMS - 0101", "Dane - 0130", "Dane -", "Dane-0130  ",
                                        "0101"};
   CoordinateReference& reference = OutputHeader.Reference;
@@ -791,10 +791,12 @@ void ModelRecords(Model& model, const FileUnit& file) {
     model.points.push_back(PointBack(p, file, blockCode));
     if (told[k]) return;
     told[k] = 1;
-    if (p.FeatureCode == "-1") model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyNoFeatureCode, "-1", "");
+    if (p.FeatureCode == "-1")
+      model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyNoFeatureCode, "-1", "");
     const WordsBack words = PointWordsBack(p.DescriptionLines);
     if (words.leftOut) {
-      model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyPointWords, p.DescriptionLines, words.text);
+      model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyPointWords, p.DescriptionLines,
+                        words.text);
     }
   };
   for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
@@ -812,11 +814,12 @@ void ModelRecords(Model& model, const FileUnit& file) {
     if (block.chain != lastChain) {
       lastChain = block.chain;
       if (!chain.Attribute.empty() && !IsStation(chain.Attribute)) {
-        model.notice.Note(NoticeModel::kChain, block.chain, block.name, kWhyAttribute, chain.Attribute, "");
+        model.notice.Note(NoticeModel::kChain, block.chain, block.name, kWhyAttribute,
+                          chain.Attribute, "");
       }
       if (words.leftOut) {
-        model.notice.Note(NoticeModel::kChain, block.chain, block.name, kWhyChainWords, chain.DescriptionLines,
-                          words.text);
+        model.notice.Note(NoticeModel::kChain, block.chain, block.name, kWhyChainWords,
+                          chain.DescriptionLines, words.text);
       }
     }
     if (IsOneOf(chain.Class, "FGXU")) chainClass = chain.Class;

@@ -38,7 +38,8 @@ TEST(ChangedTexts, TellsOnceEachReasonWithTheRecordsItTouchedByName) {
   std::vector<std::string> many;
   for (int k = 1; k <= 12; ++k) many.push_back("P" + std::to_string(k));
   std::vector<Noted> twelve;
-  for (const std::string& name : many) twelve.push_back({TextOwner::Point(name, &name), kCut, "X", "Y"});
+  for (const std::string& name : many)
+    twelve.push_back({TextOwner::Point(name, &name), kCut, "X", "Y"});
   // Twelve points, two of them named P2 one after the other (none P3), the
   // second with two texts changed.
   std::vector<Noted> twoOfOneName;
@@ -84,8 +85,8 @@ TEST(ChangedTexts, TellsOnceEachReasonWithTheRecordsItTouchedByName) {
         {TextOwner::Point(longNames[1], &longNames[1]), kCut, "A", "B"},
         {TextOwner::Point(names[5], &names[5]), kCut, "A", "B"},
         {TextOwner::Point(names[6], &names[6]), kCut, "A", "B"}},
-       "4 texts could not be written as they were.\r\n\r\nPoints " + shownLong + ", " +
-           shownLong + ", '' and '': " + kCut + ".  The first: 'A' was written as 'B'."},
+       "4 texts could not be written as they were.\r\n\r\nPoints " + shownLong + ", " + shownLong +
+           ", '' and '': " + kCut + ".  The first: 'A' was written as 'B'."},
   };
   for (const Case& c : cases) {
     ScriptedMessages script;
@@ -110,8 +111,8 @@ TEST(ChangedTexts, ShowsOnlyTheStartOfALongTextOrName) {
   ScopedMessages use{script};
   ChangedTexts changed;
   const std::string name(1000, 'n');
-  changed.Note(TextOwner::Point(name, &name), kMarks,
-               std::string(2, ' ') + std::string(1000, 'w'), std::string(1000, 'w'));
+  changed.Note(TextOwner::Point(name, &name), kMarks, std::string(2, ' ') + std::string(1000, 'w'),
+               std::string(1000, 'w'));
   changed.Tell("/out/A.WSI");
   ASSERT_EQ(script.Shown().size(), 1u);
   const std::string& text = script.Shown()[0].text;
@@ -140,8 +141,9 @@ TEST(ChangedTexts, ShowsWhereALongTextChanged) {
        "X" + std::string(59, 'a') + "...", "Y" + std::string(59, 'a') + "..."},
       {"a change at 59", std::string(59, 'a') + "X" + longer, std::string(59, 'a') + "Y",
        std::string(59, 'a') + "X...", std::string(59, 'a') + "Y"},
-      {"a change at 60, in a text longer than the stretch", longer + "X", longer.substr(0, 60) + "Y" + longer,
-       "..." + std::string(60, 'a') + "...", "..." + std::string(20, 'a') + "Y" + std::string(39, 'a') + "..."},
+      {"a change at 60, in a text longer than the stretch", longer + "X",
+       longer.substr(0, 60) + "Y" + longer, "..." + std::string(60, 'a') + "...",
+       "..." + std::string(20, 'a') + "Y" + std::string(39, 'a') + "..."},
       {"a text left out", longer, "", std::string(60, 'a') + "...", ""},
   };
   for (const Case& c : cases) {

@@ -262,9 +262,9 @@ TEST_F(HandlerExceptionTest, ASaveAsThatFailsKeepsTheDocumentsName) {
   dialogs_.QueueAnswer(elsewhere);
   Choose(editor, editor->mnuFile, editor->mnuFileSaveAs);
   EXPECT_TRUE(faults.Raised());
-  EXPECT_EQ(test::MessageTexts(faults),
-            std::vector<std::string>{"There is not enough memory to save the file '" + elsewhere +
-                                     "'."});
+  EXPECT_EQ(
+      test::MessageTexts(faults),
+      std::vector<std::string>{"There is not enough memory to save the file '" + elsewhere + "'."});
   EXPECT_EQ(editor->DocumentPath, original);
   EXPECT_EQ(editor->TextBox().FileName(), original);
   EXPECT_EQ(editor->windowTitle(), caption);

@@ -215,7 +215,8 @@ class RefusingBox : public MemoryRichTextBox {
 // gives false, as for a file that cannot be read.
 TEST(TextEditorTest, AFileTooLargeForTheMemoryLeftIsToldOfByName) {
   test::TempFolder temp;
-  const std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml>Caf\xC3\xA9</kml>\r\n";
+  const std::string kml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml>Caf\xC3\xA9</kml>\r\n";
   test::WriteBytes(temp.File("job.ctl"), "AC:PR\r\nPN:1\r\n");
   test::WriteBytes(temp.File("points.kml"), kml);
   struct Case {
