@@ -122,7 +122,7 @@ void WordsOf(std::string_view line, std::string& scratch, std::vector<std::strin
 class SrvReader {
  public:
   // A file names no unit until its "#UL:" record.
-  explicit SrvReader(const std::string& path) : path_(path), reference_("") {
+  explicit SrvReader(const std::string& path) : path_(path), reference_("", JoinedReference::JoinedUnits::kInForce) {
     CoordConvert_INIT_Point(point_);
   }
 
@@ -244,7 +244,7 @@ class SrvReader {
       point_.DescriptionLines += word(5);
     }
     pending_ = true;
-    if (!reference_.HoldsPoint()) return RefuseOtherReference();
+    if (!reference_.TakePoint()) return RefuseOtherReference();
     return true;
   }
 
@@ -313,8 +313,10 @@ class SrvReader {
       const std::string upper = platform::ToUpper1252(text);
       if (upper == "AC:PR") {
         // After points of its own file, the header of a file joined after it,
-        // which reads in its own units and coordinate system.
-        if (reference_.HoldsPoints()) reference_.StartFile();
+        // which reads in its own coordinate system, and in the units in force
+        // until a units line of its own.  A point on this line stands before
+        // the record, in the file before.
+        if (reference_.FileHoldsPoints()) reference_.StartFile();
       } else if (upper != "CM:START DATA" && upper != "AV:1.000000") {
         AppendLine(header_.HeaderLines, text);
       }

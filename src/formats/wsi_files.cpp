@@ -151,7 +151,7 @@ struct HeaderSettings {
 
 class WsiReader {
  public:
-  explicit WsiReader(const std::string& path) : path_(path), reference_(kUnitMeters) {}
+  explicit WsiReader(const std::string& path) : path_(path), reference_(kUnitMeters, JoinedReference::JoinedUnits::kDefault) {}
 
   bool Read() {
     const std::optional<std::string> bytes = formats::ReadInputFile(path_, "File Not Found");
@@ -214,7 +214,7 @@ class WsiReader {
       }
       case HeaderEffect::kProject:
         // After points of its own file, the header of a file joined after it.
-        if (reference_.HoldsPoints()) StartFile();
+        if (reference_.FileHoldsPoints()) StartFile();
         return true;
       case HeaderEffect::kNone:
         break;
@@ -263,7 +263,7 @@ class WsiReader {
     std::string_view line = last;
     while (!line.empty() && Next(lines, line)) {
       if (line.empty()) break;
-      if (line == "AC:PR" && reference_.HoldsPoints()) {
+      if (line == "AC:PR" && reference_.FileHoldsPoints()) {
         switch (ReadingOf(lines)) {
           case Reading::kJoined:
             StartFile();
@@ -342,7 +342,9 @@ class WsiReader {
       const std::string_view named = rest.line[k] != 0    ? rest.value[k]
                                      : block.line[k] > at ? block.value[k]
                                                           : std::string_view{};
-      if ((named.empty() ? a.joinedBefore[k] : named) != a.carried.reference[k]) return false;
+      if (JoinedReference::InForce(named, a.joinedBefore[k]) != a.carried.reference[k]) {
+        return false;
+      }
     }
     return true;
   }
@@ -361,8 +363,7 @@ class WsiReader {
     // has named so far.
     for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
       const auto field = static_cast<JoinedReference::Field>(k);
-      const std::string& own = JoinedReference::FieldOf(file, field);
-      a.joinedBefore[k] = own.empty() ? JoinedReference::FieldOf(before, field) : own;
+      a.joinedBefore[k] = reference_.InForce(field, JoinedReference::FieldOf(file, field));
     }
     std::size_t number = lineNumber_;
     std::string_view line;
@@ -400,7 +401,7 @@ class WsiReader {
           break;
         case HeaderEffect::kReference:
           a.own = number;
-          if (JoinedReference::Differs(a.joinedBefore[effect.field], effect.value)) {
+          if (JoinedReference::Differs(effect.field, a.joinedBefore[effect.field], effect.value)) {
             a.conflict = number;
           }
           break;
@@ -424,7 +425,7 @@ class WsiReader {
         const std::string_view own = settings.line[k] != 0
                                          ? settings.value[k]
                                          : std::string_view(JoinedReference::FieldOf(file, field));
-        held[k] = own.empty() ? std::string_view(JoinedReference::FieldOf(before, field)) : own;
+        held[k] = reference_.InForce(field, own);
       }
     };
     bool inGroup = false;
@@ -468,10 +469,14 @@ class WsiReader {
       }
       if (effect.kind == HeaderEffect::kReference) {
         const std::size_t k = effect.field;
-        if (JoinedReference::Differs(a.joinedBefore[k], effect.value)) a.restRefusesJoined = true;
+        if (JoinedReference::Differs(effect.field, a.joinedBefore[k], effect.value)) {
+          a.restRefusesJoined = true;
+        }
         const std::string_view carriedBefore =
             reset ? held[k] : std::string_view(JoinedReference::FieldOf(before, effect.field));
-        if (JoinedReference::Differs(carriedBefore, effect.value)) a.carried.refused = true;
+        if (JoinedReference::Differs(effect.field, carriedBefore, effect.value)) {
+          a.carried.refused = true;
+        }
       }
     }
     // The point's reading at the next row.
@@ -487,7 +492,7 @@ class WsiReader {
       carried.ellipsoid = afterReset.ellipsoidLine != 0;
       for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
         const std::string_view named = afterReset.value[k];
-        carried.reference[k] = named.empty() ? held[k] : named;
+        carried.reference[k] = JoinedReference::InForce(named, held[k]);
       }
     }
   }
@@ -497,7 +502,7 @@ class WsiReader {
   }
 
   bool ReadRow(std::string_view row) {
-    if (!reference_.HoldsPoint()) return RefuseOtherReference();
+    if (!reference_.TakePoint()) return RefuseOtherReference();
     if (havePoint_) StorePoint();
     havePoint_ = true;
     CoordConvert_INIT_Point(point_);

@@ -1,8 +1,22 @@
 #include "model/joined_reference.h"
 
+#include "platform/text_case.h"
+#include "platform/numbers.h"
+
 namespace marquill {
 
-JoinedReference::JoinedReference(std::string_view units) : defaultUnits_(units) {
+namespace {
+
+// A coordinate system's or zone's code: the text before its first "-" (the
+// whole text without one), without blanks, in capitals.
+std::string CodeOf(std::string_view text) {
+  return platform::ToUpper1252(platform::TrimSpaces(text.substr(0, text.find('-'))));
+}
+
+}  // namespace
+
+JoinedReference::JoinedReference(std::string_view units, JoinedUnits joined)
+    : defaultUnits_(units), joined_(joined) {
   file_.HorizontalUnits = defaultUnits_;
   file_.VerticalUnits = defaultUnits_;
 }
@@ -25,25 +39,31 @@ const std::string& JoinedReference::FieldOf(const CoordinateReference& reference
   return FieldOf(const_cast<CoordinateReference&>(reference), field);
 }
 
+bool JoinedReference::Differs(Field field, std::string_view before, std::string_view value) {
+  if (value.empty() || before.empty() || value == before) return false;
+  if (field == kCoordinateSystem || field == kZone) return CodeOf(before) != CodeOf(value);
+  return true;
+}
+
 bool JoinedReference::Name(Field field, std::string_view value, std::int64_t lineNumber,
                            std::string_view line) {
   FieldOf(file_, field) = value;
-  if (conflictLine_ == 0 && Differs(FieldOf(agreed_, field), value)) {
+  if (conflictLine_ == 0 && Differs(field, FieldOf(agreed_, field), value)) {
     conflictLine_ = lineNumber;
     conflictText_ = line;
   }
   return conflictLine_ == 0 || !holds_;
 }
 
-bool JoinedReference::HoldsPoint() {
+bool JoinedReference::TakePoint() {
   holds_ = true;
   return conflictLine_ == 0;
 }
 
 void JoinedReference::Fold(CoordinateReference& into, const CoordinateReference& file) {
   for (Field field : {kCoordinateSystem, kZone, kHorizontalDatum, kVerticalDatum}) {
-    const std::string& value = FieldOf(file, field);
-    if (!value.empty()) FieldOf(into, field) = value;
+    std::string& agreed = FieldOf(into, field);
+    if (agreed.empty()) agreed = FieldOf(file, field);
   }
   into.HorizontalUnits = file.HorizontalUnits;
   into.VerticalUnits = file.VerticalUnits;
@@ -55,9 +75,11 @@ void JoinedReference::StartFile() {
   holds_ = false;
   conflictLine_ = 0;
   conflictText_.clear();
-  file_ = CoordinateReference{};
-  file_.HorizontalUnits = defaultUnits_;
-  file_.VerticalUnits = defaultUnits_;
+  CoordinateReference next;
+  const bool inForce = joined_ == JoinedUnits::kInForce;
+  next.HorizontalUnits = inForce ? file_.HorizontalUnits : defaultUnits_;
+  next.VerticalUnits = inForce ? file_.VerticalUnits : defaultUnits_;
+  file_ = std::move(next);
 }
 
 CoordinateReference JoinedReference::Agreed() const {

@@ -79,7 +79,7 @@ const SurveyPoint& FreshPoint() {
 class KovaReader {
  public:
   KovaReader(KovaFileKind kind, const std::string& path)
-      : kind_(kind), words_(WordsOf(kind)), path_(path), reference_("") {
+      : kind_(kind), words_(WordsOf(kind)), path_(path), reference_("", JoinedReference::JoinedUnits::kInForce) {
     CoordConvert_INIT_Point(point_);
   }
 
@@ -291,14 +291,14 @@ class KovaReader {
       // point under construction as any block opener does.  The block then stands
       // as the first one does: in a control file its point records name the point
       // its "AC:" opens, its other records are the header's; and the file it
-      // opens reads in its own units and coordinate system.
+      // opens reads in its own coordinate system, and in the units in force
+      // until a units line of its own.
       if (!headerMode_ && (pointOpened_ || (laterHeader_ && point_ != FreshPoint()))) {
         if (!StorePoint()) return false;
         CoordConvert_INIT_Point(point_);
         laterHeader_ = true;
         pointOpened_ = false;
         reference_.StartFile();
-        units_ = UnitName();
       }
       headerMode_ = true;
       return true;
@@ -326,7 +326,7 @@ class KovaReader {
     headerMode_ = false;
     pointOpened_ = true;
     if (kind_ == KovaFileKind::Project) point_.ActivityCode = value;
-    return reference_.HoldsPoint() || RefuseOtherReference();
+    return reference_.TakePoint() || RefuseOtherReference();
   }
 
   // A point carries the units in force when it is stored.
@@ -335,7 +335,7 @@ class KovaReader {
     point_.VerticalUnits = units_;
     points_.Add(std::move(point_));
     point_.ActivityCode.clear();
-    return reference_.HoldsPoint() || RefuseOtherReference();
+    return reference_.TakePoint() || RefuseOtherReference();
   }
 
   bool Name(JoinedReference::Field field, std::string_view value) {

@@ -123,6 +123,21 @@ std::optional<std::pair<int, std::string>> NamedBy(Format format, const std::str
   return std::nullopt;
 }
 
+// Whether two values of a reference field (0 to 3) name one thing: a system or
+// a zone by its code, the text before "-" without blanks, in capitals.
+bool SameValue(int field, const std::string& a, const std::string& b) {
+  if (field > 1) return a == b;
+  const auto code = [](const std::string& text) {
+    std::string code = text.substr(0, text.find('-'));
+    code.erase(0, code.find_first_not_of(' '));
+    code.erase(code.find_last_not_of(' ') + 1);
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return code;
+  };
+  return code(a) == code(b);
+}
+
 // The first line of `second` (numbered from 1) that names another value than
 // `first` names, both named; 0 when none does.
 std::size_t FirstOtherReference(Format format, const std::vector<std::string>& second,
@@ -132,7 +147,7 @@ std::size_t FirstOtherReference(Format format, const std::vector<std::string>& s
     const auto named = NamedBy(format, second[k]);
     if (!named || named->second.empty()) continue;
     const std::string& before = FieldOf(first, named->first);
-    if (!before.empty() && before != named->second) return k + 1;
+    if (!before.empty() && !SameValue(named->first, before, named->second)) return k + 1;
   }
   return 0;
 }
@@ -172,7 +187,8 @@ class JoinedFilesTest : public testing::Test {
 // Every ordered pair of the sample files of a type (a file with itself too),
 // the first ending with a blank line or not: every point of each file as the
 // file alone gives it, in order, and the header's reference named by either
-// file (the first's where both name one) and the second's units; or a refusal
+// file (the first's where both name one) and the second's units (a KOVA or SRV
+// file without them goes on in the first's); or a refusal
 // naming the second file's first line that names another coordinate system,
 // zone or datum than the first.  A KOVA reader refuses the blank line.
 TEST_F(JoinedFilesTest, JoinedFilesOfEverySamplePair) {
@@ -257,8 +273,17 @@ TEST_F(JoinedFilesTest, JoinedFilesOfEverySamplePair) {
           ++reads;
           ASSERT_TRUE(read);
           EXPECT_TRUE(messages.Shown().empty());
+          // A KOVA or SRV point read without units alone goes on in the units
+          // in force, the first file's last.
+          const bool unitsGoOn = reader.format != Format::kWsi;
           std::vector<Seen> expected = firstPoints;
-          expected.insert(expected.end(), secondPoints.begin(), secondPoints.end());
+          for (Seen seen : secondPoints) {
+            if (unitsGoOn && seen.horizontalUnits.empty()) {
+              seen.horizontalUnits = firstReference.HorizontalUnits;
+              seen.verticalUnits = firstReference.VerticalUnits;
+            }
+            expected.push_back(seen);
+          }
           EXPECT_EQ(SeenPoints(), expected);
           CoordinateReference reference = firstReference;
           for (int field = 0; field < 4; ++field) {
@@ -266,8 +291,10 @@ TEST_F(JoinedFilesTest, JoinedFilesOfEverySamplePair) {
               FieldOf(reference, field) = FieldOf(secondReference, field);
             }
           }
-          reference.HorizontalUnits = secondReference.HorizontalUnits;
-          reference.VerticalUnits = secondReference.VerticalUnits;
+          if (!unitsGoOn || !secondReference.HorizontalUnits.empty()) {
+            reference.HorizontalUnits = secondReference.HorizontalUnits;
+            reference.VerticalUnits = secondReference.VerticalUnits;
+          }
           EXPECT_EQ(InputHeader.Reference, reference);
         }
       }
@@ -468,6 +495,18 @@ TEST_F(JoinedFilesTest, OneHeaderForTheFilesJoined) {
        "",
        {"SPC83", "0401", "NAD 83", "", "NAVD 88", ""},
        {"U.S. Survey Feet", "International Feet"}},
+      // The database is searched by a system's and a zone's code, the text before
+      // "-" without blanks: each names the system and zone the first names.
+      {"a system and zone named with their names after the code, or after a blank",
+       {{{"CS:SPC83", "ZN:0401", "UL:F"}, "A"},
+        {{"CS:SPC83 - State Plane NAD 83", "ZN:0401 - California I", "UL:M"}, "B"},
+        {{"CS: spc83", "ZN: 0401"}, "C"}},
+       "",
+       {"SPC83", "0401", "", "", "", ""},
+       {"U.S. Survey Feet", "Meters", "Meters"}},
+      {"another zone code after the name of the first",
+       {{{"ZN:0401 - California I", "UL:F"}, "A"}, {{"ZN:0402 - California I"}, "B"}},
+       "ZN:0402 - California I"},
   };
   for (const Reader& reader : {kWsi, kSrv, kControl}) {
     for (const Case& c : cases) {
@@ -505,38 +544,65 @@ TEST_F(JoinedFilesTest, OneHeaderForTheFilesJoined) {
   }
 }
 
-// A file joined without a units line reads in the reader's default, as a file
-// alone does: a summary index file in metres, an SRV or KOVA file in none.
-TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLineReadsInTheDefault) {
+// A file joined without a units line of its own: a summary index file reads in
+// metres, as a file alone does; a KOVA or SRV file goes on in the units in force,
+// as a units line holds there until another one.  A units line before the
+// joined file's "AC:PR" is its own in an SRV file, whose point before it is
+// stored as the line starts; a KOVA point is stored at the next "AC:" and takes
+// the units in force then.  A point on the line of an SRV "#AC:PR" stands before
+// it, in the file before.
+TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
   struct Case {
+    const char* what;
     const Reader* reader;
     std::vector<std::string> lines;
-    const char* units;
+    std::vector<const char*> units;  // of each point, in order
   };
   std::vector<std::string> wsi{"AC:PR", "UL:F"};
   for (const std::string& line : WsiGroup("A", "1", "5.000", "7.000", "1.000")) wsi.push_back(line);
   wsi.push_back("AC:PR");
   wsi.push_back("HT:ORTHO");
   for (const std::string& line : WsiGroup("B", "2", "5.000", "7.000", "1.000")) wsi.push_back(line);
+  constexpr const char* kFeet = "U.S. Survey Feet";
+  constexpr const char* kMetres = "Meters";
   const Case cases[] = {
-      {&kWsi, wsi, "Meters"},
-      {&kSrv,
+      {"WSI", &kWsi, wsi, {kFeet, kMetres}},
+      {"SRV",
+       &kSrv,
        {"#UL:F", "P G 1 5.0000 7.0000 1.0000 CP 1", "#AC:PR", "P G 1 5.0000 7.0000 1.0000 CP 2"},
-       ""},
-      {&kControl, {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"}, ""},
-      {&kPointsAndChains, {"AC:PR", "UL:F", "AC:PD", "PN:1", "AC:PR", "AC:PD", "PN:2"}, ""},
-      {&kProject, {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"}, ""},
+       {kFeet, kFeet}},
+      {"SRV, units before the joined file's \"#AC:PR\"",
+       &kSrv,
+       {"#AC:PR", "#UL:F", "P G 1 5.0000 7.0000 1.0000 CP 1", "#UL:M", "#AC:PR",
+        "P G 1 5.0000 7.0000 1.0000 CP 2"},
+       {kFeet, kMetres}},
+      {"SRV, \"#AC:PR\" among a point's words",
+       &kSrv,
+       {"#UL:F", "P G 1 6000456.7891 2000123.4567 101.2340 CP 100 IRON PIN #AC:PR",
+        "P G 1 5.0000 7.0000 1.0000 CP 2"},
+       {kFeet, kFeet}},
+      {"CTL", &kControl, {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"}, {kFeet, kFeet}},
+      {"CTL, units before the joined file's \"AC:PR\"",
+       &kControl,
+       {"AC:PR", "UL:F", "AC:OS", "PN:1", "UL:M", "AC:PR", "AC:OS", "PN:2"},
+       {kMetres, kMetres}},
+      {"PAC",
+       &kPointsAndChains,
+       {"AC:PR", "UL:F", "AC:PD", "PN:1", "AC:PR", "AC:PD", "PN:2"},
+       {kFeet, kFeet}},
+      {"PRJ", &kProject, {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"}, {kFeet, kFeet}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reader->name);
+    SCOPED_TRACE(c.what);
     const std::string path = folder.File("JOINED");
     test::WriteBytes(path, CrLf(c.lines));
     ASSERT_TRUE(Read(*c.reader, path));
-    ASSERT_EQ(InputPoints.size(), 2u);
-    EXPECT_EQ(InputPoints[0].HorizontalUnits, "U.S. Survey Feet");
-    EXPECT_EQ(InputPoints[1].HorizontalUnits, c.units);
-    EXPECT_EQ(InputPoints[1].VerticalUnits, c.units);
-    EXPECT_EQ(InputHeader.Reference.HorizontalUnits, c.units);
+    ASSERT_EQ(InputPoints.size(), c.units.size());
+    for (std::size_t k = 0; k < c.units.size(); ++k) {
+      EXPECT_EQ(InputPoints[k].HorizontalUnits, c.units[k]) << k;
+      EXPECT_EQ(InputPoints[k].VerticalUnits, c.units[k]) << k;
+    }
+    EXPECT_EQ(InputHeader.Reference.HorizontalUnits, c.units.back());
   }
 }
 
