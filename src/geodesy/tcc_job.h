@@ -30,9 +30,12 @@ inline constexpr const char* kTccOutputFile = "tccout.tmp";
 // its point lines are converted (a copy of a million would take new memory).
 // A request changed in between is refused: one whose size or time of last
 // change differs, after the check and before the answer is committed, from
-// what they were when it was opened, and one that no longer reads as it did
-// where it is read again (a header line, a point line or a blank line among
-// them changed, or a line moved).
+// what they were when it was opened, and one whose lines no longer stand as
+// they did where it is read again (a header line changed, a blank line among
+// them is no longer blank, a point line moved, grew or shrank, or is now one
+// the check would refuse).  A point line rewritten in place with the size and
+// time of the file kept, as another line the check takes, is answered as it
+// now lies: every point converted is one the check would take.
 bool CoordConvert_RUN_TccJob();
 
 // For tests, which play another program rewriting tccin.tmp: `run` runs in
