@@ -647,7 +647,7 @@ class WriteNotes {
     const bool noCode = point.FeatureCode == kNoFeatureCode;
     if (noted_[k] || (!leftOut && !noCode)) return;
     noted_[k] = 1;
-    const TextOwner owner = TextOwner::Point(point.Name, &point);
+    const TextOwner owner = TextOwner::Point(point.Name, k);
     if (noCode) texts.Note(owner, kWhyNoFeatureCode, point.FeatureCode, "");
     if (leftOut) {
       // Laid out only for the note the notice shows: a description may be long.
@@ -682,7 +682,7 @@ class WriteNotes {
       const ChainRecord& chain = OutputChains[later.index];
       kept = chain.Keep;
       if (!kept) continue;
-      const TextOwner owner = TextOwner::Chain(names[later.index], &chain);
+      const TextOwner owner = TextOwner::Chain(names[later.index], later.index);
       if (!chain.Attribute.empty() && !IsAttributeKept(chain.Attribute)) {
         texts.Note(owner, kWhyAttribute, chain.Attribute, "");
       }

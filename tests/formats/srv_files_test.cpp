@@ -675,7 +675,7 @@ TEST_F(SrvFilesTest, ChainDescriptionWordsAndManyPointsLeftOutAreToldOnce) {
   // The points on their own come first in the file, then each chain and its points.
   ExpectChanged(path, 27,
                 Told("Points 'N4', 'N5', 'N6', 'N7', 'N8', 'N9', 'N10', 'N11', 'N12', 'N13' and "
-                     "15 more",
+                     "15 more points",
                      kWhyPointWords, "PIN 2 FT", "PIN FT") +
                     Told("Chains 'EDGE' and 'LIP'", kWhyChainWords, "LEFT 12 EDGE F",
                          "LEFT EDGE"));
