@@ -196,6 +196,7 @@ class WsiReader {
       platform::MsgBox(RefusalNoPoints(), Buttons::OK, Icon::Exclamation, platform::kAppTitle);
       return false;
     }
+    if (!TakeLaterReference()) return false;
     StorePoint();
     header_.Reference = reference_.Agreed();
     InputHeader = std::move(header_);
@@ -219,19 +220,24 @@ class WsiReader {
   bool ReadHeaderLine(platform::LineCursor& lines, std::string_view line) {
     const HeaderEffect effect = EffectOf(line);
     switch (effect.kind) {
-      case HeaderEffect::kReference:
-        return Name(effect.field, effect.value, line);
       case HeaderEffect::kEllipsoid:
-        // Ellipsoid heights have no vertical datum.
-        ellipsoidHeights_ = true;
-        AppendLine(header_.HeaderLines, line);
-        return Name(JoinedReference::kVerticalDatum, {}, line);
+      case HeaderEffect::kReference:
+      case HeaderEffect::kUnits:
+        if (effect.kind == HeaderEffect::kEllipsoid) AppendLine(header_.HeaderLines, line);
+        if (effect.kind == HeaderEffect::kUnits && !ReadUnits(effect.value, false)) return false;
+        // After the file's points, such a line may begin the header of a file
+        // joined after it, whose "AC:PR" follows: the next line that does
+        // something tells.
+        if (reference_.FileHoldsPoints()) {
+          laterReference_.push_back({line, lineNumber_});
+          return true;
+        }
+        return TakeReferenceLine(effect, line, lineNumber_);
       case HeaderEffect::kHeights:
         AppendLine(header_.HeaderLines, line);
         return true;
-      case HeaderEffect::kUnits:
-        return ReadUnits(effect.value);
       case HeaderEffect::kGroup: {
+        if (!TakeLaterReference()) return false;
         group_ = effect.value;
         // The blank line, the heading row and the ruler.
         std::string_view skipped;
@@ -241,7 +247,7 @@ class WsiReader {
       case HeaderEffect::kProject:
         // After points of its own file, the header of a file joined after it.
         if (reference_.FileHoldsPoints()) StartFile();
-        return true;
+        return TakeLaterReference();
       case HeaderEffect::kNone:
         break;
     }
@@ -249,20 +255,50 @@ class WsiReader {
     return true;
   }
 
-  bool ReadUnits(std::string_view value) {
+  // A units, heights, system, zone or datum line, numbered `number`, of the
+  // file being read.
+  bool TakeReferenceLine(const HeaderEffect& effect, std::string_view line, std::size_t number) {
+    switch (effect.kind) {
+      case HeaderEffect::kUnits:
+        return ReadUnits(effect.value, true);
+      case HeaderEffect::kEllipsoid:
+        // Ellipsoid heights have no vertical datum.
+        ellipsoidHeights_ = true;
+        return Name(JoinedReference::kVerticalDatum, {}, line, number);
+      default:
+        return Name(effect.field, effect.value, line, number);
+    }
+  }
+
+  // The lines held back after a file's points, in their order: the joined
+  // file's where its "AC:PR" came, else their own file's, as if read in their
+  // place, since no row stands between.
+  bool TakeLaterReference() {
+    for (const auto& [line, number] : laterReference_) {
+      if (!TakeReferenceLine(EffectOf(line), line, number)) return false;
+    }
+    laterReference_.clear();
+    return true;
+  }
+
+  // `take`: the unit becomes the file's; else the letter is only checked.
+  bool ReadUnits(std::string_view value, bool take) {
     const char* unit = formats::UnitOfLetter(value);
     if (unit == nullptr) {
       platform::MsgBox("Invalid WSI File.  Unknown units.", Buttons::OK, Icon::Exclamation,
                        platform::kAppTitle);
       return false;
     }
-    reference_.File().HorizontalUnits = unit;
-    reference_.File().VerticalUnits = unit;
+    if (take) {
+      reference_.File().HorizontalUnits = unit;
+      reference_.File().VerticalUnits = unit;
+    }
     return true;
   }
 
-  bool Name(JoinedReference::Field field, std::string_view value, std::string_view line) {
-    if (reference_.Name(field, value, static_cast<std::int64_t>(lineNumber_), line)) return true;
+  bool Name(JoinedReference::Field field, std::string_view value, std::string_view line,
+            std::size_t number) {
+    if (reference_.Name(field, value, static_cast<std::int64_t>(number), line)) return true;
     return RefuseOtherReference();
   }
 
@@ -483,10 +519,28 @@ class WsiReader {
         held[k] = reference_.InForce(field, own);
       }
     };
+    // In the point's reading its file holds points, so the reader holds back
+    // the reference lines after them until the next line tells whose they
+    // are: the file a header line after them starts, else the point's.
+    std::vector<std::pair<HeaderEffect, std::size_t>> later;
+    const auto settle = [&](bool joined) {
+      for (const auto& [effect, at] : later) {
+        (joined ? afterReset : beforeReset).Take(effect, at);
+        if (effect.kind != HeaderEffect::kReference) continue;
+        const std::size_t k = effect.field;
+        const std::string_view carriedBefore =
+            joined ? held[k] : std::string_view(JoinedReference::FieldOf(before, effect.field));
+        if (JoinedReference::Differs(effect.field, carriedBefore, effect.value)) {
+          a.carried.refused = true;
+        }
+      }
+      later.clear();
+    };
     bool inGroup = false;
     a.rest = Ahead::Rest::kUnknown;
     for (;;) {
       if (!next()) {
+        if (!reset) settle(false);
         a.rest = Ahead::Rest::kEnd;
         break;
       }
@@ -505,6 +559,7 @@ class WsiReader {
       if (effect.kind == HeaderEffect::kGroup && a.groupAfter == 0) a.groupAfter = number;
       if (a.groupAfter == 0 && !line.empty() && line != "AC:PR") a.headerLevel = number;
       if (effect.kind == HeaderEffect::kGroup) {
+        if (!reset) settle(false);
         bool more = true;
         for (int k = 0; k < 3 && more; ++k) more = next();
         if (!more) {
@@ -515,23 +570,33 @@ class WsiReader {
         continue;
       }
       if (effect.kind == HeaderEffect::kProject) {
-        if (!reset) heldBy(beforeReset);
-        reset = true;
+        if (!reset) {
+          heldBy(beforeReset);
+          reset = true;
+          settle(true);
+        }
         continue;
       }
       a.restSettings.Take(effect, number);
-      (reset ? afterReset : beforeReset).Take(effect, number);
       if (effect.kind == HeaderEffect::kUnits && formats::UnitOfLetter(effect.value) == nullptr) {
         a.restRefused = true;
       }
+      if (effect.kind == HeaderEffect::kReference &&
+          JoinedReference::Differs(effect.field, a.joinedBefore[effect.field], effect.value)) {
+        a.restRefusesJoined = true;
+      }
+      const bool referenceLine = effect.kind == HeaderEffect::kReference ||
+                                 effect.kind == HeaderEffect::kEllipsoid ||
+                                 effect.kind == HeaderEffect::kUnits;
+      if (!referenceLine) continue;
+      if (!reset) {
+        later.emplace_back(effect, number);
+        continue;
+      }
+      afterReset.Take(effect, number);
       if (effect.kind == HeaderEffect::kReference) {
         const std::size_t k = effect.field;
-        if (JoinedReference::Differs(effect.field, a.joinedBefore[k], effect.value)) {
-          a.restRefusesJoined = true;
-        }
-        const std::string_view carriedBefore =
-            reset ? held[k] : std::string_view(JoinedReference::FieldOf(before, effect.field));
-        if (JoinedReference::Differs(effect.field, carriedBefore, effect.value)) {
+        if (JoinedReference::Differs(effect.field, held[k], effect.value)) {
           a.carried.refused = true;
         }
       }
@@ -590,6 +655,9 @@ class WsiReader {
   std::string group_;
   bool ellipsoidHeights_ = false;  // of the file being read
   std::size_t lineNumber_ = 0;
+  // Header lines after the points of the file being read, held back with their
+  // numbers: they are views of the file's bytes, which outlive the read.
+  std::vector<std::pair<std::string_view, std::size_t>> laterReference_;
 
   // The point's reading at the next row after the block: its units, heights and
   // coordinate system, and whether it refused the file.

@@ -504,6 +504,9 @@ TEST_F(JoinedFilesTest, OneHeaderForTheFilesJoined) {
        "",
        {"SPC83", "0401", "", "", "", ""},
        {"U.S. Survey Feet", "Meters", "Meters"}},
+      {"another zone right before the joined file's header",
+       {{{"ZN:0401", "UL:F"}, "A", {"ZN:0402"}}, {{"UL:M"}, "B"}},
+       "ZN:0402"},
       {"another zone code after the name of the first",
        {{{"ZN:0401 - California I", "UL:F"}, "A"}, {{"ZN:0402 - California I"}, "B"}},
        "ZN:0402 - California I"},
@@ -562,10 +565,19 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
   wsi.push_back("AC:PR");
   wsi.push_back("HT:ORTHO");
   for (const std::string& line : WsiGroup("B", "2", "5.000", "7.000", "1.000")) wsi.push_back(line);
+  std::vector<std::string> wsiUnitsFirst{"AC:PR", "UL:M"};
+  for (const std::string& line : WsiGroup("A", "1", "5.000", "7.000", "1.000")) {
+    wsiUnitsFirst.push_back(line);
+  }
+  for (const char* line : {"", "UL:F", "AC:PR", "HT:ORTHO"}) wsiUnitsFirst.push_back(line);
+  for (const std::string& line : WsiGroup("B", "2", "5.000", "7.000", "1.000")) {
+    wsiUnitsFirst.push_back(line);
+  }
   constexpr const char* kFeet = "U.S. Survey Feet";
   constexpr const char* kMetres = "Meters";
   const Case cases[] = {
       {"WSI", &kWsi, wsi, {kFeet, kMetres}},
+      {"WSI, units before the joined file's \"AC:PR\"", &kWsi, wsiUnitsFirst, {kMetres, kFeet}},
       {"SRV",
        &kSrv,
        {"#UL:F", "P G 1 5.0000 7.0000 1.0000 CP 1", "#AC:PR", "P G 1 5.0000 7.0000 1.0000 CP 2"},
