@@ -56,6 +56,9 @@ constexpr double kPlainAngleBound = 1e9;
 constexpr std::string_view kMarksDropped =
     "a line was written without the UTF-8 marks at its start, which are skipped there when a "
     "KOVA file is read";
+// Files joined one after another may each name their project.
+constexpr std::string_view kOneProjectLine =
+    "a line was left out, since a KOVA file keeps one project line (\"PR:\"): the last";
 constexpr std::string_view kMarksLineLeftOut =
     "a line of nothing but UTF-8 marks and blanks was left out, since a KOVA file can hold no "
     "blank line";
@@ -513,22 +516,26 @@ class KovaWriter {
   // The header's carried lines are checked once, before the file is opened, as
   // they go out (EachLineAsWritten): its blank lines are left out, not refused.
   [[gnu::noinline, gnu::cold]] bool CheckHeader() {
-    // A later project line would take the place of the first.
-    const std::string projectLine =
-        LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, nullptr);
-    ReaderRefusal refusal = CarriedLinesRefusal(projectLine, kProjectLinePlace, true);
-    // Another file may keep a project line among the header lines (an SRV header
-    // record "#PR:"): the reader takes it back as the project line, which loses
-    // nothing while the header has none of its own and it is the only one.
-    bool projectLineFree = projectLine.empty();
+    // Another file may keep its project line among the header lines (an SRV
+    // header record "#PR:", a summary index file's "PR:"), and files joined one
+    // after another may each have one.  The reader takes every one back as the
+    // project line, a later one in place of the one before, so one goes out: the
+    // last, as the reader of joined files keeps it.
+    headerProjectLines_ = 0;
     EachLineAsWritten(OutputHeader.HeaderLines, nullptr, [&](std::string_view line) {
-      if (refusal.detail != nullptr) return line;
-      if (projectLineFree &&
-          KeptThere(kind_, kProjectLineInHeaderPlace, platform::TrimEndSpaces(line))) {
-        projectLineFree = false;
-        return line;
+      if (IsProjectLineInHeader(line)) ++headerProjectLines_;
+      return line;
+    });
+    ReaderRefusal refusal;
+    if (headerProjectLines_ == 0) {
+      const std::string projectLine =
+          LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, nullptr);
+      refusal = CarriedLinesRefusal(projectLine, kProjectLinePlace, true);
+    }
+    EachLineAsWritten(OutputHeader.HeaderLines, nullptr, [&](std::string_view line) {
+      if (refusal.detail == nullptr && !IsProjectLineInHeader(line)) {
+        refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
       }
-      refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
       return line;
     });
     if (refusal.detail == nullptr && TakesHeaderPointLines()) {
@@ -538,6 +545,10 @@ class KovaWriter {
     }
     if (refusal.detail == nullptr) return true;
     return Refuse("the header", refusal);
+  }
+
+  bool IsProjectLineInHeader(std::string_view line) const {
+    return KeptThere(kind_, kProjectLineInHeaderPlace, platform::TrimEndSpaces(line));
   }
 
   // A chain's carried lines, the point list as it is laid out.
@@ -717,9 +728,21 @@ class KovaWriter {
   // "#" alone), which carries nothing and is left out without a word.
   void WriteHeader(const platform::DateTime& now) {
     const TextOwner where = TextOwner::Header();
-    TextRecord("", LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, &where));
+    if (headerProjectLines_ == 0) {
+      TextRecord("", LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, &where));
+    } else {
+      EachLineAsWritten(OutputHeader.ProjectLine, nullptr, [&](std::string_view line) {
+        changed_.Note(where, kOneProjectLine, line, {});
+        return std::string_view{};
+      });
+    }
     Record("AC:", "PR");
-    EachLineAsWritten(OutputHeader.HeaderLines, &where, [this](std::string_view line) {
+    std::size_t projectLines = 0;
+    EachLineAsWritten(OutputHeader.HeaderLines, &where, [&](std::string_view line) {
+      if (IsProjectLineInHeader(line) && ++projectLines < headerProjectLines_) {
+        changed_.Note(where, kOneProjectLine, line, {});
+        return std::string_view{};
+      }
       Record("", line);
       return line;
     });
@@ -876,6 +899,7 @@ class KovaWriter {
   bool convertLengths_ = false;
   // The carried lines that went out changed, told once the file is written.
   ChangedTexts changed_;
+  std::size_t headerProjectLines_ = 0;  // project lines among the header lines
 };
 
 }  // namespace

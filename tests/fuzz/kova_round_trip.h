@@ -16,6 +16,7 @@
 // without a word as the model says.  What a type cannot hold is listed in
 // ROUND_TRIPS.md.  Any difference aborts, naming the field.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -380,6 +381,8 @@ inline std::string PointListLaidOut(std::string_view list) {
 constexpr std::string_view kMarksDropped =
     "a line was written without the UTF-8 marks at its start, which are skipped there when a "
     "KOVA file is read";
+constexpr std::string_view kOneProjectLine =
+    "a line was left out, since a KOVA file keeps one project line (\"PR:\"): the last";
 constexpr std::string_view kMarksLineLeftOut =
     "a line of nothing but UTF-8 marks and blanks was left out, since a KOVA file can hold no "
     "blank line";
@@ -775,21 +778,67 @@ class Case {
     horizontalDatum_ = TrimmedEnd(reference.HorizontalDatum);
     verticalDatum_ = reference.VerticalDatum == "None" ? "" : TrimmedEnd(reference.VerticalDatum);
 
-    // The header: the project line, or the first "PR:" line among the header lines
-    // when it has none; the point records of a header block only in their own type.
+    // The header: one project line, the last: the last "PR:" line among the
+    // header lines, else the project line; any other is left out and told, the
+    // project line first, the others in their place among the header lines.  The
+    // point records of a header block only in their own type.
     const Whose theHeader{NoticeModel::kHeader, 0, {}};
     const std::string inHeader = "the header";
-    const std::vector<std::string> projectLine = GoOut(header.ProjectLine, theHeader, false, m);
-    for (std::size_t k = 0; k < projectLine.size(); ++k) {
-      std::optional<std::string> why = LineRefused(kind, kProjectLinePlace, projectLine[k]);
-      if (!why && k > 0) why = Misplaced(kind, projectLine[k]);
-      if (why) m.refusals.Add("Error in " + inHeader + *why);
+    // The header lines as the writer meets them: past their marks, the blank
+    // ones aside.
+    struct HeaderLine {
+      std::string line;  // as it stood
+      std::string past;  // past its marks
+      bool project;
+    };
+    std::vector<HeaderLine> lines;
+    if (!header.HeaderLines.empty()) {
+      std::vector<std::string> split = platform::SplitLines(header.HeaderLines);
+      const char last = header.HeaderLines.back();
+      if (last == '\r' || last == '\n') split.emplace_back();
+      for (std::string& line : split) {
+        std::string past(platform::WithoutLeadingMarks(line));
+        const std::string_view record = platform::TrimEndSpaces(past);
+        const bool project =
+            !record.empty() && KeptAs(kind, Block::Header, TagOf(record)) == Kept::ProjectLine;
+        lines.push_back({std::move(line), std::move(past), project});
+      }
     }
-    if (!projectLine.empty()) m.header.ProjectLine = projectLine.front();
+    const std::size_t projectLines = static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const HeaderLine& l) { return l.project; }));
+    if (projectLines == 0) {
+      const std::vector<std::string> projectLine = GoOut(header.ProjectLine, theHeader, false, m);
+      for (std::size_t k = 0; k < projectLine.size(); ++k) {
+        std::optional<std::string> why = LineRefused(kind, kProjectLinePlace, projectLine[k]);
+        if (!why && k > 0) why = Misplaced(kind, projectLine[k]);
+        if (why) m.refusals.Add("Error in " + inHeader + *why);
+      }
+      if (!projectLine.empty()) m.header.ProjectLine = projectLine.front();
+    } else if (!header.ProjectLine.empty()) {
+      std::vector<std::string> split = platform::SplitLines(header.ProjectLine);
+      const char last = header.ProjectLine.back();
+      if (last == '\r' || last == '\n') split.emplace_back();
+      for (const std::string& line : split) {
+        const std::string_view past = platform::WithoutLeadingMarks(line);
+        if (platform::TrimEndSpaces(past).empty()) continue;
+        m.notice.Note(NoticeModel::kHeader, 0, {}, kOneProjectLine, past, {});
+      }
+    }
     std::vector<std::string> headerLines;
-    for (std::string& line : GoOut(header.HeaderLines, theHeader, false, m)) {
-      if (m.header.ProjectLine.empty() && projectLine.empty() &&
-          KeptAs(kind, Block::Header, TagOf(line)) == Kept::ProjectLine) {
+    std::size_t projectSeen = 0;
+    for (HeaderLine& l : lines) {
+      const bool marked = l.past.size() != l.line.size();
+      if (platform::TrimEndSpaces(l.past).empty()) {
+        if (marked) m.notice.Note(NoticeModel::kHeader, 0, {}, kMarksLineLeftOut, l.line, {});
+        continue;
+      }
+      if (l.project && ++projectSeen < projectLines) {
+        m.notice.Note(NoticeModel::kHeader, 0, {}, kOneProjectLine, l.past, {});
+        continue;
+      }
+      if (marked) m.notice.Note(NoticeModel::kHeader, 0, {}, kMarksDropped, l.line, l.past);
+      std::string line = TrimmedEnd(l.past);
+      if (l.project) {
         m.header.ProjectLine = std::move(line);
         continue;
       }

@@ -1038,6 +1038,9 @@ TEST_F(KovaWriteTest, CarriedLinesGoOutOnlyWhereTheirReaderKeepsThemWhole) {
         SCOPED_TRACE(std::string(type.extension) + " " + at.where + " " +
                      std::to_string(static_cast<int>(at.place)) + ": " + line);
         const std::string tag = line.substr(0, 2);
+        // One project line goes out of several, the last, and the others are
+        // told (OfSeveralProjectLinesTheLastGoesOutAndTheOthersAreTold).
+        if (at.place == Place::Header && tag == "PR") continue;
         const bool kept =
             (" " + std::string(keptSet) + " ").find(" " + tag + " ") != std::string::npos;
         // A station's own datum: the reader would take it for the file's.
@@ -1469,18 +1472,20 @@ TEST_F(KovaWriteTest, APointsOwnDatumLinesAreLeftOutOrGoOutAsComments) {
 }
 
 // Another file may keep its project line among the header lines (an SRV header
-// record "#PR:"); the reader takes it back as the project line, which loses
-// nothing only while the header has no project line and it is the only one.
-TEST_F(KovaWriteTest, AProjectLineAmongTheHeaderLinesGoesOutOnlyWhereNoneIsLost) {
+// record "#PR:"), and files joined one after another may each have one; the
+// reader takes each back as the project line, a later one in place of the one
+// before.  One goes out, the last, and the user is told of the others.
+TEST_F(KovaWriteTest, OfSeveralProjectLinesTheLastGoesOutAndTheOthersAreTold) {
   struct Case {
     const char* projectLine;
     const char* headerLines;
-    const char* refused;  // the line named; nullptr: written
+    std::vector<const char*> leftOut;
   };
   const Case cases[] = {
-      {"", "OB:SMITH\r\nPR:JOB\r\nWE:CLEAR", nullptr},
-      {"PR:OWN", "OB:SMITH\r\nPR:JOB", "PR:JOB"},
-      {"", "PR:ONE\r\nPR:TWO", "PR:TWO"},
+      {"", "OB:SMITH\r\nPR:JOB\r\nWE:CLEAR", {}},
+      {"PR:OWN", "OB:SMITH\r\nPR:JOB\r\nWE:CLEAR", {"PR:OWN"}},
+      {"", "PR:ONE\r\nOB:SMITH\r\nPR:TWO\r\nPR:JOB\r\nWE:CLEAR", {"PR:ONE", "PR:TWO"}},
+      {"PR:OWN", "OB:SMITH\r\n\xEF\xBB\xBFPR:ONE\r\nPR:JOB\r\nWE:CLEAR", {"PR:OWN", "PR:ONE"}},
   };
   for (const WriterWords& w : kWriterWords) {
     for (const Case& c : cases) {
@@ -1491,24 +1496,25 @@ TEST_F(KovaWriteTest, AProjectLineAmongTheHeaderLinesGoesOutOnlyWhereNoneIsLost)
       OutputHeader.ProjectLine = c.projectLine;
       OutputHeader.HeaderLines = c.headerLines;
       const std::string path = folder.File(std::string("OUT.") + w.type->extension);
-      test::WriteBytes(path, "old\r\n");
-      if (c.refused == nullptr) {
-        ASSERT_TRUE(w.type->write(path));
-        ClearInputSide();
-        ASSERT_TRUE(w.type->read(path));
-        EXPECT_EQ(InputHeader.ProjectLine, "PR:JOB");
-        EXPECT_EQ(InputHeader.HeaderLines,
-                  std::string("OB:SMITH\r\nWE:CLEAR\r\n") + kVersionLine + "\r\n" + kDateLine);
+      ASSERT_TRUE(w.type->write(path));
+      if (c.leftOut.empty()) {
         EXPECT_TRUE(script.Shown().empty());
-        continue;
+      } else {
+        ASSERT_EQ(script.Shown().size(), 1u);
+        const std::size_t n = c.leftOut.size();
+        EXPECT_EQ(script.Shown()[0].text,
+                  "The file '" + path + "' was written, but " +
+                      (n == 1 ? std::string("one text could not be written as it was.")
+                              : std::to_string(n) + " texts could not be written as they were.") +
+                      "\r\n\r\nThe header: a line was left out, since a KOVA file keeps one "
+                      "project line (\"PR:\"): the last.  The first: '" +
+                      c.leftOut.front() + "' was left out.");
       }
-      EXPECT_FALSE(w.type->write(path));
-      ASSERT_EQ(script.Shown().size(), 1u);
-      EXPECT_EQ(script.Shown()[0].text, std::string(w.title) + " '" + path +
-                                            "'.\r\nError in the header.\r\n" + w.subject +
-                                            " can not carry the line '" + c.refused +
-                                            "' there: it would not be read back as it is.");
-      EXPECT_EQ(test::ReadBytes(path), "old\r\n");
+      ClearInputSide();
+      ASSERT_TRUE(w.type->read(path));
+      EXPECT_EQ(InputHeader.ProjectLine, "PR:JOB");
+      EXPECT_EQ(InputHeader.HeaderLines,
+                std::string("OB:SMITH\r\nWE:CLEAR\r\n") + kVersionLine + "\r\n" + kDateLine);
     }
   }
 }
