@@ -110,6 +110,7 @@ class KovaReader {
     }
     if (lines.Failed()) return CannotOpen();
 
+    if (!TakeLaterReference()) return false;
     // The last point is stored at the end of the file, also after a chain list;
     // a header block that ends the file (files joined, the last with no point)
     // adds no empty point after those it closed.
@@ -129,6 +130,16 @@ class KovaReader {
   bool HandleRecord(std::string_view line) {
     const Tag tag = KovaTagOf(line);
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
+    if (IsReferenceTag(tag) && !headerMode_ && pointOpened_) {
+      // After a point, the units, system, zone and datums may be the point's or
+      // begin the header of a file joined after it: the next record tells.
+      laterReference_.push_back({std::string(line), lineNumber_});
+      return true;
+    }
+    const bool opensHeader = tag == Tag::AC && value.starts_with("PR");
+    if (!laterReference_.empty() && tag != Tag::PR && !opensHeader && !TakeLaterReference()) {
+      return false;
+    }
     switch (KovaKeptAs(kind_, headerMode_, chainMode_, tag)) {
       case KovaKept::None:
         return PlaceRecord(tag, value);
@@ -301,7 +312,7 @@ class KovaReader {
         reference_.StartFile();
       }
       headerMode_ = true;
-      return true;
+      return TakeLaterReference();
     }
     if (kind_ != KovaFileKind::Control && value.starts_with("CH")) {
       if (chainMode_) StoreChain();
@@ -327,6 +338,31 @@ class KovaReader {
     pointOpened_ = true;
     if (kind_ == KovaFileKind::Project) point_.ActivityCode = value;
     return reference_.TakePoint() || RefuseOtherReference();
+  }
+
+  static bool IsReferenceTag(Tag tag) {
+    return tag == Tag::CS || tag == Tag::ZN || tag == Tag::HD || tag == Tag::VD || tag == Tag::UL;
+  }
+
+  // The reference lines held back after a point, in their order, with their
+  // numbers: where a joined file's "AC:PR" follows them, that file's; else the
+  // point's file's, as if read in their place, since a point is stored with the
+  // units in force at the next "AC:" or the end of the file.
+  bool TakeLaterReference() {
+    const std::string_view line = line_;
+    const std::int64_t number = lineNumber_;
+    bool taken = true;
+    for (const auto& [text, at] : laterReference_) {
+      line_ = text;
+      lineNumber_ = at;
+      const std::string_view value = std::string_view(text).substr(3);
+      taken = PlaceRecord(KovaTagOf(text), value);
+      if (!taken) break;
+    }
+    line_ = line;
+    lineNumber_ = number;
+    laterReference_.clear();
+    return taken;
   }
 
   // A point carries the units in force when it is stored.
@@ -471,6 +507,7 @@ class KovaReader {
   FileHeader header_;
   JoinedReference reference_;  // of each file joined in the one read
   std::string_view line_;      // the line read, for a refusal that names it
+  std::vector<std::pair<std::string, std::int64_t>> laterReference_;
   UnitName units_;             // of the header, horizontal and vertical alike
   SurveyPoint point_;
   platform::ListFilledAhead<SurveyPoint> points_;

@@ -546,11 +546,10 @@ TEST_F(JoinedFilesTest, OneHeaderForTheFilesJoined) {
 
 // A file joined without a units line of its own: a summary index file reads in
 // metres, as a file alone does; a KOVA or SRV file goes on in the units in force,
-// as a units line holds there until another one.  A units line before the
-// joined file's "AC:PR" is its own in an SRV file, whose point before it is
-// stored as the line starts; a KOVA point is stored at the next "AC:" and takes
-// the units in force then.  A point on the line of an SRV "#AC:PR" stands before
-// it, in the file before.
+// as a units line holds there until another one.  A units line right before the
+// joined file's "AC:PR" is that file's, not the point's before it; one that
+// another record of the point follows is the point's.  A point on the line of
+// an SRV "#AC:PR" stands before it, in the file before.
 TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
   struct Case {
     const char* what;
@@ -584,8 +583,17 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
       {"CTL", &kControl, {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"}, {kFeet, kFeet}},
       {"CTL, units before the joined file's \"AC:PR\"",
        &kControl,
-       {"AC:PR", "UL:F", "AC:OS", "PN:1", "UL:M", "AC:PR", "AC:OS", "PN:2"},
+       {"AC:PR", "UL:F", "AC:OS", "PN:1", "UL:M", "PR:ROAD", "AC:PR", "AC:OS", "PN:2"},
+       {kFeet, kMetres}},
+      {"CTL, units before a record of the point",
+       &kControl,
+       {"AC:PR", "UL:F", "AC:OS", "PN:1", "UL:M", "XC:5", "AC:PR", "AC:OS", "PN:2"},
        {kMetres, kMetres}},
+      {"PAC, units before the joined file's \"AC:PR\" after a chain list",
+       &kPointsAndChains,
+       {"AC:PR", "UL:F", "AC:PD", "PN:1", "BG:BEGIN CHAIN LIST", "AC:CH", "PL:1",
+        "EG:END CHAIN LIST", "UL:M", "AC:PR", "AC:PD", "PN:2"},
+       {kFeet, kMetres}},
       {"PAC",
        &kPointsAndChains,
        {"AC:PR", "UL:F", "AC:PD", "PN:1", "AC:PR", "AC:PD", "PN:2"},
