@@ -276,44 +276,64 @@ struct UnitsSeen {
 
 // A KOVA units line holds until the next, across the files joined.  A point is
 // stored at the next "AC:" that opens a point or a header block, or at the
-// end, and takes the units in force then; a chain's "AC:" stores none.  A
-// control file's header records name the point its next "AC:" opens; the other
-// types start that point afresh.
+// end, and takes the units in force then; a chain's "AC:" stores none.  Units,
+// system, zone and datum lines after a point, before a joined file's "AC:PR"
+// with nothing but a project line between, are that file's; where another
+// record follows them, they are the point's.  A control file's header records
+// name the point its next "AC:" opens; the other types start that point afresh.
 UnitsSeen KovaUnits(Kova kind, const std::vector<std::string>& lines) {
   UnitsSeen seen;
   std::string units;
   std::string name;
   bool header = false;
   bool open = false;
+  std::optional<std::string> held;  // units named after a point, not yet placed
+  bool holding = false;
   const auto store = [&] {
     seen.points.push_back({name, units});
     name.clear();
     open = false;
   };
+  const auto place = [&] {
+    if (held) units = *held;
+    held.reset();
+    holding = false;
+  };
   for (const std::string& line : lines) {
     const std::string tag = line.substr(0, 3);
     const std::string value = line.size() > 3 ? line.substr(3) : std::string();
-    if (tag == "AC:") {
-      if (value.starts_with("PR")) {
-        if (open) store();
-        header = true;
-      } else if (kind != Kova::kControl && value.starts_with("CH")) {
-        header = false;
-      } else {
-        if (open) {
-          store();
-        } else if (header && kind != Kova::kControl) {
-          name.clear();
-        }
-        open = true;
-        header = false;
+    const bool reference =
+        tag == "UL:" || tag == "CS:" || tag == "ZN:" || tag == "HD:" || tag == "VD:";
+    const bool project = tag == "AC:" && value.starts_with("PR");
+    if (reference && open && !header) {
+      if (tag == "UL:" && !value.empty() && UnitOfLetter(value[0]) != nullptr) {
+        held = UnitOfLetter(value[0]);
       }
+      holding = true;
+      continue;
+    }
+    if (holding && tag != "PR:" && !project) place();
+    if (project) {
+      if (open) store();
+      place();
+      header = true;
+    } else if (tag == "AC:" && kind != Kova::kControl && value.starts_with("CH")) {
+      header = false;
+    } else if (tag == "AC:") {
+      if (open) {
+        store();
+      } else if (header && kind != Kova::kControl) {
+        name.clear();
+      }
+      open = true;
+      header = false;
     } else if (tag == "PN:") {
       name = value;
     } else if (tag == "UL:" && !value.empty() && UnitOfLetter(value[0]) != nullptr) {
       units = UnitOfLetter(value[0]);
     }
   }
+  place();
   if (open) store();
   seen.atEnd = units;
   return seen;
@@ -595,6 +615,15 @@ struct Part {
   UnitsSeen units;
 };
 
+// Files joined one after another: the file read, and what the model expects of
+// its reading.
+struct Joined {
+  std::vector<const Part*> parts;
+  std::string path;
+  UnitsSeen units;  // of its points, where the joined file stores them
+  std::optional<std::pair<std::string, std::string>> refusal;  // the reader's, title and text
+};
+
 class JoinedEndToEndTest : public test::ProgramFolderTest {
  protected:
   void SetUp() override {
@@ -720,23 +749,20 @@ class JoinedEndToEndTest : public test::ProgramFolderTest {
     return part;
   }
 
-  // The points expected of the parts joined (`blank`: with a blank line after
-  // each but the last), converted alone: a summary index file reads in its own
-  // units or metres, so its points are as alone; a KOVA or SRV point reads in
-  // the units in force where the joined file stores it, which its file alone
-  // may not have named, or named otherwise.  A number without a unit is
-  // written as it is, so it stands in the unit of the file written.
-  std::optional<std::vector<Back>> Expected(const Type& type, const std::vector<Part>& parts,
-                                            const std::string& joined,
-                                            const std::vector<const Outcome*>& alone,
-                                            std::string& problem) {
+  // The points expected of the files joined, from each converted alone: a
+  // summary index file reads in its own units or metres, so its points are as
+  // alone; a KOVA or SRV point reads in the units in force where the joined
+  // file stores it, which its file alone may not have named, or named
+  // otherwise.  A number without a unit is written as it is, so it stands in
+  // the unit of the file written.
+  static std::optional<std::vector<Back>> Expected(const Type& type, const Joined& joined,
+                                                   const std::vector<const Outcome*>& alone,
+                                                   std::string& problem) {
     std::vector<Back> expected;
-    UnitsSeen inJoined;
-    if (type.format == Format::kKova) inJoined = KovaUnits(type.kova, LinesOf(joined));
-    if (type.format == Format::kSrv) inJoined = SrvUnits(LinesOf(joined));
+    const UnitsSeen& inJoined = joined.units;
     std::size_t stored = 0;
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-      const Part& part = parts[p];
+    for (std::size_t p = 0; p < joined.parts.size(); ++p) {
+      const Part& part = *joined.parts[p];
       if (type.format == Format::kWsi) {
         expected.insert(expected.end(), alone[p]->back.begin(), alone[p]->back.end());
         continue;
@@ -776,18 +802,17 @@ class JoinedEndToEndTest : public test::ProgramFolderTest {
   }
 
   // One joined file through one conversion against the model; what is wrong,
-  // or empty.  `refusal`: the reader's refusal the model expects, if any.
-  std::string Check(const Type& type, const Output& output, const std::vector<Part>& parts,
-                    const std::string& joined, const std::string& path,
-                    const std::optional<std::pair<std::string, std::string>>& refusal) {
+  // or empty.
+  std::string Check(const Type& type, const Output& output, const Joined& joined) {
     std::vector<const Outcome*> alone;
     const Outcome* refusedAlone = nullptr;
-    for (const Part& part : parts) {
-      alone.push_back(&Alone(type, part, output));
-      if (!alone.back()->problem.empty()) return part.name + " alone:" + alone.back()->problem;
+    for (const Part* part : joined.parts) {
+      alone.push_back(&Alone(type, *part, output));
+      if (!alone.back()->problem.empty()) return part->name + " alone:" + alone.back()->problem;
       if (!alone.back()->ran && refusedAlone == nullptr) refusedAlone = alone.back();
     }
-    const Outcome outcome = Convert(type, output, path);
+    const auto& refusal = joined.refusal;
+    const Outcome outcome = Convert(type, output, joined.path);
     std::string problem = outcome.problem;
     if (refusal || refusedAlone != nullptr) {
       ++refusals_;
@@ -806,7 +831,7 @@ class JoinedEndToEndTest : public test::ProgramFolderTest {
     }
     if (!outcome.ran) return problem + " refused: " + LastMessage(outcome);
     ++reads_;
-    if (const auto expected = Expected(type, parts, joined, alone, problem)) {
+    if (const auto expected = Expected(type, joined, alone, problem)) {
       problem += Compare(output, *expected, outcome.back);
     }
     return problem;
@@ -937,21 +962,22 @@ TEST_F(JoinedEndToEndTest, JoinedFilesOfEverySamplePairEndToEnd) {
     for (const Part& first : files) {
       for (const Part& second : files) {
         for (const bool blank : {false, true}) {
-          const std::string joined = first.bytes + (blank ? "\r\n" : "") + second.bytes;
-          test::WriteBytes(path, joined);
+          const std::string bytes = first.bytes + (blank ? "\r\n" : "") + second.bytes;
+          test::WriteBytes(path, bytes);
           ++joinedFiles;
-          std::optional<std::pair<std::string, std::string>> refusal;
+          Joined joined{{&first, &second}, path, {}, std::nullopt};
+          if (type->format == Format::kKova) joined.units = KovaUnits(type->kova, LinesOf(bytes));
+          if (type->format == Format::kSrv) joined.units = SrvUnits(LinesOf(bytes));
           const std::size_t firstLines = first.lines.size();
           if (type->format == Format::kKova && blank) {
-            refusal = BlankLine(*type, path, firstLines + 1);
+            joined.refusal = BlankLine(*type, path, firstLines + 1);
           } else if (const std::size_t line =
                          FirstOtherName(type->format, second.lines, first.names)) {
-            refusal = OtherReference(*type, path, firstLines + (blank ? 1 : 0) + line,
-                                     second.lines[line - 1]);
+            joined.refusal = OtherReference(*type, path, firstLines + (blank ? 1 : 0) + line,
+                                            second.lines[line - 1]);
           }
           for (const Output& output : kOutputs) {
-            const std::string problem =
-                Check(*type, output, {first, second}, joined, path, refusal);
+            const std::string problem = Check(*type, output, joined);
             if (problem.empty()) continue;
             ++failures;
             ADD_FAILURE() << type->name << " to " << output.name << ": " << first.name << " + "
