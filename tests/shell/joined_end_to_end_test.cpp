@@ -84,13 +84,13 @@ const Output kOutputs[] = {
 
 constexpr const char* kMetres = "Meters";
 constexpr const char* kUsFeet = "U.S. Survey Feet";
-constexpr const char* kFeet = "International Feet";
+constexpr const char* kInternationalFeet = "International Feet";
 
 // The metres in one unit: a U.S. survey foot is 1200/3937 m, an international
 // foot 0.3048 m.  A number without a unit stands as it is.
 double MetresIn(const std::string& units) {
   if (units == kUsFeet) return 1200.0 / 3937.0;
-  if (units == kFeet) return 0.3048;
+  if (units == kInternationalFeet) return 0.3048;
   return 1.0;
 }
 
@@ -105,7 +105,7 @@ const char* UnitOfLetter(char letter) {
     case 'F':
       return kUsFeet;
     case 'I':
-      return kFeet;
+      return kInternationalFeet;
     default:
       return nullptr;
   }
@@ -231,6 +231,7 @@ std::vector<std::string> WordsOf(const std::string& line) {
   return words;
 }
 
+// An SRV word written as a whole number is a group number, not an easting.
 bool IsWholeNumber(const std::string& word) {
   const std::size_t digits = word.starts_with("-") ? 1 : 0;
   return word.size() > digits && word.find_first_not_of("0123456789", digits) == std::string::npos;
