@@ -406,8 +406,8 @@ class LineBuilder {
     }
   }
 
-  // The line of the point, or false after a message.
-  bool Build(const SurveyPoint& p, std::string& line) {
+  // The line of the point at `place` in the list, or false after a message.
+  bool Build(const SurveyPoint& p, std::size_t place, std::string& line) {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const ResolvedColumn& column = columns_[i];
       std::string& text = texts_[i];
@@ -440,7 +440,7 @@ class LineBuilder {
         } else {
           why += " and the characters at its end that would run into the one after it";
         }
-        Note(p, i, why, before, text);
+        Note(p, place, i, why, before, text);
       }
       if (!separator_ && widths_[i] >= 0 && text.size() > static_cast<std::size_t>(widths_[i])) {
         const std::string columns =
@@ -448,7 +448,7 @@ class LineBuilder {
         if (!IsDescriptive(column.field)) return Refuse(p, i, "is wider than its " + columns + ".");
         const std::string before = text;
         text.resize(static_cast<std::size_t>(widths_[i]));
-        Note(p, i,
+        Note(p, place, i,
              last ? std::string("was cut at column 999, where the import stops reading a line")
              : widths_[i] == 0
                  ? std::string("was left out, as the layout starts the next column at the same "
@@ -484,7 +484,7 @@ class LineBuilder {
         "was written without the UTF-8 marks that began its line, which the import skips";
     const std::string prefixGone =
         "with the header prefix '" + prefix_ + "', which would make it a header line";
-    Note(p, first_,
+    Note(p, place, first_,
          !prefixed ? marksGone
          : marks   ? marksGone + ", and what would then begin it " + prefixGone
                    : "was written without what would begin its line " + prefixGone,
@@ -600,13 +600,13 @@ class LineBuilder {
   }
 
   // `what` follows the column's kind in words: "the feature code was cut to ...".
-  void Note(const SurveyPoint& p, std::size_t i, const std::string& what, std::string_view before,
-            std::string_view after) {
+  void Note(const SurveyPoint& p, std::size_t place, std::size_t i, const std::string& what,
+            std::string_view before, std::string_view after) {
     std::string kind = *columns_[i].kind;
     for (char& c : kind) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    changed_.Note(TextOwner::Point(p.Name, &p), "the " + kind + " " + what, before, after);
+    changed_.Note(TextOwner::Point(p.Name, place), "the " + kind + " " + what, before, after);
   }
 
   bool Refuse(const SurveyPoint& p, std::size_t i, const std::string& why) const {
@@ -721,8 +721,8 @@ bool FlexOut_WRITE_File(const std::string& path, const ExportLayout& l) {
   if (written) {
     if (l.WriteHeader) WriteHeaderBlock(writer, l, OutputHeader, changed);
     std::string line;
-    for (const SurveyPoint& point : *points) {
-      if (!builder.Build(point, line)) return false;
+    for (std::size_t k = 0; k < points->size(); ++k) {
+      if (!builder.Build((*points)[k], k, line)) return false;
       writer.WriteLine(line);
     }
     written = writer.Commit();

@@ -520,11 +520,6 @@ bool IsChainWordKept(std::string_view word, const ChainRecord& chain) {
   return !chain.FeatureCode.empty() && !IsChainWordMisread(word);
 }
 
-void AddToNote(std::string& note, std::string_view word) {
-  if (note.size() > 3) note += ' ';
-  note += word;
-}
-
 // The description words of a chain's "BEGIN" line, each handed to `add`; true
 // when a word was left out.
 template <class Add>
@@ -541,24 +536,39 @@ bool ChainWords(const ChainRecord& chain, const Add& add) {
   return leftOut;
 }
 
-// A description as it reads back, for the note of what it lost: the notice
-// shows where the two differ, which may lie anywhere in it.
-std::string PointDescriptionBack(const SurveyPoint& point) {
-  std::string back = "PD:";
-  bool anyKept = false;
-  DescriptionWords words(point.DescriptionLines, "PD:");
-  for (std::string_view word; words.Next(word);) {
-    if (!IsPointWordKept(word, !anyKept)) continue;
-    AddToNote(back, word);
-    anyKept = true;
-  }
-  return anyKept ? back : std::string();
+// A description as an SRV file carries it, its words joined by one blank after
+// the record's other words: every word (`untold`) and those that go out
+// (`told`).  The notice compares the two, so that it shows where a word went,
+// which may be anywhere in the description; the lines as they stood, with their
+// tags, would differ from what went out from the first tag on.
+struct CarriedWords {
+  std::string untold;
+  std::string told;
+};
+
+void AddWord(std::string& words, std::string_view word) {
+  if (!words.empty()) words += ' ';
+  words += word;
 }
 
-std::string ChainDescriptionBack(const ChainRecord& chain) {
-  std::string back = "CD:";
-  ChainWords(chain, [&back](std::string_view word) { AddToNote(back, word); });
-  return back.size() > 3 ? back : std::string();
+CarriedWords PointWordsCarried(const SurveyPoint& point) {
+  CarriedWords carried;
+  DescriptionWords words(point.DescriptionLines, "PD:");
+  for (std::string_view word; words.Next(word);) {
+    AddWord(carried.untold, word);
+    if (IsPointWordKept(word, carried.told.empty())) AddWord(carried.told, word);
+  }
+  return carried;
+}
+
+CarriedWords ChainWordsCarried(const ChainRecord& chain) {
+  CarriedWords carried;
+  DescriptionWords words(chain.DescriptionLines, "CD:");
+  for (std::string_view word; words.Next(word);) {
+    AddWord(carried.untold, word);
+    if (IsChainWordKept(word, chain)) AddWord(carried.told, word);
+  }
+  return carried;
 }
 
 // Names, codes and coordinates go out bare and are read back word by word.  One
@@ -674,12 +684,13 @@ class WriteNotes {
     const bool noCode = point.FeatureCode == kNoFeatureCode;
     if (noted_[k] || (!leftOut && !noCode)) return;
     noted_[k] = 1;
-    const TextOwner owner = TextOwner::Point(point.Name, &point);
+    const TextOwner owner = TextOwner::Point(point.Name, k);
     if (noCode) texts.Note(owner, kWhyNoFeatureCode, point.FeatureCode, "");
     if (leftOut) {
-      // Laid out again only for the note the notice shows: a description may be long.
-      texts.Note(owner, kWhyPointWords, point.DescriptionLines,
-                 texts.Shows(kWhyPointWords) ? PointDescriptionBack(point) : std::string());
+      // Laid out only for the note the notice shows: a description may be long.
+      const CarriedWords words =
+          texts.Shows(kWhyPointWords) ? PointWordsCarried(point) : CarriedWords{};
+      texts.Note(owner, kWhyPointWords, words.untold, words.told);
     }
   }
 
@@ -708,13 +719,14 @@ class WriteNotes {
       const ChainRecord& chain = OutputChains[later.index];
       kept = chain.Keep;
       if (!kept) continue;
-      const TextOwner owner = TextOwner::Chain(names[later.index], &chain);
+      const TextOwner owner = TextOwner::Chain(names[later.index], later.index);
       if (!chain.Attribute.empty() && !IsAttributeKept(chain.Attribute)) {
         texts.Note(owner, kWhyAttribute, chain.Attribute, "");
       }
       if (later.leftOut) {
-        texts.Note(owner, kWhyChainWords, chain.DescriptionLines,
-                   texts.Shows(kWhyChainWords) ? ChainDescriptionBack(chain) : std::string());
+        const CarriedWords words =
+            texts.Shows(kWhyChainWords) ? ChainWordsCarried(chain) : CarriedWords{};
+        texts.Note(owner, kWhyChainWords, words.untold, words.told);
       }
     }
     later_.clear();

@@ -1085,7 +1085,7 @@ bool WSIFiles_WRITE_File(const std::string& path) {
     for (std::size_t k : points) {
       SurveyPoint& point = OutputPoints[k];
       WritePoint(file, point, numbers[k], changed,
-                 [&point] { return TextOwner::Point(point.Name, &point); });
+                 [&point, k] { return TextOwner::Point(point.Name, k); });
     }
   };
   for (std::string_view group : groups) writeGroup(group, members[group]);

@@ -17,36 +17,41 @@ namespace marquill {
 // format) may be hundreds of megabytes long, and the message shows its start.
 std::string ShownInMessage(std::string_view text);
 
-// A text and what it became, as a message shows them: each whole when short,
+// A text and what it became, as the notice shows them: each whole when short,
 // else a stretch of each around where they first differ, so that a change past
-// the start of a long text is seen.
+// the start of a long text is seen.  A line end (CR LF, a lone CR or LF) is
+// shown as one mark, "\xB6", and counts as one character: the notice quotes its
+// texts, and a line end inside the quotes would break them across the message's
+// lines, as if the text ended there.
 struct ShownChange {
   std::string before;
   std::string after;  // empty: the text was left out
 };
 ShownChange ShownChangeOf(std::string_view before, std::string_view after);
 
-// Whose text changed: the file's header, a point or a chain, by its name.  The
-// record itself tells two owners apart: points of one name (or of none, or of
-// names alike as far as a message shows them) are each a point of their own.
+// Whose text changed: the file's header, a point or a chain, by its name and by
+// its place in its list (from 0).  The place tells two owners apart: points of
+// one name (or of none, or of names alike as far as a message shows them) are
+// each a point of their own.  An owner without a name is named by its place
+// ("5th in the point list"), which is how the user finds it.
 struct TextOwner {
   enum class Kind { Header, Point, Chain };
   Kind kind = Kind::Header;
   std::string_view name;
-  const void* record = nullptr;
+  std::size_t place = 0;
 
   static TextOwner Header() { return {}; }
-  static TextOwner Point(std::string_view name, const void* record) {
-    return {Kind::Point, name, record};
+  static TextOwner Point(std::string_view name, std::size_t place) {
+    return {Kind::Point, name, place};
   }
-  static TextOwner Chain(std::string_view name, const void* record) {
-    return {Kind::Chain, name, record};
+  static TextOwner Chain(std::string_view name, std::size_t place) {
+    return {Kind::Chain, name, place};
   }
 };
 
 class ChangedTexts {
  public:
-  // How many owners a reason names before it says how many more there are.
+  // How many owners a reason names before it counts those past them, by kind.
   static constexpr std::size_t kNamed = 10;
 
   // `why` says in the user's terms what became of the text and why, as it
@@ -75,15 +80,20 @@ class ChangedTexts {
  private:
   struct Owner {
     TextOwner::Kind kind;
-    std::string name;  // as the message shows it
+    std::string name;  // as the notice shows it
   };
   struct Reason {
     std::string why;
-    ShownChange first;          // the first text, as the message shows it
+    ShownChange first;          // the first text, as the notice shows it
     std::vector<Owner> owners;  // the first kNamed
-    std::size_t more = 0;       // owners past them
-    bool header = false;        // the header is among the owners
-    const void* last = nullptr;  // the record of the last note of a point or chain
+    // The owners past them, by kind.
+    bool moreHeader = false;
+    std::size_t morePoints = 0;
+    std::size_t moreChains = 0;
+    bool header = false;  // the header is among the owners
+    // The point or chain of the last note, when there was one.
+    TextOwner::Kind lastKind = TextOwner::Kind::Header;
+    std::size_t lastPlace = 0;
   };
   std::size_t count_ = 0;
   std::vector<Reason> reasons_;

@@ -349,7 +349,7 @@ class KovaWriter {
       return Refuse(where, ReaderRefusal::Misplaced("AC:" + point.ActivityCode.str()));
     }
     if (point.Name.size() > kKovaNameWidth) return Refuse(where, kova_words::kNameTooLong);
-    const TextOwner owner = TextOwner::Point(point.Name, &point);
+    const TextOwner owner = TextOwner::Point(point.Name, k);
     const std::string description =
         LinesAsWritten(point.DescriptionLines, kPointDescriptionPlace, &owner);
     const std::string extra = LinesAsWritten(point.ExtraLines, kPointExtraPlace, &owner);
@@ -557,8 +557,8 @@ class KovaWriter {
     const std::string where = "chain " + Ordinal(k) + " '" + ShownInMessage(chain.ChainName) + "'";
     const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace, kChainNumbersPlace,
                                    kChainExtraPlace};
-    const std::string shownName = ChainShownName(chain, k);
-    const TextOwner owner = TextOwner::Chain(shownName, &chain);
+    const std::string shownName = ChainShownName(chain);
+    const TextOwner owner = TextOwner::Chain(shownName, k);
     const std::string lines[] = {
         LinesAsWritten(chain.DescriptionLines, places[0], &owner),
         LinesAsWritten(pointList, places[1], &owner),
@@ -576,9 +576,9 @@ class KovaWriter {
   // What names a chain to the user in the notice of changed texts.  A KOVA file
   // keeps no name for a chain: the user finds it by its chain number, the value of
   // its first "CH:" line as the file has it.  A chain without one is named as the
-  // file it came from named it (an SRV chain's name), else by its place in the
-  // chain list.
-  static std::string ChainShownName(const ChainRecord& chain, std::size_t k) {
+  // file it came from named it (an SRV chain's); one without that too is named
+  // by the notice, by its place in the chain list.
+  static std::string ChainShownName(const ChainRecord& chain) {
     platform::LineCursor cursor(chain.ChainNumberLines);
     std::string_view line;
     while (cursor.Next(line)) {
@@ -587,14 +587,7 @@ class KovaWriter {
         return std::string(record.substr(3));
       }
     }
-    if (!chain.ChainName.empty()) return chain.ChainName;
-    const std::size_t n = k + 1;
-    const std::size_t tens = n % 100 / 10;
-    const char* suffix = tens == 1 || n % 10 > 3 || n % 10 == 0 ? "th"
-                         : n % 10 == 1                          ? "st"
-                         : n % 10 == 2                          ? "nd"
-                                                                : "rd";
-    return Ordinal(k) + suffix + " in the chain list";
+    return chain.ChainName;
   }
 
   // The reader's words for the first of the carried lines (as they go out: CR LF

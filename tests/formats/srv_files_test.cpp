@@ -548,18 +548,22 @@ TEST_F(SrvFilesTest, RefusesWordsTheReaderWouldTakeForSomethingElse) {
   EXPECT_EQ(messages.Shown()[0].text, "A Caice SRV File must contain plane coordinates.");
 }
 
+// The notice shows the words as the file would have carried them (one blank
+// between them, without the tags that begin their lines) and as it carries them.
 TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut) {
   struct Case {
     const char* description;
     const char* writtenWords;  // after the point's id
     const char* readBack;      // the description the reader gives back
-    bool told;
+    const char* told;          // the words as the notice shows them, none when not told
   };
   const Case cases[] = {
-      {"PD:PIN 2 FT BELOW GRADE", "PIN FT BELOW GRADE", "PD:PIN FT BELOW GRADE", true},
-      {"PD:TREE 24 IN OAK\r\nPD:P 1.5 END BEGIN x #7 G", "TREE IN OAK", "PD:TREE IN OAK", true},
-      {"PD:12.5 LEFT", "12.5 LEFT", "PD:12.5 LEFT", false},
-      {"PD:LEFT\r\nPD:end", "LEFT", "PD:LEFT", true},
+      {"PD:PIN 2 FT BELOW GRADE", "PIN FT BELOW GRADE", "PD:PIN FT BELOW GRADE",
+       "PIN 2 FT BELOW GRADE"},
+      {"PD:TREE 24 IN OAK\r\nPD:P 1.5 END BEGIN x #7 G", "TREE IN OAK", "PD:TREE IN OAK",
+       "TREE 24 IN OAK P 1.5 END BEGIN x #7 G"},
+      {"PD:12.5 LEFT", "12.5 LEFT", "PD:12.5 LEFT", nullptr},
+      {"PD:LEFT\r\nPD:end", "LEFT", "PD:LEFT", "LEFT end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -571,8 +575,8 @@ TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut)
     const std::string path = folder.File("OUT.SRV");
     EXPECT_EQ(Records(), std::vector<std::string>{std::string("P G 1 2.0000 1.0000 3.0000 EP P1 ") +
                                                   c.writtenWords});
-    if (c.told) {
-      ExpectChanged(path, 1, Told("Point 'P1'", kWhyPointWords, c.description, c.readBack));
+    if (c.told != nullptr) {
+      ExpectChanged(path, 1, Told("Point 'P1'", kWhyPointWords, c.told, c.writtenWords));
     } else {
       EXPECT_TRUE(messages.Shown().empty());
     }
@@ -580,6 +584,32 @@ TEST_F(SrvFilesTest, DescriptionWordsThatWouldReadBackAsSomethingElseAreLeftOut)
     ASSERT_EQ(InputPoints.size(), 1u);
     EXPECT_EQ(InputPoints[0].DescriptionLines, c.readBack);
   }
+}
+
+// A description of two lines loses a word far into its second: the notice
+// shows where, and keeps to one line of text inside its quotes.
+TEST_F(SrvFilesTest, TheNoticeShowsWhereAWordOfALongDescriptionWent) {
+  PlaneHeader();
+  OutputPoints = {Point("P1", 1, 2, 3)};
+  OutputPoints[0].DescriptionLines =
+      "PD:IRON PIN FOUND IN MONUMENT BOX AT THE NORTHEAST CORNER OF LOT SEVEN\r\n"
+      "PD:SEE TIE TO FENCE CORNER AND TO THE WITNESS POST NORTH OF IT 12 FT";
+  const std::string path = folder.File("OUT.SRV");
+  EXPECT_EQ(Records(), std::vector<std::string>{
+                           "P G 1 2.0000 1.0000 3.0000 EP P1 IRON PIN FOUND IN MONUMENT BOX AT "
+                           "THE NORTHEAST CORNER OF LOT SEVEN SEE TIE TO FENCE CORNER AND TO THE "
+                           "WITNESS POST NORTH OF IT FT"});
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  // The words as the file would carry them differ from those it carries at the
+  // 129th character, where "12" stood: 60 characters of each from 20 before it.
+  EXPECT_EQ(messages.Shown()[0].text,
+            "The file '" + path +
+                "' was written, but one text could not be written as it was.\r\n\r\n"
+                "Point 'P1': description words that an SRV file would take for something else "
+                "were left out: after the first word, numbers, \"BEGIN\", \"END\" and the "
+                "one-letter words P, C, G, F, X and U, in either case, and words beginning with "
+                "\"#\".  The first: '...SS POST NORTH OF IT 12 FT' was written as "
+                "'...SS POST NORTH OF IT FT'.");
 }
 
 // Only the tag that begins a description line or a point-list line is the
@@ -645,10 +675,10 @@ TEST_F(SrvFilesTest, ChainDescriptionWordsAndManyPointsLeftOutAreToldOnce) {
   // The points on their own come first in the file, then each chain and its points.
   ExpectChanged(path, 27,
                 Told("Points 'N4', 'N5', 'N6', 'N7', 'N8', 'N9', 'N10', 'N11', 'N12', 'N13' and "
-                     "15 more",
-                     kWhyPointWords, "PD:PIN 2 FT", "PD:PIN FT") +
-                    Told("Chains 'EDGE' and 'LIP'", kWhyChainWords, "CD:LEFT 12 EDGE F",
-                         "CD:LEFT EDGE"));
+                     "15 more points",
+                     kWhyPointWords, "PIN 2 FT", "PIN FT") +
+                    Told("Chains 'EDGE' and 'LIP'", kWhyChainWords, "LEFT 12 EDGE F",
+                         "LEFT EDGE"));
 
   ASSERT_TRUE(SRVFiles_READ_File(path));
   ASSERT_EQ(InputChains.size(), 2u);
@@ -677,7 +707,7 @@ TEST_F(SrvFilesTest, PointsAreNamedInTheNoticeInTheOrderOfTheFile) {
                                                  "P G 1 2.0000 1.0000 3.0000 EP B PIN FT",
                                                  "END"}));
   ExpectChanged(folder.File("OUT.SRV"), 4,
-                Told("Points 'C', 'D', 'A' and 'B'", kWhyPointWords, "PD:PIN 2 FT", "PD:PIN FT"));
+                Told("Points 'C', 'D', 'A' and 'B'", kWhyPointWords, "PIN 2 FT", "PIN FT"));
 }
 
 // A chain without a name is named in the notice as the file names it: "CH" and
@@ -689,7 +719,7 @@ TEST_F(SrvFilesTest, ChainsAreNamedInTheNoticeAsTheFileNamesThem) {
     std::vector<ChainRecord> chains;
     std::size_t told;
     std::string owners;  // as the notice names them
-    std::string first;   // the first description told of
+    std::string first;   // the words of the first description told of
   };
   // Without a feature code every description word would be read as the code.
   const auto unnamed = [](const std::string& list, const std::string& description) {
@@ -711,20 +741,20 @@ TEST_F(SrvFilesTest, ChainsAreNamedInTheNoticeAsTheFileNamesThem) {
   };
   const Case cases[] = {
       {"two chains", {unnamed("PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")}, 2,
-       "Chains 'CH1' and 'CH2'", "CD:CURB"},
+       "Chains 'CH1' and 'CH2'", "CURB"},
       {"a named chain takes no number",
        {unnamed("PL:A,B", ""), named("L", "PL:C,D", "CD:LIP"), unnamed("PL:A,C", "CD:X")}, 2,
-       "Chains 'L' and 'CH2'", "CD:LIP"},
+       "Chains 'L' and 'CH2'", "LIP"},
       {"a chain too short to keep takes its number all the same",
-       {unnamed("PL:A", "CD:SHORT"), unnamed("PL:B,C", "CD:CURB")}, 1, "Chain 'CH2'", "CD:CURB"},
+       {unnamed("PL:A", "CD:SHORT"), unnamed("PL:B,C", "CD:CURB")}, 1, "Chain 'CH2'", "CURB"},
       {"a figure code names the chain",
        {unnamed("PL:A,B,GAP,C,D", ""), figure("FIG", "PL:A,B", "CD:CURB")}, 1, "Chain 'FIG'",
-       "CD:CURB"},
+       "CURB"},
       {"a gap before", {unnamed("PL:A,B,GAP,C,D", ""), unnamed("PL:B,C", "CD:CURB")}, 1,
-       "Chain 'CH3'", "CD:CURB"},
+       "Chain 'CH3'", "CURB"},
       {"a gap first: the block the file holds is the second",
        {unnamed("PL:GAP,A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")}, 2,
-       "Chains 'CH2' and 'CH3'", "CD:CURB"},
+       "Chains 'CH2' and 'CH3'", "CURB"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);

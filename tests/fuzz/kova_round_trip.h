@@ -385,19 +385,14 @@ constexpr std::string_view kMarksLineLeftOut =
     "blank line";
 
 // What names a chain in the notice: the value of its first chain-number line, as
-// the file has it; else the name its own file gave it; else its place in the list.
-inline std::string ChainNoticeName(const ChainRecord& chain, std::size_t index) {
+// the file has it; else the name its own file gave it; else nothing, and the
+// notice names it by its place in the list.
+inline std::string ChainNoticeName(const ChainRecord& chain) {
   for (const std::string& line : platform::SplitLines(chain.ChainNumberLines)) {
     const std::string_view record = platform::TrimEndSpaces(platform::WithoutLeadingMarks(line));
     if (record.size() > 3 && TagOf(record) == Tag::CH) return std::string(record.substr(3));
   }
-  if (!chain.ChainName.empty()) return chain.ChainName;
-  const std::size_t n = index + 1;
-  const char* suffix = "th";
-  if (n % 100 < 11 || n % 100 > 13) {
-    suffix = n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
-  }
-  return std::to_string(n) + suffix + " in the chain list";
+  return chain.ChainName;
 }
 
 // ---------------------------------------------------------------------------
@@ -566,8 +561,8 @@ class Case {
       // The first of them like a chain that holds nothing.
       const bool like = longList && (in_.Byte() & 7) != 0;
       OutputChains.push_back(!like    ? Chain()
-                             : k == 0 ? ChainLike(ChainRecord{}, 0)
-                                      : ChainLike(OutputChains.back(), k - 1));
+                             : k == 0 ? ChainLike(ChainRecord{})
+                                      : ChainLike(OutputChains.back()));
     }
   }
 
@@ -583,16 +578,16 @@ class Case {
     return p;
   }
 
-  // A chain like the one before it (`last`, at `lastIndex`) but for what names it
+  // A chain like the one before it (`last`) but for what names it
   // in the notice: the same chain number, one alike in its first 60 characters,
   // another, or none, when its own name (the same, alike, or none: its place) does;
   // often with a line whose marks go, as a point like the one before it.
-  ChainRecord ChainLike(const ChainRecord& last, std::size_t lastIndex) {
+  ChainRecord ChainLike(const ChainRecord& last) {
     ChainRecord c = last;
     const std::uint8_t choice = in_.Byte();
     if ((choice & 8) != 0) c.ExtraLines = std::string(kMark) + Line("CM:");
     if ((choice & 3) == 0) return c;
-    const std::string lastName = ChainNoticeName(last, lastIndex);
+    const std::string lastName = ChainNoticeName(last);
     std::string name;
     if ((choice & 4) != 0) {
       static constexpr std::string_view kLong =
@@ -971,7 +966,7 @@ class Case {
     for (std::size_t k = 0; k < OutputChains.size(); ++k) {
       const ChainRecord& c = OutputChains[k];
       const std::string where = "chain " + std::to_string(k + 1) + " '" + Shown(c.ChainName) + "'";
-      const Whose owner{NoticeModel::kChain, k, ChainNoticeName(c, k)};
+      const Whose owner{NoticeModel::kChain, k, ChainNoticeName(c)};
       ChainRecord b;
       b.Class = TrimmedEnd(c.Class);
       b.Group = TrimmedEnd(c.Group);

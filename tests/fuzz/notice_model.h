@@ -6,10 +6,14 @@
 // For each reason, in the order it first arose: the header, then the points,
 // then the chains it touched, each record once however many of its texts
 // changed and whatever its name (two points of one name are two), by name in
-// the order first noted, ten at most, then how many records more; and the first
-// text as it stood and as it went out: whole when short, else sixty characters
-// of each from twenty before where they first differ (from the start when that
-// lies within the first sixty), with "..." where more stood before or after.
+// the order first noted (a record without a name as "5th in the point list"),
+// ten at most, then how many records more of each kind ("1 more point and 3
+// chains"); and the first text as it stood and as it went out: whole when
+// short, else sixty characters of each from twenty before where they first
+// differ (from the start when that lies within the first sixty), with "..."
+// where more stood before or after.  Nothing inside the notice's quotes breaks
+// its lines: every line end (CR LF, a lone CR or LF) is one pilcrow, and one
+// character of the sixty.
 
 #include <cstddef>
 #include <string>
@@ -34,7 +38,7 @@ class NoticeModel {
   std::size_t Count() const { return notes_.size(); }
 
   std::string Text(std::string_view path) const {
-    std::string text = "The file '" + std::string(path) + "' was written, but ";
+    std::string text = "The file '" + Marked(path) + "' was written, but ";
     text += notes_.size() == 1
                 ? std::string("one text could not be written as it was.")
                 : std::to_string(notes_.size()) + " texts could not be written as they were.";
@@ -56,12 +60,28 @@ class NoticeModel {
         if (!seen) records.push_back(&note);
       }
       const std::size_t named = records.size() < 10 ? records.size() : 10;
-      const std::size_t more = records.size() - named;
+      // The records past the ten, by kind, and the words that count them.
+      std::size_t past[3] = {0, 0, 0};
+      bool namedOf[3] = {false, false, false};
+      for (std::size_t k = 0; k < records.size(); ++k) {
+        if (k < named) {
+          namedOf[records[k]->kind] = true;
+        } else {
+          ++past[records[k]->kind];
+        }
+      }
+      std::vector<std::string> more;
+      if (past[kHeader] > 0) more.push_back("the header");
+      for (const Kind kind : {kPoint, kChain}) {
+        if (past[kind] == 0) continue;
+        more.push_back(std::to_string(past[kind]) + (namedOf[kind] ? " more " : " ") +
+                       (kind == kPoint ? "point" : "chain") + (past[kind] > 1 ? "s" : ""));
+      }
       std::string owners;
       for (const Kind kind : {kHeader, kPoint, kChain}) {
         std::vector<std::string> names;
         for (std::size_t k = 0; k < named; ++k) {
-          if (records[k]->kind == kind) names.push_back("'" + Start(records[k]->name) + "'");
+          if (records[k]->kind == kind) names.push_back("'" + NameOf(*records[k]) + "'");
         }
         if (names.empty()) continue;
         if (!owners.empty()) owners += ", ";
@@ -72,15 +92,18 @@ class NoticeModel {
         owners += kind == kPoint ? "point" : "chain";
         owners += names.size() > 1 ? "s " : " ";
         for (std::size_t k = 0; k < names.size(); ++k) {
-          if (k > 0) owners += k + 1 < names.size() || more > 0 ? ", " : " and ";
+          if (k > 0) owners += k + 1 < names.size() || !more.empty() ? ", " : " and ";
           owners += names[k];
         }
       }
-      if (more > 0) owners += " and " + std::to_string(more) + " more";
+      for (std::size_t k = 0; k < more.size(); ++k) {
+        owners += k + 1 < more.size() ? ", " : " and ";
+        owners += more[k];
+      }
       if (owners[0] >= 'a' && owners[0] <= 'z') owners[0] = static_cast<char>(owners[0] - 32);
       const Noted& first = *records.front();
-      const auto [before, after] = Around(first.before, first.after);
-      text += "\r\n\r\n" + owners + ": " + why + ".  The first: '" + before + "' ";
+      const auto [before, after] = Around(Marked(first.before), Marked(first.after));
+      text += "\r\n\r\n" + owners + ": " + Marked(why) + ".  The first: '" + before + "' ";
       text += first.after.empty() ? "was left out." : "was written as '" + after + "'.";
     }
     return text;
@@ -95,6 +118,34 @@ class NoticeModel {
     std::string before;
     std::string after;
   };
+
+  // A text with each of its line ends one pilcrow (Windows-1252).
+  static std::string Marked(std::string_view text) {
+    std::string marked;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (text[at] != '\r' && text[at] != '\n') {
+        marked += text[at];
+        continue;
+      }
+      marked += '\xB6';
+      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    }
+    return marked;
+  }
+
+  // "5th in the point list": 11th to 13th of each hundred end in "th".
+  static std::string NameOf(const Noted& note) {
+    if (!note.name.empty()) return Start(Marked(note.name));
+    const std::size_t n = note.record + 1;
+    std::string suffix = "th";
+    if (n % 100 < 11 || n % 100 > 13) {
+      if (n % 10 == 1) suffix = "st";
+      if (n % 10 == 2) suffix = "nd";
+      if (n % 10 == 3) suffix = "rd";
+    }
+    return std::to_string(n) + suffix +
+           (note.kind == kPoint ? " in the point list" : " in the chain list");
+  }
 
   // A name, or a text that begins alike in both, as a message shows it.
   static std::string Start(const std::string& text) {

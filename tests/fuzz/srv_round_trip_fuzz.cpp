@@ -417,21 +417,29 @@ std::vector<std::string_view> WordsOf(std::string_view lines, std::string_view t
 
 // A description as it must come back: its words that the reader takes back as
 // such under one tag, single blanks between them; `leftOut` when one was not.
+// The notice shows the words as the file carries them, one blank between them
+// and no tag: all of them (`untold`) and those kept (`told`).
 struct WordsBack {
   std::string text;
   bool leftOut = false;
+  std::string untold;
+  std::string told;
 };
 
 template <class Kept>
 WordsBack Back(std::string_view lines, std::string_view tag, const Kept& kept) {
   WordsBack back;
   for (const std::string_view word : WordsOf(lines, tag)) {
+    back.untold += back.untold.empty() ? "" : " ";
+    back.untold += word;
     if (!kept(word, back.text.empty())) {
       back.leftOut = true;
       continue;
     }
     back.text += back.text.empty() ? std::string(tag) : std::string(" ");
     back.text += word;
+    back.told += back.told.empty() ? "" : " ";
+    back.told += word;
   }
   return back;
 }
@@ -795,8 +803,8 @@ void ModelRecords(Model& model, const FileUnit& file) {
       model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyNoFeatureCode, "-1", "");
     const WordsBack words = PointWordsBack(p.DescriptionLines);
     if (words.leftOut) {
-      model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyPointWords, p.DescriptionLines,
-                        words.text);
+      model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyPointWords, words.untold,
+                        words.told);
     }
   };
   for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
@@ -819,7 +827,7 @@ void ModelRecords(Model& model, const FileUnit& file) {
       }
       if (words.leftOut) {
         model.notice.Note(NoticeModel::kChain, block.chain, block.name, kWhyChainWords,
-                          chain.DescriptionLines, words.text);
+                          words.untold, words.told);
       }
     }
     if (IsOneOf(chain.Class, "FGXU")) chainClass = chain.Class;
