@@ -129,9 +129,12 @@ std::string Shown(const Back& point) {
          Shown(point.z);
 }
 
+// Metres: a summary index file keeps three decimals of its own unit.
+constexpr double kTolerance = 0.001;
+
 bool Near(double a, double b) {
   if (a == NoValue || b == NoValue) return a == b;
-  return std::fabs(a - b) <= 0.001;
+  return std::fabs(a - b) <= kTolerance;
 }
 
 bool Same(const Back& a, const Back& b) {
