@@ -119,6 +119,32 @@ HeaderEffect EffectOf(std::string_view line) {
   return {};
 }
 
+// Whose a line after an "AC:PR" in a group block may be.  A header is what the
+// writer lays out in one: "AC:PR", then lines of the tags "PR:", "HY:", "NM:",
+// "ID:", "CL:", "CO:", "HD:", "CS:", "ZN:", "VD:", "HT:", "UL:", "RE:", "DT:",
+// "I0:" to "I9:" and "VR:".  Of these, a point carries "NM:" and "RE:" as the
+// writer writes them after a row, "HD:" and "VD:" as an NGS data sheet gives a
+// station its own datums, "CL:" as a KOVA file gives a point its class, and an
+// "AC:PR" as files written before carried it: those may be either's.  Every
+// other line ("PD:", "CM:", "OW:", "TY:", "AH:", "AV:", a line of no tag, of
+// any other tag or after a blank) is a point's and no header's.
+enum class LineOwner { kHeader, kEither, kPoint };
+
+LineOwner OwnerOf(std::string_view line) {
+  if (line == "AC:PR") return LineOwner::kEither;
+  if (line.size() < 3 || line[2] != ':') return LineOwner::kPoint;
+  const std::string_view tag = line.substr(0, 3);
+  if (tag[0] == 'I' && tag[1] >= '0' && tag[1] <= '9') return LineOwner::kHeader;
+  for (std::string_view own :
+       {"PR:", "HY:", "ID:", "CO:", "CS:", "ZN:", "HT:", "UL:", "DT:", "VR:"}) {
+    if (tag == own) return LineOwner::kHeader;
+  }
+  for (std::string_view either : {"NM:", "RE:", "HD:", "VD:", "CL:"}) {
+    if (tag == either) return LineOwner::kEither;
+  }
+  return LineOwner::kPoint;
+}
+
 // What the header lines of a stretch of the file set: for each, the number of
 // the last line that set it (0: none) and its value.
 struct HeaderSettings {
@@ -290,14 +316,23 @@ class WsiReader {
   // this one, which ends with no blank line.
   enum class Reading { kPointsLine, kJoined, kUndecided };
 
-  // A header holds no row, so a row before the blank line that ends the block
-  // makes the line the point's (no row is ever lost to a header); an "HT:" line,
-  // which no point carries and every header the writer writes holds, makes it
-  // a header.  Otherwise it is the point's where nothing after it reads otherwise
-  // (no row follows, or the joined file's units, heights and coordinate system
-  // would be those in force), a header where the lines after it name units, a
-  // datum, a coordinate system or a zone, as a header written without its
-  // "HT:" line does; else the file is refused, for either reading may be wrong.
+  // The first of these that applies decides.  A header holds no row, so a row
+  // before the blank line that ends the block makes the line the point's (no
+  // row is ever lost to a header); an "HT:" line, which no point carries and
+  // every header the writer writes holds, makes it a header.  Where no row
+  // follows anywhere, it is the point's.  So it is where nothing but "AC:PR"
+  // and blank lines stands between it and the next group line, with a blank
+  // line before that: nothing is there to read as a header, and older files
+  // carried a lone "AC:PR" after a point's other lines.  Where the lines after
+  // it up to the blank line are one or more lines of a header (OwnerOf), at
+  // least one of them no point's, the blank line is followed by a group line,
+  // as a file's start is laid out, and both readings give the points after it
+  // the same units, heights and coordinate system, it is a header: its lines go
+  // where the joined file read alone puts them, not onto the point before it.
+  // Otherwise it is the point's where both readings read alike, a header where
+  // the lines after it name units, a datum, a coordinate system or a zone, as
+  // a header written without its "HT:" line does; else the file is refused,
+  // for either reading may be wrong.
   Reading ReadingOf(const platform::LineCursor& lines) {
     if (lineNumber_ >= ahead_.blockEnd) LookAhead(lines);
     const Ahead& a = ahead_;
@@ -306,7 +341,16 @@ class WsiReader {
     if (a.heights > at) return Reading::kJoined;
     const bool restKnown = a.rest != Ahead::Rest::kUnknown && a.group <= at;
     if (restKnown && a.rest == Ahead::Rest::kEnd) return Reading::kPointsLine;
-    if (restKnown && JoinedReadsAlike(at)) return Reading::kPointsLine;
+    // A group line after the block is seen only where the block ended at a
+    // blank line.
+    if (a.notProject <= at && a.groupAfter != 0 && a.headerLevel == 0) {
+      return Reading::kPointsLine;
+    }
+    const bool alike = restKnown && JoinedReadsAlike(at);
+    if (alike && a.notHeaders <= at && a.headersOnly > at && a.groupAfter == a.blockEnd + 1) {
+      return Reading::kJoined;
+    }
+    if (alike) return Reading::kPointsLine;
     if (a.own > at) return Reading::kJoined;
     return Reading::kUndecided;
   }
@@ -385,6 +429,17 @@ class WsiReader {
         a.row = true;
         return;
       }
+      if (line != "AC:PR") a.notProject = number;
+      switch (OwnerOf(line)) {
+        case LineOwner::kHeader:
+          a.headersOnly = number;
+          break;
+        case LineOwner::kPoint:
+          a.notHeaders = number;
+          break;
+        case LineOwner::kEither:
+          break;
+      }
       const HeaderEffect effect = EffectOf(line);
       a.block.Take(effect, number);
       switch (effect.kind) {
@@ -447,6 +502,8 @@ class WsiReader {
         continue;
       }
       const HeaderEffect effect = EffectOf(line);
+      if (effect.kind == HeaderEffect::kGroup && a.groupAfter == 0) a.groupAfter = number;
+      if (a.groupAfter == 0 && !line.empty() && line != "AC:PR") a.headerLevel = number;
       if (effect.kind == HeaderEffect::kGroup) {
         bool more = true;
         for (int k = 0; k < 3 && more; ++k) more = next();
@@ -547,7 +604,10 @@ class WsiReader {
   // the block, the last line (by number, 0 for none) of: an "HT:" line, a "GR:"
   // line, one of the lines a joined header is known by ("UL:", "HD:", "CS:",
   // "ZN:", "VD:"), one naming another value than the files before the joined
-  // one, a "UL:" of a letter the reader refuses; and what its lines set.
+  // one, a "UL:" of a letter the reader refuses, a line other than "AC:PR", a
+  // line no header holds, a header's line no point carries; and what its lines
+  // set.  After the block: the first group line and the last line before it
+  // other than a blank line or "AC:PR".
   struct Ahead {
     std::size_t blockEnd = 0;
     bool row = false;
@@ -556,7 +616,12 @@ class WsiReader {
     std::size_t own = 0;
     std::size_t conflict = 0;
     std::size_t badUnits = 0;
+    std::size_t notProject = 0;
+    std::size_t notHeaders = 0;
+    std::size_t headersOnly = 0;
     HeaderSettings block;
+    std::size_t groupAfter = 0;
+    std::size_t headerLevel = 0;
     // The rest of the file to the next row: whether one comes, what its lines
     // set, whether they refuse the file in both readings (a "UL:" of an
     // unknown letter) or in the joined one.

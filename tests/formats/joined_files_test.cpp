@@ -614,5 +614,77 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
   }
 }
 
+// The sample ROAD, whose last block ends without a blank line, joined by the
+// sample CARRIED, whose header has no "HT:" line: CARRIED's header lines are a
+// header, not lines of ROAD's last point, so each output takes the pair as it
+// takes each file alone.  Written as a summary index file or a KOVA control
+// file, the pair goes out without a notice of changed texts and reads back with
+// every point.  A KOVA file would read CARRIED's "SY:abc" as a northing error
+// estimate and refuses it, alone as joined: there it carries a line it keeps.
+TEST_F(JoinedFilesTest, TheSamplesRoadAndCarriedJoinedWriteAsEachAlone) {
+  const std::string road = test::ReadBytes(test::TestDataPath("formats/ROAD.WSI"));
+  const std::string carried = test::ReadBytes(test::TestDataPath("formats/CARRIED.WSI"));
+  const std::string feet = "U.S. Survey Feet";
+  struct Back {
+    Seen seen;
+    std::string extraLines;
+    std::string descriptionLines;
+  };
+  const Back road100{{"100", 6000456.789, 2000123.457, 101.234, NoValue, feet, feet},
+                     "AH:ADJ\r\nAV:NHT\r\nCM:NOTE",
+                     "PD:IRON PIN"};
+  const Back road200{{"200", NoValue, 2000300.1, NoValue, NoValue, feet, feet}, "AV:GPS", ""};
+  // A summary index file writes a northing only beside an easting.
+  const Back road200Wsi{{"200", NoValue, NoValue, NoValue, NoValue, feet, feet}, "AV:GPS", ""};
+  const Back carried100{{"100", 6000456.789, 2000123.457, 101.234, NoValue, feet, feet},
+                        "AH:ADJ\r\nAV:NHT\r\nCM:NOTE",
+                        ""};
+  const Seen carried101{"101", 6000500, 2000200, 99.5, NoValue, feet, feet};
+  const struct {
+    const char* name;
+    bool (*write)(const std::string&);
+    ReadFn read;
+    const char* line;  // point 101's last, in CARRIED
+    std::vector<Back> back;
+  } writers[] = {
+      // A summary index file writes its points group by group.
+      {"OUT.WSI",
+       WSIFiles_WRITE_File,
+       WSIFiles_READ_File,
+       "SY:abc",
+       {road100, carried100, {carried101, "AH:ADJ\r\nAV:NHT\r\nSY:abc", ""}, road200Wsi}},
+      {"OUT.CTL",
+       KOVAFiles_WRITE_ControlFile,
+       KOVAFiles_READ_ControlFile,
+       "OW:STATE",
+       {road100, road200, carried100, {carried101, "AH:ADJ\r\nAV:NHT\r\nOW:STATE", ""}}},
+  };
+  const std::size_t at = carried.find("SY:abc");
+  ASSERT_NE(at, std::string::npos);
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    const std::string input = folder.File("ROAD_CARRIED.WSI");
+    test::WriteBytes(input, road + std::string(carried).replace(at, 6, w.line));
+    ASSERT_TRUE(Read(kWsi, input));
+    ASSERT_EQ(InputPoints.size(), 4u);
+    EXPECT_EQ(InputPoints[1].ExtraLines, "AV:GPS");
+    MoveInputToOutput();
+    const std::string output = folder.File(w.name);
+    ASSERT_TRUE(w.write(output));
+    EXPECT_TRUE(messages.Shown().empty());
+    ResetTranslationBuffer();
+    ASSERT_TRUE(w.read(output));
+    EXPECT_TRUE(messages.Shown().empty());
+    ASSERT_EQ(InputPoints.size(), w.back.size());
+    const std::vector<Seen> seen = SeenPoints();
+    for (std::size_t k = 0; k < w.back.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(seen[k], w.back[k].seen);
+      EXPECT_EQ(InputPoints[k].ExtraLines, w.back[k].extraLines);
+      EXPECT_EQ(InputPoints[k].DescriptionLines, w.back[k].descriptionLines);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marquill

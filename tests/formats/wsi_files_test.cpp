@@ -728,9 +728,11 @@ TEST_F(WsiFilesTest, AHeaderAfterAGroupBlockStartsAJoinedFileWithItsOwnUnits) {
 // Summary index files as the writer wrote them before it ended its last block
 // with a blank line, when it carried a point's lines whole, "AC:PR" among them:
 // every row stays a point, every point keeps its lines, and a file joined after
-// such a file still starts again with its own header and units.  Lines after a
-// block's last "AC:PR" that name units and a datum read as a joined file's
-// header, whose datum the file before it contradicts.
+// such a file still starts again with its own header and units, in a file of
+// metres as in one of feet, where a joined file without a units line would read
+// in other units.  Lines after a block's last "AC:PR" that name units and a
+// datum read as a joined file's header, whose datum the file before it
+// contradicts.
 TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
   const std::string fixture = test::ReadBytes(test::TestDataPath("formats/WRITTEN_BEFORE.WSI"));
   std::vector<std::string> rows = platform::SplitLines(fixture);
@@ -768,55 +770,120 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
       {"the file's last line", "200", {"AC:PR"}, "", "AC:PR"},
       {"a new file joined after it", "100", {"AC:PR"}, test::ReadBytes(joined), "AC:PR"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string file;
-    for (const std::string& row : rows) {
-      file += row + "\r\n";
-      if (row.starts_with("  ") && formats::TrimSpaces(formats::Columns(row, 3, 10)) == c.owner) {
-        for (const std::string& line : c.lines) file += line + "\r\n";
+  const struct {
+    const char* line;
+    const char* units;
+  } fileUnits[] = {{"UL:M", "Meters"}, {"UL:F", "U.S. Survey Feet"}};
+  for (const auto& [unitsLine, units] : fileUnits) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + unitsLine);
+      std::string file;
+      for (const std::string& row : rows) {
+        file += (row == "UL:M" ? unitsLine : row) + "\r\n";
+        if (row.starts_with("  ") && formats::TrimSpaces(formats::Columns(row, 3, 10)) == c.owner) {
+          for (const std::string& line : c.lines) file += line + "\r\n";
+        }
+      }
+      file += c.after;
+      if (&c == &cases[0] && std::string_view(units) == "Meters") {
+        EXPECT_EQ(file, fixture);
+      }
+      messages.Clear();
+      if (c.refused != nullptr) {
+        const std::vector<std::string> lines = platform::SplitLines(file);
+        const auto at = std::find(lines.begin(), lines.end(), c.refused) - lines.begin() + 1;
+        EXPECT_FALSE(Read(file));
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
+        EXPECT_EQ(messages.Shown()[0].text,
+                  "Invalid WSI File.  Line " + std::to_string(at) + " '" + c.refused +
+                      "' names another coordinate system, zone or datum than a file joined "
+                      "before it, so the points of both cannot be read in one coordinate system.");
+        continue;
+      }
+      ASSERT_TRUE(Read(file));
+      EXPECT_TRUE(messages.Shown().empty());
+      std::vector<std::string> names{"100", "101", "102", "103", "104", "105", "200"};
+      if (!c.after.empty()) names.push_back("F1");
+      ASSERT_EQ(InputPoints.size(), names.size());
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        const SurveyPoint& point = InputPoints[k];
+        EXPECT_EQ(point.Name, names[k]);
+        EXPECT_EQ(point.ExtraLines, point.Name == c.owner ? c.ownLines : "") << point.Name;
+        EXPECT_EQ(point.HorizontalUnits, point.Name == "F1" ? "U.S. Survey Feet" : units);
+      }
+      EXPECT_EQ(InputPoints[6].Northing, 2000200.0);
+      EXPECT_EQ(InputHeader.Reference.HorizontalDatum, "NAD 83");
+      if (!c.after.empty()) {
+        EXPECT_EQ(InputPoints[7].Northing, 100.0);
       }
     }
-    file += c.after;
-    if (&c == &cases[0]) {
-      EXPECT_EQ(file, fixture);
-    }
+  }
+}
+
+// Lines after an "AC:PR" that follows the last row of a block, up to the blank
+// line and the group line after it, as a file starts: a joined file's header
+// where each is a line a header holds, one of them a line no point carries;
+// else the point's.  The file is in metres and the lines name no other units,
+// datum, system or zone, so both readings give every point the same
+// coordinates, and only the lines tell.
+TEST_F(WsiFilesTest, WhichLinesAfterABlocksLastAcPrAreAHeader) {
+  const std::string fixture = test::ReadBytes(test::TestDataPath("formats/WRITTEN_BEFORE.WSI"));
+  // The fixture's header lines but for the records the reader takes for its own.
+  const std::string header =
+      "PR:WRITTEN BEFORE\r\nHT:ORTHO\r\nVR:KOVA Zezevarode 1.0.0\r\nDT:03/07/2024";
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // after point 105's row and its "AC:PR"
+    const char* headerLines;         // those the header keeps; null: all the point's
+  };
+  const Case cases[] = {
+      {"a project line and an information line", {"PR:NEXT", "I0:INFO"}, "PR:NEXT\r\nI0:INFO"},
+      {"a datum, a system and a zone", {"HD:NAD 83", "CS:SPC83", "ZN:0401"}, ""},
+      {"another \"AC:PR\" and a date", {"AC:PR", "DT:01/02/2003"}, "DT:01/02/2003"},
+      // A station's datum and designation, a retrieval date and a class.
+      {"lines a point carries too",
+       {"HD:NAD 83", "NM:STATION", "RE:01/02/2003", "CL:A", "AC:PR"},
+       nullptr},
+      {"a comment among them", {"PR:NEXT", "CM:NOTE"}, nullptr},
+      {"a line after a blank among them", {"PR:NEXT", " CS:SPC83"}, nullptr},
+      {"a tag in small letters among them", {"PR:NEXT", "zn:0401"}, nullptr},
+  };
+  const std::string row105 = "       105 ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string own = "AC:PR";
+    for (const std::string& line : c.lines) own += "\r\n" + line;
+    const std::size_t at = fixture.find("\r\n", fixture.find(row105)) + 2;
     messages.Clear();
-    if (c.refused != nullptr) {
-      const std::vector<std::string> lines = platform::SplitLines(file);
-      const auto at = std::find(lines.begin(), lines.end(), c.refused) - lines.begin() + 1;
-      EXPECT_FALSE(Read(file));
-      ASSERT_EQ(messages.Shown().size(), 1u);
-      EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
-      EXPECT_EQ(messages.Shown()[0].text,
-                "Invalid WSI File.  Line " + std::to_string(at) + " '" + c.refused +
-                    "' names another coordinate system, zone or datum than a file joined "
-                    "before it, so the points of both cannot be read in one coordinate system.");
-      continue;
-    }
-    ASSERT_TRUE(Read(file));
+    ASSERT_TRUE(Read(std::string(fixture).insert(at, own + "\r\n")));
     EXPECT_TRUE(messages.Shown().empty());
-    std::vector<std::string> names{"100", "101", "102", "103", "104", "105", "200"};
-    if (!c.after.empty()) names.push_back("F1");
+    const std::vector<std::string> names{"100", "101", "102", "103", "104", "105", "200"};
     ASSERT_EQ(InputPoints.size(), names.size());
     for (std::size_t k = 0; k < names.size(); ++k) {
       const SurveyPoint& point = InputPoints[k];
       EXPECT_EQ(point.Name, names[k]);
-      EXPECT_EQ(point.ExtraLines, point.Name == c.owner ? c.ownLines : "") << point.Name;
-      EXPECT_EQ(point.HorizontalUnits, point.Name == "F1" ? "U.S. Survey Feet" : "Meters");
+      EXPECT_EQ(point.HorizontalUnits, "Meters");
+      // Each of the fixture's heights is its point's name.
+      EXPECT_EQ(point.Elevation, std::stod(names[k])) << point.Name;
     }
-    EXPECT_EQ(InputPoints[6].Northing, 2000200.0);
-    EXPECT_EQ(InputHeader.Reference.HorizontalDatum, "NAD 83");
-    if (!c.after.empty()) {
-      EXPECT_EQ(InputPoints[7].Northing, 100.0);
-    }
+    EXPECT_EQ(InputPoints[0].ExtraLines, "AC:PR");
+    EXPECT_EQ(InputPoints[5].ExtraLines, c.headerLines != nullptr ? "" : own);
+    const std::string added = c.headerLines != nullptr && *c.headerLines != '\0'
+                                  ? std::string("\r\n") + c.headerLines
+                                  : "";
+    EXPECT_EQ(InputHeader.HeaderLines, header + added);
+    EXPECT_EQ(InputHeader.Reference,
+              (CoordinateReference{"SPC83", "0401", "NAD 83", "Meters", "", "Meters"}));
   }
 }
 
 // An "AC:PR" in a group block after a row of its file ends the block as the
 // header of a file joined after it, or stays a line of the point before it,
 // whichever the lines after it show; where they do not, and the two readings
-// would read the points after it otherwise, the file is refused.
+// would read the points after it otherwise, the file is refused.  A file whose
+// last block ends without a blank line, joined by one whose header has no "HT:"
+// line, reads as each file alone.
 TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
   const std::string first =
       "AC:PR\r\nHD:NAD 83\r\nCS:SPC83\r\nZN:0401\r\nHT:ORTHO\r\nUL:F\r\n" +
@@ -833,7 +900,14 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
     std::vector<std::string> names;
     std::string units;  // of the last point
     bool ellipsoid;     // its height an ellipsoid height
+    double z = 20.0;    // its height
+    std::string file = {};  // the whole file, where not the first file and `after`
+    std::size_t owner = 0;  // the point whose row the "AC:PR" follows
   };
+  // Both in feet, with one system, zone and datum: point 200 of the first is
+  // the last of its file, after which the second's header starts.
+  const std::string road = test::ReadBytes(test::TestDataPath("formats/ROAD.WSI"));
+  const std::string carried = test::ReadBytes(test::TestDataPath("formats/CARRIED.WSI"));
   const std::vector<std::string> both{"100", "200"};
   const Case cases[] = {
       {"a row follows in the block",
@@ -851,6 +925,42 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
        "AC:PR\r\nUL:M\r\nCM:NOTE",
        {"100"},
        feet,
+       false,
+       10.0},
+      // Nothing stands there to read as a header: the rows after it stay in
+      // the file's feet, where a joined file would read them in metres.
+      {"a lone \"AC:PR\" ends the block", "AC:PR\r\n" + groupB, kPointsLine, "AC:PR", both, feet,
+       false},
+      {"\"AC:PR\" lines alone end the block", "AC:PR\r\nAC:PR\r\n" + groupB, kPointsLine,
+       "AC:PR\r\nAC:PR", both, feet, false},
+      // A header's lines up to the blank line and a group line after it, as a
+      // file starts: read as the point's, they would leave the joined file
+      // without its header and the point with lines no point carries.
+      {"a header without its \"HT:\" line that reads alike",
+       "AC:PR\r\nHD:NAD 83\r\nCS:SPC83\r\nZN:0401\r\nUL:F\r\n" + groupB, kJoined, "", both, feet,
+       false},
+      {"the samples ROAD and CARRIED joined",
+       "",
+       kJoined,
+       "AV:GPS",
+       {"100", "200", "100", "101"},
+       feet,
+       false,
+       99.5,
+       road + carried,
+       1},
+      // The blank line is not followed by the group line a file's start has.
+      {"a header's lines, then a line before the group line",
+       "AC:PR\r\nHD:NAD 83\r\nCS:SPC83\r\nUL:F\r\n\r\nCM:BETWEEN" + groupB, kPointsLine,
+       "AC:PR\r\nHD:NAD 83\r\nCS:SPC83\r\nUL:F", both, feet, false},
+      // A joined file would read point 200 in metres; a project line names no
+      // units, datum, system or zone.
+      {"a header's lines that read otherwise and name nothing",
+       "AC:PR\r\nPR:NEXT\r\n" + groupB,
+       kUndecided,
+       "",
+       {},
+       "",
        false},
       {"the joined file would name what holds already",
        "AC:PR\r\nUL:F\r\nHD:NAD 83\r\nCM:NOTE\r\n" + groupB, kPointsLine,
@@ -887,7 +997,7 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string file = first + c.after;
+    const std::string file = c.file.empty() ? first + c.after : c.file;
     messages.Clear();
     const bool read = Read(file);
     if (c.reading == kUndecided) {
@@ -908,13 +1018,12 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
     ASSERT_EQ(InputPoints.size(), c.names.size());
     for (std::size_t k = 0; k < c.names.size(); ++k) EXPECT_EQ(InputPoints[k].Name, c.names[k]);
     EXPECT_EQ(InputPoints[0].HorizontalUnits, feet);
-    EXPECT_EQ(InputPoints[0].ExtraLines, c.ownLines);
+    EXPECT_EQ(InputPoints[c.owner].ExtraLines, c.ownLines);
     const SurveyPoint& last = InputPoints.back();
     EXPECT_EQ(last.HorizontalUnits, c.units);
     EXPECT_EQ(last.VerticalUnits, c.units);
-    const double z = last.Name == "100" ? 10.0 : 20.0;
-    EXPECT_EQ(last.Elevation, c.ellipsoid ? NoValue : z);
-    EXPECT_EQ(last.EllipsoidHeight, c.ellipsoid ? z : NoValue);
+    EXPECT_EQ(last.Elevation, c.ellipsoid ? NoValue : c.z);
+    EXPECT_EQ(last.EllipsoidHeight, c.ellipsoid ? c.z : NoValue);
     EXPECT_EQ(InputHeader.Reference.HorizontalUnits, c.units);
     EXPECT_EQ(InputHeader.Reference.HorizontalDatum, "NAD 83");
   }
