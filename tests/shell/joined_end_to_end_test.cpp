@@ -8,11 +8,13 @@
 // of the files, which cost it more than the conversion.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -630,6 +632,22 @@ struct Joined {
 
 class JoinedEndToEndTest : public test::ProgramFolderTest {
  protected:
+  // Thousands of files are written, and every writer syncs what it writes: on
+  // a disk that takes ten times the work itself, so the files go to memory
+  // where there is room for them.  Each test runs in a process of its own.
+  static void SetUpTestSuite() {
+    if (const char* tmp = std::getenv("TMPDIR")) previousTmp_ = tmp;
+    if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
+  }
+  static void TearDownTestSuite() {
+    if (previousTmp_) {
+      ::setenv("TMPDIR", previousTmp_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  static inline std::optional<std::string> previousTmp_;
+
   void SetUp() override {
     ResetTranslationBuffer();
     test::ProgramFolderContents contents;
