@@ -1,5 +1,7 @@
 // Survey files joined one after another, each read with its own header.
 
+#include "support/joined_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,11 +57,7 @@ std::vector<Seen> SeenPoints() {
   return seen;
 }
 
-enum class Format { kWsi, kSrv, kKova };
-
-constexpr const char* kOtherReference =
-    "' names another coordinate system, zone or datum than a file joined before it, so the "
-    "points of both cannot be read in one coordinate system.";
+using Format = test::SurveyFormat;
 
 struct Reader {
   const char* name;
@@ -82,19 +80,8 @@ const Reader kProject{"PRJ", Format::kKova, KOVAFiles_READ_ProjectFile, "Invalid
 // The refusal of a joined file for the line `number` of it, `text`.
 std::pair<std::string, std::string> OtherReference(const Reader& reader, const std::string& path,
                                                    std::size_t number, const std::string& text) {
-  const std::string n = std::to_string(number);
-  switch (reader.format) {
-    case Format::kWsi:
-      return {"KOVA Zezevarode", "Invalid WSI File.  Line " + n + " '" + text + kOtherReference};
-    case Format::kSrv:
-      return {"Invalid SRV File", "Invalid CAiCE SRV File '" + path +
-                                      ".  An error occurred on line '" + n + "'.  The line '" +
-                                      text + kOtherReference};
-    case Format::kKova:
-      break;
-  }
-  return {reader.title, std::string(reader.title) + " '" + path + "'.\r\nError on line " + n +
-                            ".\r\nThe line '" + text + kOtherReference};
+  return test::OtherReferenceRefusal(reader.format, reader.title ? reader.title : "", path, number,
+                                     text);
 }
 
 std::string& FieldOf(CoordinateReference& reference, int field) {
@@ -123,21 +110,6 @@ std::optional<std::pair<int, std::string>> NamedBy(Format format, const std::str
   return std::nullopt;
 }
 
-// Whether two values of a reference field (0 to 3) name one thing: a system or
-// a zone by its code, the text before "-" without blanks, in capitals.
-bool SameValue(int field, const std::string& a, const std::string& b) {
-  if (field > 1) return a == b;
-  const auto code = [](const std::string& text) {
-    std::string code = text.substr(0, text.find('-'));
-    code.erase(0, code.find_first_not_of(' '));
-    code.erase(code.find_last_not_of(' ') + 1);
-    std::transform(code.begin(), code.end(), code.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return code;
-  };
-  return code(a) == code(b);
-}
-
 // The first line of `second` (numbered from 1) that names another value than
 // `first` names, both named; 0 when none does.
 std::size_t FirstOtherReference(Format format, const std::vector<std::string>& second,
@@ -147,25 +119,10 @@ std::size_t FirstOtherReference(Format format, const std::vector<std::string>& s
     const auto named = NamedBy(format, second[k]);
     if (!named || named->second.empty()) continue;
     const std::string& before = FieldOf(first, named->first);
-    if (!before.empty() && !SameValue(named->first, before, named->second)) return k + 1;
+    if (!before.empty() && !test::SameReferenceName(named->first, before, named->second))
+      return k + 1;
   }
   return 0;
-}
-
-std::vector<std::string> SamplesIn(const std::string& folder,
-                                   const std::vector<std::string>& extensions) {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(test::TestDataPath(folder))) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (entry.is_regular_file() &&
-        std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
-      files.push_back(entry.path().string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 class JoinedFilesTest : public testing::Test {
@@ -195,31 +152,31 @@ TEST_F(JoinedFilesTest, JoinedFilesOfEverySamplePair) {
   const std::vector<std::pair<Reader, std::vector<std::string>>> samples = {
       {kWsi,
        [] {
-         std::vector<std::string> files = SamplesIn("formats", {".WSI"});
-         for (const std::string& file : SamplesIn("shell", {".WSI"})) files.push_back(file);
+         std::vector<std::string> files = test::SamplesIn("formats", {".WSI"});
+         for (const std::string& file : test::SamplesIn("shell", {".WSI"})) files.push_back(file);
          return files;
        }()},
-      {kSrv, SamplesIn("formats", {".SRV"})},
+      {kSrv, test::SamplesIn("formats", {".SRV"})},
       {kControl,
        [] {
-         std::vector<std::string> files = SamplesIn("model/kova", {".CTL"});
+         std::vector<std::string> files = test::SamplesIn("model/kova", {".CTL"});
          for (const char* folder : {"model/kova/written", "shell"}) {
-           for (const std::string& file : SamplesIn(folder, {".CTL"})) files.push_back(file);
+           for (const std::string& file : test::SamplesIn(folder, {".CTL"})) files.push_back(file);
          }
          return files;
        }()},
       {kPointsAndChains,
        [] {
-         std::vector<std::string> files = SamplesIn("model/kova", {".PAC"});
+         std::vector<std::string> files = test::SamplesIn("model/kova", {".PAC"});
          for (const char* folder : {"model/kova/written", "shell"}) {
-           for (const std::string& file : SamplesIn(folder, {".PAC"})) files.push_back(file);
+           for (const std::string& file : test::SamplesIn(folder, {".PAC"})) files.push_back(file);
          }
          return files;
        }()},
       {kProject,
        [] {
-         std::vector<std::string> files = SamplesIn("model/kova", {".PRJ"});
-         for (const std::string& file : SamplesIn("model/kova/written", {".PRJ"})) {
+         std::vector<std::string> files = test::SamplesIn("model/kova", {".PRJ"});
+         for (const std::string& file : test::SamplesIn("model/kova/written", {".PRJ"})) {
            files.push_back(file);
          }
          return files;
@@ -592,7 +549,10 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
        {"#UL:F", "P G 1 6000456.7891 2000123.4567 101.2340 CP 100 IRON PIN #AC:PR",
         "P G 1 5.0000 7.0000 1.0000 CP 2"},
        {kFeet, kFeet}},
-      {"CTL", &kControl, {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"}, {kFeet, kFeet}},
+      {"CTL",
+       &kControl,
+       {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"},
+       {kFeet, kFeet}},
       {"CTL, units before the joined file's \"AC:PR\"",
        &kControl,
        {"AC:PR", "UL:F", "AC:OS", "PN:1", "UL:M", "PR:ROAD", "AC:PR", "AC:OS", "PN:2"},
@@ -610,7 +570,10 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
        &kPointsAndChains,
        {"AC:PR", "UL:F", "AC:PD", "PN:1", "AC:PR", "AC:PD", "PN:2"},
        {kFeet, kFeet}},
-      {"PRJ", &kProject, {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"}, {kFeet, kFeet}},
+      {"PRJ",
+       &kProject,
+       {"AC:PR", "UL:F", "AC:OS", "PN:1", "AC:PR", "AC:OS", "PN:2"},
+       {kFeet, kFeet}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -34,6 +34,7 @@
 #include "shell/batch.h"
 #include "shell/catalogue.h"
 #include "shell/dispatch.h"
+#include "support/joined_files.h"
 #include "support/program_folder.h"
 #include "support/test_support.h"
 
@@ -42,7 +43,7 @@ namespace {
 
 using ReadFn = bool (*)(const std::string&);
 
-enum class Format { kWsi, kSrv, kKova };
+using Format = test::SurveyFormat;
 enum class Kova { kNone, kControl, kPointsAndChains, kProject };
 
 // An input type: its launch files' name for it, how its files are laid out and
@@ -433,21 +434,6 @@ Names NamesOf(Format format, const std::vector<std::string>& lines) {
   return names;
 }
 
-// A system or zone is told by its code, the text before its first "-" without
-// blanks, in capitals; a datum as written.
-bool SameName(int field, const std::string& a, const std::string& b) {
-  if (field > 1) return a == b;
-  const auto code = [](const std::string& text) {
-    std::string code = text.substr(0, text.find('-'));
-    code.erase(0, code.find_first_not_of(' '));
-    code.erase(code.find_last_not_of(' ') + 1);
-    std::transform(code.begin(), code.end(), code.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return code;
-  };
-  return code(a) == code(b);
-}
-
 // The first line of `later` (from 1) that names another value than `before`
 // names, both named; 0 when none does.
 std::size_t FirstOtherName(Format format, const std::vector<std::string>& later,
@@ -455,31 +441,15 @@ std::size_t FirstOtherName(Format format, const std::vector<std::string>& later,
   for (const std::size_t k : HeaderLines(format, later)) {
     const auto named = NamedBy(format, later[k]);
     if (!named || named->second.empty() || before[named->first].empty()) continue;
-    if (!SameName(named->first, before[named->first], named->second)) return k + 1;
+    if (!test::SameReferenceName(named->first, before[named->first], named->second)) return k + 1;
   }
   return 0;
 }
 
-constexpr const char* kOtherReference =
-    "' names another coordinate system, zone or datum than a file joined before it, so the "
-    "points of both cannot be read in one coordinate system.";
-
 // The refusal of a joined file at its line `number`, `text`: title and text.
 std::pair<std::string, std::string> OtherReference(const Type& type, const std::string& path,
                                                    std::size_t number, const std::string& text) {
-  const std::string n = std::to_string(number);
-  switch (type.format) {
-    case Format::kWsi:
-      return {"KOVA Zezevarode", "Invalid WSI File.  Line " + n + " '" + text + kOtherReference};
-    case Format::kSrv:
-      return {"Invalid SRV File", "Invalid CAiCE SRV File '" + path +
-                                      ".  An error occurred on line '" + n + "'.  The line '" +
-                                      text + kOtherReference};
-    case Format::kKova:
-      break;
-  }
-  return {type.title, std::string(type.title) + " '" + path + "'.\r\nError on line " + n +
-                          ".\r\nThe line '" + text + kOtherReference};
+  return test::OtherReferenceRefusal(type.format, type.title ? type.title : "", path, number, text);
 }
 
 std::pair<std::string, std::string> BlankLine(const Type& type, const std::string& path,
@@ -581,22 +551,6 @@ std::string FixtureBytes(const Type& type, const Fixture& f) {
   std::string bytes = f.mark ? std::string(platform::kUtf8Mark) : std::string();
   for (const std::string& line : lines) bytes += line + f.lineEnd;
   return bytes;
-}
-
-std::vector<std::string> SamplesIn(const std::string& folder,
-                                   const std::vector<std::string>& extensions) {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(test::TestDataPath(folder))) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (entry.is_regular_file() &&
-        std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
-      files.push_back(entry.path().string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 // ---------------------------------------------------------------------------
@@ -948,7 +902,7 @@ TEST_F(JoinedEndToEndTest, JoinedFilesOfEverySamplePairEndToEnd) {
   const auto samples = [](std::vector<std::pair<const char*, std::vector<std::string>>> where) {
     std::vector<std::string> files;
     for (const auto& [folder, extensions] : where) {
-      for (const std::string& file : SamplesIn(folder, extensions)) files.push_back(file);
+      for (const std::string& file : test::SamplesIn(folder, extensions)) files.push_back(file);
     }
     return files;
   };
