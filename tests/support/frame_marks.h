@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace marquill::test {
 
@@ -22,18 +23,31 @@ struct FrameMarks {
   int bottomLine = 0;   // the first row of the bottom line
 };
 
-// A pixel of the title's text: nearly opaque, where the frame's lines and fill
-// are drawn faint.  (The text's own colour cannot tell it: a disabled title's
-// edges are drawn in shades of it.)
+// A pixel of the title's text: more than half opaque, where the frame's lines
+// and fill are drawn faint.  (The text's own colour cannot tell it: a disabled
+// title's edges are drawn in shades of it.)  Where the screen scales windows by
+// a fraction, a stroke one window pixel wide covers its screen pixels only in
+// part, the bar of a "T" little more than half.
 inline bool IsTextPixel(QRgb pixel) {
-  return qAlpha(pixel) > 160;
+  return qAlpha(pixel) > 127;
 }
 
+// What a division in screen pixels may stray from a whole number by.
+inline constexpr double kSlack = 1e-6;
+
+// The frame's marks as it shows on its screen, in the window's pixels: drawn at
+// another scale, its title is laid out otherwise.  Where the screen scales by a
+// fraction, a line one window pixel wide lands on whichever screen pixel the
+// scale gives it, up to one from where the window's pixels put it, so each mark
+// is taken at the window pixel it may stand for on the frame's outer side.
 inline FrameMarks MarksOf(QWidget* frame) {
-  QImage drawn(frame->size(), QImage::Format_ARGB32);
+  const qreal scale = frame->devicePixelRatioF();
+  QImage drawn(frame->size() * scale, QImage::Format_ARGB32);
+  drawn.setDevicePixelRatio(scale);
   drawn.fill(Qt::transparent);
   frame->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
-  const QRgb fill = drawn.pixel(frame->contentsRect().center());
+  const QPoint centre = frame->contentsRect().center() * scale;
+  const QRgb fill = drawn.pixel(centre);
   const int middle = drawn.width() / 2;
   FrameMarks marks;
   // At the middle column, clear of the title: down to the fill, past the top
@@ -42,19 +56,22 @@ inline FrameMarks MarksOf(QWidget* frame) {
   while (row < drawn.height() && drawn.pixel(middle, row) != fill) ++row;
   int bottom = drawn.height() - 1;
   while (bottom > row && drawn.pixel(middle, bottom) != fill) --bottom;
-  marks.bottomLine = bottom + 1;
+  marks.bottomLine = static_cast<int>(std::ceil((bottom + 1) / scale - kSlack));
   // The title lies above the fill or across the top line, within a line of
   // text below where the fill begins.
-  const int band = std::min(drawn.height(), row + frame->fontMetrics().height());
+  const int band = std::min(
+      drawn.height(), row + static_cast<int>(std::ceil(frame->fontMetrics().height() * scale)));
+  int titleLeft = -1;
   int textBottom = -1;
   for (int y = 0; y < band; ++y) {
     for (int x = 0; x < drawn.width(); ++x) {
       if (!IsTextPixel(drawn.pixel(x, y))) continue;
-      marks.titleLeft = marks.titleLeft < 0 ? x : std::min(marks.titleLeft, x);
+      titleLeft = titleLeft < 0 ? x : std::min(titleLeft, x);
       textBottom = std::max(textBottom, y);
     }
   }
-  marks.titleBottom = std::max(row, textBottom + 1);
+  if (titleLeft >= 0) marks.titleLeft = static_cast<int>(std::floor(titleLeft / scale + kSlack));
+  marks.titleBottom = static_cast<int>(std::floor(std::max(row, textBottom + 1) / scale + kSlack));
   return marks;
 }
 
