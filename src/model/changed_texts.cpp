@@ -19,11 +19,11 @@ std::string Counted(std::size_t count) {
   return platform::FormatInteger(static_cast<std::int64_t>(count));
 }
 
-// "A", "A and B", "A, B and C".
-std::string Listed(const std::vector<std::string>& items) {
+// "A", "A and B", "A, B and C"; "A, B, C" when more follow.
+std::string Listed(const std::vector<std::string>& items, bool moreFollow = false) {
   std::string text;
   for (std::size_t k = 0; k < items.size(); ++k) {
-    if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
+    if (k > 0) text += k + 1 == items.size() && !moreFollow ? " and " : ", ";
     text += items[k];
   }
   return text;
@@ -186,12 +186,7 @@ std::string ChangedTexts::Text(std::string_view path) const {
     const auto group = [&](const char* one, const char* many,
                            const std::vector<std::string>& names) {
       if (names.empty()) return;
-      std::string named = names.size() == 1 ? one : many;
-      for (std::size_t k = 0; k < names.size(); ++k) {
-        if (k > 0) named += k + 1 == names.size() && more.empty() ? " and " : ", ";
-        named += names[k];
-      }
-      groups.push_back(named);
+      groups.push_back((names.size() == 1 ? one : many) + Listed(names, !more.empty()));
     };
     group("point ", "points ", points);
     group("chain ", "chains ", chains);
