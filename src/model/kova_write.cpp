@@ -522,22 +522,25 @@ class KovaWriter {
     // project line, a later one in place of the one before, so one goes out: the
     // last, as the reader of joined files keeps it.
     headerProjectLines_ = 0;
-    EachLineAsWritten(OutputHeader.HeaderLines, nullptr, [&](std::string_view line) {
-      if (IsProjectLineInHeader(line)) ++headerProjectLines_;
-      return line;
-    });
     ReaderRefusal refusal;
-    if (headerProjectLines_ == 0) {
-      const std::string projectLine =
-          LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, nullptr);
-      refusal = CarriedLinesRefusal(projectLine, kProjectLinePlace, true);
-    }
     EachLineAsWritten(OutputHeader.HeaderLines, nullptr, [&](std::string_view line) {
-      if (refusal.detail == nullptr && !IsProjectLineInHeader(line)) {
+      if (IsProjectLineInHeader(line)) {
+        ++headerProjectLines_;
+      } else if (refusal.detail == nullptr) {
         refusal = CarriedLinesRefusal(line, kHeaderLinesPlace);
       }
       return line;
     });
+    // The project line goes out before the header lines, so its refusal is the
+    // one told.
+    if (headerProjectLines_ == 0) {
+      const std::string projectLine =
+          LinesAsWritten(OutputHeader.ProjectLine, kProjectLinePlace, nullptr);
+      if (ReaderRefusal own = CarriedLinesRefusal(projectLine, kProjectLinePlace, true);
+          own.detail != nullptr) {
+        refusal = own;
+      }
+    }
     if (refusal.detail == nullptr && TakesHeaderPointLines()) {
       refusal = CarriedLinesRefusal(
           LinesAsWritten(OutputHeader.HeaderPointLines, kHeaderPointLinesPlace, nullptr),
