@@ -589,17 +589,10 @@ class WsiReader {
                                  effect.kind == HeaderEffect::kEllipsoid ||
                                  effect.kind == HeaderEffect::kUnits;
       if (!referenceLine) continue;
-      if (!reset) {
-        later.emplace_back(effect, number);
-        continue;
-      }
-      afterReset.Take(effect, number);
-      if (effect.kind == HeaderEffect::kReference) {
-        const std::size_t k = effect.field;
-        if (JoinedReference::Differs(effect.field, held[k], effect.value)) {
-          a.carried.refused = true;
-        }
-      }
+      later.emplace_back(effect, number);
+      // After the reset the point's reading is in a file that holds no point:
+      // nothing is held back.
+      if (reset) settle(true);
     }
     // The point's reading at the next row.
     Carried& carried = a.carried;
