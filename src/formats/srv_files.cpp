@@ -122,7 +122,8 @@ void WordsOf(std::string_view line, std::string& scratch, std::vector<std::strin
 class SrvReader {
  public:
   // A file names no unit until its "#UL:" record.
-  explicit SrvReader(const std::string& path) : path_(path), reference_("", JoinedReference::JoinedUnits::kInForce) {
+  explicit SrvReader(const std::string& path)
+      : path_(path), reference_("", JoinedReference::JoinedUnits::kInForce) {
     CoordConvert_INIT_Point(point_);
   }
 

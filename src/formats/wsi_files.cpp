@@ -177,7 +177,8 @@ struct HeaderSettings {
 
 class WsiReader {
  public:
-  explicit WsiReader(const std::string& path) : path_(path), reference_(kUnitMeters, JoinedReference::JoinedUnits::kDefault) {}
+  explicit WsiReader(const std::string& path)
+      : path_(path), reference_(kUnitMeters, JoinedReference::JoinedUnits::kDefault) {}
 
   bool Read() {
     const std::optional<std::string> bytes = formats::ReadInputFile(path_, "File Not Found");

@@ -1,7 +1,7 @@
 #include "model/joined_reference.h"
 
-#include "platform/text_case.h"
 #include "platform/numbers.h"
+#include "platform/text_case.h"
 
 namespace marquill {
 

@@ -79,7 +79,10 @@ const SurveyPoint& FreshPoint() {
 class KovaReader {
  public:
   KovaReader(KovaFileKind kind, const std::string& path)
-      : kind_(kind), words_(WordsOf(kind)), path_(path), reference_("", JoinedReference::JoinedUnits::kInForce) {
+      : kind_(kind),
+        words_(WordsOf(kind)),
+        path_(path),
+        reference_("", JoinedReference::JoinedUnits::kInForce) {
     CoordConvert_INIT_Point(point_);
   }
 

@@ -677,8 +677,7 @@ TEST_F(SrvFilesTest, ChainDescriptionWordsAndManyPointsLeftOutAreToldOnce) {
                 Told("Points 'N4', 'N5', 'N6', 'N7', 'N8', 'N9', 'N10', 'N11', 'N12', 'N13' and "
                      "15 more points",
                      kWhyPointWords, "PIN 2 FT", "PIN FT") +
-                    Told("Chains 'EDGE' and 'LIP'", kWhyChainWords, "LEFT 12 EDGE F",
-                         "LEFT EDGE"));
+                    Told("Chains 'EDGE' and 'LIP'", kWhyChainWords, "LEFT 12 EDGE F", "LEFT EDGE"));
 
   ASSERT_TRUE(SRVFiles_READ_File(path));
   ASSERT_EQ(InputChains.size(), 2u);
@@ -740,21 +739,36 @@ TEST_F(SrvFilesTest, ChainsAreNamedInTheNoticeAsTheFileNamesThem) {
     return chain;
   };
   const Case cases[] = {
-      {"two chains", {unnamed("PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")}, 2,
-       "Chains 'CH1' and 'CH2'", "CURB"},
-      {"a named chain takes no number",
-       {unnamed("PL:A,B", ""), named("L", "PL:C,D", "CD:LIP"), unnamed("PL:A,C", "CD:X")}, 2,
-       "Chains 'L' and 'CH2'", "LIP"},
-      {"a chain too short to keep takes its number all the same",
-       {unnamed("PL:A", "CD:SHORT"), unnamed("PL:B,C", "CD:CURB")}, 1, "Chain 'CH2'", "CURB"},
-      {"a figure code names the chain",
-       {unnamed("PL:A,B,GAP,C,D", ""), figure("FIG", "PL:A,B", "CD:CURB")}, 1, "Chain 'FIG'",
+      {"two chains",
+       {unnamed("PL:A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")},
+       2,
+       "Chains 'CH1' and 'CH2'",
        "CURB"},
-      {"a gap before", {unnamed("PL:A,B,GAP,C,D", ""), unnamed("PL:B,C", "CD:CURB")}, 1,
-       "Chain 'CH3'", "CURB"},
+      {"a named chain takes no number",
+       {unnamed("PL:A,B", ""), named("L", "PL:C,D", "CD:LIP"), unnamed("PL:A,C", "CD:X")},
+       2,
+       "Chains 'L' and 'CH2'",
+       "LIP"},
+      {"a chain too short to keep takes its number all the same",
+       {unnamed("PL:A", "CD:SHORT"), unnamed("PL:B,C", "CD:CURB")},
+       1,
+       "Chain 'CH2'",
+       "CURB"},
+      {"a figure code names the chain",
+       {unnamed("PL:A,B,GAP,C,D", ""), figure("FIG", "PL:A,B", "CD:CURB")},
+       1,
+       "Chain 'FIG'",
+       "CURB"},
+      {"a gap before",
+       {unnamed("PL:A,B,GAP,C,D", ""), unnamed("PL:B,C", "CD:CURB")},
+       1,
+       "Chain 'CH3'",
+       "CURB"},
       {"a gap first: the block the file holds is the second",
-       {unnamed("PL:GAP,A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")}, 2,
-       "Chains 'CH2' and 'CH3'", "CURB"},
+       {unnamed("PL:GAP,A,B", "CD:CURB"), unnamed("PL:C,D", "CD:LIP")},
+       2,
+       "Chains 'CH2' and 'CH3'",
+       "CURB"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);

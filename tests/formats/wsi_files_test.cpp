@@ -505,17 +505,18 @@ TEST_F(WsiFilesTest, FeatureCodesWiderThanTheirColumnsAreCutAndToldOnce) {
 
   ASSERT_EQ(messages.Shown().size(), 1u);
   EXPECT_EQ(messages.Shown()[0].title, "Texts Changed");
-  EXPECT_EQ(messages.Shown()[0].text,
-            "The file '" + path +
-                "' was written, but 35 texts could not be written as they were.\r\n\r\n"
-                "Points 'P0', 'P1', 'P3', 'Q0', 'Q1', 'Q2', 'Q3', 'Q4', 'Q5', 'Q6' and 23 more points: "
-                "the feature code was cut to the 13 columns a summary index file has for one.  "
-                "The first: 'DECIDUOUS-TREE' was written as 'DECIDUOUS-TRE'.\r\n\r\n"
-                "Point 'P5': the feature code lost the blanks before it, which a summary index "
-                "file does not keep.  The first: '  CP' was written as 'CP'.\r\n\r\n"
-                "Point 'P6': the feature code was cut to the 13 columns a summary index file has "
-                "for one, and lost the blanks before it, which the file does not keep.  The "
-                "first: '   CUT AND BLANKS' was written as 'CUT AND BL'.");
+  EXPECT_EQ(
+      messages.Shown()[0].text,
+      "The file '" + path +
+          "' was written, but 35 texts could not be written as they were.\r\n\r\n"
+          "Points 'P0', 'P1', 'P3', 'Q0', 'Q1', 'Q2', 'Q3', 'Q4', 'Q5', 'Q6' and 23 more points: "
+          "the feature code was cut to the 13 columns a summary index file has for one.  "
+          "The first: 'DECIDUOUS-TREE' was written as 'DECIDUOUS-TRE'.\r\n\r\n"
+          "Point 'P5': the feature code lost the blanks before it, which a summary index "
+          "file does not keep.  The first: '  CP' was written as 'CP'.\r\n\r\n"
+          "Point 'P6': the feature code was cut to the 13 columns a summary index file has "
+          "for one, and lost the blanks before it, which the file does not keep.  The "
+          "first: '   CUT AND BLANKS' was written as 'CUT AND BL'.");
   EXPECT_EQ(messages.Shown()[0].icon, Icon::Information);
 
   ASSERT_TRUE(WSIFiles_READ_File(path));

@@ -803,8 +803,7 @@ void ModelRecords(Model& model, const FileUnit& file) {
       model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyNoFeatureCode, "-1", "");
     const WordsBack words = PointWordsBack(p.DescriptionLines);
     if (words.leftOut) {
-      model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyPointWords, words.untold,
-                        words.told);
+      model.notice.Note(NoticeModel::kPoint, k, p.Name, kWhyPointWords, words.untold, words.told);
     }
   };
   for (std::size_t k = 0; k < OutputPoints.size(); ++k) {
