@@ -156,7 +156,6 @@ class SrvReader {
       return false;
     }
 
-    if (!TakeLaterReference()) return false;
     CommitPoint();
     if (inChain_) chains_.push_back(std::move(chain_));
     header_.Reference = reference_.Agreed();
@@ -169,7 +168,6 @@ class SrvReader {
  private:
   bool ReadLine(std::string_view line) {
     CommitPoint();
-    if (!laterReference_.empty() && !line.starts_with('#') && !TakeLaterReference()) return false;
     WordsOf(line, scratch_, words_);
     const std::vector<std::string_view>& words = words_;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -296,16 +294,7 @@ class SrvReader {
       record += ' ';
       record += words[k];
     }
-    if (IsReferenceRecord(record)) {
-      // After points, the units, system, zone and datums may be those of their
-      // file or begin the header of a file joined after it: an "#AC:PR" before
-      // the next line that is no header record tells.
-      if (reference_.FileHoldsPoints()) {
-        laterReference_.push_back({std::move(record), std::string(line), lineNumber_});
-        return true;
-      }
-      return TakeReference(record, line, lineNumber_);
-    }
+    if (IsReferenceRecord(record)) return TakeReference(record, line);
     const std::string_view text = std::string_view(record).substr(1);
     const std::string upper = platform::ToUpper1252(text);
     if (upper == "AC:PR") {
@@ -314,7 +303,7 @@ class SrvReader {
       // until a units line of its own.  A point on this line stands before
       // the record, in the file before.
       if (reference_.FileHoldsPoints()) reference_.StartFile();
-      return TakeLaterReference();
+      return true;
     }
     if (upper != "CM:START DATA" && upper != "AV:1.000000") AppendLine(header_.HeaderLines, text);
     return true;
@@ -326,11 +315,12 @@ class SrvReader {
   }
 
   // A units, system, zone or datum record (`record`, its words joined by one
-  // blank) of the line `line`, numbered `number`.
-  bool TakeReference(std::string_view record, std::string_view line, long long number) {
+  // blank) of the line `line`.  A point on the line takes its units, since it
+  // goes into the list when the next line starts.
+  bool TakeReference(std::string_view record, std::string_view line) {
     const std::string_view value = record.substr(std::min<std::size_t>(4, record.size()));
     const auto name = [&](JoinedReference::Field field) {
-      return reference_.Name(field, value, number, line) || RefuseOtherReference();
+      return reference_.Name(field, value, lineNumber_, line) || RefuseOtherReference();
     };
     if (record.starts_with("#CS:")) return name(JoinedReference::kCoordinateSystem);
     if (record.starts_with("#HD:")) return name(JoinedReference::kHorizontalDatum);
@@ -341,16 +331,6 @@ class SrvReader {
       reference.HorizontalUnits = unit;
       reference.VerticalUnits = unit;
     }
-    return true;
-  }
-
-  // The reference records held back after points, in their order: the joined
-  // file's where its "#AC:PR" came, else their own file's.
-  bool TakeLaterReference() {
-    for (const LaterRecord& later : laterReference_) {
-      if (!TakeReference(later.record, later.line, later.number)) return false;
-    }
-    laterReference_.clear();
     return true;
   }
 
@@ -401,12 +381,6 @@ class SrvReader {
   const std::string& path_;
   FileHeader header_;
   JoinedReference reference_;  // of each file joined in the one read
-  struct LaterRecord {
-    std::string record;
-    std::string line;
-    long long number;
-  };
-  std::vector<LaterRecord> laterReference_;
   SurveyPoint point_;
   bool pending_ = false;
   platform::ListFilledAhead<SurveyPoint> points_;

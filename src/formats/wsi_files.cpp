@@ -145,40 +145,80 @@ LineOwner OwnerOf(std::string_view line) {
   return LineOwner::kPoint;
 }
 
-// What the header lines of a stretch of the file set: for each, the number of
-// the last line that set it (0: none) and its value.
-struct HeaderSettings {
-  std::size_t unitsLine = 0;
-  std::string_view units;  // empty: a letter the reader refuses
-  std::size_t ellipsoidLine = 0;
-  std::array<std::size_t, JoinedReference::kFields> line{};
-  std::array<std::string_view, JoinedReference::kFields> value{};
+// What the header lines read so far give the rows after them: the coordinate
+// reference of the file being read and of the files joined before it, the
+// file's units among them, and whether its heights are ellipsoid heights.  The
+// reader keeps one; where an "AC:PR" in a group block may be read two ways, its
+// look ahead keeps one for each.
+class RowSettings {
+ public:
+  enum class Refusal { kNone, kUnits, kOtherReference };
 
-  void Take(const HeaderEffect& effect, std::size_t number) {
+  RowSettings() : reference_(kUnitMeters, JoinedReference::JoinedUnits::kDefault) {}
+
+  // A header line, numbered `number`, that names units, heights, a coordinate
+  // system, zone or datum; other lines set nothing.
+  Refusal Take(const HeaderEffect& effect, std::string_view line, std::size_t number) {
     switch (effect.kind) {
-      case HeaderEffect::kUnits: {
-        const char* unit = formats::UnitOfLetter(effect.value);
-        unitsLine = number;
-        units = unit == nullptr ? std::string_view{} : unit;
-        break;
-      }
+      case HeaderEffect::kUnits:
+        if (const char* unit = formats::UnitOfLetter(effect.value)) {
+          reference_.File().HorizontalUnits = unit;
+          reference_.File().VerticalUnits = unit;
+          return Refusal::kNone;
+        }
+        return Refusal::kUnits;
       case HeaderEffect::kEllipsoid:
-        ellipsoidLine = number;
-        [[fallthrough]];
+        // Ellipsoid heights have no vertical datum.
+        ellipsoid_ = true;
+        return Name(JoinedReference::kVerticalDatum, {}, line, number);
       case HeaderEffect::kReference:
-        line[effect.field] = number;
-        value[effect.field] = effect.value;
-        break;
+        return Name(effect.field, effect.value, line, number);
       default:
-        break;
+        return Refusal::kNone;
     }
   }
+
+  // A row of the file being read.
+  Refusal TakeRow() { return reference_.TakePoint() ? Refusal::kNone : Refusal::kOtherReference; }
+
+  // A joined file's header opens: the file reads in its own units, metres
+  // without a units line, and in elevations without "HT:ELLIP", as a file alone.
+  void StartFile() {
+    reference_.StartFile();
+    ellipsoid_ = false;
+  }
+
+  bool FileHoldsPoints() const { return reference_.FileHoldsPoints(); }
+  const std::string& Units() const { return reference_.File().HorizontalUnits; }
+  bool Ellipsoid() const { return ellipsoid_; }
+  const JoinedReference& Reference() const { return reference_; }
+
+  // The value of `field` that holds for the rows after the lines read.
+  std::string_view InForce(JoinedReference::Field field) const {
+    return reference_.InForce(field, JoinedReference::FieldOf(reference_.File(), field));
+  }
+
+ private:
+  Refusal Name(JoinedReference::Field field, std::string_view value, std::string_view line,
+               std::size_t number) {
+    return reference_.Name(field, value, static_cast<std::int64_t>(number), line)
+               ? Refusal::kNone
+               : Refusal::kOtherReference;
+  }
+
+  JoinedReference reference_;
+  bool ellipsoid_ = false;
+};
+
+// A line of the file and its number.
+struct NumberedLine {
+  std::string_view text;
+  std::size_t number = 0;
 };
 
 class WsiReader {
  public:
-  explicit WsiReader(const std::string& path)
-      : path_(path), reference_(kUnitMeters, JoinedReference::JoinedUnits::kDefault) {}
+  explicit WsiReader(const std::string& path) : path_(path) {}
 
   bool Read() {
     const std::optional<std::string> bytes = formats::ReadInputFile(path_, "File Not Found");
@@ -197,9 +237,8 @@ class WsiReader {
       platform::MsgBox(RefusalNoPoints(), Buttons::OK, Icon::Exclamation, platform::kAppTitle);
       return false;
     }
-    if (!TakeLaterReference()) return false;
     StorePoint();
-    header_.Reference = reference_.Agreed();
+    header_.Reference = settings_.Reference().Agreed();
     InputHeader = std::move(header_);
     InputPoints = points_.Take();
     return true;
@@ -218,27 +257,21 @@ class WsiReader {
     return true;
   }
 
+  // A line outside a group block, where it stands: a header line of the file
+  // being read, also after its points.
   bool ReadHeaderLine(platform::LineCursor& lines, std::string_view line) {
     const HeaderEffect effect = EffectOf(line);
     switch (effect.kind) {
       case HeaderEffect::kEllipsoid:
+        AppendLine(header_.HeaderLines, line);
+        [[fallthrough]];
       case HeaderEffect::kReference:
       case HeaderEffect::kUnits:
-        if (effect.kind == HeaderEffect::kEllipsoid) AppendLine(header_.HeaderLines, line);
-        if (effect.kind == HeaderEffect::kUnits && !ReadUnits(effect.value, false)) return false;
-        // After the file's points, such a line may begin the header of a file
-        // joined after it, whose "AC:PR" follows: the next line that does
-        // something tells.
-        if (reference_.FileHoldsPoints()) {
-          laterReference_.push_back({line, lineNumber_});
-          return true;
-        }
-        return TakeReferenceLine(effect, line, lineNumber_);
+        return Settle(settings_.Take(effect, line, lineNumber_));
       case HeaderEffect::kHeights:
         AppendLine(header_.HeaderLines, line);
         return true;
       case HeaderEffect::kGroup: {
-        if (!TakeLaterReference()) return false;
         group_ = effect.value;
         // The blank line, the heading row and the ruler.
         std::string_view skipped;
@@ -247,8 +280,8 @@ class WsiReader {
       }
       case HeaderEffect::kProject:
         // After points of its own file, the header of a file joined after it.
-        if (reference_.FileHoldsPoints()) StartFile();
-        return TakeLaterReference();
+        if (settings_.FileHoldsPoints()) settings_.StartFile();
+        return true;
       case HeaderEffect::kNone:
         break;
     }
@@ -256,83 +289,39 @@ class WsiReader {
     return true;
   }
 
-  // A units, heights, system, zone or datum line, numbered `number`, of the
-  // file being read.
-  bool TakeReferenceLine(const HeaderEffect& effect, std::string_view line, std::size_t number) {
-    switch (effect.kind) {
-      case HeaderEffect::kUnits:
-        return ReadUnits(effect.value, true);
-      case HeaderEffect::kEllipsoid:
-        // Ellipsoid heights have no vertical datum.
-        ellipsoidHeights_ = true;
-        return Name(JoinedReference::kVerticalDatum, {}, line, number);
-      default:
-        return Name(effect.field, effect.value, line, number);
+  bool Settle(RowSettings::Refusal refusal) {
+    switch (refusal) {
+      case RowSettings::Refusal::kNone:
+        return true;
+      case RowSettings::Refusal::kUnits:
+        platform::MsgBox("Invalid WSI File.  Unknown units.", Buttons::OK, Icon::Exclamation,
+                         platform::kAppTitle);
+        return false;
+      case RowSettings::Refusal::kOtherReference:
+        break;
     }
-  }
-
-  // The lines held back after a file's points, in their order: the joined
-  // file's where its "AC:PR" came, else their own file's, as if read in their
-  // place, since no row stands between.
-  bool TakeLaterReference() {
-    for (const auto& [line, number] : laterReference_) {
-      if (!TakeReferenceLine(EffectOf(line), line, number)) return false;
-    }
-    laterReference_.clear();
-    return true;
-  }
-
-  // `take`: the unit becomes the file's; else the letter is only checked.
-  bool ReadUnits(std::string_view value, bool take) {
-    const char* unit = formats::UnitOfLetter(value);
-    if (unit == nullptr) {
-      platform::MsgBox("Invalid WSI File.  Unknown units.", Buttons::OK, Icon::Exclamation,
-                       platform::kAppTitle);
-      return false;
-    }
-    if (take) {
-      reference_.File().HorizontalUnits = unit;
-      reference_.File().VerticalUnits = unit;
-    }
-    return true;
-  }
-
-  bool Name(JoinedReference::Field field, std::string_view value, std::string_view line,
-            std::size_t number) {
-    if (reference_.Name(field, value, static_cast<std::int64_t>(number), line)) return true;
-    return RefuseOtherReference();
-  }
-
-  bool RefuseOtherReference() {
-    platform::MsgBox("Invalid WSI File.  Line " +
-                         platform::FormatInteger(reference_.RefusedLine()) + " '" +
-                         reference_.RefusedText() + "' " + std::string(JoinedReference::kConflict),
+    const JoinedReference& reference = settings_.Reference();
+    platform::MsgBox("Invalid WSI File.  Line " + platform::FormatInteger(reference.RefusedLine()) +
+                         " '" + reference.RefusedText() + "' " +
+                         std::string(JoinedReference::kConflict),
                      Buttons::OK, Icon::Exclamation, platform::kAppTitle);
     return false;
   }
 
-  // A joined file reads in its own units and heights, as a file alone does.
-  void StartFile() {
-    reference_.StartFile();
-    ellipsoidHeights_ = false;
-    ahead_.blockEnd = 0;
-  }
-
   // Rows and their lines up to a blank line.  `last` is the last line read
   // before the block (the ruler).  An "AC:PR" that opens the header of a file
-  // joined after this one ends the block too, so that the joined file's lines
-  // hold for the points after it.
+  // joined after this one ends the block too.
   bool ReadGroup(platform::LineCursor& lines, std::string_view last) {
     std::string_view line = last;
     while (!line.empty() && Next(lines, line)) {
       if (line.empty()) break;
-      if (line == "AC:PR" && reference_.FileHoldsPoints()) {
+      if (line == "AC:PR" && settings_.FileHoldsPoints()) {
         switch (ReadingOf(lines)) {
           case Reading::kJoined:
-            StartFile();
+            settings_.StartFile();
             return true;
-          case Reading::kUndecided:
-            return RefuseUndecided();
+          case Reading::kRefused:
+            return RefuseTwoReadings();
           case Reading::kPointsLine:
             break;
         }
@@ -348,104 +337,25 @@ class WsiReader {
     return true;
   }
 
-  // An "AC:PR" in a group block after a row of its file: a line of that point,
-  // as files written before carried it, or the header of a file joined after
-  // this one, which ends with no blank line.
-  enum class Reading { kPointsLine, kJoined, kUndecided };
+  // An "AC:PR" in a group block after a row of the file being read is a line of
+  // that point, as files written before carried it, or the header of a file
+  // joined after this one, which ended without a blank line.  Neither is
+  // guessed (DecideReading).
+  enum class Reading { kPointsLine, kJoined, kRefused };
 
-  // The first of these that applies decides.  A header holds no row, so a row
-  // before the blank line that ends the block makes the line the point's (no
-  // row is ever lost to a header); an "HT:" line, which no point carries and
-  // every header the writer writes holds, makes it a header.  Where no row
-  // follows anywhere, it is the point's.  So it is where nothing but "AC:PR"
-  // and blank lines stands between it and the next group line, with a blank
-  // line before that: nothing is there to read as a header, and older files
-  // carried a lone "AC:PR" after a point's other lines.  Where the lines after
-  // it up to the blank line are one or more lines of a header (OwnerOf), at
-  // least one of them no point's, the blank line is followed by a group line,
-  // as a file's start is laid out, and both readings give the points after it
-  // the same units, heights and coordinate system, it is a header: its lines go
-  // where the joined file read alone puts them, not onto the point before it.
-  // Otherwise it is the point's where both readings read alike, a header where
-  // the lines after it name units, a datum, a coordinate system or a zone, as
-  // a header written without its "HT:" line does; else the file is refused,
-  // for either reading may be wrong.
   Reading ReadingOf(const platform::LineCursor& lines) {
-    if (lineNumber_ >= ahead_.blockEnd) LookAhead(lines);
-    const Ahead& a = ahead_;
-    const std::size_t at = lineNumber_;
-    if (a.row) return Reading::kPointsLine;
-    if (a.heights > at) return Reading::kJoined;
-    const bool restKnown = a.rest != Ahead::Rest::kUnknown && a.group <= at;
-    if (restKnown && a.rest == Ahead::Rest::kEnd) return Reading::kPointsLine;
-    // A group line after the block is seen only where the block ended at a
-    // blank line.
-    if (a.notProject <= at && a.groupAfter != 0 && a.headerLevel == 0) {
-      return Reading::kPointsLine;
-    }
-    const bool alike = restKnown && JoinedReadsAlike(at);
-    if (alike && a.notHeaders <= at && a.headersOnly > at && a.groupAfter == a.blockEnd + 1) {
-      return Reading::kJoined;
-    }
-    if (alike) return Reading::kPointsLine;
-    if (a.own > at) return Reading::kJoined;
-    return Reading::kUndecided;
+    if (lineNumber_ >= ahead_.end) LookAhead(lines);
+    if (lineNumber_ >= decision_.until) DecideReading();
+    return decision_.reading;
   }
 
-  bool RefuseUndecided() {
-    platform::MsgBox("Invalid WSI File.  Line " + platform::FormatInteger(lineNumber_) +
-                         " 'AC:PR' may start the header of another file joined to this one or "
-                         "belong to point '" +
-                         point_.Name.str() +
-                         "' before it, and the lines after it do not tell which.",
-                     Buttons::OK, Icon::Exclamation, platform::kAppTitle);
-    return false;
-  }
-
-  // Whether the points after the block read alike when the "AC:PR" at line `at`
-  // opens a joined file's header as when it is a line of the point before it:
-  // in the same units, heights and coordinate system, and neither reading
-  // refused.
-  bool JoinedReadsAlike(std::size_t at) const {
-    const Ahead& a = ahead_;
-    if (a.restRefused || a.carried.refused || a.restRefusesJoined || a.conflict > at ||
-        a.badUnits > at) {
-      return false;
-    }
-    const HeaderSettings& block = a.block;
-    const HeaderSettings& rest = a.restSettings;
-    const std::string_view units = rest.unitsLine != 0    ? rest.units
-                                   : block.unitsLine > at ? block.units
-                                                          : std::string_view(kUnitMeters);
-    const bool ellipsoid = rest.ellipsoidLine != 0 || block.ellipsoidLine > at;
-    if (units != a.carried.units || ellipsoid != a.carried.ellipsoid) return false;
-    for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
-      const std::string_view named = rest.line[k] != 0    ? rest.value[k]
-                                     : block.line[k] > at ? block.value[k]
-                                                          : std::string_view{};
-      if (JoinedReference::InForce(named, a.joinedBefore[k]) != a.carried.reference[k]) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // Reads ahead from an "AC:PR" in a group block, once for every "AC:PR" of the
-  // block after its last row: to the blank line that ends the block, and when
-  // neither a row nor an "HT:" or "GR:" line stands before it, on to the next
-  // row, as the reader would read it.  The rest stops at an "AC:PR" in a group
-  // block, which has its own look ahead; so no line is looked at more than once.
+  // What the lines after an "AC:PR" in a group block give each reading, read
+  // once for every "AC:PR" of the block after its last row: to the blank line
+  // that ends the block, or to a row before it; and from there, where no row
+  // came, on to the next row, as the reader would read it.
   void LookAhead(platform::LineCursor lines) {
     ahead_ = {};
     Ahead& a = ahead_;
-    const CoordinateReference& file = reference_.File();
-    const CoordinateReference& before = reference_.Before();
-    // What the joined file finds named before it, and what the point's reading
-    // has named so far.
-    for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
-      const auto field = static_cast<JoinedReference::Field>(k);
-      a.joinedBefore[k] = reference_.InForce(field, JoinedReference::FieldOf(file, field));
-    }
     std::size_t number = lineNumber_;
     std::string_view line;
     const auto next = [&] {
@@ -454,163 +364,262 @@ class WsiReader {
       line = formats::TrimEndSpaces(line);
       return true;
     };
-
+    // What a joined file's header would take from the block's lines is checked
+    // against the files before it, the one holding the point among them.
+    RowSettings joined = settings_;
+    joined.StartFile();
+    const JoinedReference& before = joined.Reference();
     for (;;) {
       if (!next()) {
-        a.blockEnd = number + 1;
-        break;
+        a.end = number + 1;
+        return;
       }
-      a.blockEnd = number;
+      a.end = number;
       if (line.empty()) break;
       if (line.starts_with("  ")) {
         a.row = true;
         return;
       }
-      if (line != "AC:PR") a.notProject = number;
       switch (OwnerOf(line)) {
         case LineOwner::kHeader:
-          a.headersOnly = number;
+          a.lastHeaderLine = number;
           break;
         case LineOwner::kPoint:
-          a.notHeaders = number;
+          a.lastPointLine = number;
           break;
         case LineOwner::kEither:
           break;
       }
       const HeaderEffect effect = EffectOf(line);
-      a.block.Take(effect, number);
       switch (effect.kind) {
-        case HeaderEffect::kHeights:
-        case HeaderEffect::kEllipsoid:
-          a.heights = number;
-          break;
         case HeaderEffect::kGroup:
-          a.group = number;
+          a.lastGroup = number;
           break;
         case HeaderEffect::kUnits:
-          a.own = number;
-          if (formats::UnitOfLetter(effect.value) == nullptr) a.badUnits = number;
+          a.last[Ahead::kUnitsLine] = {line, number};
+          if (formats::UnitOfLetter(effect.value) == nullptr) a.lastUnknownUnits = {line, number};
+          break;
+        case HeaderEffect::kEllipsoid:
+          a.last[Ahead::kEllipsoidLine] = {line, number};
+          a.last[Ahead::kFieldLines + effect.field] = {line, number};
           break;
         case HeaderEffect::kReference:
-          a.own = number;
-          if (JoinedReference::Differs(effect.field, a.joinedBefore[effect.field], effect.value)) {
-            a.conflict = number;
+          a.last[Ahead::kFieldLines + effect.field] = {line, number};
+          if (JoinedReference::Differs(effect.field,
+                                       JoinedReference::FieldOf(before.Before(), effect.field),
+                                       effect.value)) {
+            a.lastOtherValue = {line, number};
           }
           break;
         default:
           break;
       }
     }
-    if (a.heights != 0 || a.group != 0) return;
 
-    // The rest of the file up to the next row.  The point's reading is in the
-    // file that holds the point, whose own "AC:PR" after a blank line starts
-    // another file; the joined reading is in a file without a point yet, to
-    // which such a line is one more line of its header.
-    HeaderSettings beforeReset;  // the point's reading, before its reset
-    HeaderSettings afterReset;
-    bool reset = false;
-    std::array<std::string_view, JoinedReference::kFields> held{};  // of the point's file
-    const auto heldBy = [&](const HeaderSettings& settings) {
+    // After the block both readings are at header level; only the lines that
+    // set something, and a header's "AC:PR", read differently in them.
+    bool pointsFileHolds = true;  // in the point's reading, until another file starts
+    bool first = true;
+    for (;;) {
+      if (!next()) return;
+      const HeaderEffect effect = EffectOf(line);
+      if (first && !line.empty()) {
+        a.groupFollows = effect.kind == HeaderEffect::kGroup && number == a.end + 1;
+        first = false;
+      }
+      switch (effect.kind) {
+        case HeaderEffect::kGroup: {
+          std::string_view ruler;
+          for (int k = 0; k < 3; ++k) {
+            if (!next()) return;
+            ruler = line;
+          }
+          if (ruler.empty()) continue;
+          while (next() && !line.empty()) {
+            if (line.starts_with("  ")) {
+              a.restEnd = Ahead::RestEnd::kRow;
+              return;
+            }
+            // The point's reading decides this one on its own when it comes.
+            if (line == "AC:PR" && pointsFileHolds) {
+              a.restEnd = Ahead::RestEnd::kProjectInGroup;
+              return;
+            }
+          }
+          continue;
+        }
+        case HeaderEffect::kProject:
+          pointsFileHolds = false;
+          [[fallthrough]];
+        case HeaderEffect::kUnits:
+        case HeaderEffect::kEllipsoid:
+        case HeaderEffect::kReference:
+          a.rest.push_back({line, number});
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // Where the two readings of an "AC:PR" in a group block give every row after
+  // it the same coordinates and heights, in the same units, coordinate system
+  // and datum, and neither refuses where the other reads, it is read as a
+  // joined file's header where the lines after it look like one: lines a
+  // header holds, one at least that no point carries, none that only a point
+  // carries, and a group line right after the blank line, as a file's start
+  // is laid out; else as the point's line, which keeps the lines with the
+  // point they follow.  Where the readings differ, the file is refused.  What
+  // a reading takes depends on which of the block's lines stand after the
+  // "AC:PR", so the decision holds until the next "AC:PR" passes one of them.
+  void DecideReading() {
+    const Ahead& a = ahead_;
+    const std::size_t at = lineNumber_;
+    decision_.until = a.end;
+    if (a.row) {
+      decision_.reading = Reading::kPointsLine;
+      return;
+    }
+    const auto after = [&](std::size_t number) {
+      if (number > at) decision_.until = std::min(decision_.until, number);
+      return number > at;
+    };
+    decision_.difference = DifferenceOfReadings(after);
+    const bool headerLike = after(a.lastHeaderLine) && !after(a.lastPointLine) && a.groupFollows;
+    decision_.reading = !decision_.difference.empty() ? Reading::kRefused
+                        : headerLike                  ? Reading::kJoined
+                                                      : Reading::kPointsLine;
+  }
+
+  // What tells the two readings apart, in the user's words; empty where they
+  // read alike.  `after(n)`: whether the block's line n stands after the
+  // "AC:PR", so that a joined file's header holds it.
+  template <typename After>
+  std::string DifferenceOfReadings(const After& after) const {
+    const Ahead& a = ahead_;
+    if (after(a.lastGroup)) {
+      return "a group line follows it in its block, which starts a group in a joined file's "
+             "header and not among the point's lines";
+    }
+    Way points(settings_);
+    Way joined(settings_);
+    joined.settings.StartFile();
+    // The lines of the block a joined file's header takes: the last of each
+    // setting, and lines it refuses, of units it does not know and of another
+    // value than the files before it (which refuses the file when a row comes,
+    // whatever follows).
+    std::vector<NumberedLine> header;
+    for (const NumberedLine& line : a.last) {
+      if (after(line.number)) header.push_back(line);
+    }
+    for (const NumberedLine& line : {a.lastUnknownUnits, a.lastOtherValue}) {
+      if (after(line.number)) header.push_back(line);
+    }
+    std::sort(header.begin(), header.end(),
+              [](const NumberedLine& x, const NumberedLine& y) { return x.number < y.number; });
+    for (const NumberedLine& line : header) joined.Take(line);
+    for (const NumberedLine& line : a.rest) {
+      points.Take(line);
+      joined.Take(line);
+    }
+    if (a.restEnd == Ahead::RestEnd::kRow) {
+      points.TakeRow();
+      joined.TakeRow();
+    }
+
+    if (points.Refused() != joined.Refused()) {
+      return points.Refused() ? "read as a line of the point, " + points.Refusal()
+                              : "read as a joined file's header, " + joined.Refusal();
+    }
+    if (points.Refused()) return {};  // refused either way
+    const RowSettings& p = points.settings;
+    const RowSettings& j = joined.settings;
+    if (a.restEnd == Ahead::RestEnd::kEnd) {
+      // No row follows: the rows before it are in what the header names.
+      const CoordinateReference pointsHeader = p.Reference().Agreed();
+      const CoordinateReference joinedHeader = j.Reference().Agreed();
       for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
         const auto field = static_cast<JoinedReference::Field>(k);
-        const std::string_view own = settings.line[k] != 0
-                                         ? settings.value[k]
-                                         : std::string_view(JoinedReference::FieldOf(file, field));
-        held[k] = reference_.InForce(field, own);
-      }
-    };
-    // In the point's reading its file holds points, so the reader holds back
-    // the reference lines after them until the next line tells whose they
-    // are: the file a header line after them starts, else the point's.
-    std::vector<std::pair<HeaderEffect, std::size_t>> later;
-    const auto settle = [&](bool joined) {
-      for (const auto& [effect, at] : later) {
-        (joined ? afterReset : beforeReset).Take(effect, at);
-        if (effect.kind != HeaderEffect::kReference) continue;
-        const std::size_t k = effect.field;
-        const std::string_view carriedBefore =
-            joined ? held[k] : std::string_view(JoinedReference::FieldOf(before, effect.field));
-        if (JoinedReference::Differs(effect.field, carriedBefore, effect.value)) {
-          a.carried.refused = true;
+        if (JoinedReference::Differs(field, JoinedReference::FieldOf(pointsHeader, field),
+                                     JoinedReference::FieldOf(joinedHeader, field))) {
+          return std::string(kOtherReferenceOfTheRows);
         }
       }
-      later.clear();
-    };
-    bool inGroup = false;
-    a.rest = Ahead::Rest::kUnknown;
-    for (;;) {
-      if (!next()) {
-        if (!reset) settle(false);
-        a.rest = Ahead::Rest::kEnd;
-        break;
+      return {};
+    }
+    if (p.Units() != j.Units()) {
+      return "read as a line of the point, the rows after it are in " + p.Units() +
+             "; read as a joined file's header, in " + j.Units();
+    }
+    if (p.Ellipsoid() != j.Ellipsoid()) {
+      const auto heights = [](bool ellipsoid) {
+        return ellipsoid ? "ellipsoid heights" : "elevations";
+      };
+      return std::string("read as a line of the point, the heights of the rows after it are ") +
+             heights(p.Ellipsoid()) + "; read as a joined file's header, " + heights(j.Ellipsoid());
+    }
+    for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
+      const auto field = static_cast<JoinedReference::Field>(k);
+      if (JoinedReference::Differs(field, p.InForce(field), j.InForce(field))) {
+        return std::string(kOtherReferenceOfTheRows);
       }
-      if (inGroup) {
-        if (line.empty()) {
-          inGroup = false;
-        } else if (line.starts_with("  ")) {
-          a.rest = Ahead::Rest::kRow;
-          break;
-        } else if (line == "AC:PR") {
-          return;
-        }
-        continue;
-      }
-      const HeaderEffect effect = EffectOf(line);
-      if (effect.kind == HeaderEffect::kGroup && a.groupAfter == 0) a.groupAfter = number;
-      if (a.groupAfter == 0 && !line.empty() && line != "AC:PR") a.headerLevel = number;
-      if (effect.kind == HeaderEffect::kGroup) {
-        if (!reset) settle(false);
-        bool more = true;
-        for (int k = 0; k < 3 && more; ++k) more = next();
-        if (!more) {
-          a.rest = Ahead::Rest::kEnd;
-          break;
-        }
-        inGroup = !line.empty();
-        continue;
-      }
+    }
+    return {};
+  }
+
+  static constexpr std::string_view kOtherReferenceOfTheRows =
+      "the rows after it are in another coordinate system, zone or datum read as a line of the "
+      "point than read as a joined file's header";
+
+  // One way of reading an "AC:PR" in a group block, from its line on.
+  struct Way {
+    explicit Way(const RowSettings& from) : settings(from) {}
+
+    RowSettings settings;
+    RowSettings::Refusal refusal = RowSettings::Refusal::kNone;
+    NumberedLine refusedAt;  // the line of units it does not know
+
+    bool Refused() const { return refusal != RowSettings::Refusal::kNone; }
+
+    void Take(const NumberedLine& line) {
+      if (Refused()) return;
+      const HeaderEffect effect = EffectOf(line.text);
       if (effect.kind == HeaderEffect::kProject) {
-        if (!reset) {
-          heldBy(beforeReset);
-          reset = true;
-          settle(true);
-        }
-        continue;
+        if (settings.FileHoldsPoints()) settings.StartFile();
+        return;
       }
-      a.restSettings.Take(effect, number);
-      if (effect.kind == HeaderEffect::kUnits && formats::UnitOfLetter(effect.value) == nullptr) {
-        a.restRefused = true;
-      }
-      if (effect.kind == HeaderEffect::kReference &&
-          JoinedReference::Differs(effect.field, a.joinedBefore[effect.field], effect.value)) {
-        a.restRefusesJoined = true;
-      }
-      const bool referenceLine = effect.kind == HeaderEffect::kReference ||
-                                 effect.kind == HeaderEffect::kEllipsoid ||
-                                 effect.kind == HeaderEffect::kUnits;
-      if (!referenceLine) continue;
-      later.emplace_back(effect, number);
-      // After the reset the point's reading is in a file that holds no point:
-      // nothing is held back.
-      if (reset) settle(true);
+      refusal = settings.Take(effect, line.text, line.number);
+      refusedAt = line;
     }
-    // The point's reading at the next row.
-    Carried& carried = a.carried;
-    if (!reset) {
-      heldBy(beforeReset);
-      carried.units =
-          beforeReset.unitsLine != 0 ? beforeReset.units : std::string_view(file.HorizontalUnits);
-      carried.ellipsoid = ellipsoidHeights_ || beforeReset.ellipsoidLine != 0;
-      carried.reference = held;
-    } else {
-      carried.units = afterReset.unitsLine != 0 ? afterReset.units : kUnitMeters;
-      carried.ellipsoid = afterReset.ellipsoidLine != 0;
-      for (std::size_t k = 0; k < JoinedReference::kFields; ++k) {
-        const std::string_view named = afterReset.value[k];
-        carried.reference[k] = JoinedReference::InForce(named, held[k]);
-      }
+
+    void TakeRow() {
+      if (!Refused()) refusal = settings.TakeRow();
     }
+
+    // Why it refuses the file, in the user's words.
+    std::string Refusal() const {
+      if (refusal == RowSettings::Refusal::kUnits) {
+        return "line " + platform::FormatInteger(refusedAt.number) + " '" +
+               ShownInMessage(refusedAt.text) + "' names units the reader does not know";
+      }
+      const JoinedReference& reference = settings.Reference();
+      return "line " + platform::FormatInteger(reference.RefusedLine()) + " '" +
+             ShownInMessage(reference.RefusedText()) +
+             "' names another coordinate system, zone or datum than a file before it";
+    }
+  };
+
+  bool RefuseTwoReadings() {
+    platform::MsgBox(
+        "Invalid WSI File.  Line " + platform::FormatInteger(lineNumber_) +
+            " 'AC:PR' may start the header of another file joined to this one or belong to "
+            "point '" +
+            ShownInMessage(point_.Name) +
+            "' before it, and the two readings differ: " + decision_.difference +
+            ".  A blank line before 'AC:PR' makes it the start of a joined file; a blank at "
+            "its start keeps it a line of the point.",
+        Buttons::OK, Icon::Exclamation, platform::kAppTitle);
+    return false;
   }
 
   static void ReadNumber(std::string_view text, double& field) {
@@ -618,7 +627,7 @@ class WsiReader {
   }
 
   bool ReadRow(std::string_view row) {
-    if (!reference_.TakePoint()) return RefuseOtherReference();
+    if (!Settle(settings_.TakeRow())) return false;
     if (havePoint_) StorePoint();
     havePoint_ = true;
     CoordConvert_INIT_Point(point_);
@@ -626,15 +635,16 @@ class WsiReader {
     point_.Group = group_;
     ReadNumber(Columns(row, 13, 26), point_.Easting);
     ReadNumber(Columns(row, 29, 41), point_.Northing);
-    ReadNumber(Columns(row, 44, 56), ellipsoidHeights_ ? point_.EllipsoidHeight : point_.Elevation);
+    ReadNumber(Columns(row, 44, 56),
+               settings_.Ellipsoid() ? point_.EllipsoidHeight : point_.Elevation);
     const std::string_view remark = TrimSpaces(Columns(row, 59, 72));
     if (!remark.empty()) point_.FeatureCode = remark;
     const std::string_view horizontal = TrimSpaces(Columns(row, 74, 76));
     const std::string_view vertical = TrimSpaces(Columns(row, 77, 80));
     if (!horizontal.empty()) AppendLine(point_.ExtraLines, "AH:" + std::string(horizontal));
     if (!vertical.empty()) AppendLine(point_.ExtraLines, "AV:" + std::string(vertical));
-    point_.HorizontalUnits = reference_.File().HorizontalUnits;
-    point_.VerticalUnits = reference_.File().VerticalUnits;
+    point_.HorizontalUnits = settings_.Units();
+    point_.VerticalUnits = settings_.Units();
     return true;
   }
 
@@ -642,59 +652,48 @@ class WsiReader {
 
   const std::string& path_;
   FileHeader header_;
-  JoinedReference reference_;
+  RowSettings settings_;
   platform::ListFilledAhead<SurveyPoint> points_;
   SurveyPoint point_;
   bool havePoint_ = false;
   std::string group_;
-  bool ellipsoidHeights_ = false;  // of the file being read
   std::size_t lineNumber_ = 0;
-  // Header lines after the points of the file being read, held back with their
-  // numbers: they are views of the file's bytes, which outlive the read.
-  std::vector<std::pair<std::string_view, std::size_t>> laterReference_;
 
-  // The point's reading at the next row after the block: its units, heights and
-  // coordinate system, and whether it refused the file.
-  struct Carried {
-    std::string_view units;
-    bool ellipsoid = false;
-    std::array<std::string_view, JoinedReference::kFields> reference{};
-    bool refused = false;
-  };
-  // The last look ahead from an "AC:PR" in a group block: the line that ended
-  // the block (a blank line, a row, or one past the end); whether at a row; in
-  // the block, the last line (by number, 0 for none) of: an "HT:" line, a "GR:"
-  // line, one of the lines a joined header is known by ("UL:", "HD:", "CS:",
-  // "ZN:", "VD:"), one naming another value than the files before the joined
-  // one, a "UL:" of a letter the reader refuses, a line other than "AC:PR", a
-  // line no header holds, a header's line no point carries; and what its lines
-  // set.  After the block: the first group line and the last line before it
-  // other than a blank line or "AC:PR".
+  // The last look ahead from an "AC:PR" in a group block.  The lines are views
+  // of the file's bytes, which outlive the read.
   struct Ahead {
-    std::size_t blockEnd = 0;
-    bool row = false;
-    std::size_t heights = 0;
-    std::size_t group = 0;
-    std::size_t own = 0;
-    std::size_t conflict = 0;
-    std::size_t badUnits = 0;
-    std::size_t notProject = 0;
-    std::size_t notHeaders = 0;
-    std::size_t headersOnly = 0;
-    HeaderSettings block;
-    std::size_t groupAfter = 0;
-    std::size_t headerLevel = 0;
-    // The rest of the file to the next row: whether one comes, what its lines
-    // set, whether they refuse the file in both readings (a "UL:" of an
-    // unknown letter) or in the joined one.
-    enum class Rest { kUnknown, kRow, kEnd };
-    Rest rest = Rest::kUnknown;
-    HeaderSettings restSettings;
-    bool restRefused = false;
-    bool restRefusesJoined = false;
-    std::array<std::string_view, JoinedReference::kFields> joinedBefore{};
-    Carried carried;
+    // The line that ended the look in the block: a row, the blank line that
+    // ends the block, or one past the end of the file.
+    std::size_t end = 0;
+    bool row = false;  // a row came before the block's end
+    // In the block, by number (0: none): the last line of each setting (units,
+    // heights, then the reference's fields), the last of units the reader does
+    // not know, the last naming another value than the files before a joined
+    // file, the last group line, the last line only a header holds and the
+    // last only a point carries.
+    static constexpr std::size_t kUnitsLine = 0;
+    static constexpr std::size_t kEllipsoidLine = 1;
+    static constexpr std::size_t kFieldLines = 2;  // then one for each field
+    std::array<NumberedLine, kFieldLines + JoinedReference::kFields> last{};
+    NumberedLine lastUnknownUnits;
+    NumberedLine lastOtherValue;
+    std::size_t lastGroup = 0;
+    std::size_t lastHeaderLine = 0;
+    std::size_t lastPointLine = 0;
+    // After the block: whether a group line follows its blank line at once, the
+    // lines that set something up to the next row, and what ended them.
+    bool groupFollows = false;
+    std::vector<NumberedLine> rest;
+    enum class RestEnd { kEnd, kRow, kProjectInGroup };
+    RestEnd restEnd = RestEnd::kEnd;
   } ahead_;
+
+  // The reading of the "AC:PR" lines of the block up to line `until`.
+  struct Decision {
+    std::size_t until = 0;
+    Reading reading = Reading::kPointsLine;
+    std::string difference;  // of the readings, where they differ
+  } decision_;
 };
 
 // ---------------------------------------------------------------------------

@@ -113,7 +113,7 @@ class KovaReader {
     }
     if (lines.Failed()) return CannotOpen();
 
-    if (!TakeLaterReference()) return false;
+    PlaceHeldProjectLine();
     // The last point is stored at the end of the file, also after a chain list;
     // a header block that ends the file (files joined, the last with no point)
     // adds no empty point after those it closed.
@@ -133,15 +133,10 @@ class KovaReader {
   bool HandleRecord(std::string_view line) {
     const Tag tag = KovaTagOf(line);
     const std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view{};
-    if (IsReferenceTag(tag) && !headerMode_ && pointOpened_) {
-      // After a point, the units, system, zone and datums may be the point's or
-      // begin the header of a file joined after it: the next record tells.
-      laterReference_.push_back({std::string(line), lineNumber_});
-      return true;
-    }
-    const bool opensHeader = tag == Tag::AC && value.starts_with("PR");
-    if (!laterReference_.empty() && tag != Tag::PR && !opensHeader && !TakeLaterReference()) {
-      return false;
+    // A project line held back is the file's that the next line's "AC:PR" opens,
+    // if it opens one; else it is where it stands.
+    if (!heldProject_.empty() && !(tag == Tag::AC && value.starts_with("PR"))) {
+      PlaceHeldProjectLine();
     }
     switch (KovaKeptAs(kind_, headerMode_, chainMode_, tag)) {
       case KovaKept::None:
@@ -149,7 +144,14 @@ class KovaReader {
       case KovaKept::HeaderPointLines:
         return KeepHeaderPointRecord(tag, line, value);
       case KovaKept::ProjectLine:
-        header_.ProjectLine = line;
+        // After a file's points, a project line may stand right before the
+        // "AC:PR" of a file joined after it, whose project it names.
+        PlaceHeldProjectLine();
+        if (headerMode_) {
+          PlaceProjectLine(line);
+        } else {
+          heldProject_ = line;
+        }
         return true;
       case KovaKept::HeaderLines:
         AppendLine(header_.HeaderLines, line);
@@ -315,7 +317,8 @@ class KovaReader {
         reference_.StartFile();
       }
       headerMode_ = true;
-      return TakeLaterReference();
+      PlaceHeldProjectLine();
+      return true;
     }
     if (kind_ != KovaFileKind::Control && value.starts_with("CH")) {
       if (chainMode_) StoreChain();
@@ -343,29 +346,22 @@ class KovaReader {
     return reference_.TakePoint() || RefuseOtherReference();
   }
 
-  static bool IsReferenceTag(Tag tag) {
-    return tag == Tag::CS || tag == Tag::ZN || tag == Tag::HD || tag == Tag::VD || tag == Tag::UL;
+  // Each file joined in the read keeps its project line: the first file's is
+  // the project line, a later file's goes among the header lines, as the other
+  // readers keep it, so that a writer writes it or tells of it.  Within the
+  // first file a later project line replaces the one before, as in a file alone.
+  void PlaceProjectLine(std::string_view line) {
+    if (laterHeader_) {
+      AppendLine(header_.HeaderLines, line);
+    } else {
+      header_.ProjectLine = line;
+    }
   }
 
-  // The reference lines held back after a point, in their order, with their
-  // numbers: where a joined file's "AC:PR" follows them, that file's; else the
-  // point's file's, as if read in their place, since a point is stored with the
-  // units in force at the next "AC:" or the end of the file.
-  bool TakeLaterReference() {
-    const std::string_view line = line_;
-    const std::int64_t number = lineNumber_;
-    bool taken = true;
-    for (const auto& [text, at] : laterReference_) {
-      line_ = text;
-      lineNumber_ = at;
-      const std::string_view value = std::string_view(text).substr(3);
-      taken = PlaceRecord(KovaTagOf(text), value);
-      if (!taken) break;
-    }
-    line_ = line;
-    lineNumber_ = number;
-    laterReference_.clear();
-    return taken;
+  void PlaceHeldProjectLine() {
+    if (heldProject_.empty()) return;
+    PlaceProjectLine(heldProject_);
+    heldProject_.clear();
   }
 
   // A point carries the units in force when it is stored.
@@ -510,7 +506,7 @@ class KovaReader {
   FileHeader header_;
   JoinedReference reference_;  // of each file joined in the one read
   std::string_view line_;      // the line read, for a refusal that names it
-  std::vector<std::pair<std::string, std::int64_t>> laterReference_;
+  std::string heldProject_;    // a project line after points, not yet placed
   UnitName units_;             // of the header, horizontal and vertical alike
   SurveyPoint point_;
   platform::ListFilledAhead<SurveyPoint> points_;

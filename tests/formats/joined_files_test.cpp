@@ -209,7 +209,30 @@ TEST_F(JoinedFilesTest, JoinedFilesOfEverySamplePair) {
           std::size_t refused = 0;
           std::pair<std::string, std::string> refusal;
           const std::vector<std::string> secondLines = platform::SplitLines(secondBytes);
-          if (reader.format == Format::kKova && blank) {
+          if (reader.format == Format::kWsi) {
+            // A summary index file whose last block ends without a blank line
+            // may read the second's "AC:PR" two ways.
+            const test::WsiReadingModel::Result model = test::WsiReadingModel::Read(
+                test::SurveyLinesOf(firstBytes + (blank ? "\r\n" : "") + secondBytes));
+            if (model.twoReadings || model.eitherRefusal) {
+              ++refusals;
+              EXPECT_FALSE(read);
+              ASSERT_EQ(messages.Shown().size(), 1u);
+              EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
+              if (model.twoReadings) {
+                EXPECT_TRUE(messages.Shown()[0].text.starts_with(
+                    test::TwoReadingsRefusalStart(model.refusedLine, model.point)))
+                    << messages.Shown()[0].text;
+              }
+              continue;
+            }
+            if (model.refusedLine != 0) {
+              refused = model.refusedLine;
+              refusal = OtherReference(reader, joined, refused,
+                                       test::SurveyLinesOf(firstBytes + (blank ? "\r\n" : "") +
+                                                           secondBytes)[refused - 1]);
+            }
+          } else if (reader.format == Format::kKova && blank) {
             refused = firstLines + 1;
             refusal = {reader.title, std::string(reader.title) + " '" + joined +
                                          "'.\r\nError on line " + std::to_string(refused) +
@@ -288,10 +311,12 @@ std::vector<std::string> WsiGroup(const std::string& group, const std::string& n
 // stands at E 1828942.887 m, N 609638.849 m (1828942.88717..., 609638.84897...).
 constexpr double kFootInMeters = 1200.0 / 3937.0;
 
-// A file in feet whose last block ends without a blank line (or with one),
-// joined by a file in metres: each reads in its own units and heights, whether
-// its header has an "HT:" line or not, and no line of the second's header
-// becomes a line of the first's last point.
+// A file in feet whose last block ends with a blank line, joined by a file in
+// metres: each reads in its own units and heights, whether its header has an
+// "HT:" line or not, and no line of the second's header becomes a line of the
+// first's last point.  Where the block ends without a blank line, the second's
+// "AC:PR" may be a line of that point, which would read the second's row in
+// feet: the file is refused, naming it.
 TEST_F(JoinedFilesTest, AFeetFileJoinedByAMetresFile) {
   struct Case {
     const char* what;
@@ -359,6 +384,16 @@ TEST_F(JoinedFilesTest, AFeetFileJoinedByAMetresFile) {
       }
       const std::string path = folder.File("FEET_THEN_METRES.WSI");
       test::WriteBytes(path, CrLf(first) + CrLf(second));
+      if (!blank) {
+        EXPECT_FALSE(Read(kWsi, path));
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_TRUE(messages.Shown()[0].text.starts_with(
+            test::TwoReadingsRefusalStart(first.size() + 1, "100") +
+            "read as a line of the point, the rows after it are in U.S. Survey Feet; read as a "
+            "joined file's header, in Meters."))
+            << messages.Shown()[0].text;
+        continue;
+      }
       ASSERT_TRUE(Read(kWsi, path));
       EXPECT_TRUE(messages.Shown().empty());
       ASSERT_EQ(InputPoints.size(), 2u);
@@ -461,9 +496,13 @@ TEST_F(JoinedFilesTest, OneHeaderForTheFilesJoined) {
        "",
        {"SPC83", "0401", "", "", "", ""},
        {"U.S. Survey Feet", "Meters", "Meters"}},
-      {"another zone right before the joined file's header",
+      // Read where it stands, a zone line after a file's points is its own,
+      // a later one replacing the one before as in a file alone.
+      {"another zone after the first file's points, right before the joined file's header",
        {{{"ZN:0401", "UL:F"}, "A", {"ZN:0402"}}, {{"UL:M"}, "B"}},
-       "ZN:0402"},
+       "",
+       {"", "0402", "", "", "", ""},
+       {"U.S. Survey Feet", "Meters"}},
       {"another zone code after the name of the first",
        {{{"ZN:0401 - California I", "UL:F"}, "A"}, {{"ZN:0402 - California I"}, "B"}},
        "ZN:0402 - California I"},
@@ -506,10 +545,12 @@ TEST_F(JoinedFilesTest, OneHeaderForTheFilesJoined) {
 
 // A file joined without a units line of its own: a summary index file reads in
 // metres, as a file alone does; a KOVA or SRV file goes on in the units in force,
-// as a units line holds there until another one.  A units line right before the
-// joined file's "AC:PR" is that file's, not the point's before it; one that
-// another record of the point follows is the point's.  A point on the line of
-// an SRV "#AC:PR" stands before it, in the file before.
+// as a units line holds there until another one.  A units line after a file's
+// points is read where it stands: in a summary index file a header line of the
+// file before; in a KOVA file it gives its unit to the point being read, also
+// right before a joined file's "AC:PR"; an SRV record on a line of its own
+// stands after the point before it, and a point on the line of an SRV
+// "#AC:PR" stands before it, in the file before.
 TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
   struct Case {
     const char* what;
@@ -519,6 +560,7 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
   };
   std::vector<std::string> wsi{"AC:PR", "UL:F"};
   for (const std::string& line : WsiGroup("A", "1", "5.000", "7.000", "1.000")) wsi.push_back(line);
+  wsi.push_back("");
   wsi.push_back("AC:PR");
   wsi.push_back("HT:ORTHO");
   for (const std::string& line : WsiGroup("B", "2", "5.000", "7.000", "1.000")) wsi.push_back(line);
@@ -526,7 +568,7 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
   for (const std::string& line : WsiGroup("A", "1", "5.000", "7.000", "1.000")) {
     wsiUnitsFirst.push_back(line);
   }
-  for (const char* line : {"", "UL:F", "AC:PR", "HT:ORTHO"}) wsiUnitsFirst.push_back(line);
+  for (const char* line : {"", "UL:I", "AC:PR", "HT:ORTHO"}) wsiUnitsFirst.push_back(line);
   for (const std::string& line : WsiGroup("B", "2", "5.000", "7.000", "1.000")) {
     wsiUnitsFirst.push_back(line);
   }
@@ -534,7 +576,7 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
   constexpr const char* kMetres = "Meters";
   const Case cases[] = {
       {"WSI", &kWsi, wsi, {kFeet, kMetres}},
-      {"WSI, units before the joined file's \"AC:PR\"", &kWsi, wsiUnitsFirst, {kMetres, kFeet}},
+      {"WSI, units before the joined file's \"AC:PR\"", &kWsi, wsiUnitsFirst, {kMetres, kMetres}},
       {"SRV",
        &kSrv,
        {"#UL:F", "P G 1 5.0000 7.0000 1.0000 CP 1", "#AC:PR", "P G 1 5.0000 7.0000 1.0000 CP 2"},
@@ -544,6 +586,17 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
        {"#AC:PR", "#UL:F", "P G 1 5.0000 7.0000 1.0000 CP 1", "#UL:M", "#AC:PR",
         "P G 1 5.0000 7.0000 1.0000 CP 2"},
        {kFeet, kMetres}},
+      // Alone or joined, a point is stored when the next line starts: the
+      // units its own line names are its own, whether a line follows or not.
+      {"SRV, units at the end of a point's own line",
+       &kSrv,
+       {"#UL:M", "P G 1 1000.0000 2000.0000 10.0000 CP 1 PIN #UL:F",
+        "P G 1 5.0000 7.0000 1.0000 CP 2"},
+       {kFeet, kFeet}},
+      {"SRV, units at the end of the last line",
+       &kSrv,
+       {"#UL:M", "P G 1 1000.0000 2000.0000 10.0000 CP 1 PIN #UL:F"},
+       {kFeet}},
       {"SRV, \"#AC:PR\" among a point's words",
        &kSrv,
        {"#UL:F", "P G 1 6000456.7891 2000123.4567 101.2340 CP 100 IRON PIN #AC:PR",
@@ -556,7 +609,11 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
       {"CTL, units before the joined file's \"AC:PR\"",
        &kControl,
        {"AC:PR", "UL:F", "AC:OS", "PN:1", "UL:M", "PR:ROAD", "AC:PR", "AC:OS", "PN:2"},
-       {kFeet, kMetres}},
+       {kMetres, kMetres}},
+      {"CTL, units after the point, then a lone \"AC:PR\"",
+       &kControl,
+       {"AC:PR", "UL:F", "AC:OS", "PN:1", "UL:M", "AC:PR"},
+       {kMetres}},
       {"CTL, units before a record of the point",
        &kControl,
        {"AC:PR", "UL:F", "AC:OS", "PN:1", "UL:M", "XC:5", "AC:PR", "AC:OS", "PN:2"},
@@ -565,7 +622,7 @@ TEST_F(JoinedFilesTest, AJoinedFileWithoutAUnitsLine) {
        &kPointsAndChains,
        {"AC:PR", "UL:F", "AC:PD", "PN:1", "BG:BEGIN CHAIN LIST", "AC:CH", "PL:1",
         "EG:END CHAIN LIST", "UL:M", "AC:PR", "AC:PD", "PN:2"},
-       {kFeet, kMetres}},
+       {kMetres, kMetres}},
       {"PAC",
        &kPointsAndChains,
        {"AC:PR", "UL:F", "AC:PD", "PN:1", "AC:PR", "AC:PD", "PN:2"},

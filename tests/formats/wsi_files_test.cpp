@@ -696,8 +696,10 @@ TEST_F(WsiFilesTest, CarriedLinesReadBackAsWrittenInTheirPlace) {
 }
 
 // Two files joined one after the other: the second file's header starts again,
-// its units hold for its own points, whether the first file ends its last block
-// with a blank line or, written before it did, not.
+// its units hold for its own points, where the first file ends its last block
+// with a blank line.  Where it does not, as the writer wrote files before, the
+// second's "AC:PR" may be a line of the first's last point, which would read
+// the second's rows in the first's metres: the file is refused, naming it.
 TEST_F(WsiFilesTest, AHeaderAfterAGroupBlockStartsAJoinedFileWithItsOwnUnits) {
   PlaneHeader();
   OutputPoints = {Point("M1", 609601.219, 500000.5, 12.5)};
@@ -707,33 +709,45 @@ TEST_F(WsiFilesTest, AHeaderAfterAGroupBlockStartsAJoinedFileWithItsOwnUnits) {
   ASSERT_FALSE(HasFailure());
   const std::string firstBytes = test::ReadBytes(first);
   ASSERT_TRUE(firstBytes.ends_with("\r\n\r\n"));
+  const std::string withoutBlank = firstBytes.substr(0, firstBytes.size() - 2);
 
-  for (const std::string& start :
-       {firstBytes, firstBytes.substr(0, firstBytes.size() - 2),
-        "\xEF\xBB\xBF" + firstBytes.substr(0, firstBytes.size() - 2) + "\xEF\xBB\xBF"}) {
+  ASSERT_TRUE(Read(firstBytes + test::ReadBytes(second)));
+  ASSERT_EQ(InputPoints.size(), 2u);
+  EXPECT_EQ(InputPoints[0].Name, "M1");
+  EXPECT_EQ(InputPoints[0].Northing, 609601.219);
+  EXPECT_EQ(InputPoints[0].HorizontalUnits, "Meters");
+  EXPECT_EQ(InputPoints[0].VerticalUnits, "Meters");
+  EXPECT_EQ(InputPoints[0].ExtraLines, "");
+  EXPECT_EQ(InputPoints[1].Name, "F1");
+  EXPECT_EQ(InputPoints[1].HorizontalUnits, "U.S. Survey Feet");
+  EXPECT_EQ(InputPoints[1].Northing, 100);
+  EXPECT_EQ(InputHeader.Reference.HorizontalUnits, "U.S. Survey Feet");
+
+  for (const std::string& start : {withoutBlank, "\xEF\xBB\xBF" + withoutBlank + "\xEF\xBB\xBF"}) {
     SCOPED_TRACE(start.size());
-    ASSERT_TRUE(Read(start + test::ReadBytes(second)));
-    ASSERT_EQ(InputPoints.size(), 2u);
-    EXPECT_EQ(InputPoints[0].Name, "M1");
-    EXPECT_EQ(InputPoints[0].Northing, 609601.219);
-    EXPECT_EQ(InputPoints[0].HorizontalUnits, "Meters");
-    EXPECT_EQ(InputPoints[0].VerticalUnits, "Meters");
-    EXPECT_EQ(InputPoints[0].ExtraLines, "");
-    EXPECT_EQ(InputPoints[1].Name, "F1");
-    EXPECT_EQ(InputPoints[1].HorizontalUnits, "U.S. Survey Feet");
-    EXPECT_EQ(InputPoints[1].Northing, 100);
-    EXPECT_EQ(InputHeader.Reference.HorizontalUnits, "U.S. Survey Feet");
+    messages.Clear();
+    const std::string file = start + test::ReadBytes(second);
+    EXPECT_FALSE(Read(file));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    const std::size_t line = platform::SplitLines(withoutBlank).size() + 1;
+    EXPECT_EQ(messages.Shown()[0].text,
+              "Invalid WSI File.  Line " + std::to_string(line) +
+                  " 'AC:PR' may start the header of another file joined to this one or belong to "
+                  "point 'M1' before it, and the two readings differ: read as a line of the "
+                  "point, the rows after it are in Meters; read as a joined file's header, in "
+                  "U.S. Survey Feet.  A blank line before 'AC:PR' makes it the start of a joined "
+                  "file; a blank at its start keeps it a line of the point.");
   }
 }
 
 // Summary index files as the writer wrote them before it ended its last block
 // with a blank line, when it carried a point's lines whole, "AC:PR" among them:
-// every row stays a point, every point keeps its lines, and a file joined after
-// such a file still starts again with its own header and units, in a file of
-// metres as in one of feet, where a joined file without a units line would read
-// in other units.  Lines after a block's last "AC:PR" that name units and a
-// datum read as a joined file's header, whose datum the file before it
-// contradicts.
+// every row stays a point and every point keeps its lines, where the "AC:PR"
+// read as a joined file's header would give the rows after it the same
+// coordinates.  Where it would not (a file in feet, whose joined file would be
+// in metres; lines naming another datum; a file joined after it in other
+// units), the file is refused, naming the "AC:PR" and what tells the readings
+// apart; a file joined in the same units starts again with its own header.
 TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
   const std::string fixture = test::ReadBytes(test::TestDataPath("formats/WRITTEN_BEFORE.WSI"));
   std::vector<std::string> rows = platform::SplitLines(fixture);
@@ -745,14 +759,24 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
   const std::string joined = WriteFeetFile("JOINED.WSI");
   ASSERT_FALSE(HasFailure());
 
+  const std::string feetOrMetres =
+      "read as a line of the point, the rows after it are in U.S. Survey Feet; read as a joined "
+      "file's header, in Meters";
   struct Case {
     const char* what;
     const char* owner;               // the point whose row the lines follow
     std::vector<std::string> lines;  // after that row
     std::string after;               // after the file
     const char* ownLines;            // the owner's lines read back
-    const char* refused = nullptr;   // the line the refusal names
+    // What tells the readings of the file's last "AC:PR" apart, in a file of
+    // metres and in one of feet; empty: it reads.  "@" stands for the number
+    // of the line "HD:NAD 27".
+    std::string inMetres = {};
+    std::string inFeet = {};
   };
+  const std::string otherDatum =
+      "read as a joined file's header, line @ 'HD:NAD 27' names another coordinate system, zone "
+      "or datum than a file before it";
   const Case cases[] = {
       {"AC:PR after a row", "100", {"AC:PR"}, "", "AC:PR"},
       {"behind a UTF-8 mark",
@@ -761,15 +785,22 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
         "AC:PR"},
        "",
        "AC:PR"},
-      {"a block's last line", "105", {"AC:PR"}, "", "AC:PR"},
+      {"a block's last line", "105", {"AC:PR"}, "", "AC:PR", "", feetOrMetres},
       {"a header without its heights line at a block's end",
        "105",
        {"AC:PR", "UL:F", "HD:NAD 27", "CM:KEPT"},
        "",
        "",
-       "HD:NAD 27"},
+       otherDatum,
+       otherDatum},
       {"the file's last line", "200", {"AC:PR"}, "", "AC:PR"},
-      {"a new file joined after it", "100", {"AC:PR"}, test::ReadBytes(joined), "AC:PR"},
+      {"a new file joined after it",
+       "100",
+       {"AC:PR"},
+       test::ReadBytes(joined),
+       "AC:PR",
+       "read as a line of the point, the rows after it are in Meters; read as a joined file's "
+       "header, in U.S. Survey Feet"},
   };
   const struct {
     const char* line;
@@ -790,16 +821,26 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
         EXPECT_EQ(file, fixture);
       }
       messages.Clear();
-      if (c.refused != nullptr) {
+      std::string difference = std::string_view(units) == "Meters" ? c.inMetres : c.inFeet;
+      if (!difference.empty()) {
         const std::vector<std::string> lines = platform::SplitLines(file);
-        const auto at = std::find(lines.begin(), lines.end(), c.refused) - lines.begin() + 1;
+        const auto numberOf = [&lines](const char* text) {
+          return std::to_string(lines.rend() - std::find(lines.rbegin(), lines.rend(), text));
+        };
+        if (const std::size_t at = difference.find('@'); at != std::string::npos) {
+          difference.replace(at, 1, numberOf("HD:NAD 27"));
+        }
         EXPECT_FALSE(Read(file));
         ASSERT_EQ(messages.Shown().size(), 1u);
         EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
         EXPECT_EQ(messages.Shown()[0].text,
-                  "Invalid WSI File.  Line " + std::to_string(at) + " '" + c.refused +
-                      "' names another coordinate system, zone or datum than a file joined "
-                      "before it, so the points of both cannot be read in one coordinate system.");
+                  "Invalid WSI File.  Line " + numberOf("AC:PR") +
+                      " 'AC:PR' may start the header of another file joined to this one or "
+                      "belong to point '" +
+                      (c.after.empty() ? c.owner : "200") +
+                      "' before it, and the two readings differ: " + difference +
+                      ".  A blank line before 'AC:PR' makes it the start of a joined file; a "
+                      "blank at its start keeps it a line of the point.");
         continue;
       }
       ASSERT_TRUE(Read(file));
@@ -879,12 +920,14 @@ TEST_F(WsiFilesTest, WhichLinesAfterABlocksLastAcPrAreAHeader) {
   }
 }
 
-// An "AC:PR" in a group block after a row of its file ends the block as the
-// header of a file joined after it, or stays a line of the point before it,
-// whichever the lines after it show; where they do not, and the two readings
-// would read the points after it otherwise, the file is refused.  A file whose
-// last block ends without a blank line, joined by one whose header has no "HT:"
-// line, reads as each file alone.
+// An "AC:PR" in a group block after a row of its file may end the block as the
+// header of a file joined after it, or stay a line of the point before it.
+// Where both readings give every row after it the same coordinates and heights,
+// the lines after it tell which (a header's lines and a group line after the
+// blank line, as a file starts, make it a header); where they do not, the file
+// is refused, naming the line and what tells the two readings apart, whatever
+// the lines after it look like.  A row after it in its block makes it the
+// point's: a header holds no row.
 TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
   const std::string first =
       "AC:PR\r\nHD:NAD 83\r\nCS:SPC83\r\nZN:0401\r\nHT:ORTHO\r\nUL:F\r\n" +
@@ -892,24 +935,28 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
   const std::string groupB =
       Group("B", Row("200", "3000.000", "4000.000", "20.000", "", "") + "\r\n");
   const std::string feet = "U.S. Survey Feet";
-  enum Reading { kPointsLine, kJoined, kUndecided };
+  enum Reading { kPointsLine, kJoined, kRefused };
   struct Case {
     const char* what;
     std::string after;  // the lines after point 100's row
     Reading reading;
-    const char* ownLines;  // point 100's, read as its lines
-    std::vector<std::string> names;
-    std::string units;  // of the last point
-    bool ellipsoid;     // its height an ellipsoid height
-    double z = 20.0;    // its height
-    std::string file = {};  // the whole file, where not the first file and `after`
-    std::size_t owner = 0;  // the point whose row the "AC:PR" follows
+    const char* ownLines;  // point 100's, read as its lines; refused: what tells the readings apart
+    std::vector<std::string> names = {};
+    std::string units = {};  // of the last point
+    bool ellipsoid = false;  // its height an ellipsoid height
+    double z = 20.0;         // its height
+    std::string file = {};   // the whole file, where not the first file and `after`
+    std::size_t owner = 0;   // the point whose row the "AC:PR" follows
+    int refusedAt = 1;       // of the "AC:PR" lines, the one refused
   };
   // Both in feet, with one system, zone and datum: point 200 of the first is
   // the last of its file, after which the second's header starts.
   const std::string road = test::ReadBytes(test::TestDataPath("formats/ROAD.WSI"));
   const std::string carried = test::ReadBytes(test::TestDataPath("formats/CARRIED.WSI"));
   const std::vector<std::string> both{"100", "200"};
+  const char* const kFeetOrMetres =
+      "read as a line of the point, the rows after it are in U.S. Survey Feet; read as a joined "
+      "file's header, in Meters";
   const Case cases[] = {
       {"a row follows in the block",
        "AC:PR\r\nUL:M\r\n" + Row("101", "1.000", "2.000", "3.000", "", "") + "\r\n" + groupB,
@@ -918,8 +965,6 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
        {"100", "101", "200"},
        feet,
        false},
-      {"an \"HT:\" line of any value follows", "AC:PR\r\nHT:ELLIP\r\n" + groupB, kJoined, "", both,
-       "Meters", true},
       {"no row follows anywhere",
        "AC:PR\r\nUL:M\r\nCM:NOTE\r\n",
        kPointsLine,
@@ -928,12 +973,6 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
        feet,
        false,
        10.0},
-      // Nothing stands there to read as a header: the rows after it stay in
-      // the file's feet, where a joined file would read them in metres.
-      {"a lone \"AC:PR\" ends the block", "AC:PR\r\n" + groupB, kPointsLine, "AC:PR", both, feet,
-       false},
-      {"\"AC:PR\" lines alone end the block", "AC:PR\r\nAC:PR\r\n" + groupB, kPointsLine,
-       "AC:PR\r\nAC:PR", both, feet, false},
       // A header's lines up to the blank line and a group line after it, as a
       // file starts: read as the point's, they would leave the joined file
       // without its header and the point with lines no point carries.
@@ -954,15 +993,6 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
       {"a header's lines, then a line before the group line",
        "AC:PR\r\nHD:NAD 83\r\nCS:SPC83\r\nUL:F\r\n\r\nCM:BETWEEN" + groupB, kPointsLine,
        "AC:PR\r\nHD:NAD 83\r\nCS:SPC83\r\nUL:F", both, feet, false},
-      // A joined file would read point 200 in metres; a project line names no
-      // units, datum, system or zone.
-      {"a header's lines that read otherwise and name nothing",
-       "AC:PR\r\nPR:NEXT\r\n" + groupB,
-       kUndecided,
-       "",
-       {},
-       "",
-       false},
       {"the joined file would name what holds already",
        "AC:PR\r\nUL:F\r\nHD:NAD 83\r\nCM:NOTE\r\n" + groupB, kPointsLine,
        "AC:PR\r\nUL:F\r\nHD:NAD 83\r\nCM:NOTE", both, feet, false},
@@ -973,45 +1003,60 @@ TEST_F(WsiFilesTest, AnAcPrInAGroupBlockIsAJoinedHeaderOrAPointsLine) {
       // line; the other reads that file's header as its own.
       {"a joined file after a blank line", "AC:PR\r\n\r\nAC:PR\r\nHD:NAD 83\r\nHT:ORTHO" + groupB,
        kPointsLine, "AC:PR", both, "Meters", false},
-      {"a header without its \"HT:\" line", "AC:PR\r\nHD:NAD 83\r\nUL:M\r\n" + groupB, kJoined, "",
-       both, "Meters", false},
-      // Read as the point's, the group's rows would be header lines.
-      {"a header's group line with no blank line before it", "AC:PR\r\nUL:M" + groupB, kJoined, "",
-       both, "Meters", false},
-      {"nothing tells", "AC:PR\r\nCM:NOTE\r\n" + groupB, kUndecided, "", {}, "", false},
-      // The first "AC:PR" is the point's, for its units line names the file's
-      // own; the second's header would have none.
-      {"nothing tells after the point's units line",
+      // What tells the two readings apart: the units, the heights, a line one
+      // of them refuses, a group line.
+      {"a lone \"AC:PR\" ends the block", "AC:PR\r\n" + groupB, kRefused, kFeetOrMetres},
+      {"\"AC:PR\" lines alone end the block", "AC:PR\r\nAC:PR\r\n" + groupB, kRefused,
+       kFeetOrMetres},
+      {"a header's lines that name no units", "AC:PR\r\nPR:NEXT\r\nHT:ORTHO\r\n" + groupB, kRefused,
+       kFeetOrMetres},
+      {"a header in metres", "AC:PR\r\nHD:NAD 83\r\nUL:M\r\n" + groupB, kRefused, kFeetOrMetres},
+      {"nothing but a comment", "AC:PR\r\nCM:NOTE\r\n" + groupB, kRefused, kFeetOrMetres},
+      {"a comment after a blank line", "AC:PR\r\n\r\nCM:BETWEEN" + groupB, kRefused, kFeetOrMetres},
+      // The first "AC:PR" reads alike either way, for the units line after it
+      // names the file's own units; the second's header would name none.
+      {"after the point's units line",
        "AC:PR\r\nUL:F\r\nAC:PR\r\nCM:NOTE\r\n" + groupB,
-       kUndecided,
-       "",
+       kRefused,
+       kFeetOrMetres,
        {},
        "",
-       false},
-      {"nothing tells, after a blank line",
-       "AC:PR\r\n\r\nCM:BETWEEN" + groupB,
-       kUndecided,
-       "",
+       false,
+       20.0,
        {},
-       "",
-       false},
+       0,
+       2},
+      {"ellipsoid heights", "AC:PR\r\nUL:F\r\nHT:ELLIP\r\n" + groupB, kRefused,
+       "read as a line of the point, the heights of the rows after it are elevations; read as a "
+       "joined file's header, ellipsoid heights"},
+      {"another datum", "AC:PR\r\nUL:F\r\nHD:NAD 27\r\n" + groupB, kRefused,
+       "read as a joined file's header, line 15 'HD:NAD 27' names another coordinate system, zone "
+       "or datum than a file before it"},
+      {"units the reader does not know", "AC:PR\r\nUL:X\r\n" + groupB, kRefused,
+       "read as a joined file's header, line 14 'UL:X' names units the reader does not know"},
+      {"a group line with no blank line before it", "AC:PR\r\nUL:F" + groupB, kRefused,
+       "a group line follows it in its block, which starts a group in a joined file's header and "
+       "not among the point's lines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = c.file.empty() ? first + c.after : c.file;
     messages.Clear();
     const bool read = Read(file);
-    if (c.reading == kUndecided) {
+    if (c.reading == kRefused) {
       const std::vector<std::string> lines = platform::SplitLines(file);
-      // The last "AC:PR" is the one the refusal names.
-      const auto at = lines.rend() - std::find(lines.rbegin(), lines.rend(), "AC:PR");
+      auto at = lines.begin();
+      for (int k = 0; k < c.refusedAt; ++k) at = std::find(at + 1, lines.end(), "AC:PR");
       EXPECT_FALSE(read);
       ASSERT_EQ(messages.Shown().size(), 1u);
       EXPECT_EQ(messages.Shown()[0].title, "KOVA Zezevarode");
       EXPECT_EQ(messages.Shown()[0].text,
-                "Invalid WSI File.  Line " + std::to_string(at) +
+                "Invalid WSI File.  Line " + std::to_string(at - lines.begin() + 1) +
                     " 'AC:PR' may start the header of another file joined to this one or belong "
-                    "to point '100' before it, and the lines after it do not tell which.");
+                    "to point '100' before it, and the two readings differ: " +
+                    c.ownLines +
+                    ".  A blank line before 'AC:PR' makes it the start of a joined file; a "
+                    "blank at its start keeps it a line of the point.");
       continue;
     }
     ASSERT_TRUE(read);
