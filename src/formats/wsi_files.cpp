@@ -1058,8 +1058,14 @@ void WriteHeader(platform::TextFileWriter& file, FileHeader& header, const std::
   file.WriteLine("AC:PR");
   // A file read from a KOVA file holds its project name as the project line, not
   // among the header lines: it goes where a summary index file names its project.
+  // KOVA files joined one after another keep the first file's there and the
+  // later files' among the header lines: the last goes out.
+  const bool ownProjectLine = header.ProjectLine.starts_with("PR:");
+  if (ownProjectLine && !WSIFiles_GET_TagValue(lines, "PR:", true, false).empty()) {
+    changed.Note(theHeader(), kOneOfTheHeadersTags, header.ProjectLine, {});
+  }
   const std::string project = takeLast("PR:");
-  print(project.empty() && header.ProjectLine.starts_with("PR:") ? header.ProjectLine : project);
+  print(project.empty() && ownProjectLine ? header.ProjectLine : project);
   for (const char* tag : {"HY:", "NM:", "ID:", "CL:"}) print(takeLast(tag));
   const std::string_view system = formats::CodeOf(reference.CoordinateSystem);
   // Wisconsin's county systems name the county after the zone's code.

@@ -718,5 +718,42 @@ TEST_F(JoinedFilesTest, TheSamplesRoadAndCarriedJoinedWriteAsEachAlone) {
   }
 }
 
+// KOVA files joined one after another each name their project: the reading
+// keeps every project line, so that each writer writes it or tells the user it
+// left it out.
+TEST_F(JoinedFilesTest, EachJoinedKovaFilesProjectLineIsWrittenOrTold) {
+  const std::vector<std::string> lines{
+      "PR:FIRST DAY",  "AC:PR", "UL:F", "AC:OS", "PN:1", "YC:7", "XC:5", "ZC:1",
+      "PR:SECOND DAY", "AC:PR", "UL:F", "AC:OS", "PN:2", "YC:8", "XC:6", "ZC:2"};
+  const std::string path = folder.File("DAYS.CTL");
+  test::WriteBytes(path, CrLf(lines));
+  const struct {
+    const char* name;
+    bool (*write)(const std::string&);
+  } writers[] = {{"WSI", WSIFiles_WRITE_File},
+                 {"SRV", SRVFiles_WRITE_File},
+                 {"CTL", KOVAFiles_WRITE_ControlFile},
+                 {"PAC", KOVAFiles_WRITE_PointsAndChainsFile}};
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    ASSERT_TRUE(Read(kControl, path));
+    ASSERT_EQ(InputPoints.size(), 2u);
+    MoveInputToOutput();
+    const std::string written = folder.File(std::string("DAYS_OUT.") + writer.name);
+    ASSERT_TRUE(writer.write(written));
+    const std::string bytes = test::ReadBytes(written);
+    std::string told;
+    for (const auto& shown : messages.Shown()) told += shown.text;
+    for (const char* project : {"PR:FIRST DAY", "PR:SECOND DAY"}) {
+      EXPECT_TRUE(bytes.find(project) != std::string::npos ||
+                  told.find(std::string("'") + project + "'") != std::string::npos)
+          << project << " neither written nor told:\n"
+          << bytes << "\ntold: " << told;
+    }
+    // The last file's is the one a file of one project line keeps.
+    EXPECT_NE(bytes.find("PR:SECOND DAY"), std::string::npos) << bytes;
+  }
+}
+
 }  // namespace
 }  // namespace marquill

@@ -9,6 +9,7 @@
 // Dictionary: tests/fuzz/wsi.dict
 // Seed: tests/data/formats/*.WSI
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -262,8 +263,16 @@ FileHeader HeaderBack(const FileHeader& header, const FileUnit& unit, NoticeMode
     return TakeLast(lines, tag, told, owner, kHeaderKeepsOne);
   };
   TakeAll(lines, "AC:");
+  // A KOVA project line, where the header lines hold one of their own (KOVA
+  // files joined), is one of them, the first.
+  const bool ownProjectLine = header.ProjectLine.starts_with("PR:");
+  if (ownProjectLine && std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("PR:");
+      })) {
+    Tell(told, owner, kHeaderKeepsOne, header.ProjectLine, {});
+  }
   const std::string project = last("PR:");
-  placed(project.empty() && header.ProjectLine.starts_with("PR:") ? header.ProjectLine : project);
+  placed(project.empty() && ownProjectLine ? header.ProjectLine : project);
   for (const char* tag : {"HY:", "NM:", "ID:", "CL:"}) placed(last(tag));
   const CoordinateReference& reference = header.Reference;
   const std::string_view system = CodeOf(reference.CoordinateSystem);
