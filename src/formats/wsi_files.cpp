@@ -380,6 +380,7 @@ class WsiReader {
         a.row = true;
         return;
       }
+      if (line != "AC:PR") a.lastLine = number;
       switch (OwnerOf(line)) {
         case LineOwner::kHeader:
           a.lastHeaderLine = number;
@@ -465,12 +466,13 @@ class WsiReader {
   // Where the two readings of an "AC:PR" in a group block give every row after
   // it the same coordinates and heights, in the same units, coordinate system
   // and datum, and neither refuses where the other reads, it is read as a
-  // joined file's header where the lines after it look like one: lines a
-  // header holds, one at least that no point carries, none that only a point
-  // carries, and a group line right after the blank line, as a file's start
-  // is laid out; else as the point's line, which keeps the lines with the
-  // point they follow.  Where the readings differ, the file is refused.  What
-  // a reading takes depends on which of the block's lines stand after the
+  // joined file's header where the lines after it are laid out as a file
+  // starts: a group line right after the blank line, and before it nothing
+  // but "AC:PR" or lines a header holds, one at least that no point carries;
+  // else as the point's line, which keeps the lines with the point they
+  // follow.  A lone "AC:PR" so reads as a header where a file's start follows:
+  // as a point's line it would be a line no KOVA file can carry.  Where the readings differ, the
+  // file is refused.  What a reading takes depends on which of the block's lines stand after the
   // "AC:PR", so the decision holds until the next "AC:PR" passes one of them.
   void DecideReading() {
     const Ahead& a = ahead_;
@@ -485,7 +487,8 @@ class WsiReader {
       return number > at;
     };
     decision_.difference = DifferenceOfReadings(after);
-    const bool headerLike = after(a.lastHeaderLine) && !after(a.lastPointLine) && a.groupFollows;
+    const bool headerLike = a.groupFollows && !after(a.lastPointLine) &&
+                            (after(a.lastHeaderLine) || !after(a.lastLine));
     decision_.reading = !decision_.difference.empty() ? Reading::kRefused
                         : headerLike                  ? Reading::kJoined
                                                       : Reading::kPointsLine;
@@ -669,8 +672,8 @@ class WsiReader {
     // In the block, by number (0: none): the last line of each setting (units,
     // heights, then the reference's fields), the last of units the reader does
     // not know, the last naming another value than the files before a joined
-    // file, the last group line, the last line only a header holds and the
-    // last only a point carries.
+    // file, the last group line, the last line other than "AC:PR", the last
+    // only a header holds and the last only a point carries.
     static constexpr std::size_t kUnitsLine = 0;
     static constexpr std::size_t kEllipsoidLine = 1;
     static constexpr std::size_t kFieldLines = 2;  // then one for each field
@@ -678,6 +681,7 @@ class WsiReader {
     NumberedLine lastUnknownUnits;
     NumberedLine lastOtherValue;
     std::size_t lastGroup = 0;
+    std::size_t lastLine = 0;
     std::size_t lastHeaderLine = 0;
     std::size_t lastPointLine = 0;
     // After the block: whether a group line follows its blank line at once, the

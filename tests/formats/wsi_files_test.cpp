@@ -785,7 +785,9 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
         "AC:PR"},
        "",
        "AC:PR"},
-      {"a block's last line", "105", {"AC:PR"}, "", "AC:PR", "", feetOrMetres},
+      // Followed by a group block, as a file starts, it reads as a joined
+      // file's header without lines, in a file of metres.
+      {"a block's last line", "105", {"AC:PR"}, "", "", "", feetOrMetres},
       {"a header without its heights line at a block's end",
        "105",
        {"AC:PR", "UL:F", "HD:NAD 27", "CM:KEPT"},
@@ -865,8 +867,8 @@ TEST_F(WsiFilesTest, SummaryIndexFilesAsWrittenBefore) {
 
 // Lines after an "AC:PR" that follows the last row of a block, up to the blank
 // line and the group line after it, as a file starts: a joined file's header
-// where each is a line a header holds, one of them a line no point carries;
-// else the point's.  The file is in metres and the lines name no other units,
+// where each is a line a header holds, one of them a line no point carries, or
+// where there are none; else the point's.  The file is in metres and the lines name no other units,
 // datum, system or zone, so both readings give every point the same
 // coordinates, and only the lines tell.
 TEST_F(WsiFilesTest, WhichLinesAfterABlocksLastAcPrAreAHeader) {
@@ -880,13 +882,12 @@ TEST_F(WsiFilesTest, WhichLinesAfterABlocksLastAcPrAreAHeader) {
     const char* headerLines;         // those the header keeps; null: all the point's
   };
   const Case cases[] = {
+      {"none", {}, ""},
       {"a project line and an information line", {"PR:NEXT", "I0:INFO"}, "PR:NEXT\r\nI0:INFO"},
       {"a datum, a system and a zone", {"HD:NAD 83", "CS:SPC83", "ZN:0401"}, ""},
       {"another \"AC:PR\" and a date", {"AC:PR", "DT:01/02/2003"}, "DT:01/02/2003"},
       // A station's datum and designation, a retrieval date and a class.
-      {"lines a point carries too",
-       {"HD:NAD 83", "NM:STATION", "RE:01/02/2003", "CL:A", "AC:PR"},
-       nullptr},
+      {"lines a point carries too", {"HD:NAD 83", "NM:STATION", "RE:01/02/2003", "CL:A"}, nullptr},
       {"a comment among them", {"PR:NEXT", "CM:NOTE"}, nullptr},
       {"a line after a blank among them", {"PR:NEXT", " CS:SPC83"}, nullptr},
       {"a tag in small letters among them", {"PR:NEXT", "zn:0401"}, nullptr},

@@ -196,30 +196,6 @@ std::string Compare(const Output& output, const std::vector<Back>& expected,
 // ---------------------------------------------------------------------------
 // The model of the files' lines
 
-// The lines as a reader takes them: split at any line end, a UTF-8 mark at the
-// start of a line no part of it, blanks at the end dropped.
-std::vector<std::string> LinesOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t k = 0; k < bytes.size(); ++k) {
-    const char c = bytes[k];
-    if (c != '\r' && c != '\n') {
-      line += c;
-      continue;
-    }
-    if (c == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
-    lines.push_back(line);
-    line.clear();
-  }
-  if (!line.empty()) lines.push_back(line);
-  const std::string mark(platform::kUtf8Mark);
-  for (std::string& l : lines) {
-    while (l.starts_with(mark)) l.erase(0, mark.size());
-    l.erase(l.find_last_not_of(' ') + 1);
-  }
-  return lines;
-}
-
 // An SRV line's words: each two blanks side by side read as one, then split
 // at every blank.
 std::vector<std::string> WordsOf(const std::string& line) {
@@ -281,48 +257,28 @@ struct UnitsSeen {
   std::string atEnd;
 };
 
-// A KOVA units line holds until the next, across the files joined.  A point is
-// stored at the next "AC:" that opens a point or a header block, or at the
-// end, and takes the units in force then; a chain's "AC:" stores none.  Units,
-// system, zone and datum lines after a point, before a joined file's "AC:PR"
-// with nothing but a project line between, are that file's; where another
-// record follows them, they are the point's.  A control file's header records
-// name the point its next "AC:" opens; the other types start that point afresh.
+// A KOVA units line holds until the next, across the files joined, and gives
+// its unit to the point being read, wherever it stands: a point is stored at
+// the next "AC:" that opens a point or a header block, or at the end, and takes
+// the units in force then; a chain's "AC:" stores none.  A control file's
+// header records name the point its next "AC:" opens; the other types start
+// that point afresh.
 UnitsSeen KovaUnits(Kova kind, const std::vector<std::string>& lines) {
   UnitsSeen seen;
   std::string units;
   std::string name;
   bool header = false;
   bool open = false;
-  std::optional<std::string> held;  // units named after a point, not yet placed
-  bool holding = false;
   const auto store = [&] {
     seen.points.push_back({name, units});
     name.clear();
     open = false;
   };
-  const auto place = [&] {
-    if (held) units = *held;
-    held.reset();
-    holding = false;
-  };
   for (const std::string& line : lines) {
     const std::string tag = line.substr(0, 3);
     const std::string value = line.size() > 3 ? line.substr(3) : std::string();
-    const bool reference =
-        tag == "UL:" || tag == "CS:" || tag == "ZN:" || tag == "HD:" || tag == "VD:";
-    const bool project = tag == "AC:" && value.starts_with("PR");
-    if (reference && open && !header) {
-      if (tag == "UL:" && !value.empty() && UnitOfLetter(value[0]) != nullptr) {
-        held = UnitOfLetter(value[0]);
-      }
-      holding = true;
-      continue;
-    }
-    if (holding && tag != "PR:" && !project) place();
-    if (project) {
+    if (tag == "AC:" && value.starts_with("PR")) {
       if (open) store();
-      place();
       header = true;
     } else if (tag == "AC:" && kind != Kova::kControl && value.starts_with("CH")) {
       header = false;
@@ -340,7 +296,6 @@ UnitsSeen KovaUnits(Kova kind, const std::vector<std::string>& lines) {
       units = UnitOfLetter(value[0]);
     }
   }
-  place();
   if (open) store();
   seen.atEnd = units;
   return seen;
@@ -474,7 +429,7 @@ const Values kInMetres[] = {{"1828803.658", "609601.219", "30.480"},
                             {"1828805.791", "609607.315", "31.394"}};
 const Values kWithoutUnits[] = {{"200.000", "100.000", "10.000"}, {"207.000", "120.000", "13.000"}};
 
-enum class Only { kAll, kWsi, kNotWsi };
+enum class Only { kAll, kWsi, kNotWsi, kSrv };
 
 struct Fixture {
   const char* name;
@@ -486,6 +441,12 @@ struct Fixture {
   bool unitsFirst = false;  // its first header line stands before "AC:PR"
   const char* lineEnd = "\r\n";
   bool mark = false;  // a UTF-8 mark before its first line
+  // Lines after its points (in a summary index file after a blank line), a
+  // record on its last point's own line (SRV) and a project line before its
+  // "AC:PR".
+  std::vector<std::string> after = {};
+  const char* onLastLine = nullptr;
+  const char* project = nullptr;
 };
 
 const Fixture kFixtures[] = {
@@ -500,6 +461,43 @@ const Fixture kFixtures[] = {
     {"UNITS_FIRST.", "UF", {"UL:M", "CS:SPC83", "ZN:0401"}, 'M', 1, Only::kNotWsi, true},
     {"ZONE_NAME.", "ZN", {"CS:SPC83", "ZN:0401 - California I", "UL:F"}, 'F', 1},
     {"ZONE_BLANK.", "ZB", {"ZN: 0401", "UL:M"}, 'M', 1},
+    // Lines read where they stand: a units line after the points gives a KOVA
+    // file's last point its unit, and the files after it; a zone named after
+    // the points; a header of "AC:PR" alone; project lines.
+    {"UNITS_AFTER.",
+     "UT",
+     {"CS:SPC83", "ZN:0401", "UL:F"},
+     'F',
+     2,
+     Only::kAll,
+     false,
+     "\r\n",
+     false,
+     {"UL:M"}},
+    {"ZONE_AFTER.",
+     "ZT",
+     {"CS:SPC83", "UL:F"},
+     'F',
+     1,
+     Only::kAll,
+     false,
+     "\r\n",
+     false,
+     {"ZN:0401 - California I"}},
+    {"AC_PR_ALONE.", "AP", {}, 0, 2},
+    {"PROJECT.",
+     "PJ",
+     {"PR:SECOND DAY", "UL:I"},
+     'I',
+     1,
+     Only::kNotWsi,
+     false,
+     "\r\n",
+     false,
+     {},
+     nullptr,
+     "PR:FIRST DAY"},
+    {"LINE_UNITS.", "LU", {"UL:F"}, 'F', 2, Only::kSrv, false, "\r\n", false, {}, "#UL:M"},
 };
 
 // A summary index file's group block: name right in columns 3-10, X in
@@ -526,6 +524,7 @@ std::string FixtureBytes(const Type& type, const Fixture& f) {
   const bool srv = type.format == Format::kSrv;
   const std::string project = srv ? "#AC:PR" : "AC:PR";
   std::vector<std::string> lines;
+  if (f.project != nullptr) lines.push_back(srv ? std::string("#") + f.project : f.project);
   if (!f.unitsFirst) lines.push_back(project);
   for (const std::string& line : f.header) {
     if (line.starts_with("HT:") && type.format != Format::kWsi) continue;
@@ -548,6 +547,9 @@ std::string FixtureBytes(const Type& type, const Fixture& f) {
       lines.push_back((computed ? "ZZ:" : "ZC:") + std::string(v.z));
     }
   }
+  if (f.onLastLine != nullptr) lines.back() += std::string(" ") + f.onLastLine;
+  if (!f.after.empty() && type.format == Format::kWsi) lines.push_back("");
+  for (const std::string& line : f.after) lines.push_back(srv ? "#" + line : line);
   std::string bytes = f.mark ? std::string(platform::kUtf8Mark) : std::string();
   for (const std::string& line : lines) bytes += line + f.lineEnd;
   return bytes;
@@ -582,6 +584,7 @@ struct Joined {
   std::string path;
   UnitsSeen units;  // of its points, where the joined file stores them
   std::optional<std::pair<std::string, std::string>> refusal;  // the reader's, title and text
+  bool refusalStarts = false;  // the text is the start of the refusal's
 };
 
 class JoinedEndToEndTest : public test::ProgramFolderTest {
@@ -718,7 +721,7 @@ class JoinedEndToEndTest : public test::ProgramFolderTest {
 
   static Part PartOf(const Type& type, std::string name, std::string bytes) {
     Part part{std::move(name), std::move(bytes), {}, {}, {}};
-    part.lines = LinesOf(part.bytes);
+    part.lines = test::SurveyLinesOf(part.bytes);
     part.names = NamesOf(type.format, part.lines);
     if (type.format == Format::kKova) part.units = KovaUnits(type.kova, part.lines);
     if (type.format == Format::kSrv) part.units = SrvUnits(part.lines);
@@ -796,8 +799,10 @@ class JoinedEndToEndTest : public test::ProgramFolderTest {
       const std::string title = refusal                       ? refusal->first
                                 : refusedAlone->shown.empty() ? std::string()
                                                               : refusedAlone->shown.back().title;
-      const bool asExpected = !outcome.shown.empty() && outcome.shown.back().title == title &&
-                              (!refusal || outcome.shown.back().text == refusal->second);
+      const bool asExpected =
+          !outcome.shown.empty() && outcome.shown.back().title == title &&
+          (!refusal || outcome.shown.back().text == refusal->second ||
+           (joined.refusalStarts && outcome.shown.back().text.starts_with(refusal->second)));
       if (!asExpected) {
         problem += " refused with " + LastMessage(outcome) + ", expected " +
                    (refusal ? "'" + refusal->second + "'"
@@ -930,7 +935,10 @@ TEST_F(JoinedEndToEndTest, JoinedFilesOfEverySamplePairEndToEnd) {
     }
     for (const Fixture& f : kFixtures) {
       const bool wsi = type->format == Format::kWsi;
-      if ((f.only == Only::kWsi && !wsi) || (f.only == Only::kNotWsi && wsi)) continue;
+      if ((f.only == Only::kWsi && !wsi) || (f.only == Only::kNotWsi && wsi) ||
+          (f.only == Only::kSrv && type->format != Format::kSrv)) {
+        continue;
+      }
       files.push_back(PartOf(*type, std::string(f.name) + type->name, FixtureBytes(*type, f)));
     }
     ASSERT_GE(files.size(), 10u) << type->name;
@@ -942,10 +950,26 @@ TEST_F(JoinedEndToEndTest, JoinedFilesOfEverySamplePairEndToEnd) {
           test::WriteBytes(path, bytes);
           ++joinedFiles;
           Joined joined{{&first, &second}, path, {}, std::nullopt};
-          if (type->format == Format::kKova) joined.units = KovaUnits(type->kova, LinesOf(bytes));
-          if (type->format == Format::kSrv) joined.units = SrvUnits(LinesOf(bytes));
+          const std::vector<std::string> lines = test::SurveyLinesOf(bytes);
+          if (type->format == Format::kKova) joined.units = KovaUnits(type->kova, lines);
+          if (type->format == Format::kSrv) joined.units = SrvUnits(lines);
           const std::size_t firstLines = first.lines.size();
-          if (type->format == Format::kKova && blank) {
+          if (type->format == Format::kWsi) {
+            // Where the first's last block ends without a blank line, the
+            // second's "AC:PR" may read two ways: the model reads both.
+            const test::WsiReadingModel::Result model = test::WsiReadingModel::Read(lines);
+            if (model.twoReadings) {
+              joined.refusal = {"KOVA Zezevarode",
+                                test::TwoReadingsRefusalStart(model.refusedLine, model.point)};
+              joined.refusalStarts = true;
+            } else if (model.eitherRefusal) {
+              joined.refusal = {"KOVA Zezevarode", "Invalid WSI File.  Line "};
+              joined.refusalStarts = true;
+            } else if (model.refusedLine != 0) {
+              joined.refusal =
+                  OtherReference(*type, path, model.refusedLine, lines[model.refusedLine - 1]);
+            }
+          } else if (type->format == Format::kKova && blank) {
             joined.refusal = BlankLine(*type, path, firstLines + 1);
           } else if (const std::size_t line =
                          FirstOtherName(type->format, second.lines, first.names)) {
