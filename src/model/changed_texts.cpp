@@ -59,10 +59,6 @@ class ShownCharacters {
   std::size_t at_ = 0;
 };
 
-std::string ShownStart(std::string_view text) {
-  return ShownCharacters(text).Stretch();
-}
-
 // "1st", "2nd", "3rd", "4th", ..., "11th", "12th", "13th", ..., "21st".
 std::string Ordinal(std::size_t n) {
   const char* suffix = "th";
@@ -76,7 +72,7 @@ std::string Ordinal(std::size_t n) {
 // place, as the user counts it.
 std::string ShownName(const TextOwner& owner) {
   if (owner.kind == TextOwner::Kind::Header) return {};
-  if (!owner.name.empty()) return ShownStart(owner.name);
+  if (!owner.name.empty()) return ShownInMessage(owner.name);
   return Ordinal(owner.place + 1) +
          (owner.kind == TextOwner::Kind::Point ? " in the point list" : " in the chain list");
 }
@@ -98,17 +94,16 @@ std::string Many(std::size_t count, std::string_view kind, bool named) {
 }  // namespace
 
 std::string ShownInMessage(std::string_view text) {
-  if (text.size() <= kShownLength) return std::string(text);
-  return std::string(text.substr(0, kShownLength)) + "...";
+  return ShownCharacters(text).Stretch();
 }
 
 ShownChange ShownChangeOf(std::string_view before, std::string_view after) {
-  if (after.empty()) return {ShownStart(before), {}};
+  if (after.empty()) return {ShownInMessage(before), {}};
   ShownCharacters b(before);
   ShownCharacters a(after);
   std::size_t same = 0;
   while (!b.AtEnd() && !a.AtEnd() && b.Next() == a.Next()) ++same;
-  if (same < kShownLength) return {ShownStart(before), ShownStart(after)};
+  if (same < kShownLength) return {ShownInMessage(before), ShownInMessage(after)};
   // Both begin alike past what a message shows of them: each from a little
   // before the change, so that the two stretches show it side by side.
   const auto stretch = [from = same - kShownBeforeChange](std::string_view text) {

@@ -15,14 +15,15 @@ namespace marquill {
 
 // A text as a message shows it: a carried line (or a point's name from another
 // format) may be hundreds of megabytes long, and the message shows its start.
+// A line end (CR LF, a lone CR or LF) is shown as one mark, "\xB6", and counts
+// as one character: messages quote their texts, and a line end inside the
+// quotes would break them across the message's lines, as if the text ended
+// there.
 std::string ShownInMessage(std::string_view text);
 
 // A text and what it became, as the notice shows them: each whole when short,
 // else a stretch of each around where they first differ, so that a change past
-// the start of a long text is seen.  A line end (CR LF, a lone CR or LF) is
-// shown as one mark, "\xB6", and counts as one character: the notice quotes its
-// texts, and a line end inside the quotes would break them across the message's
-// lines, as if the text ended there.
+// the start of a long text is seen; line ends as ShownInMessage shows them.
 struct ShownChange {
   std::string before;
   std::string after;  // empty: the text was left out

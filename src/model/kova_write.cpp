@@ -346,7 +346,7 @@ class KovaWriter {
   // record it makes, its carried lines as they read back (LinesAsWritten).
   [[gnu::noinline, gnu::cold]] bool WriteCheckedPoint(const SurveyPoint& point) {
     const std::size_t k = static_cast<std::size_t>(&point - OutputPoints.data());
-    const std::string where = "point " + Ordinal(k) + " '" + ShownInMessage(point.Name) + "'";
+    const std::string where = "point " + NumberInList(k) + " '" + ShownInMessage(point.Name) + "'";
     // Its records in the order they are written: the block opener first.
     if (kind_ == KovaFileKind::Project && OpensAnotherBlock(point.ActivityCode)) {
       return Refuse(where, ReaderRefusal::Misplaced("AC:" + point.ActivityCode.str()));
@@ -568,7 +568,8 @@ class KovaWriter {
   [[gnu::noinline, gnu::cold]] bool WriteCheckedChain(const ChainRecord& chain,
                                                       std::string_view pointList) {
     const std::size_t k = static_cast<std::size_t>(&chain - OutputChains.data());
-    const std::string where = "chain " + Ordinal(k) + " '" + ShownInMessage(chain.ChainName) + "'";
+    const std::string where =
+        "chain " + NumberInList(k) + " '" + ShownInMessage(chain.ChainName) + "'";
     const CarriedPlace places[] = {kChainDescriptionPlace, kChainPointListPlace, kChainNumbersPlace,
                                    kChainExtraPlace};
     const std::string shownName = ChainShownName(chain);
@@ -627,7 +628,8 @@ class KovaWriter {
     return {};
   }
 
-  static std::string Ordinal(std::size_t index) {
+  // A record's place in its list as the user counts it, from 1.
+  static std::string NumberInList(std::size_t index) {
     return platform::FormatInteger(static_cast<std::int64_t>(index) + 1);
   }
 

@@ -301,10 +301,9 @@ constexpr Place kChainLinesPlace{Block::Chain, Kept::ChainDescription, Kept::Cha
 constexpr Place kPointListPlace{Block::Chain, Kept::ChainPointList, Kept::ChainPointList};
 constexpr Place kChainNumbersPlace{Block::Chain, Kept::ChainNumbers, Kept::ChainNumbers};
 
-// A text as the writers' messages show it: its start when it is long.
+// A text as the writers' messages show it, as the notice does.
 inline std::string Shown(std::string_view text) {
-  if (text.size() <= 60) return std::string(text);
-  return std::string(text.substr(0, 60)) + "...";
+  return NoticeModel::Shown(text);
 }
 
 inline const char* FileSubject(KovaFileKind kind) {

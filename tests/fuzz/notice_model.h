@@ -109,6 +109,10 @@ class NoticeModel {
     return text;
   }
 
+  // A text as a message shows it: each line end one pilcrow, its start when it
+  // is long.
+  static std::string Shown(std::string_view text) { return Start(Marked(text)); }
+
  private:
   struct Noted {
     Kind kind;

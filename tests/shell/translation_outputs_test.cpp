@@ -324,7 +324,9 @@ std::vector<PointBack> FlexPoints(const std::string& path) {
 // in its header block: every output that takes points gives that point back with
 // its coordinates, and no nameless point of absent coordinates in its place.  So
 // too when each file was saved with a UTF-8 mark before it, the second now at the
-// start of a line in the middle of the joined file.
+// start of a line in the middle of the joined file.  Each file names its project:
+// an output that keeps one project line keeps the second's and tells of the
+// first's.
 TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
   fs::create_directories(Out(""));
   const std::string joined = test::ReadBytes(test::TestDataPath("shell/JOINED_0401.CTL"));
@@ -338,20 +340,25 @@ TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
     const char* name;
     std::function<bool(const std::string&)> write;
     std::function<std::vector<PointBack>(const std::string&)> readBack;
-    double tolerance;  // a summary index file keeps three decimals
+    double tolerance;     // a summary index file keeps three decimals
+    bool oneProjectLine;  // keeps one project line
   } outputs[] = {
-      {"JOINED.CTL", KOVAFiles_WRITE_ControlFile, ReadBackWith(KOVAFiles_READ_ControlFile), 0},
+      {"JOINED.CTL", KOVAFiles_WRITE_ControlFile, ReadBackWith(KOVAFiles_READ_ControlFile), 0,
+       true},
       {"JOINED.PAC", KOVAFiles_WRITE_PointsAndChainsFile,
-       ReadBackWith(KOVAFiles_READ_PointsAndChainsFile), 0},
-      {"JOINED.PRJ", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0},
-      {"JOINED.EDI", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0},
-      {"JOINED.CAL", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0},
-      {"JOINED.WSI", WSIFiles_WRITE_File, ReadBackWith(WSIFiles_READ_File), 0.0005},
-      {"JOINED.SRV", SRVFiles_WRITE_File, ReadBackWith(SRVFiles_READ_File), 0},
-      {"JOINED.KML", WriteKml, KmlPlacemarks, 0},
+       ReadBackWith(KOVAFiles_READ_PointsAndChainsFile), 0, true},
+      {"JOINED.PRJ", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0,
+       true},
+      {"JOINED.EDI", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0,
+       true},
+      {"JOINED.CAL", KOVAFiles_WRITE_ProjectFile, ReadBackWith(KOVAFiles_READ_ProjectFile), 0,
+       true},
+      {"JOINED.WSI", WSIFiles_WRITE_File, ReadBackWith(WSIFiles_READ_File), 0.0005, true},
+      {"JOINED.SRV", SRVFiles_WRITE_File, ReadBackWith(SRVFiles_READ_File), 0, false},
+      {"JOINED.KML", WriteKml, KmlPlacemarks, 0, false},
       {"JOINED.TXT",
        [](const std::string& path) { return flex::FlexOut_WRITE_File(path, PlaneLayout()); },
-       FlexPoints, 0},
+       FlexPoints, 0, false},
   };
   const std::vector<PointBack> expected = {
       {"1", 2000000, 6000000}, {"2", 2000020, 6000007}, {"3", 2000040, 6000014}};
@@ -363,8 +370,20 @@ TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
       ClearInputSide();
       ASSERT_TRUE(KOVAFiles_READ_ControlFile(input));
       MoveInputToOutput();
+      messages_.Clear();
       ASSERT_TRUE(o.write(Out(o.name))) << testing::PrintToString(test::MessageTexts(messages_));
-      EXPECT_EQ(test::ReadBytes(Out(o.name)).find(mark), std::string::npos);
+      const std::string written = test::ReadBytes(Out(o.name));
+      EXPECT_EQ(written.find(mark), std::string::npos);
+      if (o.oneProjectLine) {
+        EXPECT_NE(written.find("PR:SECOND DAY"), std::string::npos);
+        ASSERT_EQ(messages_.Shown().size(), 1u);
+        EXPECT_NE(messages_.Shown()[0].text.find("The first: 'PR:FIRST DAY' was left out."),
+                  std::string::npos)
+            << messages_.Shown()[0].text;
+      } else {
+        EXPECT_TRUE(messages_.Shown().empty())
+            << testing::PrintToString(test::MessageTexts(messages_));
+      }
       const std::vector<PointBack> back = o.readBack(Out(o.name));
       ASSERT_EQ(back.size(), expected.size());
       for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -374,7 +393,6 @@ TEST_F(TranslationOutputsTest, JoinedControlFilesGiveEveryPointToEveryOutput) {
       }
     }
   }
-  EXPECT_TRUE(messages_.Shown().empty()) << testing::PrintToString(test::MessageTexts(messages_));
 }
 
 // A summary index file whose first point is followed by a line that a KOVA reader
