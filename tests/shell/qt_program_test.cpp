@@ -214,7 +214,7 @@ TEST_F(ProgramTest, CommandLinesAndTheirOutcomes) {
        1},
       {{"-t|CTL_to_CTL_Replace|SITE.CTL|O.CTL|" + h + "/TRNFiles/CODES.TRN"}, "", 0, "O.CTL"},
       {{"-t|Alignment|SITE.CTL|P.CTL"},
-       "The converter could not be started:\r\n" + h + "/Veltrix/VTX2ARC.EXE",
+       "The converter could not be started:\n" + h + "/Veltrix/VTX2ARC.EXE",
        1},
       {{"-t|Marked|SITE.CTL|Q.PAC"}, "", 0, "Q.PAC"},
       {{}, "KOVA Zezevarode: the main window needs a display, and there is none.", 1},
@@ -335,7 +335,7 @@ TEST_F(ProgramTest, AWorkFileAsAJobsFileFailsTheRun) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("[Incompatible Files] The input and output files can not be the "
                                "converter's " +
-                               std::string(c.kind) + " file:\r\n" + v + c.work),
+                               std::string(c.kind) + " file:\n" + v + c.work),
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(outcome.err.find("Overwrite"), std::string::npos) << outcome.err;
@@ -421,12 +421,12 @@ TEST_F(ProgramTest, ASummaryIndexLineAKovaReaderWouldPlaceFailsTheRun) {
   } cases[] = {
       {"-t|WSI_to_CTL_Convert|PLACED.WSI|OLD.CTL", "OLD.CTL",
        "[Invalid KOVA Control File] Invalid KOVA Control File '" + Work("OLD.CTL") +
-           "'.\r\nError in point 1 '100'.\r\nAn KOVA Control File can not carry the line "
+           "'.\nError in point 1 '100'.\nAn KOVA Control File can not carry the line "
            "'YC:5' there: it would not be read back as it is."},
       {"-t|WSI_to_PAC_Convert|PLACED.WSI|OLD.PAC", "OLD.PAC",
        "[Invalid KOVA Points and Chains File] Invalid KOVA Points and Chains File '" +
            Work("OLD.PAC") +
-           "'.\r\nError in point 1 '100', on the line 'YC:5'.\r\nAn KOVA Points and Chains "
+           "'.\nError in point 1 '100', on the line 'YC:5'.\nAn KOVA Points and Chains "
            "File can not contain control coordinates."},
   };
   for (const auto& c : cases) {
@@ -536,7 +536,7 @@ TEST_F(ProgramTest, OneCopyPerUser) {
     if (c.path != lockFile) fs::remove(lockFile);
     const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|LOCKLESS.PAC"}, c.variables);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("The lock could not be made:\r\n" + c.path), std::string::npos)
+    EXPECT_NE(outcome.err.find("The lock could not be made:\n" + c.path), std::string::npos)
         << outcome.err;
     EXPECT_FALSE(fs::exists(Work("LOCKLESS.PAC")));
   }
