@@ -14,22 +14,33 @@ constexpr char32_t kHighControls[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t c) {
+// The UTF-8 bytes of `c` in `out`; their count.
+std::size_t EncodeUtf8(char32_t c, char (&out)[4]) {
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    out[0] = static_cast<char>(c);
+    return 1;
   }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, EncodeUtf8(c, bytes));
 }
 
 char ToCp1252(char32_t c) {
@@ -38,6 +49,95 @@ char ToCp1252(char32_t c) {
     if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
   }
   return '?';
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` (the
+// table of well-formed sequences of the Unicode standard, chapter 3), and the
+// character it encodes; 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view bytes, char32_t& c) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t extra = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    c = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    c = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() <= extra) return 0;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(bytes[k]);
+    if (k == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (b & 0x3F);
+  }
+  return extra + 1;
+}
+
+// Two-byte characters a file's name is taken to carry: Latin-1's signs and
+// letters with Latin Extended-A, the Greek letters with their accents, the
+// Cyrillic letters of the national alphabets.  The rest of the two-byte range
+// (phonetic letters, combining marks, the scripts of Windows code pages other
+// than 1252) is read as the Windows-1252 pair that it also is.
+bool IsNameCharacter(char32_t c) {
+  return (c >= 0x00A0 && c <= 0x017F) || (c >= 0x0386 && c <= 0x03CE) ||
+         (c >= 0x0400 && c <= 0x045F);
+}
+
+// ASCII the console shows as it is: the printable characters, the tab and LF.
+bool IsShownAsItIs(unsigned char b) {
+  return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n';
+}
+
+// Hands the console's bytes of `text` to `put` a piece at a time.
+template <typename Put>
+void ToConsole(std::string_view text, Put&& put) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '\r') {
+      i += i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+      put(std::string_view("\n"));
+      continue;
+    }
+    if (b < 0x80) {
+      std::size_t end = i;
+      while (end < text.size() && IsShownAsItIs(static_cast<unsigned char>(text[end]))) ++end;
+      if (end > i) {
+        put(text.substr(i, end - i));
+        i = end;
+      } else {  // a control character that would steer the terminal
+        put(std::string_view("?"));
+        ++i;
+      }
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t length = Utf8SequenceAt(text.substr(i), c);
+    if (length > 2 || (length == 2 && IsNameCharacter(c))) {
+      put(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    c = b < 0xA0 ? kHighControls[b - 0x80] : b;
+    if (c < 0xA0) {  // one of the five bytes Windows-1252 leaves undefined
+      put(std::string_view("?"));
+    } else {
+      char utf8[4];
+      put(std::string_view(utf8, EncodeUtf8(c, utf8)));
+    }
+    ++i;
+  }
 }
 
 }  // namespace
@@ -148,6 +248,32 @@ bool IsUtf8(std::string_view bytes) {
     i += extra + 1;
   }
   return true;
+}
+
+std::string ConsoleText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  ToConsole(text, [&out](std::string_view piece) { out.append(piece); });
+  return out;
+}
+
+void WriteToConsole(std::FILE* stream, std::string_view text) {
+  // Gathered in a block on the stack, so that a message goes out in few writes.
+  char block[512];
+  std::size_t used = 0;
+  ToConsole(text, [&](std::string_view piece) {
+    if (used + piece.size() > sizeof block) {
+      std::fwrite(block, 1, used, stream);
+      used = 0;
+    }
+    if (piece.size() > sizeof block) {
+      std::fwrite(piece.data(), 1, piece.size(), stream);
+      return;
+    }
+    std::memcpy(block + used, piece.data(), piece.size());
+    used += piece.size();
+  });
+  std::fwrite(block, 1, used, stream);
 }
 
 }  // namespace marquill::platform

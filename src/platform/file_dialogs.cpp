@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/encoding.h"
 #include "platform/vector_state.h"
 
 namespace marquill::platform {
@@ -18,8 +19,9 @@ ConsoleFileDialogs& ConsoleInstance() {
 }  // namespace
 
 std::string ConsoleFileDialogs::Show(FileDialogKind kind, const FileDialog& dialog) {
-  std::fprintf(stderr, "[%s] %s dialog (cancelled: no display)\n", dialog.Title.c_str(),
-               kind == FileDialogKind::Open ? "open" : "save");
+  WriteToConsole(stderr, "[" + dialog.Title + "] " +
+                             (kind == FileDialogKind::Open ? "open" : "save") +
+                             " dialog (cancelled: no display)\n");
   return {};
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/encoding.h"
 #include "platform/messages.h"
 
 namespace marquill::platform {
@@ -88,9 +89,7 @@ void ReportCaughtException(std::string_view what) noexcept {
     // The box itself failed (no memory left to show it): the words still go
     // where a caller of the batch reads them, piece by piece, for there may be
     // no room to join them.
-    const auto put = [](std::string_view piece) {
-      std::fwrite(piece.data(), 1, piece.size(), stderr);
-    };
+    const auto put = [](std::string_view piece) { WriteToConsole(stderr, piece); };
     if (noMemory) {
       put(kNoMemory);
       put(what.empty() ? kTranslation : what);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/encoding.h"
 #include "platform/vector_state.h"
 
 namespace marquill::platform {
@@ -65,15 +66,15 @@ Answer DefaultAnswer(const MessageBoxRequest& request) {
 
 Answer ConsoleMessages::Show(const MessageBoxRequest& request) {
   const Answer answer = DefaultAnswer(request);
-  std::fprintf(stderr, "[%s] %s", request.title.c_str(), request.text.c_str());
-  if (request.buttons != Buttons::OK) std::fprintf(stderr, " (answered %s)", AnswerName(answer));
-  std::fputc('\n', stderr);
+  std::string said = "[" + request.title + "] " + request.text;
+  if (request.buttons != Buttons::OK) said += std::string(" (answered ") + AnswerName(answer) + ")";
+  WriteToConsole(stderr, said + "\n");
   return answer;
 }
 
 std::optional<std::string> ConsoleMessages::Input(const InputBoxRequest& request) {
-  std::fprintf(stderr, "[%s] %s (answered '%s')\n", request.title.c_str(), request.prompt.c_str(),
-               request.defaultText.c_str());
+  WriteToConsole(stderr, "[" + request.title + "] " + request.prompt + " (answered '" +
+                             request.defaultText + "')\n");
   return request.defaultText;
 }
 

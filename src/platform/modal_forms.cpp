@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/encoding.h"
 #include "platform/vector_state.h"
 
 namespace marquill::platform {
@@ -19,8 +20,7 @@ CancellingForms& CancellingInstance() {
 }  // namespace
 
 FormAnswer CancellingForms::Show(const std::string& form, const FormFields&) {
-  std::fprintf(stderr, "%s: no display to show the dialog; it counts as cancelled.\n",
-               form.c_str());
+  WriteToConsole(stderr, form + ": no display to show the dialog; it counts as cancelled.\n");
   return {};
 }
 

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/app_info.h"
+#include "platform/encoding.h"
 
 namespace marquill::platform {
 
@@ -344,9 +345,16 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
 }
 
 void GuardMapping(const char* begin, std::size_t size, const std::string& path) {
-  const std::string message = std::string("[") + kAppTitle + " Error] The file '" + path +
-                              "' was changed while it was read.\n";
-  guardedMapping.length = std::min(message.size(), sizeof guardedMapping.message);
+  std::string message = ConsoleText(std::string("[") + kAppTitle + " Error] The file '" + path +
+                                    "' was changed while it was read.\n");
+  if (message.size() > sizeof guardedMapping.message) {
+    // Cut where a character begins, and the line still ends.
+    std::size_t cut = sizeof guardedMapping.message - 1;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+    message.resize(cut);
+    message += '\n';
+  }
+  guardedMapping.length = message.size();
   std::memcpy(guardedMapping.message, message.data(), guardedMapping.length);
   guardedMapping.begin = begin;
   guardedMapping.end = begin + size;

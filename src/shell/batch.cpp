@@ -8,6 +8,7 @@
 
 #include "geodesy/tcc_job.h"
 #include "model/translation_buffer.h"
+#include "platform/encoding.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
@@ -129,8 +130,9 @@ bool Dispatch(const Run& run) {
 
 void Batch_PRINT_Report(const std::string& path, const std::string& label) {
   const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  std::fprintf(stdout, "%s: %s\n", label.c_str(), path.c_str());
-  if (bytes) std::fwrite(bytes->data(), 1, bytes->size(), stdout);
+  platform::WriteToConsole(stdout, label + ": " + path + "\n");
+  // The report is a file's text, Windows-1252 with CR LF, shown as the console's.
+  if (bytes) platform::WriteToConsole(stdout, *bytes);
   std::fflush(stdout);
 }
 

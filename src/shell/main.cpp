@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/encoding.h"
 #include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/modal_forms.h"
@@ -40,8 +41,8 @@ bool IsSet(const char* name) {
 // The main window of an interactive start, for as long as the user keeps it.
 int RunWindow(bool shown) {
   if (!shown) {
-    std::fprintf(stderr, "%s: the main window needs a display, and there is none.\n",
-                 platform::kAppTitle);
+    platform::WriteToConsole(stderr, std::string(platform::kAppTitle) +
+                                         ": the main window needs a display, and there is none.\n");
     return 1;
   }
   frmTranslate::Create();

@@ -15,6 +15,13 @@ TEST(FileDialogsTest, WithoutADisplayEveryDialogIsCancelled) {
   EXPECT_EQ(ShowSave(dialog), "");
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("[Select the Input File:] open dialog"), std::string::npos) << printed;
+
+  // A title is the program's Windows-1252 text; the console is UTF-8.
+  dialog.Title = "S\xE9lection du fichier";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ShowSave(dialog), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[S\xC3\xA9lection du fichier] save dialog (cancelled: no display)\n");
 }
 
 TEST(FileDialogsTest, ScriptAnswersInTurnThenCancels) {

@@ -198,6 +198,9 @@ TEST(MemoryTest, WordsNoBoxCanShowGoToTheStandardError) {
       {std::make_exception_ptr(std::runtime_error("gone")), "",
        "This translation could not be finished.\n"},
       {std::make_exception_ptr(42), "finish this command", "Could not finish this command.\n"},
+      // A file's name in UTF-8 and a Windows-1252 text, as the console shows them.
+      {std::make_exception_ptr(std::bad_alloc()), "open the file '/j/CAF\xC3\x89 \xC9.TRN'",
+       "There is not enough memory to open the file '/j/CAF\xC3\x89 \xC3\x89.TRN'.\n"},
   };
   NoRoomForABox messages;
   ScopedMessages use(messages);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/encoding.h"
@@ -158,6 +159,46 @@ TEST(EncodingTest, IsUtf8TakesWellFormedSequencesOnly) {
       {run + "\xC3", false, "cut off after a run"},
   };
   for (const Case& c : cases) EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.what;
+}
+
+// The console's text: a file's Windows-1252 bytes become their characters, a
+// file's name in UTF-8 stays as it is, every line ends in LF alone, and nothing
+// reaches the terminal that would steer it.
+TEST(EncodingTest, ConsoleTextIsUtf8WithLfLineEnds) {
+  struct Case {
+    std::string text;
+    std::string shown;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"CAF\xC9", "CAF\xC3\x89", "Windows-1252"},
+      {"CAF\xC9\xB6", "CAF\xC3\x89\xC2\xB6", "a capital and the line-end mark, U+0276 in UTF-8"},
+      {"JOS\xC9\x92S", "JOS\xC3\x89\xE2\x80\x99S", "a capital and a quote, U+0252 in UTF-8"},
+      {"/home/j/CAF\xC3\x89.CTL: CAF\xC9", "/home/j/CAF\xC3\x89.CTL: CAF\xC3\x89",
+       "a name in UTF-8 beside a text"},
+      {"\xCE\xB1\xCE\xB2 \xD0\xB6 \xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD \xF0\x9F\x98\x80",
+       "\xCE\xB1\xCE\xB2 \xD0\xB6 \xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD \xF0\x9F\x98\x80",
+       "names in Greek, Cyrillic, Polish, Chinese, and a sign of four bytes"},
+      {"\xC2\x85", "\xC3\x82\xE2\x80\xA6", "a control character of UTF-8 read as two signs"},
+      {"a\r\nb\rc\nd\r", "a\nb\nc\nd\n", "line ends"},
+      {std::string("\x1B[2J\x07\0x\x7F\tz", 10), "?[2J??x?\tz", "controls but the tab"},
+      {"\x80 \x81 \x8D \x8F \x90 \x9D", "\xE2\x82\xAC ? ? ? ? ?", "the five undefined bytes"},
+      {"45\xB0 \xC3", "45\xC2\xB0 \xC3\x83", "a sequence cut off at the end"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConsoleText(c.text), c.shown) << c.what;
+
+  // Written in blocks, with nothing taken from the heap: the same bytes.
+  std::string text;
+  std::string shown;
+  for (int i = 0; i < 400; ++i) text += "\xC9\r\n", shown += "\xC3\x89\n";
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  WriteToConsole(file, text);
+  std::rewind(file);
+  std::string written(shown.size() + 1, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), file));
+  std::fclose(file);
+  EXPECT_EQ(written, shown);
 }
 
 }  // namespace

@@ -353,10 +353,11 @@ TEST(TextFilesTest, ReadersRefuseAnythingButARegularFileWithoutWaiting) {
 // A file seen mapped that another program makes shorter takes its last pages
 // away; touching them ends the program with a message naming the file, not with
 // the system's bus error.  A second mapping while one is held is read instead,
-// and gives the same text.
+// and gives the same text.  The message names the file as the console shows
+// text: a name in UTF-8 as it is, a Windows-1252 byte as its character.
 TEST(TextFilesTest, AMappedFileMadeShorterEndsTheRunWithAMessage) {
   TempFolder folder;
-  const std::string path = folder.File("tccin.tmp");
+  const std::string path = folder.File("tcc\xC3\xA9\xE9n.tmp");
   const std::string text(3 * 65536, 'x');
   WriteBytes(path, text);
   MappedTextFile mapped;
@@ -371,7 +372,8 @@ TEST(TextFilesTest, AMappedFileMadeShorterEndsTheRunWithAMessage) {
         (void)last;
         std::_Exit(0);
       },
-      testing::ExitedWithCode(1), "The file '" + path + "' was changed while it was read.");
+      testing::ExitedWithCode(1),
+      "The file '" + folder.File("tcc\xC3\xA9\xC3\xA9n.tmp") + "' was changed while it was read.");
   mapped.Close();
   EXPECT_TRUE(mapped.Text().empty());
 }

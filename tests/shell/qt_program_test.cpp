@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/encoding.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_instance_lock.h"
@@ -66,6 +67,7 @@ class ProgramTest : public ::testing::Test {
         {"PRJ_to_PRJ_Replace", Lines({"Replace", "Filter", kPrj, kPrj, "CODES.TRN"})},
         {"WSI_to_CTL_Convert", Lines({"ConvertFile", "Convert File Format", kWsi, kCtl})},
         {"WSI_to_PAC_Convert", Lines({"ConvertFile", "Convert File Format", kWsi, kPac})},
+        {"CTL_to_WSI_Convert", Lines({"ConvertFile", "Convert File Format", kCtl, kWsi})},
     };
     for (const auto& [name, bytes] : launches) {
       test::WriteBytes(home_ + "/RKDFiles/" + name + ".rkd", bytes);
@@ -212,7 +214,7 @@ TEST_F(ProgramTest, CommandLinesAndTheirOutcomes) {
        1},
       {{"-t|CTL_to_CTL_Replace|SITE.CTL|O.CTL|" + h + "/TRNFiles/CODES.TRN"}, "", 0, "O.CTL"},
       {{"-t|Alignment|SITE.CTL|P.CTL"},
-       "The converter could not be started:\r\n" + h + "/Veltrix/VTX2ARC.EXE",
+       "The converter could not be started:\n" + h + "/Veltrix/VTX2ARC.EXE",
        1},
       {{"-t|Marked|SITE.CTL|Q.PAC"}, "", 0, "Q.PAC"},
       {{}, "KOVA Zezevarode: the main window needs a display, and there is none.", 1},
@@ -272,6 +274,41 @@ TEST_F(ProgramTest, ReportsOnStandardOutput) {
   EXPECT_EQ(outcome.out, "");
 }
 
+// What a run says reaches its caller as UTF-8 with LF line ends: the Windows-1252
+// texts of its files as their characters, a file's name as the file system has
+// it (UTF-8).  The files it writes keep their own bytes and line ends.
+TEST_F(ProgramTest, WhatARunSaysIsUtf8WithLfLineEnds) {
+  const std::string cafe = "CAF\xC3\x89";  // UTF-8, as the file system names it
+  test::WriteBytes(Work(cafe + ".CTL"),
+                   "PR:CAF\xC9\r\nAC:PR\r\nCS:SPC83\r\nZN:0401\r\nHD:NAD 83\r\nVD:NAVD 88\r\n"
+                   "UL:F\r\nAC:OS\r\nPN:CAF\xC9\r\nYC:2000000.000\r\nXC:6000000.000\r\n"
+                   "ZC:100.000\r\nFE:CAF\xC9\xB6 TERRASSE EXTRA\r\n");
+  test::WriteBytes(Work(cafe + ".WSI"), "old\r\n");
+  const Outcome converted = Run({"-t|CTL_to_WSI_Convert|" + cafe + ".CTL|" + cafe + ".WSI"});
+  EXPECT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(converted.err,
+            "[KOVA Zezevarode] The specified output file 'CAF\xC3\x89.WSI' already exists.  "
+            "Overwrite it? (answered Yes)\n"
+            "[Texts Changed] The file '" +
+                Work(cafe + ".WSI") +
+                "' was written, but one text could not be written as it was.\n\n"
+                "Point 'CAF\xC3\x89': the feature code was cut to the 13 columns a summary "
+                "index file has for one.  The first: 'CAF\xC3\x89\xC2\xB6 TERRASSE EXTRA' was "
+                "written as 'CAF\xC3\x89\xC2\xB6 TERRASS'.\n");
+  const std::string written = test::ReadBytes(Work(cafe + ".WSI"));
+  EXPECT_NE(written.find("CAF\xC9\xB6 TERRASS"), std::string::npos) << written;
+  EXPECT_EQ(written.find('\n'), written.find("\r\n") + 1) << "CR LF line ends";
+  EXPECT_FALSE(platform::IsUtf8(written)) << "Windows-1252, as the reader takes it back";
+
+  // A converter's report, shown on standard output: a Windows-1252 text and CR
+  // LF line ends, with a name in UTF-8 that an outside program wrote.
+  const Outcome sorted = Run({"-t|Sort|SITE.CTL|SORTED.CTL"},
+                             {"MARQUILL_STANDIN_REPORT=CAF\xC9 1-9 \xB0\r\n/j/" + cafe + "\r\n"});
+  EXPECT_EQ(sorted.status, 0) << sorted.err;
+  EXPECT_EQ(sorted.out, "Available Point Numbers: " + home_ +
+                            "/Veltrix/PTNUM.INF\nCAF\xC3\x89 1-9 \xC2\xB0\n/j/CAF\xC3\x89\n");
+}
+
 // A file of any run that is one of the converters' work files, a converter
 // job's or not, fails the run with the refusal, before the overwrite question
 // and before any converter starts; the work file stays as it was.
@@ -298,7 +335,7 @@ TEST_F(ProgramTest, AWorkFileAsAJobsFileFailsTheRun) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("[Incompatible Files] The input and output files can not be the "
                                "converter's " +
-                               std::string(c.kind) + " file:\r\n" + v + c.work),
+                               std::string(c.kind) + " file:\n" + v + c.work),
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(outcome.err.find("Overwrite"), std::string::npos) << outcome.err;
@@ -384,12 +421,12 @@ TEST_F(ProgramTest, ASummaryIndexLineAKovaReaderWouldPlaceFailsTheRun) {
   } cases[] = {
       {"-t|WSI_to_CTL_Convert|PLACED.WSI|OLD.CTL", "OLD.CTL",
        "[Invalid KOVA Control File] Invalid KOVA Control File '" + Work("OLD.CTL") +
-           "'.\r\nError in point 1 '100'.\r\nAn KOVA Control File can not carry the line "
+           "'.\nError in point 1 '100'.\nAn KOVA Control File can not carry the line "
            "'YC:5' there: it would not be read back as it is."},
       {"-t|WSI_to_PAC_Convert|PLACED.WSI|OLD.PAC", "OLD.PAC",
        "[Invalid KOVA Points and Chains File] Invalid KOVA Points and Chains File '" +
            Work("OLD.PAC") +
-           "'.\r\nError in point 1 '100', on the line 'YC:5'.\r\nAn KOVA Points and Chains "
+           "'.\nError in point 1 '100', on the line 'YC:5'.\nAn KOVA Points and Chains "
            "File can not contain control coordinates."},
   };
   for (const auto& c : cases) {
@@ -499,7 +536,7 @@ TEST_F(ProgramTest, OneCopyPerUser) {
     if (c.path != lockFile) fs::remove(lockFile);
     const Outcome outcome = Run({"-t|CTL_to_PAC_Convert|SITE.CTL|LOCKLESS.PAC"}, c.variables);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("The lock could not be made:\r\n" + c.path), std::string::npos)
+    EXPECT_NE(outcome.err.find("The lock could not be made:\n" + c.path), std::string::npos)
         << outcome.err;
     EXPECT_FALSE(fs::exists(Work("LOCKLESS.PAC")));
   }

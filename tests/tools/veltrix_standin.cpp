@@ -14,7 +14,9 @@
 //     TRUV     job line 1 less its last 3 characters followed by "prj"
 //     SORT     the output and "PTNUM.INF"
 //     others   the output
-//   each file holding "<NAME> wrote <file>";
+//   each file holding "<NAME> wrote <file>", or, for the two reports
+//   "Convert.out" and "PTNUM.INF", the bytes of MARQUILL_STANDIN_REPORT when it
+//   is set;
 // - when MARQUILL_STANDIN_HOLD names a FIFO, reads it to its end before ending, so
 //   that a test can keep the program that started it running for as long as it
 //   needs;
@@ -87,8 +89,11 @@ int main(int argc, char** argv) {
     } else {
       files = {line2};
     }
+    const char* report = std::getenv("MARQUILL_STANDIN_REPORT");
     for (const std::string& file : files) {
-      if (!file.empty()) WriteFile(file, name + " wrote " + file);
+      if (file.empty()) continue;
+      const bool isReport = file == "Convert.out" || file == "PTNUM.INF";
+      WriteFile(file, isReport && report != nullptr ? report : name + " wrote " + file);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/encoding.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 
@@ -71,7 +72,7 @@ void PassOtherNotes(QtMsgType type, const QMessageLogContext& context, const QSt
   if (noteHandlerBefore != nullptr) {
     noteHandlerBefore(type, context, message);
   } else {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    WriteToConsole(stderr, FromQString(message) + "\n");
   }
 }
 
