@@ -49,12 +49,14 @@ void PickWithMouse(QComboBox* combo, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-// Opens the list with Alt+Down (its first entry lit), moves down to its entry `row`
+// Opens the list with Alt+Down, lights its first entry with Home (whether one is
+// lit as it opens differs between window systems), moves down to its entry `row`
 // and takes it with Enter.
 void PickWithKeys(QComboBox* combo, int row) {
   QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
   QAbstractItemView* list = combo->view();
   ASSERT_TRUE(list->isVisible());
+  QTest::keyClick(list, Qt::Key_Home);
   for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
   QTest::keyClick(list, Qt::Key_Return);
 }
