@@ -20,9 +20,12 @@ class FocusFilter : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != type_) return false;
+    // The focus that goes into a drop-down or another window and comes back from
+    // it never left the form's control: a list refilled as it came back from its
+    // own drop-down would lose the entry just clicked there.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
     if (type_ == QEvent::FocusOut) {
-      const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
       // The focus goes to another control of the form, not to a box the form
       // (or something else) put up, nor into the widget's own parts.
       QWidget* next = QApplication::focusWidget();

@@ -39,7 +39,8 @@ class QtEditorView : public EditorView {
 // Runs `handler` when the widget loses the focus to another control of its form
 // (not to a message box, another window or a drop-down).
 void OnLostFocus(QWidget* widget, std::function<void()> handler);
-// Runs `handler` when the widget takes the focus.
+// Runs `handler` when the widget takes the focus (not back from a drop-down, its
+// own or another, nor as its window is made active again).
 void OnGotFocus(QWidget* widget, std::function<void()> handler);
 
 // Controls named as the design names them, placed in twips.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include "csdb/frm_datums.h"
@@ -30,6 +33,32 @@ void Choose(QComboBox* combo, const char* text) {
 void FocusTo(QWidget* widget) {
   widget->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
+}
+
+// Opens the list with the mouse and clicks its entry `row`, as the user does: the
+// press into the combo gives it the focus if it has none and opens the list, the
+// pointer moves onto the entry, and the click there closes the list.
+void PickWithMouse(QComboBox* combo, int row) {
+  QTest::mouseClick(combo, Qt::LeftButton);
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(list->isVisible());
+  const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+  QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton,
+                   Qt::NoButton, {});
+  QApplication::sendEvent(list->viewport(), &move);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Opens the list with Alt+Down, lights its first entry with Home (whether one is
+// lit as it opens differs between window systems), moves down to its entry `row`
+// and takes it with Enter.
+void PickWithKeys(QComboBox* combo, int row) {
+  QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(list->isVisible());
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
 }
 
 class FrmDatabaseEditorsTest : public test::EditorFixture {};
@@ -111,6 +140,65 @@ TEST_F(FrmDatabaseEditorsTest, DatumEditorShowsTheTransformationGrid) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_NE(FileText("datums.ini").find("Old Local=NADCON NAD 27 to NAD 83\r\n"),
             std::string::npos);
+}
+
+TEST_F(FrmDatabaseEditorsTest, AnInCellListTakesTheEntryPickedInItsOpenList) {
+  // A new "3D" datum offers the targets NAD 83, NAVD 88 and NGVD 29 (WGS 84 is not
+  // shown) and the "3D" methods; made "Vertical" while the list is left, it offers
+  // NAVD 88 and NGVD 29 and the "Vertical" methods once the list is entered again.
+  enum class Way { Mouse, Keys };
+  struct Case {
+    const char* name;
+    int column;
+    bool leaveAndMakeVertical;  // Tab away, change the type, come back with `way`
+    Way way;
+    int row;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"target by mouse", 1, false, Way::Mouse, 2, "NGVD 29"},
+      {"target by mouse after a type change", 1, true, Way::Mouse, 1, "NGVD 29"},
+      {"target by keys after a type change", 1, true, Way::Keys, 1, "NGVD 29"},
+      {"target by keys", 1, false, Way::Keys, 1, "NAVD 88"},
+      {"method by mouse", 2, false, Way::Mouse, 2, "GEOID06 NAD 83 to NAVD 88"},
+      {"method by keys after a type change", 2, true, Way::Keys, 1, "VERTCON NAVD 88 to NGVD 29"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmDatums form(nullptr);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    Choose(form.cmbDatumsType, "3D");
+    form.cmdDatumsTransAdd->click();
+    QTableWidget* grid = form.grdDatumsTrans;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, c.column)).center());
+    QComboBox* combo = c.column == 1 ? form.cmbDatumsTransDatum : form.cmbDatumsTransMethod;
+    ASSERT_TRUE(combo->isVisible());
+    ASSERT_TRUE(combo->hasFocus());
+    if (c.leaveAndMakeVertical) {
+      QTest::keyClick(combo, Qt::Key_Tab);
+      ASSERT_TRUE(form.cmdDatumsTransAdd->hasFocus());
+      Choose(form.cmbDatumsType, "Vertical");
+      if (c.way == Way::Keys) {
+        QTest::keyClick(form.cmdDatumsTransAdd, Qt::Key_Backtab);
+        ASSERT_TRUE(combo->hasFocus());
+      }
+    }
+    if (c.way == Way::Mouse) {
+      PickWithMouse(combo, c.row);
+    } else {
+      PickWithKeys(combo, c.row);
+    }
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(grid->currentColumn(), 0);
+    ASSERT_NE(grid->item(0, c.column), nullptr);
+    EXPECT_EQ(FromQString(grid->item(0, c.column)->text()), c.expected);
+    EXPECT_EQ(form.Editor().Cell(1, c.column), c.expected);
+    messages_.QueueAnswer(Answer::No);  // the closing question
+    form.close();
+  }
 }
 
 TEST_F(FrmDatabaseEditorsTest, ZoneEditorShowsTheFrameOfTheProjection) {
