@@ -146,7 +146,6 @@ class KovaReader {
       case KovaKept::ProjectLine:
         // After a file's points, a project line may stand right before the
         // "AC:PR" of a file joined after it, whose project it names.
-        PlaceHeldProjectLine();
         if (headerMode_) {
           PlaceProjectLine(line);
         } else {
