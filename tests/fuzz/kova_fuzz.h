@@ -48,9 +48,26 @@ inline std::vector<std::string> CarriedLines(std::string_view description, std::
 // its own), and every point and chain comes back, the points with their names and
 // feature codes.
 inline bool ReadBackAsWritten() {
-  const std::string& header = OutputHeader.HeaderLines;
+  // Files joined one after another each keep their project line, a later
+  // file's among the header lines; a file keeps one, the last of those, which
+  // reads back as the project line.
+  std::string header = OutputHeader.HeaderLines;
+  std::string project = OutputHeader.ProjectLine;
+  const std::vector<std::string> lines = platform::SplitLines(header);
+  if (std::any_of(lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.starts_with("PR:"); })) {
+    header.clear();
+    for (const std::string& line : lines) {
+      if (line.starts_with("PR:")) {
+        project = line;
+        continue;
+      }
+      if (!header.empty()) header += "\r\n";
+      header += line;
+    }
+  }
   const std::string& headerBack = InputHeader.HeaderLines;
-  if (InputHeader.ProjectLine != OutputHeader.ProjectLine ||
+  if (InputHeader.ProjectLine != project ||
       InputHeader.HeaderPointLines != OutputHeader.HeaderPointLines ||
       !headerBack.starts_with(header) ||
       (!header.empty() && headerBack.size() > header.size() &&
