@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTransform>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -267,15 +269,74 @@ class FrameTitleStyle : public QProxyStyle {
   }
 };
 
+// The name of the style the application drew with before the fitting gave it
+// its own, which the fitting's styles draw with in turn.
+QString& BaseStyleName() {
+  static QString name;
+  return name;
+}
+
 // Gives the frame the style that lines up its title with every other frame's.
 void LineUpTitle(QGroupBox* frame) {
   static QPointer<FrameTitleStyle> style;
   if (style == nullptr) {
-    style = new FrameTitleStyle(QApplication::style()->name());
+    style = new FrameTitleStyle(BaseStyleName().isEmpty() ? QApplication::style()->name()
+                                                          : BaseStyleName());
     style->setParent(qApp);
   }
   if (frame->style() != style) frame->setStyle(style);
 }
+
+// Draws the line round a text box, list or grid (any frame a control draws
+// round itself) on the outermost pixels of the screen that the control covers.
+// Where the desktop scales windows by a fraction (1.25 at 120 dots an inch), Qt
+// paints a control within its edges rounded to the screen's pixels, and the box
+// inside its line (a text box's or grid's viewport) within that box's own
+// rounded edges; a line one window pixel wide, drawn at the scale, lands on a
+// screen pixel that falls outside the first or under the second wherever the
+// control's edge falls at some fractions of a screen pixel (at 1.25 a start at
+// a half or three quarters, an end at a whole or three quarters): the KML
+// dialog's description box lost three lines, the column grids two.  Drawn from
+// the control's rounded edges, a line stands between both at any place and any
+// scale.  At a whole scale Qt draws every line whole, and is left to.
+class WholeLineStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element != CE_ShapedFrame) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    const QRect rect = option->rect;
+    const QTransform device = painter->deviceTransform();
+    const auto whole = [](qreal scale) { return std::abs(scale - std::round(scale)) < 1e-6; };
+    if (device.type() > QTransform::TxScale || rect.width() < 2 || rect.height() < 2 ||
+        (whole(device.m11()) && whole(device.m22()))) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    // The control's edges on the screen, rounded as Qt rounds what it paints
+    // in, and the centres of its outer pixels put on the centres of the
+    // outermost screen pixels within them: a line's window pixel is drawn
+    // about its centre.
+    const QRectF scaled = device.mapRect(QRectF(rect));
+    const int left = qRound(scaled.left());
+    const int top = qRound(scaled.top());
+    const int right = qRound(scaled.right());
+    const int bottom = qRound(scaled.bottom());
+    QTransform onScreen;
+    onScreen.translate(left + 0.5, top + 0.5);
+    onScreen.scale(qreal(right - left - 1) / (rect.width() - 1),
+                   qreal(bottom - top - 1) / (rect.height() - 1));
+    onScreen.translate(-rect.left(), -rect.top());
+    painter->save();
+    painter->setWorldTransform(onScreen * device.inverted() * painter->worldTransform());
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->restore();
+  }
+};
 
 // The frame's drawing options, as the frame gives them to its style.
 QStyleOptionGroupBox FrameOption(const QGroupBox* frame) {
@@ -947,6 +1008,8 @@ void InstallWindowFitting() {
   if (fitting != nullptr || qApp == nullptr) return;
   fitting = new WindowFitting(qApp);
   qApp->installEventFilter(fitting);
+  BaseStyleName() = QApplication::style()->name();
+  QApplication::setStyle(new WholeLineStyle(BaseStyleName()));
 }
 
 }  // namespace marquill::platform::qt
