@@ -54,10 +54,6 @@ constexpr int kAlike = 2;
 // Lining up one edge can push what stands beside it into another; a design lines
 // up few enough edges that this many rounds settle it.
 constexpr int kLineUpRounds = 4;
-// The most window pixels that make whole screen pixels at a scale a move is
-// rounded for: 4 at a scale of 1.25 or 1.75, 2 at 1.5.  At a scale that needs
-// more, moves are left as they are.
-constexpr int kMostWholeStep = 4;
 // The room a frame's title takes in the design: one line of the design's font
 // (MS Sans Serif 8.25 points, 13 px high at 96 dots an inch), its top line
 // running through the caption's middle.  What the design puts below it keeps
@@ -362,23 +358,6 @@ int TitleBottom(const QGroupBox* frame, const QRect& inside) {
   return std::max(inside.top(), label.bottom() + 1);
 }
 
-// The move, in the window's pixels, rounded up to whole pixels of the screen.
-// Where the desktop scales windows by a fraction (1.25 at 120 dots an inch), Qt
-// draws the border line of a grid or text box at some fractions of a screen
-// pixel and loses it at others (its own edge rounded inwards, or its inside
-// rounded over the line).  A move of whole screen pixels keeps a control drawn
-// as at its design's place; one of 7 px at 1.25 lost the datum editor's grid
-// its top and bottom lines.
-int WholeScreenPixels(int move, const QWidget* in) {
-  const qreal scale = in->devicePixelRatioF();
-  for (int step = 1; step <= kMostWholeStep; ++step) {
-    if (std::abs(step * scale - std::round(step * scale)) < 1e-3) {
-      return (move + step - 1) / step * step;
-    }
-  }
-  return move;
-}
-
 // Moves a frame's controls together off its border, and below its title by the
 // gap the design gives them there, where the platform's frame takes more room
 // than the design's did.
@@ -398,8 +377,8 @@ void KeepOffFrameBorder(QWidget* container, const std::vector<QWidget*>& childre
     wantedTop =
         std::max(wantedTop, TitleBottom(frame, inside) + designTop.toInt() - kDesignTitleHeight);
   }
-  const int right = WholeScreenPixels(std::max(0, inside.left() - left), container);
-  const int down = WholeScreenPixels(std::max(0, wantedTop - top), container);
+  const int right = std::max(0, inside.left() - left);
+  const int down = std::max(0, wantedTop - top);
   if (right == 0 && down == 0) return;
   for (QWidget* child : children) child->move(child->x() + right, child->y() + down);
 }
@@ -431,9 +410,7 @@ void KeepRowsBelow(const std::vector<QWidget*>& children, const std::vector<QRec
       }
       top = std::max(top, over->geometry().bottom() + before[below].top() - before[above].bottom());
     }
-    if (top > moved->y()) {
-      moved->move(moved->x(), moved->y() + WholeScreenPixels(top - moved->y(), moved));
-    }
+    if (top > moved->y()) moved->move(moved->x(), top);
   }
 }
 

@@ -14,10 +14,7 @@
 //   them, however much room the platform's title and lines take, what stood
 //   below a control that grew taller moves down with it, and a label's text keeps
 //   kLabelGap from the control beside it.  Every frame's title begins alike,
-//   whether or not its caption begins with a blank.  What moves down, or off a
-//   frame's border, moves by whole pixels of the screen, so that where the
-//   desktop scales windows by a fraction a framed control (a grid, a text box)
-//   is drawn with the border lines its design's place shows.
+//   whether or not its caption begins with a blank.
 // - A widened window keeps the edges its design lines up, read from the design's
 //   places (form_design.h): controls whose right edges the design lines up end
 //   together, and what it puts at the right of a frame, page or window keeps the
