@@ -117,10 +117,10 @@ inline int ColourDistance(QRgb a, QRgb b) {
 // The sides of its border that the window, as drawn at its screen's scale,
 // shows: at a quarter, half and three quarters along each side, a pixel among
 // those the side's line may cover that stands out from the pixel just outside
-// them and from the one just inside.  Past the window's edge lies `beyond`, its
-// background, which a line lost there shows.  A line one window pixel wide lands on
+// them and from the one just inside.  A line one window pixel wide lands on
 // whichever screen pixels the scale gives it, so a side's pixels run from the
-// one its edge falls in to the one its depth ends in.
+// one its edge falls in to the one its depth ends in.  Past the window's edge
+// lies `beyond`, its background, which a line lost there shows.
 inline BorderSides BorderShown(const QImage& drawn, const BorderPlace& place, QRgb beyond) {
   const qreal scale = drawn.devicePixelRatio();
   const auto first = [scale](int pixel) {
@@ -186,9 +186,9 @@ inline std::optional<BorderPlace> BorderPlaceOf(QWidget* control, const QWidget*
   BorderPlace place{QRect(control->mapTo(window, QPoint(0, 0)), control->size())};
   if (auto* frame = qobject_cast<QGroupBox*>(control)) {
     if (frame->isFlat()) return std::nullopt;
-    // Its lines drawn from a picture, the second pixel in, shaded either side;
-    // the top one below its title, on the first row of what the style leaves
-    // inside.
+    // Its lines drawn from a picture, up to the second pixel in and shaded
+    // beside; the top one below its title, on the first row of what the style
+    // leaves inside.
     place.depth = 3;
     place.topDepth = frame->contentsRect().top() + place.depth;
     if (!frame->title().isEmpty()) {
