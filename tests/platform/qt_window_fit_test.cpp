@@ -3,7 +3,8 @@
 // border and title with the rows below it, and at the design's gaps below its
 // title and above its bottom line, frames' titles alike, a label's text kept
 // apart from the field beside it, and what the design ends at a widened edge
-// moved with it.  The form test main installs the fitting, as the program does.
+// moved with it; and the line round a text box, list or grid drawn whole at a
+// fractional scale.  The form test main installs the fitting, as the program does.
 
 #include "platform/qt/qt_window_fit.h"
 
@@ -15,11 +16,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -324,6 +330,75 @@ TEST(QtWindowFitTest, AWidenedWindowKeepsCentredWhatItsDesignCentresAndItsMargin
     }
     dialog.close();
   }
+}
+
+TEST(QtWindowFitTest, ATextBoxListOrGridShowsItsFourBorderLinesWhereverItStandsAtAnyScale) {
+  // Where the desktop scales windows by a fraction, Qt drew the line round a
+  // text box, list or grid on some fractions of a screen pixel and not on
+  // others: at 1.25 one whose edge fell at a half or three quarters of a screen
+  // pixel lost its top or left line, one whose far edge fell at a whole or
+  // three quarters its bottom or right.  Each kind stands with its edges at
+  // every quarter of a screen pixel, its window drawn at each scale a desktop
+  // gives.  (The window is a tool window, which the fitting leaves as placed.)
+  struct Kind {
+    const char* name;
+    std::function<QWidget*(QWidget*)> make;
+  };
+  const Kind kinds[] = {
+      {"text box", [](QWidget* in) { return new QTextEdit("A line of text", in); }},
+      {"plain text box", [](QWidget* in) { return new QPlainTextEdit("A line of text", in); }},
+      {"list",
+       [](QWidget* in) {
+         auto* list = new QListWidget(in);
+         list->addItem("An entry");
+         return list;
+       }},
+      {"grid", [](QWidget* in) { return new QTableWidget(2, 2, in); }},
+  };
+  constexpr int kCell = 60;  // px, a whole number of screen pixels at every scale tried
+  constexpr int kSize = 40;
+  QWidget window(nullptr, Qt::Tool);
+  window.setFont(DesignFont());
+  struct Placed {
+    QWidget* control;
+    std::string what;
+  };
+  std::vector<Placed> placed;
+  for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+    for (int start = 0; start < 4; ++start) {
+      for (int longer = 0; longer < 4; ++longer) {
+        QWidget* control = kinds[kind].make(&window);
+        control->setGeometry(kCell * (4 * start + longer) + start,
+                             kCell * static_cast<int>(kind) + start, kSize + longer,
+                             kSize + longer);
+        placed.push_back({control, std::string(kinds[kind].name) + " from " +
+                                       std::to_string(start) + ", " + std::to_string(longer) +
+                                       " px longer"});
+      }
+    }
+  }
+  window.resize(kCell * 16, kCell * static_cast<int>(std::size(kinds)));
+  window.show();
+  QApplication::processEvents();
+  const QRgb background = window.palette().color(QPalette::Window).rgb();
+  std::string lost;
+  for (const qreal scale : {1.25, 1.5, 1.75, 2.0}) {
+    QImage drawn(window.size() * scale, QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(scale);
+    drawn.fill(background);
+    window.render(&drawn);
+    for (const Placed& control : placed) {
+      const test::BorderSides shown =
+          test::BorderShown(drawn, {control.control->geometry()}, background);
+      for (std::size_t side = 0; side < shown.size(); ++side) {
+        if (!shown[side]) {
+          lost += "at " + QString::number(scale).toStdString() + ", the " + control.what +
+                  " lost its " + test::kBorderSides[side] + " line\n";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(lost, "");
 }
 
 }  // namespace

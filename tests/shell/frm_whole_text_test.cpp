@@ -8,10 +8,10 @@
 // margins, and its last row of buttons stands centred or at a margin.  A frame's
 // controls keep the design's gaps below its title and above its bottom line, and
 // every frame's title begins alike; a text box shows its text from the start.
-// A grid or text box shows, as its window is drawn at the screen's scale, each
-// border line it shows at its design's place: none cut by its frame or window,
-// nor lost where the screen scales by a fraction (the test runs at 96 dots an
-// inch and again at 120, a scale of 1.25).
+// Every control that draws a line round its edge shows all four sides of it in
+// its window as the window is drawn at the screen's scale: none cut by its frame
+// or window, nor lost where the screen scales by a fraction (the test runs at
+// 96 dots an inch and again at 120, a scale of 1.25).
 // The dialogs whose lists fill as the user chooses keep the one size they
 // opened with.  The modal forms come from the program's registry, so a form
 // registered later is looked over too.
@@ -44,10 +44,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,95 +264,53 @@ std::string RectText(const QRect& rect) {
          std::to_string(rect.width()) + " x " + std::to_string(rect.height());
 }
 
-// Where the design puts the control in its window: its place in its parent,
-// and each parent's in its own (a tab page's where its tab control shows it).
-QPoint DesignPlaceInWindow(const QWidget* control, const QWidget* window) {
-  QPoint at = platform::qt::DesignPlace(control).topLeft();
-  for (const QWidget* up = control->parentWidget(); up != window; up = up->parentWidget()) {
-    at += platform::qt::DesignPlace(up).topLeft();
-  }
-  return at;
-}
-
-// The control drawn alone at `at` in an image of the window, at the scale of
-// its screen.
-QImage DrawnAlone(QWidget* control, const QWidget* window, QPoint at) {
-  const qreal scale = control->devicePixelRatioF();
-  QImage drawn(window->size() * scale, QImage::Format_ARGB32);
-  drawn.setDevicePixelRatio(scale);
-  drawn.fill(Qt::transparent);
-  control->render(&drawn, at);
-  return drawn;
-}
-
-// The sides of a control's border line, in the order SidesShown tells them.
-const char* const kSides[] = {"top", "bottom", "left", "right"};
-using Sides = std::array<bool, std::size(kSides)>;
-
-// The sides of its border line that a control standing at `rect` shows in the
-// window as drawn: at a quarter, half and three quarters along the side, a
-// pixel of the line's colour within two screen pixels of the edge.
-Sides SidesShown(const QImage& drawn, const QRect& rect, QRgb line) {
-  const qreal scale = drawn.devicePixelRatio();
-  const auto isLine = [&](int x, int y) {
-    if (!drawn.valid(x, y)) return false;
-    const QRgb pixel = drawn.pixel(x, y);
-    return qAlpha(pixel) == 255 && std::abs(qRed(pixel) - qRed(line)) <= 8 &&
-           std::abs(qGreen(pixel) - qGreen(line)) <= 8 && std::abs(qBlue(pixel) - qBlue(line)) <= 8;
-  };
-  const qreal left = rect.left() * scale;
-  const qreal top = rect.top() * scale;
-  const qreal right = (rect.right() + 1) * scale - 1;
-  const qreal bottom = (rect.bottom() + 1) * scale - 1;
-  // Each side's edge in screen pixels, and whether it runs across (a row).
-  const std::pair<qreal, bool> edges[] = {
-      {top, true}, {bottom, true}, {left, false}, {right, false}};
-  Sides shown{};
-  for (std::size_t side = 0; side < shown.size(); ++side) {
-    const auto [edge, across] = edges[side];
-    shown[side] = true;
-    for (const qreal along : {0.25, 0.5, 0.75}) {
-      const int x = static_cast<int>(left + (right - left) * along);
-      const int y = static_cast<int>(top + (bottom - top) * along);
-      bool crossed = false;
-      for (int at = static_cast<int>(std::floor(edge)) - 2;
-           at <= static_cast<int>(std::ceil(edge)) + 1 && !crossed; ++at) {
-        crossed = across ? isLine(x, at) : isLine(at, y);
-      }
-      shown[side] = shown[side] && crossed;
-    }
-  }
-  return shown;
-}
-
-// A control that draws a line round its edge (a grid, a text box) shows every
-// side of it where it stands in its window that it shows at the place the
-// design gives it: none cut by its frame or window, nor lost where the screen
-// scales by a fraction and draws a line one window pixel wide on some
+// Every control that draws a line round its edge (a text box, list or grid, a
+// field, list box or button, a frame, a tab control's pages) shows all four
+// sides of it where it stands in its window, as the window is drawn at the
+// screen's scale: none cut by its frame or window, covered, or lost where the
+// screen scales by a fraction and Qt draws a line one window pixel wide on some
 // fractions of a screen pixel and not on others.
-void CheckBorderDrawn(QWidget* control, QWidget* form, const QImage& window,
+void CheckBorderShown(QWidget* control, QWidget* form, const QImage& window,
                       const std::string& where, std::vector<std::string>& faults) {
-  const auto* framed = qobject_cast<const QFrame*>(control);
-  if (framed == nullptr || framed->frameShape() == QFrame::NoFrame || framed->frameWidth() == 0 ||
-      !control->property(platform::qt::kDesignPlaceProperty).isValid()) {
-    return;
-  }
-  // Its line's colour, drawn alone from a whole screen pixel.
-  const QImage alone = control->grab().toImage();
-  const QRgb line = alone.pixel(0, alone.height() / 2);
-  const QRect design(DesignPlaceInWindow(control, form), control->size());
-  const Sides wanted = SidesShown(DrawnAlone(control, form, design.topLeft()), design, line);
-  const QRect now(control->mapTo(form, QPoint(0, 0)), control->size());
-  const Sides shown = SidesShown(window, now, line);
+  const std::optional<test::BorderPlace> place = test::BorderPlaceOf(control, form);
+  if (!place) return;
+  const test::BorderSides shown =
+      test::BorderShown(window, *place, form->palette().color(QPalette::Window).rgb());
   std::string lost;
   for (std::size_t side = 0; side < shown.size(); ++side) {
-    if (wanted[side] && !shown[side]) {
-      lost += (lost.empty() ? "" : ", ") + std::string(kSides[side]);
-    }
+    if (!shown[side]) lost += (lost.empty() ? "" : ", ") + std::string(test::kBorderSides[side]);
   }
   if (!lost.empty()) {
-    faults.push_back(where + ": its border's " + lost + " drawn at the design's place (" +
-                     RectText(design) + ") and not where it stands (" + RectText(now) + ")");
+    faults.push_back(where + ": its border's " + lost + " line not shown where it stands (" +
+                     RectText(place->edges) + ", drawn at a scale of " +
+                     QString::number(window.devicePixelRatio()).toStdString() + ")");
+  }
+}
+
+// Each control's border as its window shows it; the controls of a tab page not
+// shown now, as the window shows them with their page chosen.  A list shown in
+// a cell of a grid meets the grid's own lines (its top line the header's
+// bottom one), which leave it none apart to tell.
+void CheckBorders(QWidget* form, const std::vector<QWidget*>& controls, const std::string& formName,
+                  std::vector<std::string>& faults) {
+  const auto check = [&](const QImage& drawn, const QWidget* page) {
+    for (QWidget* control : controls) {
+      if (control->isVisible() && !InCell(Name(control)) &&
+          (page == nullptr || page->isAncestorOf(control))) {
+        CheckBorderShown(control, form, drawn, formName + " / " + Name(control), faults);
+      }
+    }
+  };
+  check(form->grab().toImage(), nullptr);
+  for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisible()) continue;
+    const int chosen = tabs->currentIndex();
+    for (int page = 0; page < tabs->count(); ++page) {
+      if (page == chosen) continue;
+      tabs->setCurrentIndex(page);
+      check(form->grab().toImage(), tabs->widget(page));
+    }
+    tabs->setCurrentIndex(chosen);
   }
 }
 
@@ -718,7 +675,6 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
                      std::to_string(frame.height()) + ", larger than a 1600 x 1000 screen");
   }
   const QFontInfo designFont(platform::qt::DesignFont());
-  const QImage drawn = form->grab().toImage();
   std::map<const QWidget*, BareFrame> frames;
   std::vector<QWidget*> controls;
   for (QWidget* widget : form->findChildren<QWidget*>()) {
@@ -746,7 +702,6 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
       CheckShownFromStart(box, formName + " / " + Name(control), faults);
     }
-    CheckBorderDrawn(control, form, drawn, formName + " / " + Name(control), faults);
     const QFontInfo font(control->font());
     const bool ownFont =
         std::find(std::begin(kOwnFonts), std::end(kOwnFonts), Name(control)) != std::end(kOwnFonts);
@@ -786,6 +741,7 @@ std::vector<std::string> Faults(QWidget* form, const std::string& formName) {
       CheckLabelGap(other, control, formName, faults);
     }
   }
+  CheckBorders(form, controls, formName, faults);
   const bool designed = form->property(platform::qt::kDesignPlaceProperty).isValid();
   CheckDesignEdges(form, designed ? platform::qt::DesignPlace(form).width() : 0, formName, faults,
                    true);

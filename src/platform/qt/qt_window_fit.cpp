@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTransform>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -52,10 +54,6 @@ constexpr int kAlike = 2;
 // Lining up one edge can push what stands beside it into another; a design lines
 // up few enough edges that this many rounds settle it.
 constexpr int kLineUpRounds = 4;
-// The most window pixels that make whole screen pixels at a scale a move is
-// rounded for: 4 at a scale of 1.25 or 1.75, 2 at 1.5.  At a scale that needs
-// more, moves are left as they are.
-constexpr int kMostWholeStep = 4;
 // The room a frame's title takes in the design: one line of the design's font
 // (MS Sans Serif 8.25 points, 13 px high at 96 dots an inch), its top line
 // running through the caption's middle.  What the design puts below it keeps
@@ -267,15 +265,74 @@ class FrameTitleStyle : public QProxyStyle {
   }
 };
 
+// The name of the style the application drew with before the fitting gave it
+// its own, which the fitting's styles draw with in turn.
+QString& BaseStyleName() {
+  static QString name;
+  return name;
+}
+
 // Gives the frame the style that lines up its title with every other frame's.
 void LineUpTitle(QGroupBox* frame) {
   static QPointer<FrameTitleStyle> style;
   if (style == nullptr) {
-    style = new FrameTitleStyle(QApplication::style()->name());
+    style = new FrameTitleStyle(BaseStyleName().isEmpty() ? QApplication::style()->name()
+                                                          : BaseStyleName());
     style->setParent(qApp);
   }
   if (frame->style() != style) frame->setStyle(style);
 }
+
+// Draws the line round a text box, list or grid (any frame a control draws
+// round itself) on the outermost pixels of the screen that the control covers.
+// Where the desktop scales windows by a fraction (1.25 at 120 dots an inch), Qt
+// paints a control within its edges rounded to the screen's pixels, and the box
+// inside its line (a text box's or grid's viewport) within that box's own
+// rounded edges; a line one window pixel wide, drawn at the scale, lands on a
+// screen pixel that falls outside the first or under the second wherever the
+// control's edge falls at some fractions of a screen pixel (at 1.25 a start at
+// a half or three quarters, an end at a whole or three quarters): the KML
+// dialog's description box lost three lines, the column grids two.  Drawn from
+// the control's rounded edges, a line stands between both at any place and any
+// scale.  At a whole scale Qt draws every line whole, and is left to.
+class WholeLineStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element != CE_ShapedFrame) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    const QRect rect = option->rect;
+    const QTransform device = painter->deviceTransform();
+    const auto whole = [](qreal scale) { return std::abs(scale - std::round(scale)) < 1e-6; };
+    if (device.type() > QTransform::TxScale || rect.width() < 2 || rect.height() < 2 ||
+        (whole(device.m11()) && whole(device.m22()))) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    // The control's edges on the screen, rounded as Qt rounds what it paints
+    // in, and the centres of its outer pixels put on the centres of the
+    // outermost screen pixels within them: a line's window pixel is drawn
+    // about its centre.
+    const QRectF scaled = device.mapRect(QRectF(rect));
+    const int left = qRound(scaled.left());
+    const int top = qRound(scaled.top());
+    const int right = qRound(scaled.right());
+    const int bottom = qRound(scaled.bottom());
+    QTransform onScreen;
+    onScreen.translate(left + 0.5, top + 0.5);
+    onScreen.scale(qreal(right - left - 1) / (rect.width() - 1),
+                   qreal(bottom - top - 1) / (rect.height() - 1));
+    onScreen.translate(-rect.left(), -rect.top());
+    painter->save();
+    painter->setWorldTransform(onScreen * device.inverted() * painter->worldTransform());
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->restore();
+  }
+};
 
 // The frame's drawing options, as the frame gives them to its style.
 QStyleOptionGroupBox FrameOption(const QGroupBox* frame) {
@@ -301,23 +358,6 @@ int TitleBottom(const QGroupBox* frame, const QRect& inside) {
   return std::max(inside.top(), label.bottom() + 1);
 }
 
-// The move, in the window's pixels, rounded up to whole pixels of the screen.
-// Where the desktop scales windows by a fraction (1.25 at 120 dots an inch), Qt
-// draws the border line of a grid or text box at some fractions of a screen
-// pixel and loses it at others (its own edge rounded inwards, or its inside
-// rounded over the line).  A move of whole screen pixels keeps a control drawn
-// as at its design's place; one of 7 px at 1.25 lost the datum editor's grid
-// its top and bottom lines.
-int WholeScreenPixels(int move, const QWidget* in) {
-  const qreal scale = in->devicePixelRatioF();
-  for (int step = 1; step <= kMostWholeStep; ++step) {
-    if (std::abs(step * scale - std::round(step * scale)) < 1e-3) {
-      return (move + step - 1) / step * step;
-    }
-  }
-  return move;
-}
-
 // Moves a frame's controls together off its border, and below its title by the
 // gap the design gives them there, where the platform's frame takes more room
 // than the design's did.
@@ -337,8 +377,8 @@ void KeepOffFrameBorder(QWidget* container, const std::vector<QWidget*>& childre
     wantedTop =
         std::max(wantedTop, TitleBottom(frame, inside) + designTop.toInt() - kDesignTitleHeight);
   }
-  const int right = WholeScreenPixels(std::max(0, inside.left() - left), container);
-  const int down = WholeScreenPixels(std::max(0, wantedTop - top), container);
+  const int right = std::max(0, inside.left() - left);
+  const int down = std::max(0, wantedTop - top);
   if (right == 0 && down == 0) return;
   for (QWidget* child : children) child->move(child->x() + right, child->y() + down);
 }
@@ -370,9 +410,7 @@ void KeepRowsBelow(const std::vector<QWidget*>& children, const std::vector<QRec
       }
       top = std::max(top, over->geometry().bottom() + before[below].top() - before[above].bottom());
     }
-    if (top > moved->y()) {
-      moved->move(moved->x(), moved->y() + WholeScreenPixels(top - moved->y(), moved));
-    }
+    if (top > moved->y()) moved->move(moved->x(), top);
   }
 }
 
@@ -947,6 +985,8 @@ void InstallWindowFitting() {
   if (fitting != nullptr || qApp == nullptr) return;
   fitting = new WindowFitting(qApp);
   qApp->installEventFilter(fitting);
+  BaseStyleName() = QApplication::style()->name();
+  QApplication::setStyle(new WholeLineStyle(BaseStyleName()));
 }
 
 }  // namespace marquill::platform::qt

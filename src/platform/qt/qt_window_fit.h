@@ -14,10 +14,7 @@
 //   them, however much room the platform's title and lines take, what stood
 //   below a control that grew taller moves down with it, and a label's text keeps
 //   kLabelGap from the control beside it.  Every frame's title begins alike,
-//   whether or not its caption begins with a blank.  What moves down, or off a
-//   frame's border, moves by whole pixels of the screen, so that where the
-//   desktop scales windows by a fraction a framed control (a grid, a text box)
-//   is drawn with the border lines its design's place shows.
+//   whether or not its caption begins with a blank.
 // - A widened window keeps the edges its design lines up, read from the design's
 //   places (form_design.h): controls whose right edges the design lines up end
 //   together, and what it puts at the right of a frame, page or window keeps the
@@ -27,6 +24,11 @@
 //   buttons the design puts beside it (OK beside Cancel); anything else
 //   stretches.  What the design centres stays centred: a control alone in its
 //   row, or a row of buttons, moved as one so that their gaps stay the design's.
+// - The line a text box, list or grid (any control's own frame) draws round
+//   itself stands on the outermost pixels of the screen that the control
+//   covers, through a style the fitting gives the application: where the
+//   desktop scales windows by a fraction, every side of it shows wherever the
+//   control stands and however large its window is.
 // - A window opens centred over its owner's window, an ownerless one centred on
 //   the screen, always wholly on the screen, at the size it shows (a message box
 //   takes its size only as it is shown).  One that must grow once it is open is
@@ -63,7 +65,8 @@ QWidget* ActiveOwner();
 // wholly on the screen.
 void CentreOverOwner(QWidget* window);
 
-// Fits and centres every window of the application as it is shown, from now on.
+// Fits and centres every window of the application as it is shown, from now on,
+// and makes the application's style draw frames' lines whole.
 void InstallWindowFitting();
 
 }  // namespace marquill::platform::qt
