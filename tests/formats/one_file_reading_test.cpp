@@ -780,20 +780,10 @@ constexpr int kShownFailures = 3;
 
 class OneFileReadingTest : public testing::Test {
  protected:
-  // Thousands of files are written one after another: they go to memory where
-  // there is room for them.  Each test runs in a process of its own.
-  static void SetUpTestSuite() {
-    if (const char* tmp = std::getenv("TMPDIR")) previousTmp_ = tmp;
-    if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  }
-  static void TearDownTestSuite() {
-    if (previousTmp_) {
-      ::setenv("TMPDIR", previousTmp_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-  }
-  static inline std::optional<std::string> previousTmp_;
+  // Thousands of files are written.
+  static void SetUpTestSuite() { scratch_.emplace(); }
+  static void TearDownTestSuite() { scratch_.reset(); }
+  static inline std::optional<test::ScratchInMemory> scratch_;
 
   void SetUp() override { ResetTranslationBuffer(); }
   void TearDown() override { ResetTranslationBuffer(); }

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,19 @@ TempFolder::TempFolder() {
     ADD_FAILURE() << "cannot create a temporary folder";
   }
   path_ = pattern;
+}
+
+ScratchInMemory::ScratchInMemory() {
+  if (const char* tmp = std::getenv("TMPDIR")) previous_ = tmp;
+  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
+}
+
+ScratchInMemory::~ScratchInMemory() {
+  if (previous_) {
+    ::setenv("TMPDIR", previous_->c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
 }
 
 TempFolder::~TempFolder() {

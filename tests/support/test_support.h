@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,21 @@ class TempFolder {
 
  private:
   std::string path_;
+};
+
+// The system's temporary folder is /dev/shm, where there is room there, for the
+// life of the object: a test that writes thousands of files (every writer syncs
+// what it writes) writes them to memory, where a disk would take ten times the
+// work itself.
+class ScratchInMemory {
+ public:
+  ScratchInMemory();
+  ~ScratchInMemory();
+  ScratchInMemory(const ScratchInMemory&) = delete;
+  ScratchInMemory& operator=(const ScratchInMemory&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
 };
 
 // Sets MARQUILL_HOME for the life of the object, so ProgramFolder() answers the
