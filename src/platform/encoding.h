@@ -32,7 +32,8 @@ bool IsUtf8(std::string_view bytes);
 // a text and the mark of its line end) than a character of a file's name.
 // CR LF and a lone CR become LF; a control character other than a tab or a
 // line end (which would steer the terminal) and the five bytes Windows-1252
-// leaves undefined become "?".
+// leaves undefined become "?".  A message box shows a text by this same
+// reading (MessageToQString, platform/qt/qt_text.h).
 std::string ConsoleText(std::string_view text);
 
 // Writes ConsoleText(text) to the stream without taking memory from the heap,

@@ -19,7 +19,9 @@ enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Answer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
 
 struct MessageBoxRequest {
-  std::string text;  // Windows-1252 bytes, as everything the engines hold
+  // Windows-1252 bytes, as everything the engines hold; a file it names is in
+  // the file system's bytes, as the engines keep paths.
+  std::string text;
   std::string title;
   Buttons buttons = Buttons::OK;
   Icon icon = Icon::None;

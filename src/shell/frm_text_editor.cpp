@@ -148,6 +148,10 @@ void frmTextEditor::SetCaption(const std::string& caption) {
   setWindowTitle(ToQString(caption));
 }
 
+void frmTextEditor::SetCaption(const std::string& caption, const std::string& path) {
+  setWindowTitle(ToQString(caption + " - ") + platform::qt::PathToQString(path));
+}
+
 void frmTextEditor::Form_Load() {
   DocumentPath.clear();
   TextEditor_LOAD_File(DocumentPath, box_);
@@ -174,7 +178,7 @@ void frmTextEditor::Show_TextEditor(const std::string& file, const std::string& 
   TextEditor_LOAD_File(file, box_);
   SHOW_FileLayout();
   IsDirty = false;
-  SetCaption(std::string(kViewerCaption) + " - " + file);
+  SetCaption(kViewerCaption, file);
 }
 
 void frmTextEditor::Show_New(const std::string& label) {
@@ -294,11 +298,11 @@ void frmTextEditor::mnuFileClose_Click() {
 }
 
 void frmTextEditor::mnuFileSave_Click() {
-  if (SAVE_File()) SetCaption(std::string(kEditorCaption) + " - " + DocumentPath);
+  if (SAVE_File()) SetCaption(kEditorCaption, DocumentPath);
 }
 
 void frmTextEditor::mnuFileSaveAs_Click() {
-  if (SAVE_FileAs()) SetCaption(std::string(kEditorCaption) + " - " + DocumentPath);
+  if (SAVE_FileAs()) SetCaption(kEditorCaption, DocumentPath);
 }
 
 void frmTextEditor::mnuFilePrint_Click() {

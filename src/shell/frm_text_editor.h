@@ -114,6 +114,8 @@ class frmTextEditor : public QMainWindow {
 
  private:
   void SetCaption(const std::string& caption);
+  // The caption, " - " and the path, which shows as the file system names it.
+  void SetCaption(const std::string& caption, const std::string& path);
   // Writes the document, in the layout shown, to `path`; true when it was
   // written, false after a message naming the file (a lack of memory too).
   bool SaveTo(const std::string& path);

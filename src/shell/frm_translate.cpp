@@ -19,8 +19,9 @@ namespace {
 
 using platform::Buttons;
 using platform::Icon;
-using platform::qt::FromQString;
 using platform::qt::kTwipsPerPixel;
+using platform::qt::PathFromQString;
+using platform::qt::PathToQString;
 using platform::qt::ToQString;
 
 constexpr const char* kManualEntry = "Coordinate Conversion Manual Entry";
@@ -43,9 +44,9 @@ void PlaceOnPage(QWidget* control, const QPoint& pageOrigin, int left, int top, 
   PlacePixels(control, left - pageOrigin.x(), top - pageOrigin.y(), width, height);
 }
 
-// The text box's contents, with the caret at its end.
-void SetBoxText(QLineEdit* box, const std::string& text) {
-  box->setText(ToQString(text));
+// A location box's path, with the caret at its end.
+void SetBoxText(QLineEdit* box, const std::string& path) {
+  box->setText(PathToQString(path));
   box->setCursorPosition(static_cast<int>(box->text().size()));
 }
 
@@ -324,7 +325,7 @@ void frmTranslate::cmdActionNew_Click() {
 }
 
 void frmTranslate::cmdActionEdit_Click() {
-  const std::string path = FromQString(txtActionLocation->text());
+  const std::string path = PathFromQString(txtActionLocation->text());
   if (!platform::FileExists(path)) {
     platform::MsgBox("The file '" + path + "' does not exist.", Buttons::OK, Icon::Exclamation);
     return;
@@ -333,7 +334,7 @@ void frmTranslate::cmdActionEdit_Click() {
 }
 
 bool frmTranslate::VALIDATE_ConfigFile() {
-  const std::string path = FromQString(txtActionLocation->text());
+  const std::string path = PathFromQString(txtActionLocation->text());
   if (path.empty()) {
     Hourglass.reset();
     platform::MsgBox("You must specify a configuration file to use for this translation.",
@@ -374,9 +375,9 @@ void frmTranslate::cmdTranslateOK_Click() {
   request.InputType = inputTypes_.Text();
   request.OutputType = outputTypes_.Text();
   request.Action = actions_.Text();
-  request.Input = FromQString(txtInputLocation->text());
-  request.Output = FromQString(txtOutputLocation->text());
-  request.FilterFile = FromQString(txtActionLocation->text());
+  request.Input = PathFromQString(txtInputLocation->text());
+  request.Output = PathFromQString(txtOutputLocation->text());
+  request.FilterFile = PathFromQString(txtActionLocation->text());
   request.InputEnabled = txtInputLocation->isEnabled();
   request.OutputEnabled = txtOutputLocation->isEnabled();
   request.FilterEnabled = txtActionLocation->isEnabled();

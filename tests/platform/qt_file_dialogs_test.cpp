@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStyle>
 #include <QTimer>
@@ -129,6 +130,55 @@ TEST(QtFileDialogsTest, DetailColumnsShowTheirTextsWhole) {
     dialog.InitialFolder = temp.Path();
     EXPECT_EQ(dialogs.Show(kind, dialog), "");
     EXPECT_EQ(columnsChecked, 3);
+  }
+}
+
+// A dialog opens in a folder of any name and gives back the chosen file's path
+// as the file system names it, so that the file is found.
+TEST(QtFileDialogsTest, FoldersAndFilesOfAnyNameCrossAsTheFileSystemNamesThem) {
+  struct Case {
+    const char* folder;
+    const char* file;
+    FileDialogKind kind;
+  };
+  const Case cases[] = {
+      {"Données", "CAFÉ.CTL", FileDialogKind::Open},
+      {"東京", "αβ.PAC", FileDialogKind::Save},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempFolder temp;
+    const std::string folder = temp.File(c.folder);
+    std::filesystem::create_directory(folder);
+    const std::string file = folder + "/" + c.file;
+    if (c.kind == FileDialogKind::Open) test::WriteBytes(file, "PN:1\r\n");
+    QString openedIn;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      openedIn = dialog->directory().absolutePath();
+      // The name as the user sees it and picks it.  A dialog that cannot find
+      // it says so in a box of its own, which is closed.
+      dialog->selectFile(QString::fromUtf8(c.file));
+      QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          box->reject();
+        }
+      });
+      static_cast<QDialog*>(dialog)->accept();
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the dialog did not take the file";
+        dialog->reject();
+      }
+    });
+    QtFileDialogs dialogs;
+    FileDialog dialog;
+    dialog.Title = "Select the Input File:";
+    dialog.Filter = "All Files (*.*)|*.*";
+    dialog.InitialFolder = folder;
+    dialog.Flags = c.kind == FileDialogKind::Open ? kDialogFileMustExist : 0;
+    EXPECT_EQ(dialogs.Show(c.kind, dialog), file);
+    EXPECT_EQ(openedIn.toStdString(), folder);
   }
 }
 

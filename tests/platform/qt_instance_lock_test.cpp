@@ -178,5 +178,43 @@ TEST(QtNoteFilterTest, TheToolkitsRuntimeFolderNotesComeOnce) {
   }
 }
 
+// The user's runtime folder, or without one the cache folder, may have any name
+// the system gives it: the lock is made in that very folder.
+TEST(QtInstanceLockTest, TheLockIsMadeInAFolderOfAnyName) {
+  struct Case {
+    const char* name;
+    bool runtime;  // the runtime folder; else the cache folder
+  };
+  const Case cases[] = {
+      {"Données", true},
+      {"東京", true},
+      {"Café cache", false},
+  };
+  const test::UnprivilegedUser unprivileged = test::UnprivilegedUserOfThisRun();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The toolkit gives no runtime folder when another user has taken the one
+    // it would make; only root can give the folder to another user.
+    if (!c.runtime && !unprivileged.switched) continue;
+    test::TempFolder base;
+    const std::string folder = base.File(c.name);
+    if (c.runtime) {
+      ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    } else {
+      const std::string anothers =
+          base.File("runtime-" + std::string(::getpwuid(::geteuid())->pw_name));
+      ASSERT_EQ(::mkdir(anothers.c_str(), 0700), 0);
+      ASSERT_EQ(::chown(anothers.c_str(), unprivileged.user, unprivileged.group), 0);
+    }
+    test::ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime ? folder.c_str() : nullptr);
+    test::ScopedVariable temporary("TMPDIR", base.Path().c_str());
+    test::ScopedVariable cache("XDG_CACHE_HOME", folder.c_str());
+    QtInstanceLock lock;
+    EXPECT_EQ(lock.Path(), folder + "/Marquill.lock");
+    EXPECT_EQ(lock.TryLock(), LockState::Taken);
+    EXPECT_TRUE(FileExists(folder + "/Marquill.lock"));
+  }
+}
+
 }  // namespace
 }  // namespace marquill::platform::qt

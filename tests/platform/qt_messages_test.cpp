@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "platform/qt/qt_text.h"
@@ -67,6 +69,39 @@ TEST(QtMessagesTest, BoxesAreAsWideAsTheirWholeTitleNeeds) {
     MeasureNextBox(&width);
     EXPECT_EQ(messages.Input({"Number:", c.title, ""}), std::nullopt);
     EXPECT_GE(width, needed) << "input box";
+  }
+}
+
+// A message names a file as the file system has it, among the program's
+// Windows-1252 words, and shows both as they are: no name is read as markup.
+TEST(QtMessagesTest, TheBoxShowsTheFilesItsTextNames) {
+  struct Case {
+    const char* text;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {"The file '/tmp/Données/CAFÉ.CTL' can not be found.",
+       u"The file '/tmp/Données/CAFÉ.CTL' can not be found."},
+      {"45\xB0 30' \x80", u"45° 30' €"},
+      {"The file '<b>SITE</b>.CTL' can not be found.",
+       u"The file '<b>SITE</b>.CTL' can not be found."},
+  };
+  QtMessages messages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QString text;
+    bool plain = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      plain = box->textFormat() == Qt::PlainText ||
+              (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
+      box->reject();
+    });
+    messages.Show({c.text, "KOVA Zezevarode", Buttons::OK, Icon::Exclamation});
+    EXPECT_EQ(text.toStdString(), QString::fromUtf16(c.shown).toStdString());
+    EXPECT_TRUE(plain);
   }
 }
 

@@ -348,6 +348,23 @@ TEST_F(FrmTextEditorTest, FileMenuNewOpenSaveAsAndClose) {
   EXPECT_TRUE(window_.isNull());
 }
 
+// The captions name the document as the file system does (UTF-8 here): a name
+// with accents shows as itself, in the viewer and after Save As.
+TEST_F(FrmTextEditorTest, CaptionsNameTheFileAsTheFileSystemDoes) {
+  const std::string viewed = File("Données.pac");
+  const std::string saved = File("CAFÉ α.pac");
+  test::WriteBytes(viewed, fixture_);
+  frmTextEditor* window = Open();
+  window->Show_TextEditor(viewed, kPac, 2);
+  EXPECT_EQ(window->windowTitle().toStdString(), "KOVA File Viewer - " + viewed);
+  EXPECT_EQ(Text(), TextEditor_TO_BoxText(fixture_));
+
+  dialogs_.QueueAnswer(saved);
+  window->mnuFileSaveAs->trigger();
+  EXPECT_EQ(window->windowTitle().toStdString(), "KOVA Text Editor - " + saved);
+  EXPECT_EQ(test::ReadBytes(saved), fixture_);
+}
+
 TEST_F(FrmTextEditorTest, EditMenuCommands) {
   frmTextEditor* window = Open();
   window->Show_TextEditor(File("route9.pac"), kTrn, 2);

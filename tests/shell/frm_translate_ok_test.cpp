@@ -36,6 +36,7 @@
 #include "shell/frm_text_editor.h"
 #include "shell/frm_translate.h"
 #include "shell/localize.h"
+#include "shell/startup.h"
 #include "support/program_folder.h"
 #include "support/test_support.h"
 
@@ -156,17 +157,22 @@ class TranslateOkTest : public test::ProgramFolderTest {
     return program_ + "/Veltrix" + (name.empty() ? "" : "/" + name);
   }
 
-  // The translation chosen as the user chooses it, and the two files typed.
-  void Choose(const char* input, const char* output, const char* action, const std::string& in,
-              const std::string& out) {
+  // The translation chosen in a window as the user chooses it.
+  static void Select(frmTranslate& window, const char* input, const char* output,
+                     const char* action) {
     for (const auto& [list, text] :
-         {std::pair{window_.cmbInputType, input}, std::pair{window_.cmbOutputType, output},
-          std::pair{window_.cmbAction, action}}) {
+         {std::pair{window.cmbInputType, input}, std::pair{window.cmbOutputType, output},
+          std::pair{window.cmbAction, action}}) {
       const int index = list->findText(ToQString(text));
       ASSERT_GE(index, 0) << text;
       list->setCurrentIndex(index);
       emit list->activated(index);
     }
+  }
+  // The translation chosen as the user chooses it, and the two files typed.
+  void Choose(const char* input, const char* output, const char* action, const std::string& in,
+              const std::string& out) {
+    Select(window_, input, output, action);
     if (window_.txtInputLocation->isEnabled()) window_.txtInputLocation->setText(ToQString(in));
     if (window_.txtOutputLocation->isEnabled()) window_.txtOutputLocation->setText(ToQString(out));
   }
@@ -895,6 +901,79 @@ TEST_F(TranslateOkTest, ConvertFileAndMultiPointBetweenKovaTypes) {
   EXPECT_TRUE(ConversionSettings.SinglePointMode);
   EXPECT_FALSE(ReprojectionFlag);
   EXPECT_EQ(forms_.PendingAnswers(), 0u);
+}
+
+// A folder or a file named with accents is named by the file system's bytes
+// (UTF-8 here), as the start-up's "-s" gives it, the file dialog chooses it or
+// the user types it: each shows as its name in the boxes and is translated as
+// the very file, and the viewer names the output as it is.
+TEST_F(TranslateOkTest, FilesNamedWithAccentsAreTranslated) {
+  const std::string folder = data_ + "/Données";
+  const std::string input = folder + "/CAFÉ.CTL";
+  fs::create_directories(folder);
+  fs::copy_file(Data("SITE.CTL"), input);
+  platform::ScriptedFileDialogs dialogs;
+  platform::ScopedFileDialogs useDialogs(dialogs);
+  // The window of an interactive start in the data folder.
+  const auto start = [&](frmTranslate& w) {
+    ResetCatalogue();
+    Translate_SET_StartupDefaults(true, data_ + "/", data_ + "/", program_ + "/TRNFiles", "SITE");
+    w.Form_Load();
+    Select(w, kCtl, kPac, "Convert File Format");
+  };
+  struct Case {
+    const char* how;
+    std::string output;
+    // Puts the input and output into the window of the start-up it makes.
+    std::function<void(frmTranslate&)> give;
+  };
+  const Case cases[] = {
+      {"-s", folder + "/CAFÉ.PAC",
+       [&](frmTranslate& w) {
+         // An output the window proposes is one that is there.
+         test::WriteBytes(folder + "/CAFÉ.PAC", "old\r\n");
+         ResetCatalogue();
+         ASSERT_EQ(Main_SPLIT_CommandLine("-s|True|" + folder + "/|" + folder + "/|CAFÉ"),
+                   StartForm::PresetWindow);
+         ASSERT_TRUE(Main_SET_PresetDefaults());
+         w.Form_Load();
+         Select(w, kCtl, kPac, "Convert File Format");
+       }},
+      {"chosen", folder + "/ÉTÉ 1.PAC",
+       [&](frmTranslate& w) {
+         start(w);
+         dialogs.QueueAnswer(input);
+         w.cmdInputBrowse->click();
+         dialogs.QueueAnswer(folder + "/ÉTÉ 1.PAC");
+         w.cmdOutputBrowse->click();
+       }},
+      {"typed", folder + "/αβ.PAC",
+       [&](frmTranslate& w) {
+         start(w);
+         const QString data = QString::fromUtf8(data_.c_str());
+         w.txtInputLocation->setText(data + QString::fromUtf16(u"/Données/CAFÉ.CTL"));
+         w.txtOutputLocation->setText(data + QString::fromUtf16(u"/Données/αβ.PAC"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    frmTranslate w;
+    c.give(w);
+    EXPECT_EQ(w.txtInputLocation->text().toStdString(), input);
+    EXPECT_EQ(w.txtOutputLocation->text().toStdString(), c.output);
+    messages_.Clear();
+    w.cmdTranslateOK->click();
+    EXPECT_EQ(test::MessageTexts(messages_), std::vector<std::string>{"Conversion Complete."});
+    ASSERT_TRUE(fs::exists(c.output));
+    EXPECT_NE(test::ReadBytes(c.output).find("PN:1"), std::string::npos);
+    const QList<frmTextEditor*> viewers =
+        w.findChildren<frmTextEditor*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(viewers[0]->DocumentPath, c.output);
+    EXPECT_EQ(viewers[0]->windowTitle().toStdString(), "KOVA File Viewer - " + c.output);
+    ASSERT_TRUE(platform::ChangeFolder(data_));
+  }
+  EXPECT_EQ(dialogs.PendingAnswers(), 0u);
 }
 
 // The batch waits while its report viewer is open, and deletes the report only

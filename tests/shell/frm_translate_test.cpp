@@ -329,6 +329,42 @@ TEST_F(TranslateFormTest, NewAndEditOpenEditorWindows) {
   EXPECT_EQ(Editors(w).size(), 3u);
 }
 
+// A filter file's name typed with accents is the file the file system names so
+// (UTF-8 here): Edit opens that file, or says it is missing, naming it as it is.
+TEST_F(TranslateFormTest, AFilterFileNamedWithAccentsIsTheFileTyped) {
+  Remember(Rkd("e.rkd"));
+  frmTranslate w;
+  w.Form_Load();
+  const std::string present = Trn("Récode.TRN");
+  test::WriteBytes(present, "CD:A CD:B\r\n");
+  struct Case {
+    const char16_t* typed;  // after the program folder
+    std::string path;
+    bool exists;
+  };
+  const Case cases[] = {
+      {u"/TRNFiles/Récode.TRN", present, true},
+      {u"/TRNFiles/Ωmega.TRN", Trn("Ωmega.TRN"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    messages_.Clear();
+    const std::size_t before = Editors(w).size();
+    w.txtActionLocation->setText(QString::fromUtf8(temp_.Path().c_str()) +
+                                 QString::fromUtf16(c.typed));
+    w.cmdActionEdit->click();
+    if (c.exists) {
+      EXPECT_TRUE(MessageTexts().empty());
+      ASSERT_EQ(Editors(w).size(), before + 1);
+      EXPECT_EQ(Editors(w).back()->DocumentPath, c.path);
+    } else {
+      EXPECT_EQ(MessageTexts(),
+                std::vector<std::string>{"The file '" + c.path + "' does not exist."});
+      EXPECT_EQ(Editors(w).size(), before);
+    }
+  }
+}
+
 TEST_F(TranslateFormTest, OutputViewerOnlyWithTheViewFlag) {
   frmTranslate w;
   w.Form_Load();

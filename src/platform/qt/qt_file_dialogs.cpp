@@ -40,8 +40,7 @@ void FitDetailColumns(QFileDialog& box) {
 }
 
 std::string QtFileDialogs::Show(FileDialogKind kind, const FileDialog& dialog) {
-  QFileDialog box(ActiveOwner(), ToQString(dialog.Title),
-                  ToQString(dialog.InitialFolder));
+  QFileDialog box(ActiveOwner(), ToQString(dialog.Title), PathToQString(dialog.InitialFolder));
   box.setOption(QFileDialog::DontUseNativeDialog, true);
   const QStringList filters = QtNameFilters(dialog.Filter);
   if (!filters.isEmpty()) box.setNameFilters(filters);
@@ -60,7 +59,7 @@ std::string QtFileDialogs::Show(FileDialogKind kind, const FileDialog& dialog) {
   FitDetailColumns(box);
   if (box.exec() != QDialog::Accepted) return {};
   const QStringList chosen = box.selectedFiles();
-  return chosen.isEmpty() ? std::string() : FromQString(chosen.first());
+  return chosen.isEmpty() ? std::string() : PathFromQString(chosen.first());
 }
 
 }  // namespace marquill::platform::qt

@@ -16,7 +16,7 @@ namespace marquill::platform::qt {
 QtInstanceLock::QtInstanceLock(const std::string& folder) {
   std::string where = folder;
   if (where.empty()) {
-    where = FromQString(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    where = PathFromQString(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
   }
   // Without a runtime folder of the user's own (Qt gives none when another user
   // has taken its name in /tmp), the user's cache folder: a lock in a folder that
@@ -24,7 +24,7 @@ QtInstanceLock::QtInstanceLock(const std::string& folder) {
   if (where.empty()) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     QDir().mkpath(cache);
-    where = FromQString(cache);
+    where = PathFromQString(cache);
   }
   lock_ = std::make_unique<FlockInstanceLock>(FlockInstanceLock::Kind::File,
                                               JoinPath(where, kInstanceLockName));

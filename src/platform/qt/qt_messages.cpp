@@ -73,8 +73,10 @@ int TitleBarWidthNeeded(const QString& title) {
 }
 
 Answer QtMessages::Show(const MessageBoxRequest& request) {
-  QMessageBox box(ToQt(request.icon), ToQString(request.title), ToQString(request.text),
+  QMessageBox box(ToQt(request.icon), ToQString(request.title), MessageToQString(request.text),
                   QMessageBox::NoButton, ActiveOwner());
+  // A name the text quotes ("<b>SITE.CTL") is no markup, and shows as it is.
+  box.setTextFormat(Qt::PlainText);
   const std::vector<Answer> answers = AnswersOf(request.buttons);
   for (const Answer answer : answers) box.addButton(ToQt(answer));
   box.setDefaultButton(ToQt(DefaultAnswer(request)));

@@ -88,7 +88,7 @@ PrintResult QtPrinting::Print(const PrintJob& job) {
     if (dialog.exec() != QDialog::Accepted) return {PrintOutcome::Cancelled, {}};
   } else {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(ToQString(pdfFile_));
+    printer.setOutputFileName(PathToQString(pdfFile_));
   }
   return Render(printer, job);
 }
@@ -113,7 +113,7 @@ PrintResult QtPrinting::PrintCopies(PrintJob job) {
     printer.setCopyCount(1);
   } else {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(ToQString(pdfFile_));
+    printer.setOutputFileName(PathToQString(pdfFile_));
   }
   if (!choice.Accepted) return {PrintOutcome::Cancelled, {}};
   job.Orientation = choice.Orientation;

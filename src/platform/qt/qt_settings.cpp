@@ -26,7 +26,7 @@ QtSettings::QtSettings()
                                             kAppTitle)) {}
 
 QtSettings::QtSettings(const std::string& iniPath)
-    : settings_(std::make_unique<QSettings>(ToQString(iniPath), QSettings::IniFormat)) {}
+    : settings_(std::make_unique<QSettings>(PathToQString(iniPath), QSettings::IniFormat)) {}
 
 QtSettings::~QtSettings() = default;
 
