@@ -264,7 +264,9 @@ TEST_F(FrmTextEditorTest, AFilterFileSavedWithoutAnExtensionTakesTrn) {
     EXPECT_EQ(dialogs_.ShownDialogs().back().Dialog.DefaultExtension, filter ? "TRN" : "")
         << "the dialog asks before replacing the file that is written";
     EXPECT_EQ(test::ReadBytes(File(c.saved)), "CD:TREE CD:OAK\r\n");
-    if (std::string(c.given) != c.saved) EXPECT_FALSE(fs::exists(File(c.given)));
+    if (std::string(c.given) != c.saved) {
+      EXPECT_FALSE(fs::exists(File(c.given)));
+    }
     EXPECT_EQ(window->DocumentPath, File(c.saved));
     EXPECT_EQ(window->TextBox().FileName(), File(c.saved));
     EXPECT_EQ(Caption(), "KOVA Text Editor - " + File(c.saved));
